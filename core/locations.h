@@ -1,0 +1,41 @@
+#pragma once
+
+namespace core {
+
+// Location numbers: each place where the program can fail has its own
+// number, written to PELTRANO.ERR as "at Program Line". The table in
+// docs/error-log.md lists them for the sysop; keep both in step.
+namespace loc {
+// Start-up
+constexpr int kDatCreate = 110;       // creating PELTRANO.DAT when absent
+constexpr int kDatRead = 120;         // reading the four values of PELTRANO.DAT
+constexpr int kTableLimits = 130;     // a limit below zero or too large for its table
+constexpr int kPcbDatRead = 140;      // PCBOARD.DAT (tolerant; never logged)
+// Data files
+constexpr int kListRead = 210;        // reading PELTRANO.LST
+constexpr int kListBackup = 215;      // PELTRANO.BAK steps (tolerant; never logged)
+constexpr int kListWrite = 220;       // writing PELTRANO.LST
+constexpr int kStatsRead = 230;       // reading a statistics file (tolerant)
+constexpr int kStatsWrite = 240;      // writing a statistics file
+constexpr int kStatsDelete = 245;     // deleting a statistics file (tolerant)
+constexpr int kConfRead = 250;        // reading PELTRANO.CNF
+constexpr int kConfWrite = 260;       // writing PELTRANO.CNF
+constexpr int kDatRewrite = 270;      // ResetStartDate writing PELTRANO.DAT
+constexpr int kResetDelete = 275;     // ResetStartDate deletions (tolerant)
+// Statistics run
+constexpr int kCallerLogOpen = 310;   // opening the caller log (tolerant)
+constexpr int kCallerLogRead = 320;   // reading a line of the caller log
+// Reports
+constexpr int kUserReportWrite = 410; // creating PELTRANO.RPT, user report
+constexpr int kConfReportWrite = 420; // conference report into PELTRANO.RPT
+// Menu
+constexpr int kPrint = 510;           // printing the list
+constexpr int kShell = 520;           // starting the command interpreter
+constexpr int kKeyboard = 530;        // waiting for a key with no keyboard
+// Anywhere
+constexpr int kSignal = 900;          // ended by a signal (SIGINT, SIGTERM, SIGHUP)
+constexpr int kOutOfMemory = 910;     // memory could not be had
+constexpr int kUnexpected = 990;      // any other internal failure
+}  // namespace loc
+
+}  // namespace core

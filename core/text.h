@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Counts, totals and line numbers are 64-bit so that long logs and large
+// counts print in full.
+using Number = std::int64_t;
+
+// The upper-casing rule: a to z, and the lower-case accented letters of code
+// page 437 that have an upper-case partner; every other byte stays.
+unsigned char UpperCaseByte(unsigned char byte);
+std::string UpperCase(std::string_view text);
+
+// A number as printed on the screen, the printer or in a text file: a sign
+// place (blank or "-"), the digits, and one trailing blank: 20 is " 20 ".
+std::string PrintedNumber(Number value);
+
+// A message count as the tables and pair files hold it: the sign place and
+// the digits, no trailing blank: 12 is " 12".
+std::string CountText(Number value);
+
+// The value a count text spells: leading blanks skipped, then an optional
+// sign and the digits; a text without digits is 0.
+Number CountValue(std::string_view text);
+
+// Three decimal digits with leading zeros: position 7 is "007".
+std::string ThreeDigits(int value);
+
+}  // namespace core

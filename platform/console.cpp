@@ -1,0 +1,72 @@
+#include "platform/console.h"
+
+#include "platform/devices.h"
+
+namespace platform {
+
+unsigned char Console::Attribute() const {
+  // Foreground 16 to 31 blinks; a background above 7 shows as that less 8.
+  int attribute = (foreground_ & 15) | ((background_ & 7) << 4);
+  if (foreground_ > 15) attribute |= 128;
+  return static_cast<unsigned char>(attribute);
+}
+
+void Console::NextRow() {
+  if (row_ < kScreenRows) {
+    ++row_;
+    return;
+  }
+  for (int row = 1; row < kScreenRows; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column)
+      video_.Set(row, column, video_.Get(row + 1, column));
+  for (int column = 1; column <= kScreenColumns; ++column)
+    video_.Set(kScreenRows, column, VideoBuffer::MakeCell(' ', Attribute()));
+}
+
+void Console::Write(std::string_view text) {
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    switch (byte) {
+      case '\r': column_ = 1; break;
+      case '\n': NextRow(); break;
+      case 8: if (column_ > 1) --column_; break;
+      case 7: if (bell_) bell_->Beep(); break;
+      default:
+        video_.Set(row_, column_, VideoBuffer::MakeCell(byte, Attribute()));
+        if (++column_ > kScreenColumns) {
+          column_ = 1;
+          NextRow();
+        }
+    }
+  }
+}
+
+void Console::WriteLine(std::string_view text) {
+  Write(text);
+  LineEnd();
+}
+
+void Console::Locate(int row, int column) {
+  row_ = row < 1 ? 1 : (row > kScreenRows ? kScreenRows : row);
+  column_ = column < 1 ? 1 : (column > kScreenColumns ? kScreenColumns : column);
+}
+
+void Console::SetColors(int foreground, int background) {
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void Console::ClearScreen() {
+  video_.Clear(VideoBuffer::MakeCell(' ', Attribute()));
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::Reset() {
+  row_ = column_ = 1;
+  foreground_ = 7;
+  background_ = 0;
+  cursorVisible_ = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+class VideoBuffer;
+class Console;
+
+// Shows the cell buffer somewhere: a terminal, nowhere (headless), or a
+// recorder in tests. Drawing code never waits for it: Changed() is cheap and
+// presents at a bounded rate; Flush() presents now and is called before the
+// program waits for a key or pauses.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual bool Interactive() const = 0;  // a person is looking at a terminal
+  virtual void Changed() {}
+  virtual void Flush() {}
+  // Called once on the way out: the last screen stays visible and the
+  // terminal is back in its normal mode.
+  virtual void Shutdown() {}
+  // The program is about to hand the terminal to another program (the
+  // shell) and takes it back afterwards.
+  virtual void Suspend() {}
+  virtual void Resume() {}
+};
+
+// Standard output is no terminal (cron, a pipe): nothing is drawn.
+class HeadlessDisplay : public Display {
+ public:
+  bool Interactive() const override { return false; }
+};
+
+// Keys as DOS delivered them: a plain key is one code page 437 byte, an
+// extended key is character 0 followed by its scan code.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  virtual bool KeyWaiting() = 0;
+  // Blocks until a key arrives. An empty result means there is no keyboard
+  // (headless), so the caller cannot wait for one.
+  virtual std::string ReadKey() = 0;
+};
+
+class NoKeyboard : public KeySource {
+ public:
+  bool KeyWaiting() override { return false; }
+  std::string ReadKey() override { return {}; }
+};
+
+// Where the lines that end the program go (standard output and error).
+class TextOutput {
+ public:
+  virtual ~TextOutput() = default;
+  virtual void Out(const std::string& text) = 0;
+  virtual void Err(const std::string& text) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/host.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/process_services.h"
+
+namespace platform {
+
+Host& TheHost() {
+  static Host host;
+  return host;
+}
+
+void Host::Install(HostServices services) {
+  services_ = std::move(services);
+  video_ = VideoBuffer();
+  console_.Reset();
+  console_.SetBell(services_.bell.get());
+}
+
+namespace {
+
+class SkippedPause : public Pauser {
+ public:
+  void PauseSeconds(int) override {}
+};
+
+class SilentBell : public Bell {
+ public:
+  void Beep() override {}
+};
+
+}  // namespace
+
+HostServices HeadlessServices() {
+  HostServices services;
+  services.clock = std::make_unique<SystemClock>();
+  services.pauser = std::make_unique<SkippedPause>();
+  services.bell = std::make_unique<SilentBell>();
+  services.keys = std::make_unique<NoKeyboard>();
+  services.display = std::make_unique<HeadlessDisplay>();
+  services.printer = std::make_unique<SpoolerPrinter>();
+  services.shell = std::make_unique<InteractiveShell>();
+  services.files = std::make_unique<PosixFileSystem>();
+  services.output = std::make_unique<StandardStreams>();
+  return services;
+}
+
+}  // namespace platform

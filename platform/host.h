@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/display.h"
+#include "platform/file_system.h"
+#include "platform/video_buffer.h"
+
+namespace platform {
+
+// Everything the program uses of the machine, in one place. The entry point
+// installs the real services (a terminal or headless); tests install fakes.
+// Code above this folder reaches the machine only through Host().
+struct HostServices {
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Pauser> pauser;
+  std::unique_ptr<Bell> bell;
+  std::unique_ptr<KeySource> keys;
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Printer> printer;
+  std::unique_ptr<Shell> shell;
+  std::unique_ptr<FileSystem> files;
+  std::unique_ptr<TextOutput> output;
+};
+
+class Host {
+ public:
+  Clock& clock() { return *services_.clock; }
+  Pauser& pauser() { return *services_.pauser; }
+  Bell& bell() { return *services_.bell; }
+  KeySource& keys() { return *services_.keys; }
+  Display& display() { return *services_.display; }
+  Printer& printer() { return *services_.printer; }
+  Shell& shell() { return *services_.shell; }
+  FileSystem& files() { return *services_.files; }
+  TextOutput& output() { return *services_.output; }
+  VideoBuffer& video() { return video_; }
+  Console& console() { return console_; }
+
+  // Replaces the services; the screen and the console start afresh.
+  void Install(HostServices services);
+  HostServices& services() { return services_; }
+
+ private:
+  HostServices services_;
+  VideoBuffer video_;
+  Console console_{video_, nullptr};
+};
+
+Host& TheHost();
+
+// Services for a run without a terminal: the real clock and files, output
+// on standard output, no drawing, no keyboard, pauses skipped.
+HostServices HeadlessServices();
+
+}  // namespace platform

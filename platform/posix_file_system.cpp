@@ -1,0 +1,212 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+int ErrorNumberFromErrno(int error) {
+  switch (error) {
+    case 0: return err::kNone;
+    case ENOENT: return err::kFileNotFound;
+    case ENOTDIR: return err::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return err::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return err::kDiskFull;
+    case EMFILE:
+    case ENFILE: return err::kTooManyFiles;
+    case ENOMEM: return err::kOutOfMemory;
+    case EIO: return err::kDeviceIO;
+    default: return err::kPathFileAccess;
+  }
+}
+
+namespace {
+
+class PosixInput : public InputStream {
+ public:
+  explicit PosixInput(int fd) : fd_(fd) {}
+  ~PosixInput() override { close(fd_); }
+  int Read(char* buffer, std::size_t size, std::size_t& got) override {
+    for (;;) {
+      ssize_t n = read(fd_, buffer, size);
+      if (n >= 0) {
+        got = static_cast<std::size_t>(n);
+        return err::kNone;
+      }
+      if (errno != EINTR) {
+        got = 0;
+        return ErrorNumberFromErrno(errno);
+      }
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+int WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrorNumberFromErrno(errno);
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return err::kNone;
+}
+
+// Output is gathered in memory and written in large pieces: the program's
+// own files are small, and the report is written line by line.
+class BufferedOutput : public OutputStream {
+ public:
+  explicit BufferedOutput(int fd) : fd_(fd) {}
+  ~BufferedOutput() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  int Write(const char* data, std::size_t size) override {
+    if (failure_) return failure_;
+    pending_.append(data, size);
+    if (pending_.size() >= kFlushSize) return FlushPending();
+    return err::kNone;
+  }
+  int FlushPending() {
+    if (failure_) return failure_;
+    failure_ = WriteAll(fd_, pending_.data(), pending_.size());
+    pending_.clear();
+    return failure_;
+  }
+  int CloseFile() {
+    int result = FlushPending();
+    if (close(fd_) != 0 && result == err::kNone) result = ErrorNumberFromErrno(errno);
+    fd_ = -1;
+    return result;
+  }
+
+ protected:
+  static constexpr std::size_t kFlushSize = 1 << 16;
+  int fd_;
+  int failure_ = err::kNone;
+  std::string pending_;
+};
+
+class AppendOutput : public BufferedOutput {
+ public:
+  using BufferedOutput::BufferedOutput;
+  int Commit() override { return CloseFile(); }
+};
+
+class ReplacingOutput : public BufferedOutput {
+ public:
+  ReplacingOutput(int fd, std::string temporary, std::string target)
+      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  ~ReplacingOutput() override {
+    if (!committed_) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = -1;
+      unlink(temporary_.c_str());
+    }
+  }
+  int Commit() override {
+    int result = CloseFile();
+    if (result == err::kNone && rename(temporary_.c_str(), target_.c_str()) != 0)
+      result = ErrorNumberFromErrno(errno);
+    if (result != err::kNone) {
+      unlink(temporary_.c_str());
+    }
+    committed_ = true;
+    return result;
+  }
+
+ private:
+  std::string temporary_;
+  std::string target_;
+  bool committed_ = false;
+};
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return err::kPathFileAccess;
+  }
+  stream = std::make_unique<PosixInput>(fd);
+  return err::kNone;
+}
+
+int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
+  if (IsDirectory(path)) return err::kPathFileAccess;
+  std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary = base + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      stream = std::make_unique<ReplacingOutput>(fd, temporary, path);
+      return err::kNone;
+    }
+    if (errno != EEXIST) return ErrorNumberFromErrno(errno);
+  }
+  return err::kPathFileAccess;
+}
+
+int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  stream = std::make_unique<AppendOutput>(fd);
+  return err::kNone;
+}
+
+int PosixFileSystem::Remove(const std::string& path) {
+  if (IsDirectory(path)) return err::kPathFileAccess;
+  return unlink(path.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
+}
+
+int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
+}
+
+bool PosixFileSystem::Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+bool PosixFileSystem::IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::vector<std::string> PosixFileSystem::ListNames(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+}  // namespace platform

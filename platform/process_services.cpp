@@ -1,0 +1,106 @@
+#include "platform/process_services.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/file_system.h"
+
+extern char** environ;
+
+namespace platform {
+
+void SleepingPauser::PauseSeconds(int seconds) {
+  timespec rest{seconds, 0};
+  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  }
+}
+
+namespace {
+
+int WaitFor(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+}  // namespace
+
+int SpoolerPrinter::PrintJob(const std::string& bytes) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return err::kDeviceTimeout;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devNull >= 0) posix_spawn_file_actions_adddup2(&actions, devNull, STDOUT_FILENO);
+  char program[] = "lp";
+  char option[] = "-o";
+  char raw[] = "raw";
+  char* argv[] = {program, option, raw, nullptr};
+  pid_t child = 0;
+  int spawned = posix_spawnp(&child, "lp", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[0]);
+  if (devNull >= 0) close(devNull);
+  if (spawned != 0) {
+    close(pipeEnds[1]);
+    return err::kDeviceTimeout;
+  }
+  // A spooler that stops reading must not kill the program with SIGPIPE.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  bool written = true;
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = write(pipeEnds[1], bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      written = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  close(pipeEnds[1]);
+  sigaction(SIGPIPE, &previous, nullptr);
+  int status = WaitFor(child);
+  if (status < 0) return err::kDeviceIO;
+  // posix_spawnp reports a missing program through exit status 127.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return err::kDeviceTimeout;
+  if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return err::kDeviceIO;
+  return err::kNone;
+}
+
+int InteractiveShell::RunInteractiveShell() {
+  const char* program = std::getenv("COMSPEC");
+  if (!program || !*program) program = std::getenv("SHELL");
+  if (!program || !*program) program = "/bin/sh";
+  char* argv[] = {const_cast<char*>(program), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0) return err::kFileNotFound;
+  int status = WaitFor(child);
+  if (status < 0) return err::kDeviceIO;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return err::kFileNotFound;
+  return err::kNone;
+}
+
+void StandardStreams::Out(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void StandardStreams::Err(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+// A text file read sequentially the way DOS BASIC read it.
+//
+// Lines end at a carriage return, and the line feeds right after it are
+// skipped; a lone line feed also ends a line, so files with Unix line ends
+// read the same. A line holds at most 255 characters: a longer one comes out
+// in pieces of 255, the rest (possibly empty) as one more line.
+//
+// Items are the comma- or line-delimited fields of PCBOARD.DAT and of the
+// program's own pair files: blanks before an item are skipped; an item that
+// starts with a double quote runs to the next double quote (or the line end),
+// and blanks and tabs after the closing quote are skipped up to the comma or
+// line end, which is consumed; any other item runs to the next comma, CR or
+// LF. At most 255 characters; the 255th ends the item.
+//
+// The file is at its end when no byte is left or the next byte is Ctrl-Z.
+class SequentialInput {
+ public:
+  static constexpr std::size_t kMaxLength = 255;
+
+  explicit SequentialInput(std::unique_ptr<InputStream> stream) : stream_(std::move(stream)) {}
+
+  bool AtEnd();
+  // Both return 0 or an error number (62 when read at the end); on failure
+  // the target is left as it was.
+  int ReadLine(std::string& line);
+  int ReadItem(std::string& item);
+
+  int Failure() const { return failure_; }
+
+ private:
+  int Peek() {
+    if (position_ < filled_) return static_cast<unsigned char>(buffer_[position_]);
+    return Fill() ? static_cast<unsigned char>(buffer_[position_]) : -1;
+  }
+  void Advance() { ++position_; }
+  bool Fill();
+  void SkipLineEnd();  // at CR or LF: consumes it and the line feeds (and CRs after an LF)
+
+  std::unique_ptr<InputStream> stream_;
+  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool physicalEnd_ = false;
+  int failure_ = err::kNone;
+
+  static constexpr std::size_t kBufferSize = 1 << 17;
+};
+
+}  // namespace platform

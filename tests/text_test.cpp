@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+
+namespace {
+
+TEST(UpperCasing, LettersAndCodePage437AccentsOnly) {
+  EXPECT_EQ(core::UpperCase("john doe 1990"), "JOHN DOE 1990");
+  const std::string lower = "\x84\x94\x81\x82\xa4\x86\x87";
+  EXPECT_EQ(core::UpperCase(lower), "\x8e\x99\x9a\x90\xa5\x8f\x80");
+  EXPECT_EQ(core::UpperCase("\xe1\xa0{}"), "\xe1\xa0{}");  // other bytes stay
+}
+
+TEST(NumberForms, PrintedNumberAndCountText) {
+  EXPECT_EQ(core::PrintedNumber(20), " 20 ");
+  EXPECT_EQ(core::PrintedNumber(0), " 0 ");
+  EXPECT_EQ(core::PrintedNumber(-3), "-3 ");
+  EXPECT_EQ(core::PrintedNumber(100000), " 100000 ");
+  EXPECT_EQ(core::CountText(12), " 12");
+}
+
+TEST(NumberForms, CountValueSkipsBlanksAndStopsAtNonDigits) {
+  struct Case {
+    const char* text;
+    core::Number value;
+  } cases[] = {{" 5", 5}, {"12", 12}, {"   40000", 40000}, {"", 0}, {"abc", 0}, {" 7x", 7}, {"-2", -2}};
+  for (const auto& c : cases) EXPECT_EQ(core::CountValue(c.text), c.value) << c.text;
+}
+
+}  // namespace

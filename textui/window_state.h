@@ -1,0 +1,41 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace textui {
+
+// One open window: its rectangle (borders included), attribute, frame
+// style, shadow side and where its saved background starts in SaveBuffer.
+struct WindowRecord {
+  int top = 0;
+  int left = 0;
+  int height = 0;
+  int width = 0;
+  int attr = 0;
+  int frame = 0;
+  int shadow = 0;
+  int saveStart = 0;
+};
+
+// The window library's share of the program-wide state.
+struct WindowState {
+  std::array<WindowRecord, 31> WinStack{};  // slots 0 to 30; slot k holds the k-th open window
+  int WinDepth = 0;
+  std::vector<std::uint16_t> SaveBuffer;  // 16001 cells once created
+
+  std::vector<std::string> MenuItems = std::vector<std::string>(9);  // 1-based
+  int MenuCount = 0;
+  int MenuDefault = 0;
+  int MenuChoice = 0;
+};
+
+constexpr int kSaveBufferCells = 16001;
+
+WindowState& Win();
+void ResetWindowState();
+// Start-up: the stack with no window open and SaveBuffer of 16001 cells.
+void CreateWindowStack();
+
+}  // namespace textui
