@@ -1,0 +1,125 @@
+#pragma once
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace testsupport {
+
+class FixedClock : public platform::Clock {
+ public:
+  std::string today = "12-22-2026";
+  std::string time = "03:14:15";
+  std::string Today() override { return today; }
+  std::string TimeOfDay() override { return time; }
+};
+
+class RecordingPauser : public platform::Pauser {
+ public:
+  std::vector<int> pauses;
+  void PauseSeconds(int seconds) override { pauses.push_back(seconds); }
+};
+
+class CountingBell : public platform::Bell {
+ public:
+  int beeps = 0;
+  void Beep() override { ++beeps; }
+};
+
+struct KeyboardScriptExhausted : std::runtime_error {
+  KeyboardScriptExhausted() : std::runtime_error("the test's keyboard script ran out") {}
+};
+
+// Keys handed out in order; a test that waits for more keys than it
+// scripted fails instead of hanging.
+class ScriptedKeys : public platform::KeySource {
+ public:
+  std::deque<std::string> keys;
+  bool KeyWaiting() override { return !keys.empty(); }
+  std::string ReadKey() override {
+    if (keys.empty()) throw KeyboardScriptExhausted();
+    std::string key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  // Plain keys, one byte each: Type("ab\r").
+  void Type(const std::string& text) {
+    for (char c : text) keys.push_back(std::string(1, c));
+  }
+  void Extended(int scanCode) { keys.push_back(std::string{'\0', static_cast<char>(scanCode)}); }
+};
+
+class RecordingPrinter : public platform::Printer {
+ public:
+  std::vector<std::string> jobs;
+  int result = 0;
+  int PrintJob(const std::string& bytes) override {
+    jobs.push_back(bytes);
+    return result;
+  }
+};
+
+class RecordingShell : public platform::Shell {
+ public:
+  int runs = 0;
+  int result = 0;
+  int RunInteractiveShell() override {
+    ++runs;
+    return result;
+  }
+};
+
+class RecordingDisplay : public platform::Display {
+ public:
+  bool interactive = true;
+  int flushes = 0;
+  int suspends = 0;
+  bool Interactive() const override { return interactive; }
+  void Flush() override { ++flushes; }
+  void Suspend() override { ++suspends; }
+};
+
+class CapturedOutput : public platform::TextOutput {
+ public:
+  std::string out;
+  std::string err;
+  void Out(const std::string& text) override { out += text; }
+  void Err(const std::string& text) override { err += text; }
+};
+
+// Installs fakes for everything but the files, which are real and live in a
+// fresh temporary folder that becomes the current directory. Resets the
+// program state. Undoes all of it on destruction.
+class FakeHost {
+ public:
+  FakeHost();
+  ~FakeHost();
+  FakeHost(const FakeHost&) = delete;
+  FakeHost& operator=(const FakeHost&) = delete;
+
+  FixedClock* clock;
+  RecordingPauser* pauser;
+  CountingBell* bell;
+  ScriptedKeys* keys;
+  RecordingDisplay* display;
+  RecordingPrinter* printer;
+  RecordingShell* shell;
+  CapturedOutput* output;
+  std::string dir;
+
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  std::string ReadFile(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+  // The characters of one screen row, columns `from` to `to`.
+  std::string ScreenText(int row, int from = 1, int to = 80) const;
+  unsigned char CharAt(int row, int column) const;
+  unsigned char AttrAt(int row, int column) const;
+
+ private:
+  std::string previousDir_;
+};
+
+}  // namespace testsupport

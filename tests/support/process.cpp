@@ -1,0 +1,94 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace testsupport {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace
+
+ProcessResult RunPeltrano(const std::string& dir, const std::vector<std::string>& arguments,
+                          const std::string& fakeTime) {
+  std::vector<std::string> command;
+  if (!fakeTime.empty()) command = {"/usr/bin/faketime", "-f", "@" + fakeTime};
+  command.push_back(PELTRANO_BINARY);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& part : command) argv.push_back(part.data());
+  argv.push_back(nullptr);
+
+  std::string outPath = dir + "/../" + std::filesystem::path(dir).filename().string() + ".out";
+  std::string errPath = outPath + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char previous[4096];
+  if (!getcwd(previous, sizeof previous)) throw std::runtime_error("getcwd");
+  if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir);
+  pid_t child = 0;
+  int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  if (chdir(previous) != 0) throw std::runtime_error("chdir back");
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + command[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ProcessResult result;
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = Slurp(outPath);
+  result.err = Slurp(errPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return result;
+}
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/peltrano-run.XXXXXX";
+  path_ = mkdtemp(pattern);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::filesystem::path full = path_ + "/" + name;
+  std::filesystem::create_directories(full.parent_path());
+  std::ofstream(full, std::ios::binary) << bytes;
+}
+
+std::string TempDir::Read(const std::string& name) const { return Slurp(path_ + "/" + name); }
+
+bool TempDir::Exists(const std::string& name) const {
+  return std::filesystem::exists(path_ + "/" + name);
+}
+
+std::vector<std::string> TempDir::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
+    names.push_back(std::filesystem::relative(entry.path(), path_).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace testsupport
