@@ -46,7 +46,7 @@ class SequentialInput {
   void SkipLineEnd();  // at CR or LF: consumes it and the line feeds (and CRs after an LF)
 
   std::unique_ptr<InputStream> stream_;
-  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool physicalEnd_ = false;

@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: first the normal
+# build, then the whole suite again under AddressSanitizer and UBSan, then
+# each fuzz target briefly on its seed corpus.
+#   PELTRANO_FUZZ_SECONDS=0 scripts/test.sh   # leave the fuzzers out
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
+jobs=$(nproc)
+
 cmake -S "$top" -B "$top/build" -G Ninja >/dev/null
 cmake --build "$top/build"
-cd "$top/build"
-ctest --output-on-failure -j "$(nproc)"
+(cd "$top/build" && ctest --output-on-failure -j "$jobs")
+
+# Any sanitizer report fails the test that caused it.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:verify_asan_link_order=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+cmake -S "$top" -B "$top/build-asan" -G Ninja -DPELTRANO_SANITIZE=ON >/dev/null
+cmake --build "$top/build-asan"
+(cd "$top/build-asan" && ctest --output-on-failure -j "$jobs")
+
+seconds=${PELTRANO_FUZZ_SECONDS:-20}
+if [ "$seconds" -gt 0 ]; then
+  "$top/scripts/fuzz.sh" "$seconds"
+fi

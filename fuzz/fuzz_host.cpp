@@ -1,0 +1,25 @@
+#include "fuzz/fuzz_host.h"
+
+#include "core/state.h"
+#include "platform/signals.h"
+
+namespace fuzzsupport {
+
+MemoryFileSystem& InstallFuzzHost(std::string keys) {
+  platform::HostServices services = platform::HeadlessServices();
+  auto files = std::make_unique<MemoryFileSystem>();
+  MemoryFileSystem& filesRef = *files;
+  services.files = std::move(files);
+  services.keys = std::make_unique<FuzzedKeys>(std::move(keys));
+  services.display = std::make_unique<InteractiveDisplay>();
+  services.output = std::make_unique<DiscardedOutput>();
+  services.pauser = std::make_unique<SkippedPause>();
+  services.bell = std::make_unique<SilentBell>();
+  services.clock = std::make_unique<FixedClock>();
+  platform::TheHost().Install(std::move(services));
+  platform::ClearPendingSignal();
+  core::ResetProgramState();
+  return filesRef;
+}
+
+}  // namespace fuzzsupport

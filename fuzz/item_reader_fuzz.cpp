@@ -1,0 +1,41 @@
+// PCBOARD.DAT as PCBoard or a stranger may leave it: the item reader against
+// the reference rules, then the whole start-up reading of the file.
+#include <cstdint>
+#include <string>
+
+#include "core/error_trap.h"
+#include "core/state.h"
+#include "fuzz/fuzz_host.h"
+#include "platform/sequential_input.h"
+#include "stats/pcboard_config.h"
+
+using fuzzsupport::Finding;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto file = fuzzsupport::FuzzedFile::From(data, size);
+
+  platform::SequentialInput input(std::make_unique<fuzzsupport::PiecewiseStream>(file));
+  fuzzsupport::ReferenceReader reference(file.content, file.failAt);
+  // Every item read takes at least one byte, so this many reads reach the end.
+  for (std::size_t read = 0; read <= file.content.size() + 1; ++read) {
+    std::string item = "unchanged", expected = "unchanged";
+    bool ok = input.ReadItem(item) == platform::err::kNone;
+    bool expectedOk = reference.ReadItem(expected);
+    if (ok != expectedOk || item != expected) Finding();
+    if (item.size() > platform::SequentialInput::kMaxLength && ok) Finding();
+    if (input.AtEnd() != reference.AtEnd()) Finding();
+    if (!ok) break;
+    if (read == file.content.size() + 1) Finding();  // never came to an end
+  }
+
+  fuzzsupport::InstallFuzzHost().files["PCBOARD.DAT"] = file;
+  core::State().PcbDatPath = "PCBOARD.DAT";
+  try {
+    stats::ReadPcbConfig();
+    if (core::State().CallerLogPath.empty()) Finding();
+  } catch (const core::ProgramEnd& end) {
+    if (end.exitStatus != core::exit_status::kFailed) Finding();
+  }
+  if (core::State().FileOpGuard || core::State().FileOpFailed) Finding();
+  return 0;
+}

@@ -1,0 +1,28 @@
+// The caller log as a line reader sees it: buffered reading in pieces of any
+// size, with a read that may fail part way, against the reference rules.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "platform/sequential_input.h"
+
+using fuzzsupport::Finding;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto file = fuzzsupport::FuzzedFile::From(data, size);
+  platform::SequentialInput input(std::make_unique<fuzzsupport::PiecewiseStream>(file));
+  fuzzsupport::ReferenceReader reference(file.content, file.failAt);
+  std::size_t lines = 0;
+  for (;;) {
+    if (input.AtEnd() != reference.AtEnd()) Finding();
+    std::string line = "unchanged", expected = "unchanged";
+    bool ok = input.ReadLine(line) == platform::err::kNone;
+    bool expectedOk = reference.ReadLine(expected);
+    if (ok != expectedOk || line != expected) Finding();
+    if (!ok) break;
+    if (line.size() > platform::SequentialInput::kMaxLength) Finding();
+    // Every line but an empty one after a 255-character piece takes a byte.
+    if (++lines > 2 * file.content.size() + 2) Finding();
+  }
+  return 0;
+}

@@ -1,0 +1,158 @@
+// The whole program when the machine lets it down: the disk fills up, the
+// folder is read-only, a file vanishes or fails part way, a signal arrives.
+// After each, every file holds its previous content or its complete new
+// content, PELTRANO.ERR (or standard error, when even that cannot be
+// written) says what happened, and the exit status is not 0.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/startup.h"
+#include "core/state.h"
+#include "support/fake_host.h"
+#include "support/faulty_files.h"
+
+namespace {
+
+using testsupport::FakeHost;
+using testsupport::FaultyFileSystem;
+using Files = std::map<std::string, std::string>;
+
+// A small BBS: PCBOARD.DAT naming CALLER, a caller log with two monitored
+// callers, their list, earlier statistics and totals.
+void WriteBbs(const FakeHost& host) {
+  std::string pcboard;
+  for (int line = 1; line <= 95; ++line) pcboard += (line == 30 ? "CALLER" : "x") + std::string("\r\n");
+  host.WriteFile("PCBOARD.DAT", pcboard);
+  host.WriteFile("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+  host.WriteFile("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n\"**\",\"002\"\r\n\"PETER PAN\",\"003\"\r\n");
+  host.WriteFile("PELTRANO.001", "\"FIDONET\",\" 4\"\r\n");
+  host.WriteFile("PELTRANO.CNF", "\"FIDONET\",\" 4\"\r\n");
+  std::string log;
+  for (int call = 0; call < 20; ++call) {
+    log += std::string(79, '*') + "\r\n";
+    log += std::string("12-20-26 (08:14) ") + (call % 2 ? "JOHN DOE" : "PETER PAN") +
+           " (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n";
+    log += "      Message Left: FIDONET #1003 (To: ALL)\r\n";
+    log += "      Message Left: Main Board #1005 (To: ALL)\r\n";
+    log += "      Off Normally (08:59)\r\n";
+  }
+  host.WriteFile("CALLER", log);
+}
+
+// Every file of the folder but the error log.
+Files Snapshot(const FakeHost& host) {
+  Files files;
+  for (const auto& entry : std::filesystem::directory_iterator(host.dir)) {
+    std::string name = entry.path().filename().string();
+    if (name != "PELTRANO.ERR") files[name] = host.ReadFile(name);
+  }
+  return files;
+}
+
+struct Outcome {
+  int status;
+  Files files;
+  std::string errorLog;
+  std::string standardError;
+};
+
+template <typename Setup>
+Outcome RunWithFaults(const std::string& commandTail, Setup setup) {
+  FakeHost host;
+  WriteBbs(host);
+  setup(host);
+  int status = core::RunProgram(commandTail);
+  return {status, Snapshot(host), host.ReadFile("PELTRANO.ERR"), host.output->err};
+}
+
+Outcome RunClean(const std::string& commandTail) {
+  return RunWithFaults(commandTail, [](FakeHost&) {});
+}
+
+// Each file is as it was before or as a run without faults leaves it, and
+// no temporary file is left behind.
+void ExpectNothingLost(const Files& before, const Files& clean, const Files& after,
+                       const std::string& what) {
+  for (const auto& [name, content] : after) {
+    bool old = before.count(name) && before.at(name) == content;
+    bool complete = clean.count(name) && clean.at(name) == content;
+    EXPECT_TRUE(old || complete) << what << ": " << name << " is neither its old nor its new content";
+  }
+  for (const auto& [name, content] : before)
+    EXPECT_TRUE(after.count(name)) << what << ": " << name << " was lost";
+}
+
+// A failed run says why: an entry in PELTRANO.ERR with the error number, or
+// on standard error when PELTRANO.ERR could not be written either.
+void ExpectReported(const Outcome& outcome, const std::string& errorNumber, const std::string& what) {
+  EXPECT_NE(outcome.status, 0) << what;
+  std::string wanted = "Peltrano Error " + errorNumber + " at Program Line";
+  bool logged = outcome.errorLog.find(wanted) != std::string::npos;
+  bool onStandardError = outcome.standardError.find(wanted) != std::string::npos;
+  EXPECT_TRUE(logged || onStandardError) << what << "\nERR: " << outcome.errorLog
+                                          << "\nstderr: " << outcome.standardError;
+}
+
+Files Before() {
+  FakeHost host;
+  WriteBbs(host);
+  return Snapshot(host);
+}
+
+// The disk fills up after every possible number of bytes of the run's
+// writes: whatever the program was writing at that moment, nothing is lost.
+TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {
+  for (const std::string tail : {"/F=PCBOARD.DAT", "/F=PCBOARD.DAT /S"}) {
+    Files before = Before();
+    Outcome clean = RunClean(tail);
+    ASSERT_EQ(clean.status, 0) << clean.errorLog;
+    std::size_t written = 0;
+    for (const auto& [name, content] : clean.files)
+      if (!before.count(name) || before.at(name) != content) written += content.size();
+    // Every byte for small runs; a few hundred evenly spread points otherwise.
+    std::size_t step = written / 300 + 1;
+    for (std::size_t free = 0; free <= written + step; free += step) {
+      std::string what = tail + " with " + std::to_string(free) + " bytes free";
+      Outcome faulty = RunWithFaults(tail, [&](FakeHost&) { testsupport::InstallFaultyFiles().freeBytes = free; });
+      ExpectNothingLost(before, clean.files, faulty.files, what);
+      if (faulty.status != 0) ExpectReported(faulty, "61", what);
+    }
+  }
+}
+
+TEST(Faults, ADatFileThatCannotBeCreatedEndsWithItsErrorAndLeavesNoFile) {
+  struct Case {
+    const char* what;
+    void (*fault)(FaultyFileSystem&);
+    const char* errorNumber;
+  } cases[] = {
+      {"disk full", [](FaultyFileSystem& f) { f.diskFullOn = {"PELTRANO.DAT"}; }, "61"},
+      {"read-only folder", [](FaultyFileSystem& f) { f.readOnly = {"PELTRANO.DAT"}; }, "70"},
+  };
+  for (const auto& c : cases) {
+    Outcome outcome = RunWithFaults("/F=PCBOARD.DAT", [&](FakeHost& host) {
+      std::filesystem::remove(host.dir + "/PELTRANO.DAT");
+      c.fault(testsupport::InstallFaultyFiles());
+    });
+    ExpectReported(outcome, c.errorNumber, c.what);
+    EXPECT_NE(outcome.errorLog.find("at Program Line 110 "), std::string::npos) << c.what;
+    EXPECT_EQ(outcome.files.count("PELTRANO.DAT"), 0u) << c.what;
+  }
+}
+
+TEST(Faults, AReadOnlyFolderSendsTheEntryToStandardError) {
+  Outcome outcome = RunWithFaults("/F=PCBOARD.DAT", [](FakeHost& host) {
+    std::filesystem::remove(host.dir + "/PELTRANO.DAT");
+    testsupport::InstallFaultyFiles().readOnly = {"*"};
+  });
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errorLog, "");
+  EXPECT_NE(outcome.standardError.find("Peltrano Error 70 at Program Line 110 "), std::string::npos)
+      << outcome.standardError;
+}
+
+}  // namespace
