@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/file_system.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -19,7 +20,9 @@ namespace platform {
 
 void SleepingPauser::PauseSeconds(int seconds) {
   timespec rest{seconds, 0};
-  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  // A key does not cut the wait short, but SIGTERM or Ctrl+C does: the
+  // program is to end at once, not after the pause.
+  while (nanosleep(&rest, &rest) != 0 && errno == EINTR && !PendingSignal()) {
   }
 }
 
@@ -85,9 +88,29 @@ int InteractiveShell::RunInteractiveShell() {
   if (!program || !*program) program = std::getenv("SHELL");
   if (!program || !*program) program = "/bin/sh";
   char* argv[] = {const_cast<char*>(program), nullptr};
+  // Ctrl+C and Ctrl+\ typed in the shell are meant for the shell's own
+  // commands, not for this program waiting behind it (as system() does);
+  // the shell itself gets the default handling.
+  struct sigaction ignore {}, previousInterrupt {}, previousQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &previousInterrupt);
+  sigaction(SIGQUIT, &ignore, &previousQuit);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0) return err::kFileNotFound;
-  int status = WaitFor(child);
+  int spawned = posix_spawn(&child, program, nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  int status = spawned == 0 ? WaitFor(child) : 0;
+  sigaction(SIGINT, &previousInterrupt, nullptr);
+  sigaction(SIGQUIT, &previousQuit, nullptr);
+  if (spawned != 0) return err::kFileNotFound;
   if (status < 0) return err::kDeviceIO;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return err::kFileNotFound;
   return err::kNone;
