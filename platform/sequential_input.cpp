@@ -97,16 +97,19 @@ int SequentialInput::ReadItem(std::string& item) {
   }
   // An item cut at 255 characters leaves the rest of its line for the next.
   bool endedLine = false;
+  bool endedByComma = false;
   if (!endedByLimit) {
     if (next == ',') {
       Advance();
+      endedByComma = true;
     } else if (next == '\r' || next == '\n') {
       SkipLineEnd();
       endedLine = true;
     }
   }
   if (failure_) return failure_;
-  itemEndedLine_ = endedLine || AtEnd();
+  // A comma promises another item even when the file ends right after it.
+  itemEndedLine_ = endedLine || (!endedByComma && AtEnd());
   item = std::move(result);
   return err::kNone;
 }

@@ -38,7 +38,7 @@ class SequentialInput {
   int Failure() const { return failure_; }
 
   // Whether the last item read ended its line: its CR or LF was consumed,
-  // or the file ends right after it. Lets a reader of pair files keep one
+  // or the file ends right after it (not after its comma). Lets a reader of pair files keep one
   // entry per line whatever a line holds.
   bool ItemEndedLine() const { return itemEndedLine_; }
   // Passes over the rest of the current line and its line end.
