@@ -59,7 +59,11 @@ class ReferenceReader {
   static constexpr std::size_t kMax = 255;
   ReferenceReader(std::string_view bytes, std::size_t failAt) : bytes_(bytes), failAt_(failAt) {}
 
-  bool AtEnd() const { return Peek() < 0 || Peek() == 26; }
+  // A failure is not an end: the read that follows reports it.
+  bool AtEnd() const {
+    if (Peek() < 0) return !Failed();
+    return Peek() == 26;
+  }
   // The reader asked for a byte at or past the failure.
   bool Failed() const { return sawFailure_; }
 
@@ -99,14 +103,37 @@ class ReferenceReader {
     } else {
       collect([](int c) { return c == ',' || c == '\r' || c == '\n'; });
     }
+    bool endedLine = false, endedByComma = false;
     if (!cut) {
-      if (Peek() == ',')
+      if (Peek() == ',') {
         ++position_;
-      else if (Peek() == '\r' || Peek() == '\n')
+        endedByComma = true;
+      } else if (Peek() == '\r' || Peek() == '\n') {
         SkipLineEnd();
+        endedLine = true;
+      }
     }
     if (Failed()) return false;
+    itemEndedLine_ = endedLine || (!endedByComma && AtEnd());
     item = result;
+    return true;
+  }
+
+  bool ItemEndedLine() const { return itemEndedLine_; }
+
+  // A pair file's entry: one line, its first two items.
+  bool ReadPair(std::string& first, std::string& second) {
+    std::string a, b;
+    if (!ReadItem(a)) return false;
+    if (!ItemEndedLine()) {
+      if (!ReadItem(b)) return false;
+      if (!ItemEndedLine()) {
+        while (Peek() >= 0 && Peek() != '\r' && Peek() != '\n') ++position_;
+        if (Peek() >= 0) SkipLineEnd();
+      }
+    }
+    first = a;
+    second = b;
     return true;
   }
 
@@ -118,16 +145,19 @@ class ReferenceReader {
     return static_cast<unsigned char>(bytes_[position_]);
   }
   void Take(std::string& into) { into += bytes_[position_++]; }
+  // CR and the line feeds after it, or one lone LF.
   void SkipLineEnd() {
     int first = Peek();
     ++position_;
-    while (Peek() == '\n' || (first == '\n' && Peek() == '\r')) ++position_;
+    if (first == '\r')
+      while (Peek() == '\n') ++position_;
   }
 
   std::string_view bytes_;
   std::size_t failAt_;
   std::size_t position_ = 0;
   mutable bool sawFailure_ = false;
+  bool itemEndedLine_ = false;
 };
 
 [[noreturn]] inline void Finding() { __builtin_trap(); }

@@ -1,23 +1,118 @@
-// The program's pair files (PELTRANO.LST, PELTRANO.CNF, the statistics
-// files) as a damaged disk or a hand edit may leave them: items read in
-// pairs until the end, each pair whole or not at all.
+// The program's pair files as a damaged disk or a hand edit may leave them:
+// the same bytes loaded as PELTRANO.LST, PELTRANO.CNF and a statistics file.
+// Each table holds the file's lines as the reference rules read them, never
+// more than its capacity; a failed read ends the program through the error
+// trap (the list, the totals) or keeps the entries read (statistics); and a
+// statistics table written back reads back as written.
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "fuzz/fuzz_input.h"
-#include "platform/sequential_input.h"
+#include "core/error_trap.h"
+#include "core/state.h"
+#include "fuzz/fuzz_host.h"
+#include "store/global_conf.h"
+#include "store/pair_file.h"
+#include "store/user_list.h"
+#include "store/user_stats.h"
 
 using fuzzsupport::Finding;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto file = fuzzsupport::FuzzedFile::From(data, size);
-  platform::SequentialInput input(std::make_unique<fuzzsupport::PiecewiseStream>(file));
-  std::size_t pairs = 0;
-  while (!input.AtEnd()) {
-    std::string first, second;
-    if (input.ReadItem(first) || input.ReadItem(second)) break;
-    if (first.size() > 255 || second.size() > 255) Finding();
-    if (++pairs > file.content.size()) Finding();
+namespace {
+
+struct Entry {
+  std::string first, second;
+  bool operator==(const Entry&) const = default;
+};
+
+struct Expected {
+  std::vector<Entry> entries;
+  bool failed = false;
+};
+
+Expected ReferenceTable(const fuzzsupport::FuzzedFile& file, int capacity) {
+  fuzzsupport::ReferenceReader reader(file.content, file.failAt);
+  Expected expected;
+  while (!reader.AtEnd() && static_cast<int>(expected.entries.size()) < capacity) {
+    Entry entry;
+    if (!reader.ReadPair(entry.first, entry.second)) {
+      expected.failed = true;
+      break;
+    }
+    expected.entries.push_back(entry);
   }
+  return expected;
+}
+
+// The field as it reads back after being written.
+std::string AsWrittenAndRead(const std::string& text) {
+  std::string written = store::FieldText(text);
+  if (written.size() >= 2 && written.front() == '"' && written.back() == '"')
+    return written.substr(1, written.size() - 2);
+  return written;
+}
+
+void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file,
+           const std::string& name, int limit) {
+  files.files[name] = file;
+  core::ProgramState& s = core::State();
+  s.MaxUsers = s.MaxUserConfs = s.MaxGlobalConfs = limit;
+  core::CreateTables();
+}
+
+template <typename Table>
+void Compare(const Expected& expected, const Table& table, int count) {
+  if (count != static_cast<int>(expected.entries.size())) Finding();
+  for (int i = 1; i <= count; ++i)
+    if (!(table(i) == expected.entries[i - 1])) Finding();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  int limit = 1 + data[0] % 48;
+  auto file = fuzzsupport::FuzzedFile::From(data + 1, size - 1);
+  Expected expected = ReferenceTable(file, limit);
+  core::ProgramState& s = core::State();
+
+  // PELTRANO.LST and PELTRANO.CNF: a failed read is fatal.
+  for (bool list : {true, false}) {
+    auto& files = fuzzsupport::InstallFuzzHost();
+    Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit);
+    bool fatal = false;
+    try {
+      list ? store::LoadUserList() : store::LoadGlobalConf();
+    } catch (const core::FatalError& error) {
+      fatal = true;
+      if (error.location != (list ? 210 : 250)) Finding();
+    }
+    if (fatal != expected.failed || s.FileOpGuard) Finding();
+    if (fatal) continue;
+    if (list)
+      Compare(expected, [&](int i) { return Entry{s.UserList[i].name, s.UserList[i].fileNumber}; },
+              s.UserCount);
+    else
+      Compare(expected, [&](int i) { return Entry{s.GlobalConf[i].label, s.GlobalConf[i].count}; },
+              s.GlobalConfCount);
+  }
+
+  // A statistics file: reads are tolerant and keep the entries read.
+  auto& files = fuzzsupport::InstallFuzzHost();
+  Setup(files, file, "PELTRANO.001", limit);
+  store::LoadUserStats("PELTRANO.001");
+  if (s.FileOpGuard || s.FileOpFailed) Finding();
+  Compare(expected, [&](int i) { return Entry{s.UserConf[i].label, s.UserConf[i].count}; },
+          s.UserConfCount);
+
+  // Written back and read again, every entry survives (a double quote,
+  // which no quoted field can hold, as the writer mends it).
+  Expected written;
+  for (int i = 1; i <= s.UserConfCount; ++i)
+    written.entries.push_back({AsWrittenAndRead(s.UserConf[i].label), AsWrittenAndRead(s.UserConf[i].count)});
+  store::SaveUserStats();
+  store::LoadUserStats("PELTRANO.001");
+  Compare(written, [&](int i) { return Entry{s.UserConf[i].label, s.UserConf[i].count}; },
+          s.UserConfCount);
   return 0;
 }

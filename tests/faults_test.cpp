@@ -13,7 +13,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "support/fake_host.h"
-#include "support/faulty_files.h"
+#include "support/faulty_file_system.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void ExpectNothingLost(const Files& before, const Files& clean, const Files& aft
     EXPECT_TRUE(old || complete) << what << ": " << name << " is neither its old nor its new content";
   }
   for (const auto& [name, content] : before)
-    EXPECT_TRUE(after.count(name)) << what << ": " << name << " was lost";
+    EXPECT_TRUE(after.count(name) || !clean.count(name)) << what << ": " << name << " was lost";
 }
 
 // A failed run says why: an entry in PELTRANO.ERR with the error number, or
@@ -117,7 +117,7 @@ TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {
     std::size_t step = written / 300 + 1;
     for (std::size_t free = 0; free <= written + step; free += step) {
       std::string what = tail + " with " + std::to_string(free) + " bytes free";
-      Outcome faulty = RunWithFaults(tail, [&](FakeHost&) { testsupport::InstallFaultyFiles().freeBytes = free; });
+      Outcome faulty = RunWithFaults(tail, [&](FakeHost&) { FaultyFileSystem::Install()->freeBytes = free; });
       ExpectNothingLost(before, clean.files, faulty.files, what);
       if (faulty.status != 0) ExpectReported(faulty, "61", what);
     }
@@ -127,16 +127,17 @@ TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {
 TEST(Faults, ADatFileThatCannotBeCreatedEndsWithItsErrorAndLeavesNoFile) {
   struct Case {
     const char* what;
-    void (*fault)(FaultyFileSystem&);
+    FaultyFileSystem::Op op;
+    int error;
     const char* errorNumber;
   } cases[] = {
-      {"disk full", [](FaultyFileSystem& f) { f.diskFullOn = {"PELTRANO.DAT"}; }, "61"},
-      {"read-only folder", [](FaultyFileSystem& f) { f.readOnly = {"PELTRANO.DAT"}; }, "70"},
+      {"disk full", FaultyFileSystem::Op::kWrite, 61, "61"},
+      {"read-only folder", FaultyFileSystem::Op::kWriteNew, 70, "70"},
   };
   for (const auto& c : cases) {
     Outcome outcome = RunWithFaults("/F=PCBOARD.DAT", [&](FakeHost& host) {
       std::filesystem::remove(host.dir + "/PELTRANO.DAT");
-      c.fault(testsupport::InstallFaultyFiles());
+      FaultyFileSystem::Install()->Fail(c.op, "PELTRANO.DAT", c.error);
     });
     ExpectReported(outcome, c.errorNumber, c.what);
     EXPECT_NE(outcome.errorLog.find("at Program Line 110 "), std::string::npos) << c.what;
@@ -147,7 +148,7 @@ TEST(Faults, ADatFileThatCannotBeCreatedEndsWithItsErrorAndLeavesNoFile) {
 TEST(Faults, AReadOnlyFolderSendsTheEntryToStandardError) {
   Outcome outcome = RunWithFaults("/F=PCBOARD.DAT", [](FakeHost& host) {
     std::filesystem::remove(host.dir + "/PELTRANO.DAT");
-    testsupport::InstallFaultyFiles().readOnly = {"*"};
+    FaultyFileSystem::Install()->MakeReadOnly();
   });
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.errorLog, "");

@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "platform/host.h"
+#include "platform/signals.h"
 
 namespace testsupport {
 namespace {
@@ -41,7 +42,15 @@ class FaultyOutput : public platform::OutputStream {
   FaultyOutput(std::unique_ptr<platform::OutputStream> inner, FaultyFileSystem& files,
                std::string path)
       : inner_(std::move(inner)), files_(files), path_(std::move(path)) {}
+  ~FaultyOutput() override {
+    if (!committed_ && files_.freeBytes >= 0) files_.freeBytes += static_cast<long>(written_);
+  }
   int Write(const char* data, std::size_t size) override {
+    if (files_.freeBytes >= 0) {
+      if (static_cast<long>(size) > files_.freeBytes) return platform::err::kDiskFull;
+      files_.freeBytes -= static_cast<long>(size);
+    }
+    files_.MaybeSignal(Op::kWrite, path_, written_ + size);
     if (const auto* fault = files_.FaultFor(Op::kWrite, path_)) {
       if (written_ + size > fault->afterBytes) {
         std::size_t room = fault->afterBytes > written_ ? fault->afterBytes - written_ : 0;
@@ -61,6 +70,7 @@ class FaultyOutput : public platform::OutputStream {
   int Commit() override {
     files_.operations.push_back("commit " + BaseName(path_));
     if (const auto* fault = files_.FaultFor(Op::kCommit, path_)) return fault->error;
+    committed_ = true;
     return inner_->Commit();
   }
 
@@ -69,6 +79,7 @@ class FaultyOutput : public platform::OutputStream {
   FaultyFileSystem& files_;
   std::string path_;
   std::size_t written_ = 0;
+  bool committed_ = false;
 };
 
 }  // namespace
@@ -93,15 +104,39 @@ void FaultyFileSystem::Fail(Op op, const std::string& name, int error, std::size
   faults_.push_back({op, name, error, afterBytes});
 }
 
-const FaultyFileSystem::Fault* FaultyFileSystem::FaultFor(Op op, const std::string& path) const {
+void FaultyFileSystem::MakeReadOnly() {
+  for (Op op : {Op::kWriteNew, Op::kAppend, Op::kRemove, Op::kRename})
+    Fail(op, "*", platform::err::kPermissionDenied);
+}
+
+void FaultyFileSystem::SignalAt(Op op, const std::string& name, int signal, std::size_t afterBytes) {
+  signals_.push_back({op, name, signal, afterBytes});
+}
+
+namespace {
+
+const FaultyFileSystem::Fault* Find(const std::vector<FaultyFileSystem::Fault>& faults,
+                                    FaultyFileSystem::Op op, const std::string& path) {
   std::string name = core::UpperCase(BaseName(path));
-  for (const Fault& fault : faults_)
-    if (fault.op == op && core::UpperCase(fault.name) == name) return &fault;
+  for (const auto& fault : faults)
+    if (fault.op == op && (fault.name == "*" || core::UpperCase(fault.name) == name)) return &fault;
   return nullptr;
+}
+
+}  // namespace
+
+const FaultyFileSystem::Fault* FaultyFileSystem::FaultFor(Op op, const std::string& path) const {
+  return Find(faults_, op, path);
+}
+
+void FaultyFileSystem::MaybeSignal(Op op, const std::string& path, std::size_t bytes) {
+  if (const Fault* signal = Find(signals_, op, path))
+    if (bytes >= signal->afterBytes) platform::RaiseSignalForTest(signal->error);
 }
 
 int FaultyFileSystem::OpenInput(const std::string& path,
                                 std::unique_ptr<platform::InputStream>& stream) {
+  MaybeSignal(Op::kOpenInput, path);
   if (const Fault* fault = FaultFor(Op::kOpenInput, path)) return fault->error;
   std::unique_ptr<platform::InputStream> inner;
   if (int error = inner_->OpenInput(path, inner)) return error;
@@ -112,6 +147,7 @@ int FaultyFileSystem::OpenInput(const std::string& path,
 int FaultyFileSystem::WriteNew(const std::string& path,
                                std::unique_ptr<platform::OutputStream>& stream) {
   operations.push_back("write " + BaseName(path));
+  MaybeSignal(Op::kWriteNew, path);
   if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
   std::unique_ptr<platform::OutputStream> inner;
   if (int error = inner_->WriteNew(path, inner)) return error;

@@ -29,8 +29,23 @@ class FaultyFileSystem : public platform::FileSystem {
   // Replaces the installed host's files with a wrapper around them.
   static FaultyFileSystem* Install();
 
+  // `name` "*" stands for every file.
   void Fail(Op op, const std::string& name, int error, std::size_t afterBytes = 0);
   void ClearFaults() { faults_.clear(); }
+
+  // A read-only current directory: nothing can be written anew, appended to,
+  // removed or renamed (70). As root chmod would not stop the writes.
+  void MakeReadOnly();
+
+  // The disk's free space, shared by every file written: a write that does
+  // not fit fails with 61 (disk full), and the bytes of a file that is
+  // thrown away uncommitted are given back. Unlimited when negative.
+  long freeBytes = -1;
+
+  // A signal that arrives at this operation on this file (kOpenInput,
+  // kWriteNew; kWrite once `afterBytes` bytes were written), as the program
+  // would take it from the operating system: it sets the pending flag.
+  void SignalAt(Op op, const std::string& name, int signal, std::size_t afterBytes = 0);
 
   // "write PELTRANO.LST", "finish PELTRANO.LST", "commit PELTRANO.LST",
   // "remove PELTRANO.BAK", "rename PELTRANO.LST PELTRANO.BAK", "append ...":
@@ -50,10 +65,13 @@ class FaultyFileSystem : public platform::FileSystem {
 
   // The fault for this operation on this path, if any.
   const Fault* FaultFor(Op op, const std::string& path) const;
+  // Raises the signal set for this operation on this path, if any.
+  void MaybeSignal(Op op, const std::string& path, std::size_t bytes = 0);
 
  private:
   std::unique_ptr<platform::FileSystem> inner_;
   std::vector<Fault> faults_;
+  std::vector<Fault> signals_;  // `error` holds the signal number
 };
 
 std::string BaseName(const std::string& path);
