@@ -108,6 +108,11 @@ bool OutputFile::FinishWriting() {
 
 bool OutputFile::Close() {
   if (!stream_) return false;
+  // A signal that came while the file was written ends the program here,
+  // before the new file takes the old one's place: writing the report or a
+  // table reads no line of the caller log that would notice it, and the
+  // run would otherwise end as if nothing had happened.
+  CheckInterrupt();
   int error = stream_->Commit();
   stream_.reset();
   if (error) return Fail(error);

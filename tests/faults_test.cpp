@@ -157,3 +157,33 @@ TEST(Faults, AReadOnlyFolderSendsTheEntryToStandardError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A signal while a file is being written: the program ends before the new
+// file replaces the old one, says so in PELTRANO.ERR and exits with 128 + n.
+TEST(Faults, ASignalWhileAFileIsWrittenEndsTheProgramAndKeepsTheOldFile) {
+  struct Case {
+    const char* tail;
+    const char* file;
+    int signal;
+  } cases[] = {
+      {"/F=PCBOARD.DAT /S", "PELTRANO.DAT", SIGTERM},
+      {"/F=PCBOARD.DAT /S", "PELTRANO.DAT", SIGINT},
+  };
+  for (const auto& c : cases) {
+    std::string what = std::string(c.file) + " " + std::to_string(c.signal);
+    Files before = Before();
+    Outcome outcome = RunWithFaults(c.tail, [&](FakeHost&) {
+      FaultyFileSystem::Install()->SignalAt(FaultyFileSystem::Op::kWrite, c.file, c.signal, 1);
+    });
+    EXPECT_EQ(outcome.status, 128 + c.signal) << what;
+    EXPECT_EQ(outcome.files, before) << what;
+    EXPECT_NE(outcome.errorLog.find("Peltrano Error " + std::to_string(128 + c.signal) +
+                                    " at Program Line 900 "),
+              std::string::npos)
+        << what << outcome.errorLog;
+  }
+}
+
+}  // namespace
