@@ -39,6 +39,23 @@ constexpr std::array<unsigned char, 10> kDigitScanCodes{129, 120, 121, 122, 123,
 
 std::string Extended(unsigned char scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
+// Escape sequences of the common terminals, for those that curses'
+// description of the terminal lacks (a terminal that ignores the keypad
+// mode sends the CSI forms): the final byte, or for "~" the number.
+struct SequenceKey {
+  char final;
+  int number;
+  unsigned char scanCode;
+};
+constexpr std::array<SequenceKey, 26> kSequenceKeys{{
+    {'A', 0, 72},  {'B', 0, 80},  {'C', 0, 77},  {'D', 0, 75},  {'H', 0, 71},  {'F', 0, 79},
+    {'P', 0, 59},  {'Q', 0, 60},  {'R', 0, 61},  {'S', 0, 62},               // F1-F4 (SS3)
+    {'~', 1, 71},  {'~', 2, 82},  {'~', 3, 83},  {'~', 4, 79},  {'~', 5, 73}, {'~', 6, 81},
+    {'~', 7, 71},  {'~', 8, 79},
+    {'~', 15, 63}, {'~', 17, 64}, {'~', 18, 65}, {'~', 19, 66}, {'~', 20, 67}, {'~', 21, 68},
+    {'~', 11, 59}, {'~', 12, 60},
+}};
+
 }  // namespace
 
 std::string DosKeyForCursesKey(int cursesKey) {
@@ -46,6 +63,18 @@ std::string DosKeyForCursesKey(int cursesKey) {
   if (cursesKey == KEY_ENTER) return "\r";
   for (const KeyCode& code : kExtendedKeys)
     if (code.key == cursesKey) return Extended(code.scanCode);
+  return {};
+}
+
+std::string DosKeyForSequence(const std::string& parameters, char final) {
+  // Only the first number counts; a modifier after ";" is not told apart.
+  int number = 0;
+  for (char c : parameters) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+  }
+  for (const SequenceKey& key : kSequenceKeys)
+    if (key.final == final && (final != '~' || key.number == number)) return Extended(key.scanCode);
   return {};
 }
 
@@ -65,13 +94,20 @@ std::string DosKeyForCharacter(char32_t character) {
   return std::string(1, static_cast<char>(code));
 }
 
-void TerminalKeys::SkipSequence() {
-  // An escape sequence the terminal description does not know: its
-  // parameters and final byte go unread by the program.
+void TerminalKeys::TakeSequence() {
+  // An escape sequence that curses did not know: its parameters up to the
+  // final byte. A key it names is taken, anything else goes unread.
+  std::string parameters;
   wint_t c = 0;
   wtimeout(stdscr, 0);
-  while (wget_wch(stdscr, &c) == OK)
-    if (c >= 0x40 && c <= 0x7E) break;
+  while (wget_wch(stdscr, &c) == OK) {
+    if (c >= 0x40 && c <= 0x7E) {
+      if (std::string key = DosKeyForSequence(parameters, static_cast<char>(c)); !key.empty())
+        keys_.push_back(key);
+      return;
+    }
+    if (parameters.size() < 16) parameters += static_cast<char>(c);
+  }
 }
 
 void TerminalKeys::TakeEscape() {
@@ -86,7 +122,7 @@ void TerminalKeys::TakeEscape() {
     keys_.push_back("\x1b");
     if (std::string key = DosKeyForCursesKey(static_cast<int>(next)); !key.empty()) keys_.push_back(key);
   } else if (next == '[' || next == 'O') {
-    SkipSequence();
+    TakeSequence();
   } else if (std::string alt = DosKeyForAlt(next); !alt.empty()) {
     keys_.push_back(alt);
   } else {

@@ -22,7 +22,7 @@ class TerminalKeys : public KeySource {
   // and queues the keys it stands for.
   void Poll(int milliseconds);
   void TakeEscape();
-  void SkipSequence();
+  void TakeSequence();
 
   TerminalDisplay& display_;
   std::deque<std::string> keys_;
@@ -31,6 +31,9 @@ class TerminalKeys : public KeySource {
 // The DOS form of a curses function key (KEY_UP and so on): character 0
 // and the scan code, or empty for a key DOS did not have.
 std::string DosKeyForCursesKey(int cursesKey);
+// The DOS form of an escape sequence "ESC [ parameters final" (or ESC O):
+// the arrows, Home, End, Ins, Del, PgUp, PgDn and F1 to F10; else empty.
+std::string DosKeyForSequence(const std::string& parameters, char final);
 // The DOS form of Alt with a typed character: character 0 and the scan
 // code of that key, or empty.
 std::string DosKeyForAlt(char32_t character);
