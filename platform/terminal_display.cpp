@@ -1,6 +1,7 @@
 #include "platform/terminal_display.h"
 
 #include <langinfo.h>
+#include <time.h>
 
 #include <clocale>
 #include <cstdio>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
 constexpr int kCells = kScreenRows * kScreenColumns;
+constexpr int kChangesPerClockReading = 8;
 
 // PC colour numbers 0 to 7 in curses' numbering (the PC has blue at 1 and
 // red at 4, curses the other way round); 8 to 15 are their bright forms.
@@ -93,9 +95,22 @@ bool TerminalDisplay::Start() {
   return true;
 }
 
+TerminalDisplay::TimePoint TerminalDisplay::Now() {
+  // The coarse clock is read without a system call and costs a few
+  // nanoseconds; its resolution of a few milliseconds is plenty for frames.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return TimePoint(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
+
 void TerminalDisplay::Changed() {
+  // A long run calls this for every line it reads: the clock is read for
+  // the first change after a presentation, then for every eighth one.
+  bool first = !pending_;
   pending_ = true;
-  TimePoint now = std::chrono::steady_clock::now();
+  if (!first && ++changesUnchecked_ < kChangesPerClockReading) return;
+  changesUnchecked_ = 0;
+  TimePoint now = Now();
   if (!active_) {
     if (started_) return;
     // Not yet shown: a program that ends within one frame never takes
@@ -122,7 +137,7 @@ void TerminalDisplay::Present() {
   if (suspended_) return;
   if (!active_ && (started_ || !Start())) return;
   pending_ = false;
-  lastPresent_ = std::chrono::steady_clock::now();
+  lastPresent_ = Now();
   if (LINES < kScreenRows || COLS < kScreenColumns) {
     PresentTooSmall();
     return;

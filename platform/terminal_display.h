@@ -11,9 +11,9 @@ namespace platform {
 // Shows the host's cell buffer in the terminal with ncursesw. Nothing
 // happens to the terminal until something has to be shown: a program that
 // ends at once (help screen, usage line) never enters full-screen mode.
-// Changed() costs one clock reading; the screen is presented at most about
-// 60 times a second, and then only the cells that differ from what the
-// terminal already shows are sent.
+// Changed() costs a counter and now and then a reading of the coarse clock;
+// the screen is presented at most about 60 times a second, and then only
+// the cells that differ from what the terminal already shows are sent.
 class TerminalDisplay : public Display {
  public:
   TerminalDisplay() = default;
@@ -34,7 +34,8 @@ class TerminalDisplay : public Display {
   void Resized();
 
  private:
-  using TimePoint = std::chrono::steady_clock::time_point;
+  using TimePoint = std::chrono::time_point<std::chrono::steady_clock, std::chrono::nanoseconds>;
+  static TimePoint Now();
 
   bool Start();
   void Present();
@@ -50,6 +51,7 @@ class TerminalDisplay : public Display {
   bool pending_ = false;  // cells changed since the last presentation
   bool redrawAll_ = true;
   bool tooSmall_ = false;
+  int changesUnchecked_ = 0;
   TimePoint firstChange_{};
   TimePoint lastPresent_{};
 
