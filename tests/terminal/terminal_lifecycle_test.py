@@ -27,13 +27,18 @@ def wait_for_child(term, timeout=10.0):
 
 
 def test_terminal_is_restored_after_a_signal(demo, folder):
+    # SIGTERM from outside; SIGINT the way a sysop sends it, Ctrl+C.
     for sig, status in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
-        script = '"$0"; echo "status=$?"; stty -a'
+        # The shell lives on past Ctrl+C to report the status and the modes.
+        script = 'trap "true" INT; "$0"; echo "status=$?"; stty -a'
         with Terminal(["/bin/sh", "-c", script, demo], cwd=folder) as term:
             program = wait_for_child(term)
             term.wait_for("[ Window demo ]")
             term.wait_for(lambda: term.cell(5, 11).bg == "white")
-            term.kill(sig, program)
+            if sig == signal.SIGINT:
+                term.send(b"\x03")
+            else:
+                term.kill(sig, program)
             term.wait_exit()
             text = term.text()
             check("status=%d" % status in text, "exit status after signal %d" % sig, term)

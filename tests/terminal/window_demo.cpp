@@ -3,8 +3,8 @@
 //
 //   window_demo          stippled background, a growing menu window with a
 //                        right shadow, a blinking label on row 25; Enter
-//                        shows the chosen item on row 24, Esc (or the last
-//                        item) ends it.
+//                        shows the chosen item on row 24 ("Run a shell"
+//                        runs $COMSPEC first), Esc (or the last item) ends it.
 //   window_demo --quick  writes one end line, holding an escape sequence as
 //                        a caller name from a file might, and ends before
 //                        anything has to be drawn.
@@ -22,7 +22,16 @@
 
 namespace {
 
-const char* const kItems[] = {"First item", "Second item", "Third item", "Quit"};
+const char* const kItems[] = {"First item", "Second item", "Run a shell", "Quit"};
+
+// As the DOS shell of the menu does it: the terminal goes back to its
+// normal mode while the shell runs and is taken back and redrawn after.
+void RunShell() {
+  platform::Host& host = platform::TheHost();
+  host.display().Suspend();
+  host.shell().RunInteractiveShell();
+  host.display().Resume();
+}
 
 int RunDemo(bool quick) {
   textui::CreateWindowStack();
@@ -43,6 +52,7 @@ int RunDemo(bool quick) {
     for (;;) {
       textui::WMENU();
       if (w.MenuChoice == w.MenuCount) break;
+      if (w.MenuChoice == 3) RunShell();
       textui::QPRINT(24, 2, "Chosen: " + std::string(kItems[w.MenuChoice - 1]) + "   ",
                      textui::COLATTR(14, 1));
     }

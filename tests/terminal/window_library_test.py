@@ -67,11 +67,30 @@ def test_a_program_that_draws_nothing_leaves_the_terminal_alone(demo, folder):
         check("Window demo: nothing to draw \u2190[2J\u2190[31m\u2022." in term.text(), "end line", term)
 
 
+def test_shell_gets_the_normal_terminal_and_the_screen_comes_back(demo, folder):
+    env = dict(os.environ, COMSPEC="/bin/sh", PS1="shell$ ")
+    with Terminal([demo], cwd=folder, env=env) as term:
+        term.wait_for(lambda: term.cell(5, 11).bg == "white")
+        term.send(KEYS["down"] + KEYS["down"] + KEYS["enter"])
+        term.wait_for("shell$")
+        check(b"\x1b[?1049l" in term.output, "normal screen for the shell", term)
+        term.send("stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo | tr '\\n' +; echo; exit\r")
+        # (pyte keeps no second screen: the redraw soon covers the shell's
+        # lines, so they are looked for in what the terminal received.)
+        term.wait_for(lambda: b"icanon+echo+" in term.output)
+        term.wait_for("Chosen: Run a shell")
+        term.wait_for(lambda: term.cell(7, 11).bg == "white" and "\u2554\u2550[ Window demo ]" in term.text())
+        check(term.cell(1, 1).data == "\u2592" and "shell$" not in term.text(), "screen redrawn", term)
+        term.send(KEYS["esc"])
+        check(term.wait_exit() == 0, "exit after the shell", term)
+
+
 def main():
     build_dir = sys.argv[2]
     demo = demo_path(build_dir)
     with tempfile.TemporaryDirectory() as folder:
-        for test in (test_glyphs_colours_and_highlight, test_a_program_that_draws_nothing_leaves_the_terminal_alone):
+        for test in (test_glyphs_colours_and_highlight, test_a_program_that_draws_nothing_leaves_the_terminal_alone,
+                     test_shell_gets_the_normal_terminal_and_the_screen_comes_back):
             test(demo, folder)
             print("ok", test.__name__)
 
