@@ -20,8 +20,8 @@ namespace platform {
 
 void SleepingPauser::PauseSeconds(int seconds) {
   timespec rest{seconds, 0};
-  // A key does not cut the wait short, but SIGTERM or Ctrl+C does: the
-  // program is to end at once, not after the pause.
+  // A key does not cut the wait short, but SIGINT, SIGTERM or SIGHUP do:
+  // the program is to end now.
   while (nanosleep(&rest, &rest) != 0 && errno == EINTR && !PendingSignal()) {
   }
 }
