@@ -23,3 +23,9 @@ MemoryFileSystem& InstallFuzzHost(std::string keys) {
 }
 
 }  // namespace fuzzsupport
+
+namespace fuzzsupport {
+
+FuzzedKeys& InstalledKeys() { return static_cast<FuzzedKeys&>(platform::TheHost().keys()); }
+
+}  // namespace fuzzsupport

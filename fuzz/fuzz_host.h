@@ -3,6 +3,7 @@
 // the current one), keys from the fuzz bytes, nothing drawn, pauses and
 // beeps do nothing, the lines that end the program discarded.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,10 +83,16 @@ class MemoryFileSystem : public platform::FileSystem {
 class FuzzedKeys : public platform::KeySource {
  public:
   explicit FuzzedKeys(std::string bytes) : bytes_(std::move(bytes)) {}
+  // Called just before each Enter is handed out.
+  std::function<void()> beforeEnter = [] {};
   bool KeyWaiting() override { return true; }
   std::string ReadKey() override {
-    if (++reads_ > kMaxReads || position_ >= bytes_.size()) return "\r";
+    if (++reads_ > kMaxReads || position_ >= bytes_.size()) {
+      beforeEnter();
+      return "\r";
+    }
     char first = bytes_[position_++];
+    if (first == '\r') beforeEnter();
     if (first != 0) return std::string(1, first);
     char scan = position_ < bytes_.size() ? bytes_[position_++] : 72;
     return std::string{'\0', scan};
@@ -128,5 +135,6 @@ class InteractiveDisplay : public platform::Display {
 // Installs the fuzz machine afresh, with program state reset; returns its
 // file system.
 MemoryFileSystem& InstallFuzzHost(std::string keys = {});
+FuzzedKeys& InstalledKeys();
 
 }  // namespace fuzzsupport

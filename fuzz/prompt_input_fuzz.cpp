@@ -48,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // edge and the bottom of the screen.
   int row = 1 + data[0] % 25, column = 1 + data[1] % 80;
   console.Locate(row, column);
+  // The screen as the last key before Enter left it.
+  int cursorCell = -1;
+  std::string screen;
+  fuzzsupport::InstalledKeys().beforeEnter = [&] {
+    if (cursorCell >= 0) return;
+    cursorCell = (console.Row() - 1) * 80 + (console.Column() - 1);
+    for (int cell = 0; cell < 25 * 80; ++cell)
+      screen += static_cast<char>(
+          platform::VideoBuffer::CharacterOf(host.video().Get(1 + cell / 80, 1 + cell % 80)));
+  };
   std::string result = core::PromptInput("Name");
 
   std::size_t longest = 0;
@@ -55,8 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result != core::FirstItemOfLine(typed)) Finding();
   if (console.Row() < 1 || console.Row() > 25 || console.Column() < 1 || console.Column() > 80)
     Finding();
-  // Where nothing scrolled, the kept characters stand after "Name? " and
-  // the cells of removed ones are blank again.
+  // The kept characters stand just before the cursor, scrolled or not.
+  if (cursorCell < 0) Finding();
+  if (typed.size() <= static_cast<std::size_t>(cursorCell) &&
+      screen.substr(cursorCell - typed.size(), typed.size()) != typed)
+    Finding();
+  // Where nothing scrolled, they stand after "Name? " and the cells of
+  // removed ones are blank again.
   int start = (row - 1) * 80 + (column - 1) + 6;
   if (start + 256 < 24 * 80) {
     for (std::size_t i = 0; i < longest; ++i) {
