@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -44,9 +45,11 @@ class PosixInput : public InputStream {
         got = static_cast<std::size_t>(n);
         return err::kNone;
       }
-      if (errno != EINTR) {
+      // A read that waits (a pipe, a network drive) gives way to a signal:
+      // the reader sees the failure and, before it, the pending signal.
+      if (errno != EINTR || PendingSignal()) {
         got = 0;
-        return ErrorNumberFromErrno(errno);
+        return errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
       }
     }
   }

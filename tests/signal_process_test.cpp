@@ -1,0 +1,164 @@
+// SIGTERM, SIGINT and SIGHUP in the middle of a statistics run, sent to the
+// built program from outside: it ends with 128 + n, PELTRANO.ERR names the
+// signal and the caller-log line, and no file is left half written.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Call(int number) {
+  return std::string(79, '*') + "\r\n12-20-26 (08:14) " + (number % 3 ? "JOHN DOE" : "SOMEONE ELSE") +
+         " (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n      Message Left: CONF" +
+         std::to_string(number % 5) + " #1003 (To: ALL)\r\n      Off Normally (08:59)\r\n";
+}
+
+struct Bbs {
+  testsupport::TempDir dir;
+  Bbs() {
+    std::string pcboard;
+    for (int line = 1; line <= 95; ++line) pcboard += (line == 30 ? "CALLER" : "x") + std::string("\r\n");
+    dir.Write("PCBOARD.DAT", pcboard);
+    dir.Write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+    dir.Write("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
+    dir.Write("PELTRANO.001", "\"CONF1\",\" 4\"\r\n");
+    dir.Write("PELTRANO.CNF", "\"CONF1\",\" 4\"\r\n");
+    dir.Write("PELTRANO.RPT", "the previous report\r\n");
+  }
+  std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
+};
+
+// The program running in the background, headless.
+class Running {
+ public:
+  explicit Running(const std::string& folder) {
+    std::string binary = PELTRANO_BINARY;
+    std::string argument = "/F=PCBOARD.DAT";
+    char* argv[] = {binary.data(), argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ);
+    std::filesystem::current_path(previous);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Running() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  void Send(int signal) { kill(pid_, signal); }
+  // The exit status (128 + n for a signal that killed it), or -1 when it
+  // did not end within the time.
+  int Wait(std::chrono::seconds limit = 20s) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The writing end of a FIFO, opened once the program has opened the other.
+int OpenWriter(const std::string& fifo) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      fcntl(fd, F_SETFL, 0);
+      return fd;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return -1;
+}
+
+// A caller log that PCBoard is still writing (a pipe here): the program has
+// read what there is and waits for more when the signal comes.
+TEST(SignalProcess, ASignalWhileTheRunWaitsForTheCallerLogEndsItCleanly) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    Bbs bbs;
+    ASSERT_EQ(mkfifo(bbs.Path("CALLER").c_str(), 0600), 0);
+    Running program(bbs.dir.path());
+    int writer = OpenWriter(bbs.Path("CALLER"));
+    ASSERT_GE(writer, 0) << "the program never opened the caller log";
+    std::string calls;
+    for (int call = 0; call < 30; ++call) calls += Call(call);
+    ASSERT_EQ(write(writer, calls.data(), calls.size()), static_cast<ssize_t>(calls.size()));
+    std::this_thread::sleep_for(200ms);
+    program.Send(signal);
+    int status = program.Wait();
+    close(writer);
+    EXPECT_EQ(status, 128 + signal) << "signal " << signal;
+    std::string log = bbs.dir.Read("PELTRANO.ERR");
+    EXPECT_TRUE(std::regex_search(log, std::regex("Peltrano Error " + std::to_string(128 + signal) +
+                                                  " at Program Line 900 .*\r\nChoked at line [ 0-9]+in CALLER\r\n")))
+        << log;
+    // The totals and the report are written only at the end of a run.
+    EXPECT_EQ(bbs.dir.Read("PELTRANO.CNF"), "\"CONF1\",\" 4\"\r\n");
+    EXPECT_EQ(bbs.dir.Read("PELTRANO.RPT"), "the previous report\r\n");
+  }
+}
+
+// Every file the run writes is whole: a pair file of complete lines.
+void ExpectWholePairFile(const std::string& content, const std::string& name) {
+  EXPECT_TRUE(std::regex_match(content, std::regex("(\"[^\"\r\n]*\",\" *[0-9]+\"\r\n)*"))) << name << ":\n"
+                                                                                          << content;
+}
+
+// A long caller log and a signal at some moment of the run: the run either
+// finished (0) or ended by the signal, and no file is half written.
+TEST(SignalProcess, ASignalAtAnyMomentOfALongRunLeavesEveryFileWhole) {
+  Bbs bbs;
+  std::string log;
+  for (int call = 0; call < 40000; ++call) log += Call(call);
+  bbs.dir.Write("CALLER", log);
+  for (auto delay : {20ms, 50ms, 100ms, 200ms, 400ms}) {
+    Bbs run;
+    std::filesystem::copy_file(bbs.Path("CALLER"), run.Path("CALLER"));
+    Running program(run.dir.path());
+    std::this_thread::sleep_for(delay);
+    program.Send(SIGTERM);
+    int status = program.Wait();
+    EXPECT_TRUE(status == 0 || status == 143) << status;
+    ExpectWholePairFile(run.dir.Read("PELTRANO.001"), "PELTRANO.001");
+    ExpectWholePairFile(run.dir.Read("PELTRANO.CNF"), "PELTRANO.CNF");
+    for (const std::string& name : run.dir.Names())
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";
+    if (status == 143) {
+      EXPECT_EQ(run.dir.Read("PELTRANO.CNF"), "\"CONF1\",\" 4\"\r\n");
+      EXPECT_NE(run.dir.Read("PELTRANO.ERR").find("Peltrano Error 143 at Program Line 900 "), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
