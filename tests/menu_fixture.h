@@ -1,0 +1,82 @@
+#pragma once
+// A menu session in process: PCBOARD.DAT naming C:\PCB\CALLER, an optional
+// PELTRANO.LST, scripted keys; the program runs until it ends or the keys run
+// out (the menu is then waiting for the next key).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/startup.h"
+#include "support/fake_host.h"
+
+namespace menutest {
+
+constexpr const char* kEnter = "\r";
+constexpr const char* kEsc = "\x1b";
+constexpr int kUp = 72;
+constexpr int kDown = 80;
+constexpr int kLeft = 75;
+constexpr int kF1 = 59;
+
+// The end of a session: the program's exit status, or kWaiting when the
+// script ran out while the program waited for a key.
+constexpr int kWaiting = -1;
+
+inline std::string PcbDat() {
+  std::string text;
+  for (int line = 1; line <= 95; ++line) text += (line == 30 ? "C:\\PCB\\CALLER" : "x") + std::string("\r\n");
+  return text;
+}
+
+// "\"NAME\",\"001\"\r\n" for each name, numbered from 1.
+inline std::string ListFile(const std::vector<std::string>& names) {
+  std::string text;
+  int number = 0;
+  for (const auto& name : names) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%03d", ++number % 1000);
+    text += "\"" + name + "\",\"" + digits + "\"\r\n";
+  }
+  return text;
+}
+
+inline std::vector<std::string> NumberedNames(int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back("USER " + std::to_string(i));
+  return names;
+}
+
+struct MenuSession {
+  testsupport::FakeHost host;
+
+  explicit MenuSession(const std::vector<std::string>& names = {}) {
+    host.WriteFile("PCBOARD.DAT", PcbDat());
+    if (!names.empty()) host.WriteFile("PELTRANO.LST", ListFile(names));
+  }
+  void Type(const std::string& text) { host.keys->Type(text); }
+  void Key(const std::string& key) { host.keys->keys.push_back(key); }
+  void Extended(int scanCode) { host.keys->Extended(scanCode); }
+  // Moves the bar from item 1 to item n and chooses it.
+  void Choose(int item) {
+    for (int i = 1; i < item; ++i) Extended(kDown);
+    Type(kEnter);
+  }
+
+  int Run() {
+    try {
+      return core::RunProgram("/F=PCBOARD.DAT /M");
+    } catch (const testsupport::KeyboardScriptExhausted&) {
+      return kWaiting;
+    }
+  }
+
+  std::string Text(int row, int from, int length) const { return host.ScreenText(row, from, from + length - 1); }
+  // The row of the menu window that carries the highlight bar, or 0.
+  int BarRow() const {
+    for (int row = 5; row <= 12; ++row)
+      if (host.AttrAt(row, 11) == 112 && host.AttrAt(row, 68) == 112) return row;
+    return 0;
+  }
+};
+
+}  // namespace menutest
