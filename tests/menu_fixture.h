@@ -3,6 +3,7 @@
 // PELTRANO.LST, scripted keys; the program runs until it ends or the keys run
 // out (the menu is then waiting for the next key).
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,43 @@ inline std::vector<std::string> NumberedNames(int count) {
   return names;
 }
 
+// Records each pause with the status line (row 23) as it stood then, so a
+// message that a pause keeps on screen can be read back.
+class PausesWithStatusLine : public platform::Pauser {
+ public:
+  struct Pause {
+    int seconds;
+    std::string statusLine;
+  };
+  std::vector<Pause> pauses;
+  void PauseSeconds(int seconds) override {
+    std::string row;
+    for (int column = 1; column <= 80; ++column)
+      row += static_cast<char>(platform::VideoBuffer::CharacterOf(platform::TheHost().video().Get(23, column)));
+    pauses.push_back({seconds, row});
+  }
+  // The pause whose status line holds the text, or nullptr.
+  const Pause* With(const std::string& text) const {
+    for (const auto& pause : pauses)
+      if (pause.statusLine.find(text) != std::string::npos) return &pause;
+    return nullptr;
+  }
+};
+
 struct MenuSession {
   testsupport::FakeHost host;
 
   explicit MenuSession(const std::vector<std::string>& names = {}) {
     host.WriteFile("PCBOARD.DAT", PcbDat());
     if (!names.empty()) host.WriteFile("PELTRANO.LST", ListFile(names));
+  }
+  // Replaces the fake host's pauser (whose pointer in `host` is then stale).
+  PausesWithStatusLine* WatchPauses() {
+    auto pauser = std::make_unique<PausesWithStatusLine>();
+    PausesWithStatusLine* watched = pauser.get();
+    platform::TheHost().services().pauser = std::move(pauser);
+    host.pauser = nullptr;
+    return watched;
   }
   void Type(const std::string& text) { host.keys->Type(text); }
   void Key(const std::string& key) { host.keys->keys.push_back(key); }
