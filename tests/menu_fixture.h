@@ -73,8 +73,11 @@ class PausesWithStatusLine : public platform::Pauser {
 struct MenuSession {
   testsupport::FakeHost host;
 
-  explicit MenuSession(const std::vector<std::string>& names = {}) {
+  // With a user limit, PELTRANO.DAT is written with it (start date 12-01-2026).
+  explicit MenuSession(const std::vector<std::string>& names = {}, int userLimit = 0) {
     host.WriteFile("PCBOARD.DAT", PcbDat());
+    if (userLimit > 0)
+      host.WriteFile("PELTRANO.DAT", "12-01-2026\r\n " + std::to_string(userLimit) + " \r\n 40 \r\n 40 \r\n");
     if (!names.empty()) host.WriteFile("PELTRANO.LST", ListFile(names));
   }
   // Replaces the fake host's pauser (whose pointer in `host` is then stale).
