@@ -39,7 +39,7 @@ def viewing_sixteen_names_and_printing_them(binary, build_dir, folder):
     folder.write("PELTRANO.LST", list_file(NAMES))
     term = Terminal(binary, folder, env=spooler_on_path(folder))
     try:
-        term.wait_for("| 16", row=23)
+        term.wait_for("|  16", row=23)
         term.key("down", "enter")
         term.wait_for("USER 15", row=18)
         check("[ User Names in list ]" in term.row(2), "view title", term)
@@ -58,7 +58,7 @@ def viewing_sixteen_names_and_printing_them(binary, build_dir, folder):
         term.key("down", "enter")
         term.wait_for("Ready Printer and Press Any Key", row=23)
         term.type("x")
-        term.wait_for("| 16", row=23, timeout=5)
+        term.wait_for("|  16", row=23, timeout=5)
         job = folder.read("lp.job")
         check(job == printout(NAMES), "printout differs:\n%r\n%r" % (job, printout(NAMES)))
         check(folder.read("lp.args").strip() == b"-o raw", "lp arguments %r" % folder.read("lp.args"))

@@ -21,10 +21,12 @@ import pyte
 KEYS = {
     "enter": b"\r",
     "esc": b"\x1b",
-    "up": b"\x1b[A",
-    "down": b"\x1b[B",
-    "right": b"\x1b[C",
-    "left": b"\x1b[D",
+    # The cursor keys as a terminal sends them in keypad-transmit mode,
+    # which the program's curses screen switches on.
+    "up": b"\x1bOA",
+    "down": b"\x1bOB",
+    "right": b"\x1bOC",
+    "left": b"\x1bOD",
     "f1": b"\x1bOP",
     "home": b"\x1b[H",
     "pgdn": b"\x1b[6~",
@@ -82,20 +84,21 @@ class Terminal:
         self.screen = pyte.Screen(columns, rows)
         self.stream = pyte.ByteStream(self.screen)
         environment = dict(os.environ)
-        environment.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+        environment.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
+        environment.pop("LC_ALL", None)
         environment.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
         environment.update(env or {})
         argv = [binary, "/F=PCBOARD.DAT"] + list(arguments)
         if fake_time:
             argv = ["/usr/bin/faketime", "-f", "@" + fake_time] + argv
         self.pid, self.fd = pty.fork()
-        if self.pid == 0:
+        if self.pid == 0:  # the child: its terminal has the size before it starts
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
             os.chdir(folder.path)
             try:
                 os.execve(argv[0], argv, environment)
             finally:
                 os._exit(127)
-        self._set_size(rows, columns)
         self.status = None
 
     def _set_size(self, rows, columns):
@@ -184,7 +187,7 @@ def check(condition, message, term=None):
 
 def run(scenarios):
     """Runs each scenario(binary, build_dir, folder); reports and exits."""
-    binary, build_dir = sys.argv[1], sys.argv[2]
+    binary, build_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     failed = 0
     for scenario in scenarios:
         folder = Folder()
