@@ -2,12 +2,12 @@
 // A menu session in process: PCBOARD.DAT naming C:\PCB\CALLER, an optional
 // PELTRANO.LST, scripted keys; the program runs until it ends or the keys run
 // out (the menu is then waiting for the next key).
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/startup.h"
+#include "core/text.h"
 #include "support/fake_host.h"
 
 namespace menutest {
@@ -34,9 +34,7 @@ inline std::string ListFile(const std::vector<std::string>& names) {
   std::string text;
   int number = 0;
   for (const auto& name : names) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%03d", ++number % 1000);
-    text += "\"" + name + "\",\"" + digits + "\"\r\n";
+    text += "\"" + name + "\",\"" + core::ThreeDigits(++number) + "\"\r\n";
   }
   return text;
 }

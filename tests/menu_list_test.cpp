@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state.h"
+#include "core/text.h"
 #include "menu/menu_actions.h"
 #include "menu_fixture.h"
 #include "textui/window_state.h"
@@ -15,11 +16,7 @@ using menutest::kWaiting;
 constexpr unsigned char kViewAttr = 15 + 16 * 6;
 
 std::string Name(int i) { return "USER " + std::to_string(i); }
-std::string Number(int i) {
-  char digits[4];
-  std::snprintf(digits, sizeof digits, "%03d", i % 1000);
-  return digits;
-}
+std::string Number(int i) { return core::ThreeDigits(i); }
 
 void ExpectEntry(const MenuSession& menu, int row, int i) {
   EXPECT_EQ(menu.Text(row, 17, 3), Number(i)) << row;
