@@ -95,7 +95,7 @@ def esc_at_every_prompt(binary, build_dir, folder):
         check(not folder.exists("PELTRANO.BAK"), "list never rewritten")
         check(not folder.exists("PELTRANO.ERR"), "no error")
     finally:
-        term.kill()
+        term.close()
 
 
 run([esc_at_every_prompt])

@@ -68,7 +68,7 @@ def viewing_sixteen_names_and_printing_them(binary, build_dir, folder):
         term.key("enter")
         check(term.wait_exit() == 0, "exit status", term)
     finally:
-        term.kill()
+        term.close()
 
 
 run([viewing_sixteen_names_and_printing_them])

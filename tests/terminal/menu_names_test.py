@@ -51,7 +51,7 @@ def adding_two_names_and_deleting_one(binary, build_dir, folder):
         check(status == 0, "exit status %s" % status, term)
         check("The Peltrano project" in term.text(), "credits on the exit screen", term)
     finally:
-        term.kill()
+        term.close()
 
 
 run([adding_two_names_and_deleting_one])

@@ -56,7 +56,7 @@ def bad_names_then_a_full_list(binary, build_dir, folder):
         term.key("esc", "enter")
         check(term.wait_exit() == 0, "exit status", term)
     finally:
-        term.kill()
+        term.close()
 
 
 def printing_with_no_spooler(binary, build_dir, folder):
@@ -76,7 +76,7 @@ def printing_with_no_spooler(binary, build_dir, folder):
         check(b"Peltrano Error 24 at Program Line 510 " in log, "error log %r" % log)
         check(folder.read("PELTRANO.LST") == list_file(["ALICE", "BOB"]), "list intact")
     finally:
-        term.kill()
+        term.close()
 
 
 def statistics_run_from_the_menu(binary, build_dir, folder):
@@ -97,7 +97,7 @@ def statistics_run_from_the_menu(binary, build_dir, folder):
         check(folder.exists("PELTRANO.CNF"), "conference table written")
         check(folder.read("PELTRANO.LST") == list_file(["BOB"]), "list intact")
     finally:
-        term.kill()
+        term.close()
 
 
 run([bad_names_then_a_full_list, printing_with_no_spooler, statistics_run_from_the_menu])
