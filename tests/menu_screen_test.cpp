@@ -166,10 +166,12 @@ TEST(QuitDialog, NoAndEscLeaveTheMenuScreenAsItWas) {
   for (const char* answer : {"\x1b", "N"}) {
     MenuSession menu;
     menu.Key(menutest::kEsc);
-    if (std::string(answer) == "N")
-      menu.Extended(menutest::kDown), menu.Type("\r");
-    else
+    if (std::string(answer) == "N") {
+      menu.Extended(menutest::kDown);  // to "No."
+      menu.Type("\r");
+    } else {
       menu.Key(answer);
+    }
     menu.Extended(menutest::kUp);  // the bar, back on item 8, moves to 7 ...
     menu.Extended(menutest::kDown);  // ... and back
     ASSERT_EQ(menu.Run(), kWaiting);
