@@ -60,17 +60,25 @@ struct Outcome {
   std::string standardError;
 };
 
+// A run: the command tail, and for the menu the keys the sysop types.
+struct Scenario {
+  std::string tail;
+  std::string keys;
+};
+
 template <typename Setup>
-Outcome RunWithFaults(const std::string& commandTail, Setup setup) {
+Outcome RunWithFaults(const Scenario& scenario, Setup setup) {
   FakeHost host;
   WriteBbs(host);
+  host.keys->Type(scenario.keys);
   setup(host);
+  const std::string& commandTail = scenario.tail;
   int status = core::RunProgram(commandTail);
   return {status, Snapshot(host), host.ReadFile("PELTRANO.ERR"), host.output->err};
 }
 
-Outcome RunClean(const std::string& commandTail) {
-  return RunWithFaults(commandTail, [](FakeHost&) {});
+Outcome RunClean(const Scenario& scenario) {
+  return RunWithFaults(scenario, [](FakeHost&) {});
 }
 
 // Each file is as it was before or as a run without faults leaves it, and
@@ -106,10 +114,18 @@ Files Before() {
 // The disk fills up after every possible number of bytes of the run's
 // writes: whatever the program was writing at that moment, nothing is lost.
 TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {
-  for (const std::string tail : {"/F=PCBOARD.DAT", "/F=PCBOARD.DAT /S"}) {
+  const Scenario scenarios[] = {
+      {"/F=PCBOARD.DAT", ""},     // the statistics run: statistics files, PELTRANO.CNF, .RPT
+      {"/F=PCBOARD.DAT /S", ""},  // the reset: PELTRANO.DAT, then the run
+      // The menu: a name added (PELTRANO.LST, .BAK), then quit.
+      {"/F=PCBOARD.DAT /M", "\rCARO\ryn\x1b\r"},
+  };
+  for (const Scenario& scenario : scenarios) {
+    const std::string& tail = scenario.tail;
     Files before = Before();
-    Outcome clean = RunClean(tail);
+    Outcome clean = RunClean(scenario);
     ASSERT_EQ(clean.status, 0) << clean.errorLog;
+    EXPECT_NE(clean.files, before) << tail << ": the run wrote nothing";
     std::size_t written = 0;
     for (const auto& [name, content] : clean.files)
       if (!before.count(name) || before.at(name) != content) written += content.size();
@@ -117,7 +133,8 @@ TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {
     std::size_t step = written / 300 + 1;
     for (std::size_t free = 0; free <= written + step; free += step) {
       std::string what = tail + " with " + std::to_string(free) + " bytes free";
-      Outcome faulty = RunWithFaults(tail, [&](FakeHost&) { FaultyFileSystem::Install()->freeBytes = free; });
+      Outcome faulty =
+          RunWithFaults(scenario, [&](FakeHost&) { FaultyFileSystem::Install()->freeBytes = free; });
       ExpectNothingLost(before, clean.files, faulty.files, what);
       if (faulty.status != 0) ExpectReported(faulty, "61", what);
     }
@@ -135,7 +152,7 @@ TEST(Faults, ADatFileThatCannotBeCreatedEndsWithItsErrorAndLeavesNoFile) {
       {"read-only folder", FaultyFileSystem::Op::kWriteNew, 70, "70"},
   };
   for (const auto& c : cases) {
-    Outcome outcome = RunWithFaults("/F=PCBOARD.DAT", [&](FakeHost& host) {
+    Outcome outcome = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) {
       std::filesystem::remove(host.dir + "/PELTRANO.DAT");
       FaultyFileSystem::Install()->Fail(c.op, "PELTRANO.DAT", c.error);
     });
@@ -146,7 +163,7 @@ TEST(Faults, ADatFileThatCannotBeCreatedEndsWithItsErrorAndLeavesNoFile) {
 }
 
 TEST(Faults, AReadOnlyFolderSendsTheEntryToStandardError) {
-  Outcome outcome = RunWithFaults("/F=PCBOARD.DAT", [](FakeHost& host) {
+  Outcome outcome = RunWithFaults({"/F=PCBOARD.DAT", ""}, [](FakeHost& host) {
     std::filesystem::remove(host.dir + "/PELTRANO.DAT");
     FaultyFileSystem::Install()->MakeReadOnly();
   });
@@ -174,7 +191,7 @@ TEST(Faults, ASignalWhileAFileIsWrittenEndsTheProgramAndKeepsTheOldFile) {
   for (const auto& c : cases) {
     std::string what = std::string(c.file) + " " + std::to_string(c.signal);
     Files before = Before();
-    Outcome outcome = RunWithFaults(c.tail, [&](FakeHost&) {
+    Outcome outcome = RunWithFaults({c.tail, ""}, [&](FakeHost&) {
       FaultyFileSystem::Install()->SignalAt(FaultyFileSystem::Op::kWrite, c.file, c.signal, 1);
     });
     EXPECT_EQ(outcome.status, 128 + c.signal) << what;
