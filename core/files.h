@@ -36,6 +36,9 @@ class OutputFile {
   bool Create(const std::string& dosName, int location);
   bool Append(const std::string& dosName, int location);
   bool IsOpen() const { return stream_ != nullptr; }
+  // The location failures from here on are reported with (a file written
+  // in stages, such as the report).
+  void SetLocation(int location) { location_ = location; }
   void Write(std::string_view text);
   void WriteLine(std::string_view text);  // text, then CR LF
   bool Close();

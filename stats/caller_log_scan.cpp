@@ -1,0 +1,56 @@
+#include "stats/caller_log_scan.h"
+
+#include <string>
+
+#include "core/locations.h"
+#include "core/state.h"
+#include "platform/host.h"
+#include "stats/caller_log_lines.h"
+#include "stats/run_screen.h"
+#include "stats/statistics_update.h"
+
+namespace stats {
+namespace {
+
+void ActOnLine(const std::string& line, int nameColumn) {
+  switch (KindOfLine(line, nameColumn)) {
+    case LineKind::kSeparator:
+    case LineKind::kOther:
+      return;
+    case LineKind::kLogoff:
+      EndCall();
+      return;
+    case LineKind::kSixBlank: {
+      if (!core::State().UserFileOpen || !RecordsMessage(line)) return;
+      std::string label;
+      if (ConferenceLabel(line, label)) CountMessage(label);
+      return;
+    }
+    case LineKind::kCaller: {
+      std::string name = CallerName(line, nameColumn);
+      ShowCallerName(name);
+      EndCall();
+      BeginCall(name);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ScanCallerLog(core::InputFile& callerLog) {
+  core::ProgramState& s = core::State();
+  platform::Display& display = platform::TheHost().display();
+  const int nameColumn = NameColumn(s.AltLogLayout);
+  std::string line;
+  while (!callerLog.AtEnd()) {
+    ++s.LogLineNumber;
+    ShowLineNumber(s.LogLineNumber);
+    callerLog.ReadLine(line, core::loc::kCallerLogRead);
+    ActOnLine(line, nameColumn);
+    display.Changed();
+  }
+  EndCall();
+}
+
+}  // namespace stats
