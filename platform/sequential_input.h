@@ -46,6 +46,7 @@ class SequentialInput {
   void SkipLineEnd();  // at CR or LF: consumes it and the line feeds (and CRs after an LF)
 
   std::unique_ptr<InputStream> stream_;
+  std::string scratch_;
   std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

@@ -63,6 +63,8 @@ LineKind KindOfLine(std::string_view line, int nameColumn) {
   return LineKind::kOther;
 }
 
+bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBlanks); }
+
 bool RecordsMessage(std::string_view line) { return line.find(kMessageLeft) != std::string_view::npos; }
 
 std::string CallerName(std::string_view line, int nameColumn) {

@@ -23,6 +23,9 @@ int NameColumn(bool altLogLayout);
 
 LineKind KindOfLine(std::string_view line, int nameColumn);
 
+// True for a line whose first six characters are blanks.
+bool BeginsWithSixBlanks(std::string_view line);
+
 // True for a six-blank line that records a message.
 bool RecordsMessage(std::string_view line);
 

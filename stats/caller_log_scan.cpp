@@ -13,6 +13,10 @@ namespace stats {
 namespace {
 
 void ActOnLine(const std::string& line, int nameColumn) {
+  // While no monitored call is open, a line that begins with six blanks is
+  // a logoff line or a six-blank line, and neither changes anything then:
+  // most lines of a large log need no further test.
+  if (!core::State().UserFileOpen && BeginsWithSixBlanks(line)) return;
   switch (KindOfLine(line, nameColumn)) {
     case LineKind::kSeparator:
     case LineKind::kOther:
@@ -42,10 +46,11 @@ void ScanCallerLog(core::InputFile& callerLog) {
   core::ProgramState& s = core::State();
   platform::Display& display = platform::TheHost().display();
   const int nameColumn = NameColumn(s.AltLogLayout);
+  LineNumberDisplay lineNumber;
   std::string line;
   while (!callerLog.AtEnd()) {
     ++s.LogLineNumber;
-    ShowLineNumber(s.LogLineNumber);
+    lineNumber.Show(s.LogLineNumber);
     callerLog.ReadLine(line, core::loc::kCallerLogRead);
     ActOnLine(line, nameColumn);
     display.Changed();
