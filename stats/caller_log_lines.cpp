@@ -1,6 +1,6 @@
 #include "stats/caller_log_lines.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "core/text.h"
 
@@ -16,9 +16,18 @@ constexpr std::string_view kMessageLeft = "Message Left:";
 constexpr std::string_view kLogoffTexts[] = {"Off Abnormally", "Off Normally", "Off Automatically"};
 constexpr std::string_view kLogoffStart = "Off ";
 
+// Where `text` first occurs in `line` from `from` on; memmem is much faster
+// than a search by first character on lines full of capital letters.
+std::size_t Find(std::string_view line, std::string_view text, std::size_t from = 0) {
+  if (from >= line.size()) return std::string_view::npos;
+  const void* found = memmem(line.data() + from, line.size() - from, text.data(), text.size());
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - line.data())
+               : std::string_view::npos;
+}
+
 bool HoldsLogoffText(std::string_view line) {
-  for (std::size_t at = line.find(kLogoffStart); at != std::string_view::npos;
-       at = line.find(kLogoffStart, at + 1)) {
+  for (std::size_t at = Find(line, kLogoffStart); at != std::string_view::npos;
+       at = Find(line, kLogoffStart, at + 1)) {
     std::string_view rest = line.substr(at);
     for (std::string_view text : kLogoffTexts)
       if (rest.starts_with(text)) return true;
@@ -65,7 +74,7 @@ LineKind KindOfLine(std::string_view line, int nameColumn) {
 
 bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBlanks); }
 
-bool RecordsMessage(std::string_view line) { return line.find(kMessageLeft) != std::string_view::npos; }
+bool RecordsMessage(std::string_view line) { return Find(line, kMessageLeft) != std::string_view::npos; }
 
 std::string CallerName(std::string_view line, int nameColumn) {
   std::size_t start = static_cast<std::size_t>(nameColumn - 1);
@@ -76,8 +85,9 @@ std::string CallerName(std::string_view line, int nameColumn) {
 
 bool ConferenceLabel(std::string_view line, std::string& label) {
   std::size_t start = static_cast<std::size_t>(kLabelColumn - 1);
-  std::size_t end = start < line.size() ? line.find_first_of("#(", start) : std::string_view::npos;
-  if (end == std::string_view::npos) return false;
+  std::size_t end = start;
+  while (end < line.size() && line[end] != '#' && line[end] != '(') ++end;
+  if (end >= line.size()) return false;
   label = FieldBefore(line, kLabelColumn, end);
   return true;
 }

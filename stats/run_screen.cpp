@@ -115,9 +115,10 @@ void ShowCallerName(const std::string& name) {
   std::string_view shown = std::string_view(name).substr(0, kLastStatusColumn - kNameColumn + 1);
   // The 24 blanks go under the name; those the name covers need not be
   // written first, unless the name holds bytes the console acts on.
-  std::size_t covered = 0;
-  if (shown.find_first_of("\r\n\b\a") == std::string_view::npos)
-    covered = std::min(shown.size(), kNameBlanks.size());
+  bool plain = std::none_of(shown.begin(), shown.end(), [](char c) {
+    return c == '\r' || c == '\n' || c == '\b' || c == '\a';
+  });
+  std::size_t covered = plain ? std::min(shown.size(), kNameBlanks.size()) : 0;
   console.Locate(kStatusRow, kNameColumn + static_cast<int>(covered));
   console.Write(kNameBlanks.substr(covered));
   console.Locate(kStatusRow, kNameColumn);
