@@ -95,4 +95,27 @@ TEST(RunScreen, TheRunEndsWithTheThreeReportTextsOnTheStatusLine) {
   EXPECT_EQ(core::State().LogLineNumber, 2);
 }
 
+TEST(RunScreen, TheRunWindowShowsThePathsAndThePeriodOnTheBlueBackground) {
+  testsupport::RunHost host("\"ANN LEE\",\"001\"\r\n");
+  ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE")})), 0);
+  auto centred = [](const std::string& text) { return (6 + 76) / 2 - static_cast<int>(text.size()) / 2; };
+  struct Text {
+    int row;
+    std::string text;
+  } texts[] = {{6, "Location of PCBoard.Dat = PCBOARD.DAT"},
+               {10, "Using CALLER for input"},
+               {12, "From 12-01-2026 To 12-22-2026"}};
+  for (const auto& t : texts) {
+    int column = centred(t.text);
+    EXPECT_EQ(host.ScreenText(t.row, column, column + static_cast<int>(t.text.size()) - 1), t.text);
+    EXPECT_EQ(host.AttrAt(t.row, column), 47);  // 15 on 2
+  }
+  EXPECT_EQ(host.ScreenText(8, 7, 74), std::string(68, ' '));
+  EXPECT_EQ(host.ScreenText(4, 6, 26), "\xc9\xcd[ Peltrano v1.0 ]\xcd\xcd");
+  EXPECT_EQ(host.CharAt(1, 1), ' ');
+  EXPECT_EQ(host.AttrAt(1, 1), 144);   // COLATTR(0, 9)
+  EXPECT_EQ(host.AttrAt(24, 80), 144);
+  EXPECT_EQ(host.AttrAt(14, 8), 0);    // the window's shadow
+}
+
 }  // namespace
