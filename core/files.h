@@ -21,6 +21,8 @@ class InputFile {
   // True when the file is not open, no byte is left or Ctrl-Z is next.
   bool AtEnd();
   bool ReadLine(std::string& line, int location);
+  // Without a copy: the line is valid until the next call on this file.
+  bool ReadLine(std::string_view& line, int location);
   bool ReadItem(std::string& item, int location);
   bool ItemEndedLine() const { return input_ && input_->ItemEndedLine(); }
   void SkipRestOfLine() {

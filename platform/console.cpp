@@ -35,7 +35,7 @@ constexpr bool IsConsoleControl(unsigned char byte) {
 void Console::Write(std::string_view text) {
   // Plain bytes are stored a row's run at a time: the status line of a
   // statistics run is written for every line of the caller log.
-  const VideoBuffer::Cell attribute = static_cast<VideoBuffer::Cell>(Attribute() << 8);
+  const unsigned char attribute = Attribute();
   std::size_t next = 0;
   while (next < text.size()) {
     unsigned char byte = static_cast<unsigned char>(text[next]);
@@ -51,10 +51,11 @@ void Console::Write(std::string_view text) {
     }
     std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
     std::size_t end = next + room < text.size() ? next + room : text.size();
-    int column = column_;
-    for (; next < end && !IsConsoleControl(static_cast<unsigned char>(text[next])); ++next)
-      video_.Set(row_, column++, static_cast<VideoBuffer::Cell>(attribute | static_cast<unsigned char>(text[next])));
-    column_ = column;
+    std::size_t run = next;
+    while (run < end && !IsConsoleControl(static_cast<unsigned char>(text[run]))) ++run;
+    video_.SetRun(row_, column_, text.data() + next, run - next, attribute);
+    column_ += static_cast<int>(run - next);
+    next = run;
     if (column_ > kScreenColumns) {
       column_ = 1;
       NextRow();

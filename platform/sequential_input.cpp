@@ -112,6 +112,35 @@ int SequentialInput::ReadLine(std::string& line) {
   return err::kNone;
 }
 
+int SequentialInput::ReadLine(std::string_view& line) {
+  if (AtEnd()) return failure_ ? failure_ : err::kInputPastEnd;
+  // Most lines lie in the buffer with their line end: they are handed out
+  // where they are. A line end that reaches the buffer's end (more line feeds
+  // may follow in the next piece), and a line that runs on past it, are read
+  // the ordinary way.
+  const char* start = buffer_.get() + position_;
+  std::size_t available = filled_ - position_;
+  std::size_t limit = available < kMaxLength ? available : kMaxLength;
+  std::size_t length = LineEndIn(start, limit);
+  std::size_t next = length;
+  if (length < limit) {
+    next = length + 1;
+    if (start[length] == '\r')
+      while (next < available && start[next] == '\n') ++next;
+    if (next == available) next = 0;
+  } else if (length < kMaxLength) {
+    next = 0;
+  }
+  if (next > 0) {
+    line = std::string_view(start, length);
+    position_ += next;
+    return err::kNone;
+  }
+  int error = ReadLine(viewed_);
+  if (error == err::kNone) line = viewed_;
+  return error;
+}
+
 int SequentialInput::ReadItem(std::string& item) {
   while (Peek() == ' ') Advance();
   if (AtEnd()) return failure_ ? failure_ : err::kInputPastEnd;

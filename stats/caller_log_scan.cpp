@@ -12,11 +12,11 @@
 namespace stats {
 namespace {
 
-void ActOnLine(const std::string& line, int nameColumn) {
+void ActOnLine(const core::ProgramState& s, std::string_view line, int nameColumn) {
   // While no monitored call is open, a line that begins with six blanks is
   // a logoff line or a six-blank line, and neither changes anything then:
   // most lines of a large log need no further test.
-  if (!core::State().UserFileOpen && BeginsWithSixBlanks(line)) return;
+  if (!s.UserFileOpen && BeginsWithSixBlanks(line)) return;
   switch (KindOfLine(line, nameColumn)) {
     case LineKind::kSeparator:
     case LineKind::kOther:
@@ -25,7 +25,7 @@ void ActOnLine(const std::string& line, int nameColumn) {
       EndCall();
       return;
     case LineKind::kSixBlank: {
-      if (!core::State().UserFileOpen || !RecordsMessage(line)) return;
+      if (!s.UserFileOpen || !RecordsMessage(line)) return;
       std::string label;
       if (ConferenceLabel(line, label)) CountMessage(label);
       return;
@@ -47,12 +47,12 @@ void ScanCallerLog(core::InputFile& callerLog) {
   platform::Display& display = platform::TheHost().display();
   const int nameColumn = NameColumn(s.AltLogLayout);
   LineNumberDisplay lineNumber;
-  std::string line;
+  std::string_view line;
   while (!callerLog.AtEnd()) {
     ++s.LogLineNumber;
     lineNumber.Show(s.LogLineNumber);
     callerLog.ReadLine(line, core::loc::kCallerLogRead);
-    ActOnLine(line, nameColumn);
+    ActOnLine(s, line, nameColumn);
     display.Changed();
   }
   EndCall();
