@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/nothing_lost.h"
 #include "support/process.h"
 
 namespace {
@@ -123,12 +124,7 @@ TEST(DiskProcess, AFullDiskAtAnyPointOfTheRunLosesNothingAndSaysSo) {
       auto result = bbs.Run(disk.path(), extra);
       std::string what = extra + " with " + std::to_string(free) + " bytes free";
       Files after = Snapshot(disk.path());
-      for (const auto& [name, content] : after)
-        EXPECT_TRUE((before.count(name) && before.at(name) == content) ||
-                    (clean.count(name) && clean.at(name) == content))
-            << what << ": " << name;
-      for (const auto& [name, content] : before)
-        EXPECT_TRUE(after.count(name) || !clean.count(name)) << what << ": " << name << " lost";
+      testsupport::ExpectNothingLost(before, clean, after, extra == "/S", what);
       if (result.exitStatus != 0) {
         std::string log = ReadAt(disk.path() + "/PELTRANO.ERR");
         EXPECT_TRUE(log.find("Peltrano Error 61 ") != std::string::npos ||

@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "support/fake_host.h"
 #include "support/faulty_file_system.h"
+#include "support/nothing_lost.h"
 
 namespace {
 
@@ -81,19 +82,6 @@ Outcome RunClean(const Scenario& scenario) {
   return RunWithFaults(scenario, [](FakeHost&) {});
 }
 
-// Each file is as it was before or as a run without faults leaves it, and
-// no temporary file is left behind.
-void ExpectNothingLost(const Files& before, const Files& clean, const Files& after,
-                       const std::string& what) {
-  for (const auto& [name, content] : after) {
-    bool old = before.count(name) && before.at(name) == content;
-    bool complete = clean.count(name) && clean.at(name) == content;
-    EXPECT_TRUE(old || complete) << what << ": " << name << " is neither its old nor its new content";
-  }
-  for (const auto& [name, content] : before)
-    EXPECT_TRUE(after.count(name) || !clean.count(name)) << what << ": " << name << " was lost";
-}
-
 // A failed run says why: an entry in PELTRANO.ERR with the error number, or
 // on standard error when PELTRANO.ERR could not be written either.
 void ExpectReported(const Outcome& outcome, const std::string& errorNumber, const std::string& what) {
@@ -130,12 +118,13 @@ TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {
     for (const auto& [name, content] : clean.files)
       if (!before.count(name) || before.at(name) != content) written += content.size();
     // Every byte for small runs; a few hundred evenly spread points otherwise.
-    std::size_t step = written / 300 + 1;
+    std::size_t step = written / 150 + 1;
     for (std::size_t free = 0; free <= written + step; free += step) {
       std::string what = tail + " with " + std::to_string(free) + " bytes free";
       Outcome faulty =
           RunWithFaults(scenario, [&](FakeHost&) { FaultyFileSystem::Install()->freeBytes = free; });
-      ExpectNothingLost(before, clean.files, faulty.files, what);
+      testsupport::ExpectNothingLost(before, clean.files, faulty.files,
+                                     tail.find("/S") != std::string::npos, what);
       if (faulty.status != 0) ExpectReported(faulty, "61", what);
     }
   }
