@@ -2,6 +2,7 @@
 // size, with a read that may fail part way, against the reference rules.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_input.h"
 #include "platform/sequential_input.h"
@@ -16,7 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     if (input.AtEnd() != reference.AtEnd()) Finding();
     std::string line = "unchanged", expected = "unchanged";
-    bool ok = input.ReadLine(line) == platform::err::kNone;
+    // Both ways of reading a line, mixed as the fuzz bytes choose: copied,
+    // and handed out in place where the line lies in the buffer.
+    bool ok;
+    if ((lines + file.pieceSize) % 3 == 0) {
+      ok = input.ReadLine(line) == platform::err::kNone;
+    } else {
+      std::string_view view = "unchanged";
+      ok = input.ReadLine(view) == platform::err::kNone;
+      line = view;
+    }
     bool expectedOk = reference.ReadLine(expected);
     if (ok != expectedOk || line != expected) Finding();
     if (!ok) break;

@@ -193,3 +193,53 @@ TEST(Faults, ASignalWhileAFileIsWrittenEndsTheProgramAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string CallerLog() {
+  FakeHost host;
+  WriteBbs(host);
+  return host.ReadFile("CALLER");
+}
+
+// The caller log fails part way (a device error), or ends early because it
+// was cut short while the run read it.
+TEST(Faults, ACallerLogThatFailsPartWayIsFatalAndNamesTheLine) {
+  std::string log = CallerLog();
+  Files before = Before();
+  Outcome clean = RunClean({"/F=PCBOARD.DAT", ""});
+  for (std::size_t at : {std::size_t{0}, log.size() / 3, log.size() - 10}) {
+    std::string what = "read fails after " + std::to_string(at) + " bytes";
+    Outcome outcome = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost&) {
+      FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, at);
+    });
+    EXPECT_EQ(outcome.status, 1) << what;
+    EXPECT_NE(outcome.errorLog.find("Peltrano Error 57 at Program Line 320 "), std::string::npos)
+        << what << outcome.errorLog;
+    EXPECT_EQ(outcome.errorLog.find("Choked at line 0 "), std::string::npos) << what << outcome.errorLog;
+    EXPECT_NE(outcome.errorLog.find("in CALLER\r\n"), std::string::npos) << what;
+    // Calls that ended are saved; the totals and the report stay as they were.
+    testsupport::ExpectNothingLost(before, clean.files, outcome.files, false, what);
+    EXPECT_EQ(outcome.files["PELTRANO.CNF"], before["PELTRANO.CNF"]) << what;
+    EXPECT_EQ(outcome.files.count("PELTRANO.RPT"), 0u) << what;
+  }
+}
+
+TEST(Faults, ACallerLogCutShortDuringTheRunIsCountedUpToItsNewEnd) {
+  std::string log = CallerLog();
+  std::size_t at = log.size() / 2;
+  // The same run over a log that was that short from the start.
+  Outcome shortLog = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) {
+    host.WriteFile("CALLER", log.substr(0, at));
+  });
+  Outcome cut = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost&) {
+    FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kRead, "CALLER", 0, at);
+  });
+  EXPECT_EQ(cut.status, 0);
+  EXPECT_EQ(cut.errorLog, "");
+  shortLog.files.erase("CALLER");
+  cut.files.erase("CALLER");
+  EXPECT_EQ(cut.files, shortLog.files);
+}
+
+}  // namespace

@@ -25,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string Call(int number) {
-  return std::string(79, '*') + "\r\n12-20-26 (08:14) " + (number % 3 ? "JOHN DOE" : "SOMEONE ELSE") +
+  return std::string(79, '*') + "\r\n12-20-26 (08:14) " + (number % 40 == 0 ? "JOHN DOE" : "SOMEONE ELSE") +
          " (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n      Message Left: CONF" +
          std::to_string(number % 5) + " #1003 (To: ALL)\r\n      Off Normally (08:59)\r\n";
 }
@@ -70,6 +70,13 @@ class Running {
     }
   }
   void Send(int signal) { kill(pid_, signal); }
+  // Whether the program holds this file open.
+  bool HasOpen(const std::string& path) const {
+    std::error_code ignored;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", ignored))
+      if (std::filesystem::read_symlink(fd.path(), ignored) == path) return true;
+    return false;
+  }
   // The exit status (128 + n for a signal that killed it), or -1 when it
   // did not end within the time.
   int Wait(std::chrono::seconds limit = 20s) {
@@ -142,10 +149,13 @@ TEST(SignalProcess, ASignalAtAnyMomentOfALongRunLeavesEveryFileWhole) {
   std::string log;
   for (int call = 0; call < 40000; ++call) log += Call(call);
   bbs.dir.Write("CALLER", log);
-  for (auto delay : {20ms, 50ms, 100ms, 200ms, 400ms}) {
+  for (auto delay : {0ms, 5ms, 20ms, 50ms, 200ms}) {
     Bbs run;
     std::filesystem::copy_file(bbs.Path("CALLER"), run.Path("CALLER"));
     Running program(run.dir.path());
+    // From the moment the scan has begun.
+    std::string path = std::filesystem::canonical(run.Path("CALLER"));
+    for (int attempt = 0; attempt < 5000 && !program.HasOpen(path); ++attempt) std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(delay);
     program.Send(SIGTERM);
     int status = program.Wait();
@@ -159,6 +169,26 @@ TEST(SignalProcess, ASignalAtAnyMomentOfALongRunLeavesEveryFileWhole) {
       EXPECT_NE(run.dir.Read("PELTRANO.ERR").find("Peltrano Error 143 at Program Line 900 "), std::string::npos);
     }
   }
+}
+
+// A caller log deleted while the run reads it: the open file is read to its
+// end, as any reader on this host reads it, and the run finishes normally.
+TEST(CallerLogProcess, ACallerLogDeletedDuringTheRunIsReadToItsEnd) {
+  std::string log;
+  for (int call = 0; call < 40000; ++call) log += Call(call);
+  Bbs clean;
+  clean.dir.Write("CALLER", log);
+  ASSERT_EQ(Running(clean.dir.path()).Wait(), 0);
+
+  Bbs bbs;
+  bbs.dir.Write("CALLER", log);
+  Running program(bbs.dir.path());
+  std::string path = std::filesystem::canonical(bbs.Path("CALLER"));
+  for (int attempt = 0; attempt < 2000 && !program.HasOpen(path); ++attempt) std::this_thread::sleep_for(1ms);
+  std::filesystem::remove(path);
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.CNF"), clean.dir.Read("PELTRANO.CNF"));
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), clean.dir.Read("PELTRANO.001"));
 }
 
 }  // namespace
