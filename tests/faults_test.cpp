@@ -174,8 +174,10 @@ TEST(Faults, ASignalWhileAFileIsWrittenEndsTheProgramAndKeepsTheOldFile) {
     const char* file;
     int signal;
   } cases[] = {
-      {"/F=PCBOARD.DAT /S", "PELTRANO.DAT", SIGTERM},
-      {"/F=PCBOARD.DAT /S", "PELTRANO.DAT", SIGINT},
+      {"/F=PCBOARD.DAT /S", "PELTRANO.DAT", SIGTERM},  // the reset
+      {"/F=PCBOARD.DAT", "PELTRANO.003", SIGINT},      // the end of a call
+      {"/F=PCBOARD.DAT", "PELTRANO.RPT", SIGTERM},     // the report
+      {"/F=PCBOARD.DAT", "PELTRANO.CNF", SIGHUP},      // the totals, last of all
   };
   for (const auto& c : cases) {
     std::string what = std::string(c.file) + " " + std::to_string(c.signal);
@@ -184,7 +186,12 @@ TEST(Faults, ASignalWhileAFileIsWrittenEndsTheProgramAndKeepsTheOldFile) {
       FaultyFileSystem::Install()->SignalAt(FaultyFileSystem::Op::kWrite, c.file, c.signal, 1);
     });
     EXPECT_EQ(outcome.status, 128 + c.signal) << what;
-    EXPECT_EQ(outcome.files, before) << what;
+    EXPECT_EQ(outcome.files.count(c.file), before.count(c.file)) << what;
+    if (before.count(c.file)) {
+      EXPECT_EQ(outcome.files[c.file], before[c.file]) << what;
+    }
+    Outcome clean = RunClean({c.tail, ""});
+    testsupport::ExpectNothingLost(before, clean.files, outcome.files, false, what);
     EXPECT_NE(outcome.errorLog.find("Peltrano Error " + std::to_string(128 + c.signal) +
                                     " at Program Line 900 "),
               std::string::npos)
