@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,9 @@ ProcessResult RunPeltrano(const std::string& dir, const std::vector<std::string>
   char previous[4096];
   if (!getcwd(previous, sizeof previous)) throw std::runtime_error("getcwd");
   if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir);
+  // faketime preloads itself ahead of the sanitizer runtime of a sanitized
+  // build; the runtime only needs to be told that this is intended.
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
   pid_t child = 0;
   int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   if (chdir(previous) != 0) throw std::runtime_error("chdir back");

@@ -1,0 +1,178 @@
+// Start-up as a whole program: the help screen, the usage line, PCBOARD.DAT
+// and PELTRANO.DAT, and the error log, run as the built binary.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace {
+
+using testsupport::RunPeltrano;
+using testsupport::TempDir;
+
+const std::string kHelpText =
+    "\n"
+    "Peltrano v1.0 Quick Help\n"
+    "------------------------\n"
+    "\n"
+    "USAGE:  PELTRANO /F=d:\\path\\PCBOARD.DAT [/M /Help /S]\n"
+    "\n"
+    "/F = Full drive, path and name of PCBoard.Dat file\n"
+    "/M = Go to command menu, otherwise go ahead and produce stats\n"
+    "/H = Display this Help Screen\n"
+    "/S = Set Start date and erase any existing user and global stat files\n"
+    "\n"
+    "\n";
+const std::string kUsage = "USAGE:  PELTRANO /F=d:\\path\\PCBOARD.DAT [/M /Help /S]\n";
+
+// A PCBOARD.DAT of `count` lines whose line 30 names the caller log.
+std::string PcbDat(int count, const std::string& line30 = "CALLER",
+                   const std::string& line90 = "0", const std::string& line91 = "") {
+  std::string text;
+  for (int line = 1; line <= count; ++line) {
+    std::string value = line == 30 ? line30 : line == 90 ? line90 : line == 91 ? line91 : "x";
+    text += value + "\r\n";
+  }
+  return text;
+}
+
+TEST(StartUpProcess, HelpWinsOverEverythingAndTouchesNothing) {
+  for (std::vector<std::string> arguments :
+       {std::vector<std::string>{"/HELP", "/F=X"}, {"/h"}, {"--help"}, {"-h"}, {"/M", "/S", "/Help"}}) {
+    TempDir dir;
+    auto result = RunPeltrano(dir.path(), arguments);
+    EXPECT_EQ(result.out, kHelpText) << arguments[0];
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(dir.Names().empty());
+  }
+}
+
+TEST(StartUpProcess, WithoutFShowsOnlyTheUsageLine) {
+  TempDir dir;
+  auto result = RunPeltrano(dir.path(), {"/M", "/S"});
+  EXPECT_EQ(result.out, kUsage);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(StartUpProcess, HostPathsInFAreNeverReadAsSwitches) {
+  for (const char* path : {"/home/x/PCBOARD.DAT", "/mnt/x/PCBOARD.DAT", "/srv/x/PCBOARD.DAT"}) {
+    TempDir dir;
+    auto result = RunPeltrano(dir.path(), {std::string("/F=") + path});
+    std::string upper = path;
+    for (char& c : upper) c = static_cast<char>(toupper(c));
+    EXPECT_EQ(result.out, "ERROR:  Unable to Open " + upper + "!  Program aborted.\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(dir.Names().empty()) << path;
+  }
+}
+
+TEST(StartUpProcess, UnopenablePcbDatEndsWithItsMessage) {
+  TempDir dir;
+  dir.Write("SUB/readme", "a folder, not a file");
+  for (const char* argument : {"/F=NOSUCH.DAT", "/F=SUB", "/F="}) {
+    auto result = RunPeltrano(dir.path(), {argument});
+    std::string name = std::string(argument).substr(3);
+    EXPECT_EQ(result.out, "ERROR:  Unable to Open " + name + "!  Program aborted.\n") << argument;
+    EXPECT_EQ(result.exitStatus, 1);
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SUB", "SUB/readme"}));
+}
+
+TEST(StartUpProcess, PcbDatWithoutCallerLogSaysTheFileIsLocked) {
+  struct Case {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"29 lines", PcbDat(29)},
+      {"empty", ""},
+      {"empty line 30", PcbDat(40, "")},
+      {"one line, no line end", "just one item"},
+      {"binary", std::string("\x00\x01\xff\x1a\r\x80", 6) + std::string(3000, '\x1a')},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("PCBOARD.DAT", c.content);
+    auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
+    EXPECT_EQ(result.out, "A file is locked.  Try again later.\n") << c.what;
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"PCBOARD.DAT"}) << c.what;
+  }
+}
+
+TEST(StartUpProcess, CreatesPeltranoDatWithTodayAndThreeZeros) {
+  TempDir dir;
+  dir.Write("pcb/pcboard.dat", PcbDat(95));
+  auto result = RunPeltrano(dir.path(), {"/f=pcb\\pcboard.dat"});
+  EXPECT_EQ(dir.Read("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+  // A second start reads the zeros and leaves the file as it is.
+  RunPeltrano(dir.path(), {"/f=pcb\\pcboard.dat"}, "2027-01-05 10:00:00");
+  EXPECT_EQ(dir.Read("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+  EXPECT_FALSE(dir.Exists("PELTRANO.ERR"));
+}
+
+TEST(StartUpProcess, ShortPeltranoDatIsLoggedInTheErrorLog) {
+  TempDir dir;
+  dir.Write("PCBOARD.DAT", PcbDat(95, "C:\\PCB\\CALLER"));
+  dir.Write("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
+  auto first = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
+  EXPECT_EQ(first.out, "Program Aborted; See PELTRANO.ERR for details.\n");
+  EXPECT_EQ(first.exitStatus, 1);
+  const std::string entry =
+      std::string(59, '*') +
+      "\r\nPeltrano Error 62 at Program Line 120 on 12-22-2026 at 03:14:15\r\n"
+      "Choked at line 0 in C:\\PCB\\CALLER\r\n";
+  EXPECT_EQ(dir.Read("PELTRANO.ERR"), entry);
+  EXPECT_EQ(dir.Read("PELTRANO.DAT"), "03-15-1990\r\n 20 \r\n");
+
+  RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"}, "2026-12-23 04:05:06");
+  const std::string second =
+      std::string(59, '*') +
+      "\r\nPeltrano Error 62 at Program Line 120 on 12-23-2026 at 04:05:06\r\n"
+      "Choked at line 0 in C:\\PCB\\CALLER\r\n";
+  EXPECT_EQ(dir.Read("PELTRANO.ERR"), entry + second);
+}
+
+TEST(StartUpProcess, BadLimitsAreFatalWithTheirErrorNumbers) {
+  struct Case {
+    const char* dat;
+    const char* errorLine;
+  } cases[] = {
+      {"01-01-2026\r\n-5\r\n0\r\n0\r\n", "Peltrano Error 9 at Program Line 130 on"},
+      {"01-01-2026\r\n0\r\n40000\r\n0\r\n", "Peltrano Error 6 at Program Line 120 on"},
+      {"", "Peltrano Error 62 at Program Line 120 on"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("PCBOARD.DAT", PcbDat(95));
+    dir.Write("PELTRANO.DAT", c.dat);
+    auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(dir.Read("PELTRANO.ERR").find(c.errorLine), std::string::npos) << c.dat;
+    EXPECT_EQ(dir.Read("PELTRANO.DAT"), c.dat);
+  }
+}
+
+TEST(StartUpProcess, UnwritableErrorLogGoesToStandardError) {
+  TempDir dir;
+  dir.Write("PCBOARD.DAT", PcbDat(95));
+  dir.Write("PELTRANO.DAT", "01-01-2026\r\n");
+  dir.Write("PELTRANO.ERR/blocker", "");  // a folder where the log would be
+  auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("Peltrano Error 62 at Program Line 120"), std::string::npos);
+  EXPECT_EQ(result.out, "Program Aborted; See PELTRANO.ERR for details.\n");
+}
+
+TEST(StartUpProcess, MenuWithoutTerminalIsRefusedBeforeAnythingChanges) {
+  TempDir dir;
+  dir.Write("PCBOARD.DAT", PcbDat(95));
+  auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT", "/M", "/S"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.out.find("/M"), std::string::npos);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"PCBOARD.DAT"});
+}
+
+}  // namespace
