@@ -3,7 +3,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja >/dev/null
+# A build folder made by hand keeps the generator it was made with.
+configure=()
+[ -f "$top/build/CMakeCache.txt" ] || configure=(-G Ninja)
+cmake -S "$top" -B "$top/build" "${configure[@]}" >/dev/null
 cmake --build "$top/build"
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)"

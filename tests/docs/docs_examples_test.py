@@ -71,6 +71,8 @@ class Machine:
         env["HOME"] = self.home
         env["PATH"] = os.pathsep.join(path_first + [env.get("PATH", "/usr/bin:/bin")])
         env.pop("TERM", None)
+        env["TMPDIR"] = os.path.join(self.root, "tmp")
+        os.makedirs(env["TMPDIR"], exist_ok=True)
         return env
 
     def cron_env(self):
