@@ -100,6 +100,12 @@ void OutputFile::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
+bool OutputFile::FinishWriting() {
+  if (!stream_) return false;
+  if (int error = stream_->Finish()) return Fail(error);
+  return true;
+}
+
 bool OutputFile::Close() {
   if (!stream_) return false;
   int error = stream_->Commit();

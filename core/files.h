@@ -22,6 +22,10 @@ class InputFile {
   bool AtEnd();
   bool ReadLine(std::string& line, int location);
   bool ReadItem(std::string& item, int location);
+  bool ItemEndedLine() const { return input_ && input_->ItemEndedLine(); }
+  void SkipRestOfLine() {
+    if (input_) input_->SkipRestOfLine();
+  }
   void Close() { input_.reset(); }
 
  private:
@@ -38,6 +42,10 @@ class OutputFile {
   bool IsOpen() const { return stream_ != nullptr; }
   void Write(std::string_view text);
   void WriteLine(std::string_view text);  // text, then CR LF
+  // Completes the temporary file without putting it in place: a failure of
+  // the writing is raised here, and Close then only replaces the old file.
+  // Lets a caller move the old file aside once the new one is known good.
+  bool FinishWriting();
   bool Close();
 
  private:

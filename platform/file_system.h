@@ -37,6 +37,10 @@ class OutputStream {
  public:
   virtual ~OutputStream() = default;
   virtual int Write(const char* data, std::size_t size) = 0;
+  // Completes the data (written out and closed) without putting a file
+  // written anew in place yet, so that every failure of the writing itself
+  // is known before Commit. Commit alone does both.
+  virtual int Finish() { return err::kNone; }
   // A file written anew becomes visible under its name only here; without
   // Commit (a failure, a signal) the previous content stays as it was.
   virtual int Commit() = 0;

@@ -119,8 +119,15 @@ class ReplacingOutput : public BufferedOutput {
       unlink(temporary_.c_str());
     }
   }
+  int Finish() override {
+    if (!finished_) {
+      finishResult_ = CloseFile();
+      finished_ = true;
+    }
+    return finishResult_;
+  }
   int Commit() override {
-    int result = CloseFile();
+    int result = Finish();
     if (result == err::kNone && rename(temporary_.c_str(), target_.c_str()) != 0)
       result = ErrorNumberFromErrno(errno);
     if (result != err::kNone) {
@@ -134,6 +141,8 @@ class ReplacingOutput : public BufferedOutput {
   std::string temporary_;
   std::string target_;
   bool committed_ = false;
+  bool finished_ = false;
+  int finishResult_ = err::kNone;
 };
 
 std::string FolderOf(const std::string& path) {

@@ -24,13 +24,25 @@ bool SequentialInput::Fill() {
 
 bool SequentialInput::AtEnd() {
   int next = Peek();
-  return next < 0 || next == 26;
+  if (next < 0) return failure_ == err::kNone;
+  return next == 26;
 }
 
 void SequentialInput::SkipLineEnd() {
   int first = Peek();
   Advance();
-  for (int next = Peek(); next == '\n' || (first == '\n' && next == '\r'); next = Peek()) Advance();
+  if (first != '\r') return;
+  while (Peek() == '\n') Advance();
+}
+
+void SequentialInput::SkipRestOfLine() {
+  for (int next = Peek(); next >= 0; next = Peek()) {
+    if (next == '\r' || next == '\n') {
+      SkipLineEnd();
+      return;
+    }
+    Advance();
+  }
 }
 
 int SequentialInput::ReadLine(std::string& line) {
@@ -84,13 +96,20 @@ int SequentialInput::ReadItem(std::string& item) {
     collect([](int c) { return c == ',' || c == '\r' || c == '\n'; });
   }
   // An item cut at 255 characters leaves the rest of its line for the next.
+  bool endedLine = false;
+  bool endedByComma = false;
   if (!endedByLimit) {
-    if (next == ',')
+    if (next == ',') {
       Advance();
-    else if (next == '\r' || next == '\n')
+      endedByComma = true;
+    } else if (next == '\r' || next == '\n') {
       SkipLineEnd();
+      endedLine = true;
+    }
   }
   if (failure_) return failure_;
+  // A comma promises another item even when the file ends right after it.
+  itemEndedLine_ = endedLine || (!endedByComma && AtEnd());
   item = std::move(result);
   return err::kNone;
 }

@@ -10,8 +10,8 @@ namespace platform {
 // A text file read sequentially the way DOS BASIC read it.
 //
 // Lines end at a carriage return, and the line feeds right after it are
-// skipped; a lone line feed also ends a line, so files with Unix line ends
-// read the same. A line holds at most 255 characters: a longer one comes out
+// skipped; a lone line feed also ends a line (just that one byte), so files
+// with Unix line ends read the same, empty lines included. A line holds at most 255 characters: a longer one comes out
 // in pieces of 255, the rest (possibly empty) as one more line.
 //
 // Items are the comma- or line-delimited fields of PCBOARD.DAT and of the
@@ -22,6 +22,7 @@ namespace platform {
 // LF. At most 255 characters; the 255th ends the item.
 //
 // The file is at its end when no byte is left or the next byte is Ctrl-Z.
+// A read failure of the stream is not an end: the next read reports it.
 class SequentialInput {
  public:
   static constexpr std::size_t kMaxLength = 255;
@@ -35,6 +36,13 @@ class SequentialInput {
   int ReadItem(std::string& item);
 
   int Failure() const { return failure_; }
+
+  // Whether the last item read ended its line: its CR or LF was consumed,
+  // or the file ends right after it (not after its comma). Lets a reader of pair files keep one
+  // entry per line whatever a line holds.
+  bool ItemEndedLine() const { return itemEndedLine_; }
+  // Passes over the rest of the current line and its line end.
+  void SkipRestOfLine();
 
  private:
   int Peek() {
@@ -51,6 +59,7 @@ class SequentialInput {
   std::size_t filled_ = 0;
   bool physicalEnd_ = false;
   int failure_ = err::kNone;
+  bool itemEndedLine_ = false;
 
   static constexpr std::size_t kBufferSize = 1 << 17;
 };

@@ -20,18 +20,50 @@ constexpr int kLargestLimit = 32767;
 
 int WithDefault(int limit, int fallback) { return limit == 0 ? fallback : limit; }
 
+// The number at the start of `text` as BASIC's VAL read it: an optional
+// sign, digits with an optional fraction, an optional exponent (E or D).
+// Nothing else counts ("0x10" is 0, "inf" is 0); no digits at all is 0.
+double NumberPrefix(const std::string& text) {
+  std::string number;
+  std::size_t i = 0;
+  auto digits = [&] {
+    std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') number += text[i++];
+    return i - start;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  std::size_t mantissaDigits = digits();
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    mantissaDigits += digits();
+  }
+  if (mantissaDigits == 0) return 0;
+  if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::string mantissa = number;
+    std::size_t mark = i++;
+    number += 'E';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    if (digits() == 0) {
+      number = mantissa;
+      i = mark;
+    }
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
 }  // namespace
 
 int LimitValue(const std::string& item, int location) {
-  // Like BASIC's VAL: leading blanks, then as much of a decimal number as
-  // there is; no number at all is 0.
   std::string text = item.substr(std::min(item.find_first_not_of(' '), item.size()));
-  char* end = nullptr;
-  double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || !std::isfinite(value)) value = 0;
-  value = std::nearbyint(value);
-  if (value > kLargestLimit) core::RaiseError(platform::err::kOverflow, location);
-  if (value < 0) core::RaiseError(kSubscriptOutOfRange, core::loc::kTableLimits);
+  double value = std::nearbyint(NumberPrefix(text));
+  if (!(value <= kLargestLimit)) {
+    core::RaiseError(platform::err::kOverflow, location);
+    return 0;
+  }
+  if (value < 0) {
+    core::RaiseError(kSubscriptOutOfRange, core::loc::kTableLimits);
+    return 0;
+  }
   return static_cast<int>(value);
 }
 

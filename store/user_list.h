@@ -29,7 +29,14 @@ enum class DeleteOutcome { kDeleted, kNotFound };
 // Frees the name's position ("**") and deletes its statistics file at once.
 DeleteOutcome DeleteUserName(const std::string& name);
 
-// "PELTRANO." followed by the position's file number.
+// "PELTRANO." followed by the position's file number. A file number that
+// is not three digits (a hand-edited PELTRANO.LST) could name a file
+// anywhere; such a position uses the three digits of its own position, the
+// number the program gives every position, so a statistics file is always
+// PELTRANO.nnn in the current directory.
 std::string StatsFileName(int position);
+
+// Whether `fileName` is a statistics file name: "PELTRANO." and three digits.
+bool IsStatsFileName(const std::string& fileName);
 
 }  // namespace store

@@ -46,11 +46,19 @@ ProcessResult RunPeltrano(const std::string& dir, const std::vector<std::string>
   char previous[4096];
   if (!getcwd(previous, sizeof previous)) throw std::runtime_error("getcwd");
   if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir);
-  // faketime preloads itself ahead of the sanitizer runtime of a sanitized
-  // build; the runtime only needs to be told that this is intended.
-  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
+  // Under faketime the sanitizer runtime is not the first library loaded;
+  // a sanitized build would refuse to start without this.
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry)
+    if (std::string(*entry).rfind("ASAN_OPTIONS=", 0) != 0) environment.push_back(*entry);
+  const char* asanOptions = getenv("ASAN_OPTIONS");
+  environment.push_back(std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
+                        (asanOptions && *asanOptions ? ":" : "") + "verify_asan_link_order=0");
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t child = 0;
-  int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   if (chdir(previous) != 0) throw std::runtime_error("chdir back");
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + command[0]);

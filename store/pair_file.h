@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "core/files.h"
+
+namespace store {
+
+// The two fields of one line of a pair file (PELTRANO.LST, PELTRANO.CNF, a
+// statistics file).
+struct Pair {
+  std::string first;
+  std::string second;
+};
+
+// Reads the next entry: one line, whatever it holds. A line with one field
+// gives an empty second field; fields after the second are passed over with
+// the rest of the line, so a damaged line never shifts the lines after it.
+// A failure goes to the error trap with `location`; false when it failed.
+bool ReadPair(core::InputFile& file, Pair& pair, int location);
+
+// Writes one entry: two quoted fields separated by a comma, then CR LF.
+void WritePair(core::OutputFile& file, const std::string& first, const std::string& second);
+
+// A quoted field has no escape: a text holding a double quote cannot be
+// stored in one.
+bool FitsQuotedField(const std::string& text);
+
+// The field as written. A text holding a double quote is written unquoted
+// when it reads back the same that way (no comma, not beginning with a blank
+// or a quote); otherwise its double quotes become apostrophes, so that the
+// line still reads as two fields.
+std::string FieldText(const std::string& text);
+
+}  // namespace store

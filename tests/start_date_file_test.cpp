@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "core/error_trap.h"
+#include "core/state.h"
+#include "store/start_date_file.h"
+#include "support/fake_host.h"
+
+namespace {
+
+TEST(StartDateFile, LimitItemsReadAsBasicReadNumbers) {
+  struct Case {
+    const char* item;
+    int value;
+  } cases[] = {
+      {" 20 ", 20}, {"20", 20}, {"  0 ", 0}, {"", 0}, {"abc", 0}, {"35x", 35}, {"12.5", 12},
+      {"13.5", 14}, {"2.6", 3}, {"1E2", 100}, {"1D2", 100}, {"0x10", 0}, {"inf", 0}, {"nan", 0},
+      {"+7", 7}, {"-0.4", 0}, {"5E", 5}, {".", 0},
+  };
+  testsupport::FakeHost host;
+  for (const auto& c : cases) EXPECT_EQ(store::LimitValue(c.item, 120), c.value) << c.item;
+}
+
+TEST(StartDateFile, LimitsOutOfRangeAreFatal) {
+  struct Case {
+    const char* item;
+    int errorNumber;
+    int location;
+  } cases[] = {{"32768", 6, 120}, {"1e400", 6, 120}, {"-1", 9, 130}, {"-1e400", 9, 130}};
+  testsupport::FakeHost host;
+  for (const auto& c : cases) {
+    try {
+      store::LimitValue(c.item, 120);
+      ADD_FAILURE() << c.item;
+    } catch (const core::FatalError& error) {
+      EXPECT_EQ(error.errorNumber, c.errorNumber) << c.item;
+      EXPECT_EQ(error.location, c.location) << c.item;
+    }
+  }
+}
+
+TEST(StartDateFile, AnAbsentFileIsCreatedWithTodayAndZeros) {
+  testsupport::FakeHost host;
+  store::LoadOrCreateStartDateFile();
+  EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+  const core::ProgramState& s = core::State();
+  EXPECT_EQ(s.StartDate, "12-22-2026");
+  EXPECT_EQ(s.MaxUsers, 20);
+  EXPECT_EQ(s.MaxUserConfs, 40);
+  EXPECT_EQ(s.MaxGlobalConfs, 40);
+  EXPECT_FALSE(s.FileOpFailed);
+}
+
+TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnly) {
+  testsupport::FakeHost host;
+  const std::string dat = "\"03-15-1990\"\r\n 0 \r\n 35 \r\n 0 \r\n";
+  host.WriteFile("PELTRANO.DAT", dat);
+  store::LoadOrCreateStartDateFile();
+  const core::ProgramState& s = core::State();
+  EXPECT_EQ(s.StartDate, "03-15-1990");
+  EXPECT_EQ(s.MaxUsers, 20);
+  EXPECT_EQ(s.MaxUserConfs, 35);
+  EXPECT_EQ(s.MaxGlobalConfs, 40);
+  EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), dat);
+}
+
+TEST(StartDateFile, AFileOfTwoLinesIsFatal) {
+  testsupport::FakeHost host;
+  host.WriteFile("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
+  try {
+    store::LoadOrCreateStartDateFile();
+    ADD_FAILURE() << "read";
+  } catch (const core::FatalError& error) {
+    EXPECT_EQ(error.errorNumber, 62);
+    EXPECT_EQ(error.location, 120);
+  }
+}
+
+}  // namespace

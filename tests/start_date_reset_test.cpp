@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "core/error_trap.h"
+#include "core/state.h"
+#include "platform/host.h"
+#include "store/start_date_reset.h"
+#include "support/faulty_file_system.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+std::string StatusText() {
+  std::string text;
+  for (int column = 2; column <= 79; ++column)
+    text += static_cast<char>(platform::VideoBuffer::CharacterOf(platform::TheHost().video().Get(23, column)));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Records what the status line showed at each pause and whenever a key
+// was read, so that texts later overwritten can still be checked.
+struct StatusRecorder {
+  std::vector<std::string> atPauses;
+  std::vector<std::string> atKeys;
+};
+
+class RecordingPauser : public platform::Pauser {
+ public:
+  RecordingPauser(StatusRecorder& recorder, std::vector<int>& pauses) : recorder_(recorder), pauses_(pauses) {}
+  void PauseSeconds(int seconds) override {
+    pauses_.push_back(seconds);
+    recorder_.atPauses.push_back(StatusText());
+  }
+
+ private:
+  StatusRecorder& recorder_;
+  std::vector<int>& pauses_;
+};
+
+class RecordingKeys : public testsupport::ScriptedKeys {
+ public:
+  explicit RecordingKeys(StatusRecorder& recorder) : recorder_(recorder) {}
+  std::string ReadKey() override {
+    recorder_.atKeys.push_back(StatusText());
+    return ScriptedKeys::ReadKey();
+  }
+
+ private:
+  StatusRecorder& recorder_;
+};
+
+struct ResetHost : testsupport::StoreHost {
+  StatusRecorder recorder;
+  std::vector<int> pauses;
+  RecordingKeys* typed;
+
+  explicit ResetHost(bool menuMode) {
+    auto& services = platform::TheHost().services();
+    services.pauser = std::make_unique<RecordingPauser>(recorder, pauses);
+    auto keysOwner = std::make_unique<RecordingKeys>(recorder);
+    typed = keysOwner.get();
+    services.keys = std::move(keysOwner);
+    core::ProgramState& s = core::State();
+    s.MenuMode = menuMode;
+    s.StartDate = "01-01-2026";
+    SetUsers({{"ANN", "001"}, {"**", "002"}, {"CARL", "003"}});
+    s.GlobalConf[1] = {"MAIN", " 9"};
+    s.GlobalConfCount = 1;
+    for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
+      WriteFile(name, "\"MAIN\",\" 3\"\r\n");
+    WriteFile("PELTRANO.LST", "\"ANN\",\"001\"\r\n\"**\",\"002\"\r\n\"CARL\",\"003\"\r\n");
+  }
+};
+
+const char* kPrompt = "Enter Start Date <MM-DD-YEAR> ? ";
+const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
+const char* kFinal = "Writing new Date file ..Done!  Deleting user stats ..Done!";
+
+TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatistics) {
+  ResetHost host(false);
+  store::ResetStartDate();  // the key script is empty: any wait would throw
+  const core::ProgramState& s = core::State();
+  EXPECT_EQ(s.StartDate, "12-22-2026");
+  EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
+  for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
+    EXPECT_FALSE(host.Exists(name)) << name;
+  EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"ANN\",\"001\"\r\n\"**\",\"002\"\r\n\"CARL\",\"003\"\r\n");
+  EXPECT_EQ(s.GlobalConfCount, 0);
+  EXPECT_EQ(s.UserCount, 3);
+  EXPECT_TRUE(host.pauses.empty());
+  EXPECT_EQ(host.bell->beeps, 0);
+  EXPECT_EQ(StatusText(), kFinal);
+  EXPECT_EQ(platform::TheHost().console().Row(), 24);
+  EXPECT_FALSE(s.FileOpGuard);
+  EXPECT_FALSE(s.FileOpFailed);
+}
+
+TEST(ResetStartDate, InTheMenuTheRepliesDecideTheDate) {
+  struct Case {
+    const char* first;
+    const char* second;  // typed only after a reply that is not 10 characters
+    const char* date;
+  } cases[] = {
+      {"03-15-2027\r", nullptr, "03-15-2027"},
+      {"\r", nullptr, "12-22-2026"},                  // empty: today
+      {"abcdefghij\r", nullptr, "abcdefghij"},        // any 10 characters
+      {"3-15-27\r", "3-15-27\r", "3-15-27"},          // the second reply as typed
+      {"3-15-27\r", "\r", "12-22-2026"},
+      {"03-15-20278\r", "3/15/2027 x\r", "3/15/2027 x"},
+  };
+  for (const auto& c : cases) {
+    ResetHost host(true);
+    host.typed->Type(c.first);
+    if (c.second) host.typed->Type(c.second);
+    store::ResetStartDate();
+    EXPECT_EQ(core::State().StartDate, c.date) << c.first;
+    EXPECT_TRUE(host.typed->keys.empty()) << c.first;
+    EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), std::string(c.date) + "\r\n 20 \r\n 40 \r\n 40 \r\n");
+    EXPECT_EQ(StatusText(), kFinal) << c.first;
+    if (c.second) {
+      EXPECT_EQ(host.pauses, std::vector<int>{2}) << c.first;
+      EXPECT_EQ(host.bell->beeps, 1) << c.first;
+      EXPECT_EQ(host.recorder.atPauses, std::vector<std::string>{kTooShort}) << c.first;
+    } else {
+      EXPECT_TRUE(host.pauses.empty()) << c.first;
+      EXPECT_EQ(host.bell->beeps, 0) << c.first;
+    }
+    EXPECT_FALSE(host.Exists("PELTRANO.CNF"));
+  }
+}
+
+TEST(ResetStartDate, PromptsAtColumnTwoAndAgainOnAClearedLine) {
+  ResetHost host(true);
+  host.typed->Type("12\r1\r");
+  store::ResetStartDate();
+  const auto& atKeys = host.recorder.atKeys;
+  ASSERT_EQ(atKeys.size(), 5u);
+  const std::string prompt = std::string(kPrompt).substr(0, 31);  // its blank is trimmed here
+  EXPECT_EQ(atKeys[0], prompt);
+  EXPECT_EQ(atKeys[2], prompt + " 12");
+  EXPECT_EQ(atKeys[3], prompt);  // the line was cleared before the second prompt
+  EXPECT_EQ(atKeys[4], prompt + " 1");
+}
+
+TEST(ResetStartDate, AFailedWriteOfTheDateFileIsFatalAndKeepsIt) {
+  ResetHost host(false);
+  host.WriteFile("PELTRANO.DAT", "01-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+  auto* files = testsupport::FaultyFileSystem::Install();
+  files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.DAT", 61, 4);
+  try {
+    store::ResetStartDate();
+    ADD_FAILURE() << "no failure";
+  } catch (const core::FatalError& error) {
+    EXPECT_EQ(error.errorNumber, 61);
+    EXPECT_EQ(error.location, 270);
+  }
+  EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "01-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+  EXPECT_TRUE(host.Exists("PELTRANO.001"));
+}
+
+}  // namespace

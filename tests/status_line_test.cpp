@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "core/state.h"
+#include "platform/host.h"
+#include "store/status_line.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+constexpr unsigned char kWhiteOnBlue = 15 + 16 * 1;
+
+TEST(StatusLine, ClearBlanksColumnsTwoToSeventyNineInWhiteOnBlue) {
+  testsupport::StoreHost host;
+  platform::Console& console = platform::TheHost().console();
+  console.SetColors(7, 0);
+  console.Locate(23, 1);
+  console.Write(std::string(80, 'x'));
+  store::ClearStatusLine();
+  EXPECT_EQ(host.ScreenText(23), "x" + std::string(78, ' ') + "x");
+  for (int column = 2; column <= 79; ++column) ASSERT_EQ(host.AttrAt(23, column), kWhiteOnBlue) << column;
+  EXPECT_EQ(host.AttrAt(23, 1), 7);
+  EXPECT_EQ(host.AttrAt(23, 80), 7);
+  EXPECT_EQ(console.Row(), 23);
+  EXPECT_EQ(console.Column(), 80);
+  EXPECT_EQ(console.Foreground(), 15);
+  EXPECT_EQ(console.Background(), 1);
+}
+
+TEST(StatusLine, ShowsThePathsAndTheUserCountAtTheirPlaces) {
+  testsupport::StoreHost host;
+  core::State().PcbDatPath = "C:\\PCB\\PCBOARD.DAT";
+  core::State().CallerLogPath = "C:\\PCB\\CALLER";
+  core::State().UserCount = 12;
+  store::ShowStatusInfo();
+  std::string expected = " | C:\\PCB\\PCBOARD.DAT";
+  expected.resize(39, ' ');
+  expected += "| C:\\PCB\\CALLER";
+  expected.resize(69, ' ');
+  expected += "|  12 ";
+  expected.resize(80, ' ');
+  EXPECT_EQ(host.ScreenText(23), expected);
+  for (int column = 2; column <= 79; ++column) ASSERT_EQ(host.AttrAt(23, column), kWhiteOnBlue) << column;
+  EXPECT_EQ(platform::TheHost().console().Row(), 24);
+  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+}
+
+}  // namespace

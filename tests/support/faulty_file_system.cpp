@@ -1,0 +1,144 @@
+#include "support/faulty_file_system.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/text.h"
+#include "platform/host.h"
+
+namespace testsupport {
+namespace {
+
+using Op = FaultyFileSystem::Op;
+
+class FaultyInput : public platform::InputStream {
+ public:
+  FaultyInput(std::unique_ptr<platform::InputStream> inner, const FaultyFileSystem::Fault* fault)
+      : inner_(std::move(inner)) {
+    if (fault) fault_ = *fault;
+  }
+  int Read(char* buffer, std::size_t size, std::size_t& got) override {
+    if (fault_) {
+      if (delivered_ >= fault_->afterBytes) {
+        got = 0;
+        return fault_->error;
+      }
+      size = std::min(size, fault_->afterBytes - delivered_);
+    }
+    int result = inner_->Read(buffer, size, got);
+    delivered_ += got;
+    return result;
+  }
+
+ private:
+  std::unique_ptr<platform::InputStream> inner_;
+  std::optional<FaultyFileSystem::Fault> fault_;
+  std::size_t delivered_ = 0;
+};
+
+class FaultyOutput : public platform::OutputStream {
+ public:
+  FaultyOutput(std::unique_ptr<platform::OutputStream> inner, FaultyFileSystem& files,
+               std::string path)
+      : inner_(std::move(inner)), files_(files), path_(std::move(path)) {}
+  int Write(const char* data, std::size_t size) override {
+    if (const auto* fault = files_.FaultFor(Op::kWrite, path_)) {
+      if (written_ + size > fault->afterBytes) {
+        std::size_t room = fault->afterBytes > written_ ? fault->afterBytes - written_ : 0;
+        inner_->Write(data, room);
+        written_ += room;
+        return fault->error;
+      }
+    }
+    written_ += size;
+    return inner_->Write(data, size);
+  }
+  int Finish() override {
+    files_.operations.push_back("finish " + BaseName(path_));
+    if (const auto* fault = files_.FaultFor(Op::kFinish, path_)) return fault->error;
+    return inner_->Finish();
+  }
+  int Commit() override {
+    files_.operations.push_back("commit " + BaseName(path_));
+    if (const auto* fault = files_.FaultFor(Op::kCommit, path_)) return fault->error;
+    return inner_->Commit();
+  }
+
+ private:
+  std::unique_ptr<platform::OutputStream> inner_;
+  FaultyFileSystem& files_;
+  std::string path_;
+  std::size_t written_ = 0;
+};
+
+}  // namespace
+
+std::string BaseName(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+FaultyFileSystem::FaultyFileSystem(std::unique_ptr<platform::FileSystem> inner)
+    : inner_(std::move(inner)) {}
+
+FaultyFileSystem* FaultyFileSystem::Install() {
+  auto& services = platform::TheHost().services();
+  auto wrapper = std::make_unique<FaultyFileSystem>(std::move(services.files));
+  FaultyFileSystem* raw = wrapper.get();
+  services.files = std::move(wrapper);
+  return raw;
+}
+
+void FaultyFileSystem::Fail(Op op, const std::string& name, int error, std::size_t afterBytes) {
+  faults_.push_back({op, name, error, afterBytes});
+}
+
+const FaultyFileSystem::Fault* FaultyFileSystem::FaultFor(Op op, const std::string& path) const {
+  std::string name = core::UpperCase(BaseName(path));
+  for (const Fault& fault : faults_)
+    if (fault.op == op && core::UpperCase(fault.name) == name) return &fault;
+  return nullptr;
+}
+
+int FaultyFileSystem::OpenInput(const std::string& path,
+                                std::unique_ptr<platform::InputStream>& stream) {
+  if (const Fault* fault = FaultFor(Op::kOpenInput, path)) return fault->error;
+  std::unique_ptr<platform::InputStream> inner;
+  if (int error = inner_->OpenInput(path, inner)) return error;
+  stream = std::make_unique<FaultyInput>(std::move(inner), FaultFor(Op::kRead, path));
+  return platform::err::kNone;
+}
+
+int FaultyFileSystem::WriteNew(const std::string& path,
+                               std::unique_ptr<platform::OutputStream>& stream) {
+  operations.push_back("write " + BaseName(path));
+  if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
+  std::unique_ptr<platform::OutputStream> inner;
+  if (int error = inner_->WriteNew(path, inner)) return error;
+  stream = std::make_unique<FaultyOutput>(std::move(inner), *this, path);
+  return platform::err::kNone;
+}
+
+int FaultyFileSystem::OpenAppend(const std::string& path,
+                                 std::unique_ptr<platform::OutputStream>& stream) {
+  operations.push_back("append " + BaseName(path));
+  if (const Fault* fault = FaultFor(Op::kAppend, path)) return fault->error;
+  std::unique_ptr<platform::OutputStream> inner;
+  if (int error = inner_->OpenAppend(path, inner)) return error;
+  stream = std::make_unique<FaultyOutput>(std::move(inner), *this, path);
+  return platform::err::kNone;
+}
+
+int FaultyFileSystem::Remove(const std::string& path) {
+  operations.push_back("remove " + BaseName(path));
+  if (const Fault* fault = FaultFor(Op::kRemove, path)) return fault->error;
+  return inner_->Remove(path);
+}
+
+int FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  operations.push_back("rename " + BaseName(from) + " " + BaseName(to));
+  if (const Fault* fault = FaultFor(Op::kRename, from)) return fault->error;
+  return inner_->Rename(from, to);
+}
+
+}  // namespace testsupport

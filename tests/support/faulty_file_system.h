@@ -1,0 +1,61 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace testsupport {
+
+// The real files with failures injected where a test asks for them, and a
+// record of every operation that changes something, so that a test can
+// check the order of writes, deletions and renamings.
+//
+//   auto* files = FaultyFileSystem::Install();   // into TheHost()
+//   files->Fail(Op::kWrite, "PELTRANO.LST", 61, 10);  // disk full after 10 bytes
+class FaultyFileSystem : public platform::FileSystem {
+ public:
+  enum class Op { kOpenInput, kRead, kWriteNew, kWrite, kFinish, kCommit, kAppend, kRemove, kRename };
+
+  struct Fault {
+    Op op;
+    std::string name;       // the file's name (last part of the path), any case
+    int error;              // the error number the operation reports
+    std::size_t afterBytes; // kRead/kWrite: bytes that succeed first
+  };
+
+  explicit FaultyFileSystem(std::unique_ptr<platform::FileSystem> inner);
+  // Replaces the installed host's files with a wrapper around them.
+  static FaultyFileSystem* Install();
+
+  void Fail(Op op, const std::string& name, int error, std::size_t afterBytes = 0);
+  void ClearFaults() { faults_.clear(); }
+
+  // "write PELTRANO.LST", "finish PELTRANO.LST", "commit PELTRANO.LST",
+  // "remove PELTRANO.BAK", "rename PELTRANO.LST PELTRANO.BAK", "append ...":
+  // names only, each logged when it was attempted.
+  std::vector<std::string> operations;
+
+  int OpenInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) override;
+  int WriteNew(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) override;
+  int OpenAppend(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) override;
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  bool Exists(const std::string& path) override { return inner_->Exists(path); }
+  bool IsDirectory(const std::string& path) override { return inner_->IsDirectory(path); }
+  std::vector<std::string> ListNames(const std::string& directory) override {
+    return inner_->ListNames(directory);
+  }
+
+  // The fault for this operation on this path, if any.
+  const Fault* FaultFor(Op op, const std::string& path) const;
+
+ private:
+  std::unique_ptr<platform::FileSystem> inner_;
+  std::vector<Fault> faults_;
+};
+
+std::string BaseName(const std::string& path);
+
+}  // namespace testsupport

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/error_trap.h"
+#include "core/state.h"
+#include "store/global_conf.h"
+#include "store/user_list.h"
+#include "support/faulty_file_system.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+using store::AddOutcome;
+using testsupport::StoreHost;
+
+std::string Name(int position) { return core::State().UserList[position].name; }
+std::string Number(int position) { return core::State().UserList[position].fileNumber; }
+
+TEST(AddUserName, ReusesTheLowestFreePositionsThenAppends) {
+  StoreHost host;
+  host.SetUsers({{"ANN", "001"}, {"**", "002"}, {"CARL", "003"}, {"**", "004"}});
+  struct Step {
+    const char* name;
+    AddOutcome outcome;
+    const char* fileNumber;
+  } steps[] = {
+      {"XAVER", AddOutcome::kTookFreePosition, "002"},
+      {"YVES", AddOutcome::kTookFreePosition, "004"},
+      {"ZOE", AddOutcome::kAppended, "005"},
+      {"carl", AddOutcome::kAlreadyListed, ""},
+      {"Zo\x82", AddOutcome::kAppended, "006"},  // e acute upper-cased to 144
+      {"ZO\x90", AddOutcome::kAlreadyListed, ""},
+      {"SAY \"HI\"", AddOutcome::kNameRefused, ""},
+  };
+  for (const auto& step : steps) {
+    store::AddResult result = store::AddUserName(step.name);
+    EXPECT_EQ(result.outcome, step.outcome) << step.name;
+    EXPECT_EQ(result.fileNumber, step.fileNumber) << step.name;
+  }
+  EXPECT_EQ(core::State().UserCount, 6);
+  EXPECT_EQ(Name(2), "XAVER");
+  EXPECT_EQ(Name(4), "YVES");
+  EXPECT_EQ(Name(5), "ZOE");
+  EXPECT_EQ(Number(6), "006");
+}
+
+TEST(AddUserName, AFullListRefusesTheNameAndKeepsEveryEntry) {
+  StoreHost host(2);
+  host.SetUsers({{"ANN", "001"}, {"BOB", "002"}});
+  EXPECT_EQ(store::AddUserName("CARL").outcome, AddOutcome::kListFull);
+  EXPECT_EQ(core::State().UserCount, 2);
+  EXPECT_EQ(Name(1), "ANN");
+  EXPECT_EQ(Name(2), "BOB");
+}
+
+TEST(AddUserName, NoMoreThan999PositionsEvenWithALargerLimit) {
+  StoreHost host(1500);
+  for (int i = 1; i <= 999; ++i)
+    ASSERT_EQ(store::AddUserName("U" + std::to_string(i)).outcome, AddOutcome::kAppended);
+  EXPECT_EQ(Number(999), "999");
+  EXPECT_EQ(store::AddUserName("ONE MORE").outcome, AddOutcome::kListFull);
+}
+
+TEST(AddUserName, AFreePositionWithAForeignNumberGetsItsOwnNumber) {
+  StoreHost host;
+  host.SetUsers({{"ANN", "001"}, {"**", "../x"}});
+  store::AddResult result = store::AddUserName("BOB");
+  EXPECT_EQ(result.outcome, AddOutcome::kTookFreePosition);
+  EXPECT_EQ(result.fileNumber, "002");
+  EXPECT_EQ(Number(2), "002");
+}
+
+TEST(DeleteUserName, FreesThePositionAndDeletesItsStatisticsFile) {
+  StoreHost host;
+  host.SetUsers({{"ANN", "001"}, {"BOB", "002"}, {"CARL", "003"}});
+  host.WriteFile("PELTRANO.002", "\"MAIN\",\" 4\"\r\n");
+  host.WriteFile("PELTRANO.003", "\"MAIN\",\" 1\"\r\n");
+  EXPECT_EQ(store::DeleteUserName("bob"), store::DeleteOutcome::kDeleted);
+  EXPECT_EQ(Name(2), "**");
+  EXPECT_EQ(Number(2), "002");
+  EXPECT_EQ(core::State().UserCount, 3);
+  EXPECT_FALSE(host.Exists("PELTRANO.002"));
+  EXPECT_TRUE(host.Exists("PELTRANO.003"));
+  // Without a statistics file the deletion succeeds as well, and leaves no
+  // failure behind for the next tolerant operation to see.
+  EXPECT_EQ(store::DeleteUserName("ANN"), store::DeleteOutcome::kDeleted);
+  EXPECT_FALSE(core::State().FileOpFailed);
+  EXPECT_FALSE(core::State().FileOpGuard);
+  EXPECT_EQ(store::DeleteUserName("NOBODY"), store::DeleteOutcome::kNotFound);
+}
+
+TEST(StatsFileName, OnlyThreeDigitsNameAFileOtherNumbersUseThePosition) {
+  StoreHost host;
+  struct Case {
+    const char* number;
+    const char* fileName;
+  } cases[] = {
+      {"007", "PELTRANO.007"}, {"012", "PELTRANO.012"}, {"../x", "PELTRANO.002"},
+      {"/etc/passwd", "PELTRANO.002"}, {"001/../../y", "PELTRANO.002"}, {"", "PELTRANO.002"},
+      {"12", "PELTRANO.002"}, {"0012", "PELTRANO.002"}, {"1a2", "PELTRANO.002"},
+  };
+  for (const auto& c : cases) {
+    host.SetUsers({{"ANN", "001"}, {"BOB", c.number}});
+    EXPECT_EQ(store::StatsFileName(2), c.fileName) << c.number;
+  }
+  EXPECT_TRUE(store::IsStatsFileName("PELTRANO.123"));
+  for (const char* name : {"PELTRANO.12", "PELTRANO.../", "PELTRANO.1/2", "x/PELTRANO.123", ""})
+    EXPECT_FALSE(store::IsStatsFileName(name)) << name;
+}
+
+TEST(DeleteUserName, ANumberNamingAnotherFolderDeletesNothingThere) {
+  StoreHost host;
+  std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
+  host.WriteFile("PELTRANO.sub/x", "keep");
+  host.SetUsers({{"ANN", "sub/x"}});
+  store::DeleteUserName("ANN");
+  EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "keep");
+}
+
+TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
+  StoreHost host;
+  host.SetUsers({{"SMITH, JOHN  ", "001"}, {"**", "002"}});
+  store::SaveUserList();
+  const std::string first = "\"SMITH, JOHN  \",\"001\"\r\n\"**\",\"002\"\r\n";
+  EXPECT_EQ(host.ReadFile("PELTRANO.LST"), first);
+  EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
+
+  store::AddUserName("MARY");
+  store::SaveUserList();
+  EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), first);
+  EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"SMITH, JOHN  \",\"001\"\r\n\"MARY\",\"002\"\r\n");
+  EXPECT_EQ(host.ScreenText(23, 2, 40), " Writing new Peltrano.Lst file ..Done! ");
+  EXPECT_EQ(host.pauser->pauses, (std::vector<int>{1, 1}));
+
+  // A name with a comma and blanks comes back unchanged.
+  host.SetUsers({});
+  store::LoadUserList();
+  EXPECT_EQ(core::State().UserCount, 2);
+  EXPECT_EQ(Name(1), "SMITH, JOHN  ");
+}
+
+TEST(SaveUserList, WritesTheNewListBeforeMovingTheOldOneToTheBackup) {
+  StoreHost host;
+  host.WriteFile("PELTRANO.LST", "\"OLD\",\"001\"\r\n");
+  host.WriteFile("PELTRANO.BAK", "older");
+  auto* files = testsupport::FaultyFileSystem::Install();
+  host.SetUsers({{"NEW", "001"}});
+  store::SaveUserList();
+  EXPECT_EQ(files->operations,
+            (std::vector<std::string>{"write PELTRANO.LST", "finish PELTRANO.LST", "remove PELTRANO.BAK",
+                                      "rename PELTRANO.LST PELTRANO.BAK", "commit PELTRANO.LST"}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), "\"OLD\",\"001\"\r\n");
+}
+
+TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
+  using Op = testsupport::FaultyFileSystem::Op;
+  for (Op op : {Op::kWriteNew, Op::kWrite, Op::kFinish}) {
+    StoreHost host;
+    host.WriteFile("PELTRANO.LST", "\"OLD\",\"001\"\r\n");
+    host.WriteFile("PELTRANO.BAK", "older");
+    auto* files = testsupport::FaultyFileSystem::Install();
+    files->Fail(op, "PELTRANO.LST", 61, 10);
+    host.SetUsers({{"NEW NAME", "001"}, {"OTHER", "002"}});
+    try {
+      store::SaveUserList();
+      ADD_FAILURE() << "no failure";
+    } catch (const core::FatalError& error) {
+      EXPECT_EQ(error.errorNumber, 61);
+      EXPECT_EQ(error.location, 220);
+    }
+    EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"OLD\",\"001\"\r\n");
+    EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), "older");
+    std::size_t names = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(host.dir)) ++names, (void)entry;
+    EXPECT_EQ(names, 2u) << "a temporary file was left behind";
+  }
+}
+
+TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
+  StoreHost host;
+  host.WriteFile("PELTRANO.LST", "\"KEPT\",\"001\"\r\n");
+  std::string before = host.ScreenText(23);
+  store::SaveUserList();
+  EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"KEPT\",\"001\"\r\n");
+  EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
+  EXPECT_EQ(host.ScreenText(23), before);
+  EXPECT_TRUE(host.pauser->pauses.empty());
+}
+
+TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
+  StoreHost host;
+  host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 5\"\r\n");
+  store::LoadUserList();
+  store::LoadGlobalConf();
+  EXPECT_EQ(core::State().UserCount, 0);
+  EXPECT_EQ(host.ScreenText(23, 2, 40), " Reading Peltrano.Lst file ..          ");
+  EXPECT_TRUE(host.pauser->pauses.empty());
+  EXPECT_EQ(core::State().GlobalConfCount, 1);
+  EXPECT_EQ(core::State().GlobalConf[1].count, " 5");
+}
+
+TEST(LoadUserList, ShowsDoneAndPausesOneSecond) {
+  StoreHost host;
+  host.WriteFile("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
+  store::LoadUserList();
+  EXPECT_EQ(host.ScreenText(23, 3, 35), "Reading Peltrano.Lst file ..Done!");
+  EXPECT_EQ(host.pauser->pauses, std::vector<int>{1});
+  EXPECT_EQ(platform::TheHost().console().Row(), 24);
+  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+}
+
+}  // namespace
