@@ -3,8 +3,10 @@
 include(GNUInstallDirs)
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/peltrano.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/error-log.md ${CMAKE_SOURCE_DIR}/README.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The sysop's guide in README.md, and the documentation of the files
+# (error-log.md: every error and location number of PELTRANO.ERR).
+file(GLOB peltrano_docs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${peltrano_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/examples/nightly.sh DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME peltrano)
