@@ -29,8 +29,10 @@ std::string WaitKey() {
     std::string key = host.keys().ReadKey();
     CheckInterrupt();
     if (!key.empty()) return key;
-    // No key and no signal: there is no keyboard to wait for.
-    RaiseError(platform::err::kDeviceTimeout, loc::kKeyboard);
+    // No key and no signal: there is no keyboard to wait for. This is never
+    // a tolerant file operation, so it always ends the program (going round
+    // the loop again would wait for ever).
+    throw FatalError{platform::err::kDeviceTimeout, loc::kKeyboard};
   }
 }
 
@@ -57,6 +59,7 @@ std::string PromptInput(const std::string& prompt) {
     auto [row, column] = echoAt.back();
     echoAt.pop_back();
     typed.pop_back();
+    if (row < 1) return;  // scrolled off the top of the screen
     console.Locate(row, column);
     console.Write(" ");
     console.Locate(row, column);
@@ -76,9 +79,14 @@ std::string PromptInput(const std::string& prompt) {
     } else if (c == kEsc) {
       while (!typed.empty()) removeLast();
     } else if (Storable(static_cast<unsigned char>(c)) && typed.size() < kMaxTyped) {
+      bool scrolls = console.Row() == platform::kScreenRows && console.Column() == platform::kScreenColumns;
       echoAt.emplace_back(console.Row(), console.Column());
       typed += c;
       console.Write(std::string(1, c));
+      // The echo filled the bottom right cell and scrolled the screen: what
+      // was echoed before now stands one row higher.
+      if (scrolls)
+        for (auto& at : echoAt) --at.first;
     }
   }
   console.LineEnd();

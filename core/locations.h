@@ -32,6 +32,8 @@ constexpr int kConfReportWrite = 420; // conference report into PELTRANO.RPT
 constexpr int kPrint = 510;           // printing the list
 constexpr int kShell = 520;           // starting the command interpreter
 constexpr int kKeyboard = 530;        // waiting for a key with no keyboard
+// Text-window library
+constexpr int kWindowStack = 610;     // a window beyond the stack's 29 slots or its saved cells
 // Anywhere
 constexpr int kSignal = 900;          // ended by a signal (SIGINT, SIGTERM, SIGHUP)
 constexpr int kOutOfMemory = 910;     // memory could not be had

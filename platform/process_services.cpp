@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/file_system.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -19,7 +20,9 @@ namespace platform {
 
 void SleepingPauser::PauseSeconds(int seconds) {
   timespec rest{seconds, 0};
-  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  // A key does not cut the wait short, but SIGINT, SIGTERM or SIGHUP do:
+  // the program is to end now.
+  while (nanosleep(&rest, &rest) != 0 && errno == EINTR && !PendingSignal()) {
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -71,13 +72,29 @@ class RecordingShell : public platform::Shell {
   }
 };
 
+// Counts what the program asks of the display. With `snapshots` on, it
+// keeps a copy of the screen at every Changed() and Flush(), so that a test
+// can follow a drawing step by step (the frames of a growing window, the
+// highlight bar while a key is awaited).
 class RecordingDisplay : public platform::Display {
  public:
+  using Screen = std::array<platform::VideoBuffer::Cell, platform::kScreenRows * platform::kScreenColumns>;
   bool interactive = true;
+  int changes = 0;
   int flushes = 0;
   int suspends = 0;
+  bool snapshots = false;
+  std::vector<Screen> changedScreens;
+  std::vector<Screen> flushedScreens;
   bool Interactive() const override { return interactive; }
-  void Flush() override { ++flushes; }
+  void Changed() override {
+    ++changes;
+    if (snapshots) changedScreens.push_back(platform::TheHost().video().Cells());
+  }
+  void Flush() override {
+    ++flushes;
+    if (snapshots) flushedScreens.push_back(platform::TheHost().video().Cells());
+  }
   void Suspend() override { ++suspends; }
 };
 

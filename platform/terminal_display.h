@@ -1,0 +1,72 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+
+#include "platform/display.h"
+#include "platform/video_buffer.h"
+
+namespace platform {
+
+// Shows the host's cell buffer in the terminal with ncursesw. Nothing
+// happens to the terminal until something has to be shown: a program that
+// ends at once (help screen, usage line) never enters full-screen mode.
+// Changed() costs a counter and now and then a reading of the coarse clock;
+// the screen is presented at most about 60 times a second, and then only
+// the cells that differ from what the terminal already shows are sent.
+class TerminalDisplay : public Display {
+ public:
+  TerminalDisplay() = default;
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  bool Interactive() const override { return true; }
+  void Changed() override;
+  void Flush() override;
+  void Shutdown() override;
+  void Suspend() override;
+  void Resume() override;
+
+  // For the key source: full-screen mode is on and keys can be read.
+  bool Active() const { return active_; }
+  // The terminal changed its size: draw everything anew.
+  void Resized();
+
+ private:
+  using TimePoint = std::chrono::time_point<std::chrono::steady_clock, std::chrono::nanoseconds>;
+  static TimePoint Now();
+
+  bool Start();
+  void Present();
+  void PresentTooSmall();
+  void DrawCell(int index, VideoBuffer::Cell cell);
+  int AttributesFor(unsigned char attribute, short& pair);
+  short PairFor(int foreground, int background);
+  void WriteFinalScreen() const;
+
+  bool started_ = false;  // Start() was tried (it is tried once)
+  bool active_ = false;   // full-screen mode is on
+  bool suspended_ = false;
+  bool pending_ = false;  // cells changed since the last presentation
+  bool redrawAll_ = true;
+  bool tooSmall_ = false;
+  int changesUnchecked_ = 0;
+  TimePoint firstChange_{};
+  TimePoint lastPresent_{};
+
+  // What the terminal shows; a cell that differs from the buffer is sent.
+  std::array<VideoBuffer::Cell, kScreenRows * kScreenColumns> shown_{};
+  int shownCursorRow_ = -1, shownCursorColumn_ = -1;
+  bool shownCursorVisible_ = false;
+
+  // Terminal capabilities, read once at start.
+  bool colours_ = false;
+  bool sixteenColours_ = false;
+  bool blink_ = false;
+  bool alternateScreen_ = false;
+  std::array<short, 256> pairs_{};  // colour pair per (foreground, background), 0 = none yet
+  short nextPair_ = 1;
+};
+
+}  // namespace platform

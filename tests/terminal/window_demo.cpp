@@ -1,0 +1,83 @@
+// A menu built on the window library, shown in a real terminal: the
+// terminal tests drive it through a pseudo-terminal and read the screen.
+//
+//   window_demo          stippled background, a growing menu window with a
+//                        right shadow, a blinking label on row 25; Enter
+//                        shows the chosen item on row 24 ("Run a shell"
+//                        runs $COMSPEC first), Esc (or the last item) ends it.
+//   window_demo --quick  writes one end line, holding an escape sequence as
+//                        a caller name from a file might, and ends before
+//                        anything has to be drawn.
+#include <string>
+
+#include "core/error_trap.h"
+#include "core/state.h"
+#include "platform/host.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "textui/direct_video.h"
+#include "textui/selection_bar.h"
+#include "textui/window_stack.h"
+#include "textui/window_state.h"
+
+namespace {
+
+const char* const kItems[] = {"First item", "Second item", "Run a shell", "Quit"};
+
+// As the DOS shell of the menu does it: the terminal goes back to its
+// normal mode while the shell runs and is taken back and redrawn after.
+void RunShell() {
+  platform::Host& host = platform::TheHost();
+  host.display().Suspend();
+  host.shell().RunInteractiveShell();
+  host.display().Resume();
+}
+
+int RunDemo(bool quick) {
+  textui::CreateWindowStack();
+  if (quick) {
+    core::ShowEndLine("Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
+    return 0;
+  }
+  try {
+    textui::QFILL(1, 1, 24, 80, 177, textui::COLATTR(0, 7));
+    textui::QPRINT(25, 1, "blinking", textui::COLATTR(20, 1));
+    textui::WOPEN(4, 10, 6, 60, textui::COLATTR(15, 2), 2, 2, 1);
+    textui::WTITLE(1, "[ Window demo ]");
+    textui::WindowState& w = textui::Win();
+    for (int i = 1; i <= 4; ++i) w.MenuItems[i] = kItems[i - 1];
+    w.MenuCount = 4;
+    w.MenuDefault = 1;
+    w.MenuChoice = 0;
+    for (;;) {
+      textui::WMENU();
+      if (w.MenuChoice == w.MenuCount) break;
+      if (w.MenuChoice == 3) RunShell();
+      textui::QPRINT(24, 2, "Chosen: " + std::string(kItems[w.MenuChoice - 1]) + "   ",
+                     textui::COLATTR(14, 1));
+    }
+    textui::WCLOSE();
+    platform::TheHost().console().Locate(23, 1);
+    core::ShowEndLine("Window demo ended.");
+    return 0;
+  } catch (const core::FatalError& error) {
+    core::ReportFatalError(error);
+    return core::ExitStatusFor(error);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+  platform::Host& host = platform::TheHost();
+  host.Install(platform::RunningInTerminal() ? platform::TerminalServices()
+                                             : platform::HeadlessServices());
+  platform::InstallSignalHandlers();
+  int status = RunDemo(quick);
+  host.display().Shutdown();
+  std::string lines;
+  for (const std::string& line : core::State().EndLines) lines += line + "\n";
+  host.output().Out(lines);
+  return status;
+}

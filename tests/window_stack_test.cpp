@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "core/error_trap.h"
+#include "support/fake_host.h"
+#include "textui/direct_video.h"
+#include "textui/window_stack.h"
+#include "textui/window_state.h"
+
+namespace {
+
+using platform::VideoBuffer;
+using textui::Cell;
+using Screen = testsupport::RecordingDisplay::Screen;
+
+struct WindowStackTest : ::testing::Test {
+  testsupport::FakeHost host;
+  WindowStackTest() { textui::CreateWindowStack(); }
+
+  // A patterned background: every cell differs from its neighbours.
+  void FillDistinct() {
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        platform::TheHost().video().Set(
+            row, column, VideoBuffer::MakeCell(static_cast<unsigned char>(33 + (row + column * 3) % 90),
+                                               static_cast<unsigned char>((row * 13 + column) % 256)));
+  }
+};
+
+unsigned char CharIn(const Screen& screen, int row, int column) {
+  return VideoBuffer::CharacterOf(screen[(row - 1) * 80 + column - 1]);
+}
+
+// Where a screen shows a double-line box: (top, left, height, width) found
+// from its top-left corner and the bottom-right corner below and right of it.
+std::tuple<int, int, int, int> DoubleBoxOn(const Screen& screen) {
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      if (CharIn(screen, row, column) == 201) {
+        int right = column;
+        while (right < 80 && CharIn(screen, row, right + 1) == 205) ++right;
+        int bottom = row;
+        while (bottom < 25 && CharIn(screen, bottom + 1, column) == 186) ++bottom;
+        return {row, column, bottom + 1 - row + 1, right + 1 - column + 1};
+      }
+  return {0, 0, 0, 0};
+}
+
+TEST(Colours, ColattrAddsBlinkForForegroundsAboveFifteen) {
+  struct Case {
+    int foreground, background, attribute;
+  } cases[] = {{15, 2, 47}, {15, 1, 31}, {0, 7, 112}, {0, 9, 144}, {20, 1, 148}, {13, 9, 157}};
+  for (const Case& c : cases)
+    EXPECT_EQ(textui::COLATTR(c.foreground, c.background), c.attribute) << c.foreground << " on " << c.background;
+}
+
+TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
+  platform::TheHost().console().Locate(5, 3);
+  auto before = platform::TheHost().video().Cells();
+  textui::WCLOSE();
+  EXPECT_EQ(host.ScreenText(5, 3, 21), "NO WINDOW TO REMOVE");
+  EXPECT_EQ(platform::TheHost().console().Row(), 6);
+  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+  EXPECT_EQ(textui::Win().WinDepth, 0);
+  auto after = platform::TheHost().video().Cells();
+  for (int i = 0; i < 80 * 25; ++i) {
+    if (i / 80 != 4) {
+      EXPECT_EQ(after[i], before[i]);
+    }
+  }
+}
+
+TEST_F(WindowStackTest, RightShadowSavesTheWiderRectangleAndReservesTwiceItsCells) {
+  FillDistinct();
+  auto before = platform::TheHost().video().Cells();
+  textui::WOPEN(4, 10, 10, 60, 47, 2, 2, 0);
+  const textui::WindowState& w = textui::Win();
+  EXPECT_EQ(w.WinDepth, 1);
+  EXPECT_EQ(w.WinStack[1].saveStart, 0);
+  EXPECT_EQ(w.WinStack[2].saveStart, 1365);  // 2 x 11 x 62 + 1
+  // Rows 4 to 14, columns 10 to 71, row by row from element 0.
+  EXPECT_EQ(w.SaveBuffer[0], before[3 * 80 + 9]);
+  EXPECT_EQ(w.SaveBuffer[61], before[3 * 80 + 70]);
+  EXPECT_EQ(w.SaveBuffer[62], before[4 * 80 + 9]);
+  EXPECT_EQ(w.SaveBuffer[11 * 62 - 1], before[13 * 80 + 70]);
+  EXPECT_EQ(w.SaveBuffer[11 * 62], 0);
+  for (int row = 4; row <= 14; ++row)
+    for (int column = 10; column <= 73; ++column) {
+      bool window = row <= 13 && column <= 69;
+      bool shadow = (row >= 5 && row <= 13 && column >= 70 && column <= 71) ||
+                    (row == 14 && column >= 12 && column <= 71);
+      Cell cell = platform::TheHost().video().Get(row, column);
+      if (shadow) {
+        EXPECT_EQ(cell, VideoBuffer::MakeCell(' ', 0)) << row << "," << column;
+      } else if (!window) {
+        EXPECT_EQ(cell, before[(row - 1) * 80 + column - 1]) << row << "," << column;
+      } else {
+        EXPECT_EQ(VideoBuffer::AttributeOf(cell), 47);
+      }
+    }
+}
+
+TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
+  FillDistinct();
+  auto before = platform::TheHost().video().Cells();
+  textui::WOPEN(5, 20, 5, 10, 31, 1, 1, 0);
+  EXPECT_EQ(textui::Win().WinStack[2].saveStart, 2 * 6 * 12 + 1);
+  for (int row = 5; row <= 10; ++row)
+    for (int column = 18; column <= 29; ++column) {
+      bool window = row <= 9 && column >= 20;
+      bool shadow = (row >= 6 && row <= 9 && column <= 19) || (row == 10 && column <= 27);
+      Cell cell = platform::TheHost().video().Get(row, column);
+      if (shadow) {
+        EXPECT_EQ(cell, VideoBuffer::MakeCell(' ', 0)) << row << "," << column;
+      } else if (!window) {
+        EXPECT_EQ(cell, before[(row - 1) * 80 + column - 1]) << row << "," << column;
+      }
+    }
+}
+
+TEST_F(WindowStackTest, WindowsClosedInReverseOrderRestoreEveryCell) {
+  FillDistinct();
+  auto before = platform::TheHost().video().Cells();
+  textui::WOPEN(4, 10, 10, 60, 47, 2, 2, 1);
+  auto withFirst = platform::TheHost().video().Cells();
+  textui::WOPEN(8, 3, 12, 40, 31, 5, 1, 1);  // overlaps the first and its shadow
+  textui::WPRINT(1, 1, "written inside");
+  textui::WCLOSE();
+  EXPECT_EQ(platform::TheHost().video().Cells(), withFirst);
+  textui::WOPEN(2, 50, 20, 29, 0x1E, 0, 0, 0);
+  textui::WCLOSE();
+  textui::WCLOSE();
+  EXPECT_EQ(platform::TheHost().video().Cells(), before);
+  EXPECT_EQ(textui::Win().WinDepth, 0);
+}
+
+TEST_F(WindowStackTest, GrowingWindowDrawsEachFrameAsACompleteBox) {
+  struct Case {
+    int top, left, height, width;
+    std::vector<std::tuple<int, int, int, int>> frames;
+  } cases[] = {
+      // (8, 36, 2, 8) is computed first but too small to draw.
+      {4, 10, 10, 60, {{7, 32, 4, 16}, {6, 28, 6, 24}, {5, 24, 8, 32}, {4, 20, 10, 40},
+                       {4, 16, 10, 48}, {4, 12, 10, 56}, {4, 10, 10, 60}}},
+      {16, 25, 4, 30, {{16, 32, 4, 16}, {16, 28, 4, 24}, {16, 25, 4, 30}}},
+  };
+  for (const Case& c : cases) {
+    testsupport::FakeHost fresh;
+    textui::CreateWindowStack();
+    fresh.display->snapshots = true;
+    textui::WOPEN(c.top, c.left, c.height, c.width, 47, 2, 0, 1);
+    // One announcement per drawn frame; no shadow was asked for.
+    ASSERT_EQ(fresh.display->changedScreens.size(), c.frames.size()) << c.top;
+    for (std::size_t i = 0; i < c.frames.size(); ++i)
+      EXPECT_EQ(DoubleBoxOn(fresh.display->changedScreens[i]), c.frames[i]) << c.top << " frame " << i;
+  }
+}
+
+TEST_F(WindowStackTest, FrameStylesUseTheirCharacters) {
+  struct Case {
+    int style;
+    std::vector<unsigned char> characters;  // TL, top, TR, left, right, BL, bottom, BR
+  } cases[] = {
+      {1, {218, 196, 191, 179, 179, 192, 196, 217}}, {2, {201, 205, 187, 186, 186, 200, 205, 188}},
+      {3, {214, 196, 183, 186, 186, 211, 196, 189}}, {4, {213, 205, 184, 179, 179, 212, 205, 190}},
+      {5, {17, 205, 187, 186, 186, 200, 205, 188}},
+  };
+  for (const Case& c : cases) {
+    textui::QFILL(1, 1, 25, 80, '.', 7);
+    textui::WBOX(3, 5, 4, 6, 0x3F, c.style);
+    auto row = [&](int left, int middle, int right) {
+      std::string text(1, char(left));
+      text += std::string(4, char(middle));
+      return text + char(right);
+    };
+    const auto& k = c.characters;
+    EXPECT_EQ(host.ScreenText(3, 5, 10), row(k[0], k[1], k[2])) << c.style;
+    EXPECT_EQ(host.ScreenText(4, 5, 10), row(k[3], ' ', k[4])) << c.style;
+    EXPECT_EQ(host.ScreenText(5, 5, 10), row(k[3], ' ', k[4])) << c.style;
+    EXPECT_EQ(host.ScreenText(6, 5, 10), row(k[5], k[6], k[7])) << c.style;
+    for (int row = 3; row <= 6; ++row) EXPECT_EQ(host.AttrAt(row, 7), 0x3F);
+    EXPECT_EQ(host.ScreenText(2, 4, 11), "........");
+    EXPECT_EQ(host.ScreenText(7, 4, 11), "........");
+  }
+}
+
+TEST_F(WindowStackTest, BoxesTooSmallDrawNothingAndOtherStylesDrawABlankBox) {
+  textui::QFILL(1, 1, 25, 80, '.', 7);
+  auto before = platform::TheHost().video().Cells();
+  textui::WBOX(3, 3, 2, 10, 47, 2);
+  textui::WBOX(3, 3, 10, 2, 47, 2);
+  EXPECT_EQ(platform::TheHost().video().Cells(), before);
+  for (int style : {0, 6}) {
+    textui::WBOX(3, 3, 3, 4, 0x2F, style);
+    for (int row = 3; row <= 5; ++row) EXPECT_EQ(host.ScreenText(row, 2, 7), ".    .") << style;
+    EXPECT_EQ(host.AttrAt(5, 6), 0x2F);
+  }
+}
+
+TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
+  textui::WOPEN(4, 10, 10, 60, 47, 2, 0, 0);
+  textui::WTITLE(1, "[ left ]");
+  textui::WTITLE(3, "0123456789");
+  textui::WTITLE(2, "Cent");
+  textui::WTITLE(4, "bl");
+  textui::WTITLE(5, "bc");
+  textui::WTITLE(6, "br");
+  textui::WTITLE(7, "none");
+  EXPECT_EQ(host.ScreenText(4, 10, 20), "\xC9\xCD[ left ]\xCD");
+  EXPECT_EQ(host.ScreenText(4, 57, 69), "\xCD" "0123456789\xCD\xBB");
+  EXPECT_EQ(host.ScreenText(4, 36, 41), "\xCD" "Cent\xCD");
+  EXPECT_EQ(host.ScreenText(13, 10, 14), "\xC8\xCD" "bl\xCD");
+  EXPECT_EQ(host.ScreenText(13, 38, 39), "bc");  // (10 + 69) div 2 - 1
+  EXPECT_EQ(host.ScreenText(13, 65, 69), "\xCD" "br\xCD\xBC");
+  EXPECT_EQ(host.AttrAt(4, 58), 47);
+  // WPRINTC centres one column further right than a centred title.
+  textui::WPRINTC(2, "Cent");
+  EXPECT_EQ(host.ScreenText(6, 37, 42), " Cent ");
+}
+
+TEST_F(WindowStackTest, TextsClearAndCursorAreRelativeToTheTopWindow) {
+  textui::WOPEN(4, 10, 10, 60, 47, 2, 2, 0);
+  textui::WOPEN(6, 20, 5, 20, 31, 1, 0, 0);
+  textui::WPRINT(1, 1, "hello");
+  EXPECT_EQ(host.ScreenText(7, 21, 25), "hello");
+  EXPECT_EQ(host.AttrAt(7, 21), 31);
+  textui::WLOCATE(2, 3);
+  EXPECT_EQ(platform::TheHost().console().Row(), 8);
+  EXPECT_EQ(platform::TheHost().console().Column(), 23);
+  textui::WCLEAR();
+  EXPECT_EQ(host.ScreenText(7, 20, 39), "\xB3                  \xB3");
+  EXPECT_EQ(host.ScreenText(6, 20, 21), "\xDA\xC4");
+}
+
+TEST_F(WindowStackTest, OpeningBeyondTheStackIsAFailureNotAnOverrun) {
+  for (int i = 0; i < 29; ++i) textui::WOPEN(1, 1, 3, 3, 7, 1, 0, 0);
+  EXPECT_EQ(textui::Win().WinDepth, 29);
+  EXPECT_THROW(textui::WOPEN(1, 1, 3, 3, 7, 1, 0, 0), core::FatalError);
+  EXPECT_EQ(textui::Win().WinDepth, 29);
+
+  textui::CreateWindowStack();
+  // Each full screen reserves 4001 cells; the fourth still ends within them.
+  for (int i = 0; i < 4; ++i) textui::WOPEN(1, 1, 25, 80, 7, 1, 0, 0);
+  EXPECT_THROW(textui::WOPEN(1, 1, 25, 80, 7, 1, 0, 0), core::FatalError);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "textui/window_stack.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/error_trap.h"
+#include "core/locations.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "textui/direct_video.h"
+#include "textui/window_state.h"
+
+namespace textui {
+namespace {
+
+constexpr int kBlank = 32;
+constexpr int kShadowAttr = 0;
+constexpr int kShadowLeft = 1;
+constexpr int kShadowRight = 2;
+constexpr int kHighestSlot = 30;
+
+// Code page 437 characters of each frame style, in drawing positions.
+struct FrameStyle {
+  unsigned char topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight;
+};
+constexpr std::array<FrameStyle, 5> kFrameStyles{{
+    {218, 196, 191, 179, 179, 192, 196, 217},  // 1 single line
+    {201, 205, 187, 186, 186, 200, 205, 188},  // 2 double line
+    {214, 196, 183, 186, 186, 211, 196, 189},  // 3 double sides, single top and bottom
+    {213, 205, 184, 179, 179, 212, 205, 190},  // 4 single sides, double top and bottom
+    {17, 205, 187, 186, 186, 200, 205, 188},   // 5 double line, left-pointing triangle top left
+}};
+
+// The rectangle a window saves: the window, widened and deepened to take
+// in its shadow.
+struct SavedRectangle {
+  int top, left, height, width;
+};
+
+SavedRectangle SavedRectangleOf(const WindowRecord& w) {
+  if (w.shadow == kShadowLeft) return {w.top, w.left - 2, w.height + 1, w.width + 2};
+  if (w.shadow == kShadowRight) return {w.top, w.left, w.height + 1, w.width + 2};
+  return {w.top, w.left, w.height, w.width};
+}
+
+WindowRecord& TopWindow() { return Win().WinStack[Win().WinDepth]; }
+
+void DrawFrame(int t, int l, int h, int w, int a, const FrameStyle& f) {
+  quiet::Print(t, l, std::string_view(reinterpret_cast<const char*>(&f.topLeft), 1), a);
+  quiet::Fill(t, l + 1, 1, w - 2, f.top, a);
+  quiet::Print(t, l + w - 1, std::string_view(reinterpret_cast<const char*>(&f.topRight), 1), a);
+  quiet::Fill(t + 1, l, h - 2, 1, f.left, a);
+  quiet::Fill(t + 1, l + w - 1, h - 2, 1, f.right, a);
+  quiet::Print(t + h - 1, l, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), a);
+  quiet::Fill(t + h - 1, l + 1, 1, w - 2, f.bottom, a);
+  quiet::Print(t + h - 1, l + w - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), a);
+  // A box of height or width 3 has no interior: a count of 0 fills nothing.
+  quiet::Fill(t + 1, l + 1, h - 2, w - 2, kBlank, a);
+}
+
+// Each frame is a complete box over the earlier ones, one row taller at top
+// and bottom and s columns wider at each side, until it is the window.
+void GrowBox(int T, int L, int H, int W, int A, int frame) {
+  int t = T + H / 2, b = T + H - H / 2;
+  int l = L + W / 2, r = L + W - W / 2;
+  int s = std::min(W / H + 1, 4);
+  do {
+    if (t > T) --t;
+    if (b < T + H) ++b;
+    if (l > L) l = std::max(l - s, L);
+    if (r < L + W) r = std::min(r + s, L + W);
+    WBOX(t, l, b - t, r - l, A, frame);
+  } while (!(t == T && b == T + H && l == L && r == L + W));
+}
+
+void DrawShadow(const WindowRecord& w) {
+  if (w.shadow == kShadowLeft) {
+    QFILL(w.top + 1, w.left - 2, w.height - 1, 2, kBlank, kShadowAttr);
+    QFILL(w.top + w.height, w.left - 2, 1, w.width, kBlank, kShadowAttr);
+  } else if (w.shadow == kShadowRight) {
+    QFILL(w.top + 1, w.left + w.width, w.height - 1, 2, kBlank, kShadowAttr);
+    QFILL(w.top + w.height, w.left + 2, 1, w.width, kBlank, kShadowAttr);
+  }
+}
+
+}  // namespace
+
+int COLATTR(int foreground, int background) {
+  int attribute = foreground + 16 * background;
+  if (foreground > 15) attribute += 112;
+  return attribute;
+}
+
+void WBOX(int top, int left, int height, int width, int attr, int frame) {
+  if (height <= 2 || width <= 2) return;
+  if (frame >= 1 && frame <= 5)
+    DrawFrame(top, left, height, width, attr, kFrameStyles[frame - 1]);
+  else
+    quiet::Fill(top, left, height, width, kBlank, attr);
+  platform::TheHost().display().Changed();
+}
+
+void WOPEN(int top, int left, int height, int width, int attr, int frame, int shadow, int grow) {
+  WindowState& s = Win();
+  WindowRecord window{top, left, height, width, attr, frame, shadow, 0};
+  SavedRectangle saved = SavedRectangleOf(window);
+  int n = s.WinDepth + 1;
+  int start = s.WinStack[std::min(n, kHighestSlot)].saveStart;
+  int next = start + 2 * saved.height * saved.width + 1;
+  // Callers keep within 29 windows and the 16001 saved cells; a slip is a
+  // failure of the program, never a write beyond the tables.
+  if (n >= kHighestSlot || saved.height < 1 || saved.width < 1 ||
+      start + saved.height * saved.width > static_cast<int>(s.SaveBuffer.size())) {
+    core::RaiseError(platform::err::kOutOfMemory, core::loc::kWindowStack);
+    return;
+  }
+  s.WinDepth = n;
+  s.WinStack[n + 1].saveStart = next;
+  window.saveStart = start;
+  s.WinStack[n] = window;
+  QSAVE(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + start);
+  if (grow == 1)
+    GrowBox(top, left, height, width, attr, frame);
+  else
+    WBOX(top, left, height, width, attr, frame);
+  DrawShadow(window);
+}
+
+void WCLOSE() {
+  WindowState& s = Win();
+  if (s.WinDepth == 0) {
+    platform::TheHost().console().WriteLine("NO WINDOW TO REMOVE");
+    platform::TheHost().display().Changed();
+    return;
+  }
+  const WindowRecord& w = TopWindow();
+  SavedRectangle saved = SavedRectangleOf(w);
+  QREST(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + w.saveStart);
+  --s.WinDepth;
+}
+
+void WTITLE(int position, std::string_view text) {
+  const WindowRecord& w = TopWindow();
+  int n = static_cast<int>(text.size());
+  int bottom = w.top + w.height - 1;
+  int right = w.left + w.width - 1;
+  switch (position) {
+    case 1: QPRINT(w.top, w.left + 2, text, w.attr); break;
+    case 2: QPRINTC(w.top, w.left, right, text, w.attr); break;
+    case 3: QPRINT(w.top, w.left + w.width - n - 2, text, w.attr); break;
+    case 4: QPRINT(bottom, w.left + 2, text, w.attr); break;
+    case 5: QPRINTC(bottom, w.left, right, text, w.attr); break;
+    case 6: QPRINT(bottom, w.left + w.width - n - 2, text, w.attr); break;
+    default: break;
+  }
+}
+
+void WCLEAR() {
+  const WindowRecord& w = TopWindow();
+  QFILL(w.top + 1, w.left + 1, w.height - 2, w.width - 2, kBlank, w.attr);
+}
+
+void WPRINT(int rowOffset, int columnOffset, std::string_view text) {
+  const WindowRecord& w = TopWindow();
+  QPRINT(w.top + rowOffset, w.left + columnOffset, text, w.attr);
+}
+
+void WPRINTC(int rowOffset, std::string_view text) {
+  const WindowRecord& w = TopWindow();
+  QPRINTC(w.top + rowOffset, w.left, w.left + w.width, text, w.attr);
+}
+
+void WLOCATE(int rowOffset, int columnOffset) {
+  const WindowRecord& w = TopWindow();
+  platform::TheHost().console().Locate(w.top + rowOffset, w.left + columnOffset);
+  platform::TheHost().display().Changed();
+}
+
+}  // namespace textui
