@@ -1,0 +1,70 @@
+// Item 1: the sysop adds names one after another; the list file is written
+// once, when the sysop has finished.
+#include "core/state.h"
+#include "menu/menu_actions.h"
+#include "menu/status_dialog.h"
+#include "platform/host.h"
+#include "store/user_list.h"
+
+namespace menu {
+namespace {
+
+constexpr int kMostPositions = 999;  // file numbers have three digits
+
+// A full list cannot take the name; the sysop learns what to do about it.
+std::string ListFullMessage() {
+  if (core::UserCapacity() < kMostPositions)
+    return "List full!  Raise the user limit (line 2) in PELTRANO.DAT";
+  return "List full!  999 names is the most it can hold";
+}
+
+constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
+
+// One pass: a name typed, confirmed and placed. Returns false when the
+// dialogue is over.
+bool AddOneName() {
+  std::string name = PromptUserName();
+  ShowStatusMessage("Is this correct [Y/n] ? " + name);
+  char answer = WaitYesNo(true);
+  if (answer == kEsc) return false;  // nothing written; earlier names wait for the next save
+  if (answer == 'N') return true;
+
+  store::AddResult result = store::AddUserName(name);
+  switch (result.outcome) {
+    case store::AddOutcome::kAlreadyListed:
+      RefuseOnStatusLine("Name already in list!", 2);
+      return true;
+    case store::AddOutcome::kNameRefused:
+      RefuseOnStatusLine(kQuoteRefused, 2);
+      return true;
+    case store::AddOutcome::kListFull:
+      // Asking for more names would only refuse each of them; the names this
+      // dialogue did place are saved as after "N" to "Enter more?".
+      RefuseOnStatusLine(ListFullMessage(), 3);
+      store::SaveUserList();
+      return false;
+    case store::AddOutcome::kTookFreePosition:
+      ShowStatusMessage("Number " + result.fileNumber + " reassigned to " + name);
+      break;
+    case store::AddOutcome::kAppended:
+      ShowStatusMessage(name + " assigned number " + result.fileNumber);
+      break;
+  }
+  platform::Console& console = platform::TheHost().console();
+  console.Locate(23, 50);
+  console.WriteLine("| Enter more? [Y/N]");
+  if (WaitYesNo(false) == 'Y') return true;
+  store::SaveUserList();
+  return false;
+}
+
+}  // namespace
+
+void AddUserNames() {
+  ScreenOutsideStatusLine screen;
+  while (AddOneName()) {
+  }
+  screen.Restore();
+}
+
+}  // namespace menu

@@ -1,0 +1,39 @@
+// Item 5: one name is stopped being monitored; its statistics file goes at
+// once, the list file is written after the deletion.
+#include "core/interaction.h"
+#include "menu/menu_actions.h"
+#include "menu/status_dialog.h"
+#include "platform/host.h"
+#include "store/user_list.h"
+
+namespace menu {
+
+void DeleteUserNameDialog() {
+  ScreenOutsideStatusLine screen;
+  std::string name;
+  for (;;) {
+    name = PromptUserName();
+    ShowStatusMessage("Is this correct [Y/n] ? " + name);
+    char answer = WaitYesNo(true);
+    if (answer == kEsc) {
+      screen.Restore();
+      return;
+    }
+    if (answer == 'Y') break;
+  }
+  BeginStatusText();
+  platform::Console& console = platform::TheHost().console();
+  console.Write("Deleting User ..");
+  if (store::DeleteUserName(name) == store::DeleteOutcome::kDeleted) {
+    console.WriteLine("Done!");
+    core::PauseSeconds(1);
+    store::SaveUserList();
+  } else {
+    core::Beep();
+    console.WriteLine("Name not found in list!");
+    core::PauseSeconds(4);
+  }
+  screen.Restore();
+}
+
+}  // namespace menu

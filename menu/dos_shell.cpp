@@ -1,0 +1,33 @@
+// Item 4: the sysop works in the command interpreter and comes back with EXIT.
+#include "core/error_trap.h"
+#include "core/locations.h"
+#include "menu/menu_actions.h"
+#include "platform/host.h"
+#include "textui/window_stack.h"
+#include "textui/window_state.h"
+
+namespace menu {
+
+void DropToDosShell() {
+  textui::WCLOSE();
+  platform::Host& host = platform::TheHost();
+  platform::Console& console = host.console();
+  console.ClearScreen();  // in 15 on 1, as the status line left them
+  console.Locate(2, 22);
+  console.SetForeground(14);
+  console.WriteLine("Peltrano v1.0 DOS Shell");
+  console.SetForeground(14);
+  console.Locate(4, 20);
+  console.WriteLine("Type EXIT and press <Return> to go back.");
+  host.display().Flush();
+  host.display().Suspend();
+  int result = host.shell().RunInteractiveShell();
+  host.display().Resume();
+  if (result != 0) core::RaiseError(result, core::loc::kShell);
+  // As MenuStart: everything drawn anew, the bar on item 1; the list is
+  // not read again.
+  DrawMenuScreen();
+  textui::Win().MenuDefault = 1;
+}
+
+}  // namespace menu

@@ -1,0 +1,71 @@
+// Item 3: UserList on the printer, 55 positions a page under a page header.
+// The whole printout is built first and handed to the printer as one job.
+#include "core/error_trap.h"
+#include "core/interaction.h"
+#include "core/locations.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "menu/menu_actions.h"
+#include "menu/status_dialog.h"
+#include "platform/host.h"
+#include "store/status_line.h"
+
+namespace menu {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr const char* kPageEnd = "\f\r\n";
+constexpr int kLinesPerPage = 55;
+constexpr char kFirstPageRule = '-';
+constexpr char kLaterPageRule = '\xCD';  // double horizontal line
+
+void AddLine(std::string& out, const std::string& text) { out += text + kLineEnd; }
+
+void AddPageHeader(std::string& out, int printPage) {
+  AddLine(out, std::string(28, ' ') + "Peltrano v1.0 User List");
+  AddLine(out, std::string(28, ' ') + std::string(23, printPage == 1 ? kFirstPageRule : kLaterPageRule));
+  AddLine(out, "");
+  AddLine(out, std::string(15, ' ') + "File #               Account Name              Page" +
+                   core::PrintedNumber(printPage));
+  AddLine(out, std::string(10, ' ') + std::string(60, '-'));
+  AddLine(out, "");
+}
+
+}  // namespace
+
+std::string ListPrintout() {
+  const core::ProgramState& s = core::State();
+  std::string out;
+  int printPage = 1;
+  AddPageHeader(out, printPage);
+  int printLineCount = 0;
+  for (int i = 1; i <= s.UserCount; ++i) {
+    ++printLineCount;
+    AddLine(out, std::string(15, ' ') + s.UserList[i].fileNumber + std::string(18, '.') +
+                     s.UserList[i].name);
+    if (printLineCount == kLinesPerPage) {
+      out += kPageEnd;
+      ++printPage;
+      AddPageHeader(out, printPage);
+      printLineCount = 0;
+    }
+  }
+  out += kPageEnd;
+  return out;
+}
+
+void PrintUserNames() {
+  if (core::State().UserCount == 0) return;
+  ShowStatusMessage("Ready Printer and Press Any Key");
+  if (core::WaitKey()[0] == kEsc) return;
+  platform::Host& host = platform::TheHost();
+  host.console().Locate(23, 40);
+  host.console().Write("| Printing Peltrano.Lst ..");
+  host.display().Flush();
+  // No spooler gives the printer's time-out (24), a refused job its I/O
+  // error (57): both end the program through the error trap.
+  if (int result = host.printer().PrintJob(ListPrintout())) core::RaiseError(result, core::loc::kPrint);
+  store::ShowStatusInfo();
+}
+
+}  // namespace menu

@@ -1,0 +1,63 @@
+// Item 2: UserList in a window, fifteen positions a page.
+#include "core/interaction.h"
+#include "core/state.h"
+#include "menu/menu_actions.h"
+#include "platform/host.h"
+#include "textui/window_stack.h"
+
+namespace menu {
+namespace {
+
+constexpr const char* kTitle = "[ User Names in list ]";
+constexpr const char* kColumnHeader = "File #                Account Name";
+constexpr const char* kPagePrompt = " [Return] = Next Page    [ESC] = Exit Window ";
+constexpr const char* kClosingTitle = "[ Return = Exit ]";
+constexpr int kLinesPerPage = 15;
+
+// Names start in window column 30 (screen column 33); the interior ends in
+// screen column 61. A longer name would run over the border and out of the
+// window, where closing the window does not restore the screen, so it is cut
+// at the border with a mark (character 175) in its last cell.
+constexpr std::size_t kNameRoom = 29;
+std::string NameAsViewed(const std::string& name) {
+  if (name.size() <= kNameRoom) return name;
+  return name.substr(0, kNameRoom - 1) + '\xAF';
+}
+
+}  // namespace
+
+void ViewUserNames() {
+  core::ProgramState& s = core::State();
+  if (s.UserCount == 0) return;
+  platform::Console& console = platform::TheHost().console();
+  textui::WOPEN(2, 3, 18, 60, textui::COLATTR(15, 6), 1, 0, 1);
+  textui::WTITLE(1, kTitle);
+  textui::WPRINTC(1, kColumnHeader);
+  console.SetColors(15, 6);
+
+  int viewLineCount = 0;
+  bool stopListing = false;
+  for (int i = 1; i <= s.UserCount; ++i) {
+    ++viewLineCount;
+    textui::WLOCATE(viewLineCount + 1, 14);
+    console.WriteLine(s.UserList[i].fileNumber);
+    textui::WLOCATE(viewLineCount + 1, 30);
+    console.WriteLine(NameAsViewed(s.UserList[i].name));
+    if (viewLineCount == kLinesPerPage) {
+      textui::WPRINTC(17, kPagePrompt);
+      if (core::WaitKey() == std::string(1, '\x1b')) {
+        stopListing = true;
+      } else {
+        viewLineCount = 0;
+        textui::WCLEAR();
+        textui::WPRINTC(1, kColumnHeader);
+      }
+    }
+    if (stopListing) break;
+  }
+  textui::WTITLE(4, kClosingTitle);
+  core::WaitKey();
+  textui::WCLOSE();
+}
+
+}  // namespace menu

@@ -1,0 +1,63 @@
+#include "menu/status_dialog.h"
+
+#include "core/interaction.h"
+#include "core/text.h"
+#include "platform/host.h"
+#include "store/status_line.h"
+
+namespace menu {
+namespace {
+
+constexpr int kStatusRow = 23;
+constexpr int kStatusFirstColumn = 2;
+constexpr int kStatusLastColumn = 79;
+
+}  // namespace
+
+void BeginStatusText() {
+  store::ClearStatusLine();
+  platform::Console& console = platform::TheHost().console();
+  console.Locate(kStatusRow, kStatusFirstColumn);
+  console.SetColors(14, 1);
+}
+
+void ShowStatusMessage(const std::string& text) {
+  BeginStatusText();
+  platform::TheHost().console().WriteLine(text);
+  platform::TheHost().display().Changed();
+}
+
+void RefuseOnStatusLine(const std::string& text, int seconds) {
+  BeginStatusText();
+  core::Beep();
+  platform::TheHost().console().WriteLine(text);
+  core::PauseSeconds(seconds);
+}
+
+char WaitYesNo(bool escapeAnswers) {
+  for (;;) {
+    std::string key = core::UpperCase(core::WaitKey());
+    if (escapeAnswers && key[0] == kEsc) return kEsc;
+    // An extended key starts with character 0, so it never reads as Y or N.
+    if (key == "Y" || key == "N") return key[0];
+  }
+}
+
+std::string PromptUserName() {
+  BeginStatusText();
+  return core::UpperCase(core::PromptInput("Enter User Name "));
+}
+
+ScreenOutsideStatusLine::ScreenOutsideStatusLine() : saved_(platform::TheHost().video().Cells()) {}
+
+void ScreenOutsideStatusLine::Restore() const {
+  platform::VideoBuffer& video = platform::TheHost().video();
+  for (int row = 1; row <= platform::kScreenRows; ++row)
+    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+      bool statusCell = row == kStatusRow && column >= kStatusFirstColumn && column <= kStatusLastColumn;
+      if (!statusCell) video.Set(row, column, saved_[platform::VideoBuffer::Index(row, column)]);
+    }
+  platform::TheHost().display().Changed();
+}
+
+}  // namespace menu

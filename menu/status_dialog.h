@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/video_buffer.h"
+
+// The pieces of the dialogues that run on the status line (row 23) while
+// the menu window stays on screen.
+namespace menu {
+
+constexpr char kEsc = 27;
+
+// ClearStatusLine; cursor to row 23, column 2; colours 14 on 1.
+void BeginStatusText();
+// BeginStatusText, then the text and a line end.
+void ShowStatusMessage(const std::string& text);
+// BeginStatusText; a beep; the text and a line end; a wait.
+void RefuseOnStatusLine(const std::string& text, int seconds);
+
+// Waits for "Y" or "N" in either case and returns it upper-cased; every
+// other key is ignored, and so is Esc unless `escapeAnswers`, when Esc is
+// returned as kEsc.
+char WaitYesNo(bool escapeAnswers);
+
+// A prompt on the status line, upper-cased by the upper-casing rule.
+std::string PromptUserName();
+
+// A text typed or shown on the status line may run past column 80 (a name
+// may have 255 characters) and even scroll the screen. The status line's own
+// cells are drawn anew by the menu loop; everything else of the screen is
+// put back here as it was when the dialogue began, so the menu window and
+// its background come through any input intact.
+class ScreenOutsideStatusLine {
+ public:
+  ScreenOutsideStatusLine();
+  void Restore() const;
+
+ private:
+  std::array<platform::VideoBuffer::Cell, platform::kScreenRows * platform::kScreenColumns> saved_;
+};
+
+}  // namespace menu
