@@ -60,6 +60,13 @@ bool InputFile::ReadLine(std::string& line, int location) {
   return error == 0;
 }
 
+bool InputFile::ReadLine(std::string_view& line, int location) {
+  CheckInterrupt();
+  int error = input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd;
+  if (error) RaiseError(error, location);
+  return error == 0;
+}
+
 bool InputFile::ReadItem(std::string& item, int location) {
   int error = input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd;
   if (error) RaiseError(error, location);

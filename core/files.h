@@ -21,6 +21,8 @@ class InputFile {
   // True when the file is not open, no byte is left or Ctrl-Z is next.
   bool AtEnd();
   bool ReadLine(std::string& line, int location);
+  // Without a copy: the line is valid until the next call on this file.
+  bool ReadLine(std::string_view& line, int location);
   bool ReadItem(std::string& item, int location);
   bool ItemEndedLine() const { return input_ && input_->ItemEndedLine(); }
   void SkipRestOfLine() {
@@ -40,6 +42,9 @@ class OutputFile {
   bool Create(const std::string& dosName, int location);
   bool Append(const std::string& dosName, int location);
   bool IsOpen() const { return stream_ != nullptr; }
+  // The location failures from here on are reported with (a file written
+  // in stages, such as the report).
+  void SetLocation(int location) { location_ = location; }
   void Write(std::string_view text);
   void WriteLine(std::string_view text);  // text, then CR LF
   // Completes the temporary file without putting it in place: a failure of

@@ -23,20 +23,42 @@ void Console::NextRow() {
     video_.Set(kScreenRows, column, VideoBuffer::MakeCell(' ', Attribute()));
 }
 
+namespace {
+
+// The bytes the console acts on instead of showing them.
+constexpr bool IsConsoleControl(unsigned char byte) {
+  return byte == '\r' || byte == '\n' || byte == 8 || byte == 7;
+}
+
+}  // namespace
+
 void Console::Write(std::string_view text) {
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    switch (byte) {
-      case '\r': column_ = 1; break;
-      case '\n': NextRow(); break;
-      case 8: if (column_ > 1) --column_; break;
-      case 7: if (bell_) bell_->Beep(); break;
-      default:
-        video_.Set(row_, column_, VideoBuffer::MakeCell(byte, Attribute()));
-        if (++column_ > kScreenColumns) {
-          column_ = 1;
-          NextRow();
-        }
+  // Plain bytes are stored a row's run at a time: the status line of a
+  // statistics run is written for every line of the caller log.
+  const unsigned char attribute = Attribute();
+  std::size_t next = 0;
+  while (next < text.size()) {
+    unsigned char byte = static_cast<unsigned char>(text[next]);
+    if (IsConsoleControl(byte)) {
+      switch (byte) {
+        case '\r': column_ = 1; break;
+        case '\n': NextRow(); break;
+        case 8: if (column_ > 1) --column_; break;
+        case 7: if (bell_) bell_->Beep(); break;
+      }
+      ++next;
+      continue;
+    }
+    std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+    std::size_t end = next + room < text.size() ? next + room : text.size();
+    std::size_t run = next;
+    while (run < end && !IsConsoleControl(static_cast<unsigned char>(text[run]))) ++run;
+    video_.SetRun(row_, column_, text.data() + next, run - next, attribute);
+    column_ += static_cast<int>(run - next);
+    next = run;
+    if (column_ > kScreenColumns) {
+      column_ = 1;
+      NextRow();
     }
   }
 }

@@ -1,6 +1,10 @@
 #include "platform/sequential_input.h"
 
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -45,18 +49,57 @@ void SequentialInput::SkipRestOfLine() {
   }
 }
 
+namespace {
+
+// The first CR or LF among `size` bytes, or `size`. The caller log can be
+// large, so the bytes are tested sixteen at a time where the processor has
+// SSE2 (every x86-64 does), else eight at a time (a word holds the byte when
+// its XOR with it has a zero byte); the bytes of the block that answered are
+// then looked at one by one.
+std::size_t LineEndIn(const char* bytes, std::size_t size) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  for (; at + 16 <= size; at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, lineFeed));
+    if (int mask = _mm_movemask_epi8(ends)) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#else
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    std::uint64_t carriageReturns = word ^ (kOnes * '\r');
+    std::uint64_t lineFeeds = word ^ (kOnes * '\n');
+    std::uint64_t zeroBytes = ((carriageReturns - kOnes) & ~carriageReturns) |
+                              ((lineFeeds - kOnes) & ~lineFeeds);
+    if (zeroBytes & kHighBits) break;
+  }
+#endif
+  for (; at < size; ++at)
+    if (bytes[at] == '\r' || bytes[at] == '\n') return at;
+  return size;
+}
+
+}  // namespace
+
 int SequentialInput::ReadLine(std::string& line) {
   if (AtEnd()) return failure_ ? failure_ : err::kInputPastEnd;
-  std::string result;
+  // The line is gathered in a buffer of its own and swapped in only when
+  // complete, so a failed read leaves the target as it was; swapping keeps
+  // both buffers' room, and a long run of lines allocates nothing.
+  std::string& result = scratch_;
+  result.clear();
   while (result.size() < kMaxLength) {
     if (position_ >= filled_ && !Fill()) break;
-    // Scan the buffered bytes for the line end in one pass.
     const char* start = buffer_.get() + position_;
     std::size_t available = filled_ - position_;
     std::size_t room = kMaxLength - result.size();
     std::size_t limit = available < room ? available : room;
-    std::size_t length = 0;
-    while (length < limit && start[length] != '\r' && start[length] != '\n') ++length;
+    std::size_t length = LineEndIn(start, limit);
     result.append(start, length);
     position_ += length;
     if (length < limit) {
@@ -65,8 +108,37 @@ int SequentialInput::ReadLine(std::string& line) {
     }
   }
   if (failure_) return failure_;
-  line = std::move(result);
+  line.swap(result);
   return err::kNone;
+}
+
+int SequentialInput::ReadLine(std::string_view& line) {
+  if (AtEnd()) return failure_ ? failure_ : err::kInputPastEnd;
+  // Most lines lie in the buffer with their line end: they are handed out
+  // where they are. A line end that reaches the buffer's end (more line feeds
+  // may follow in the next piece), and a line that runs on past it, are read
+  // the ordinary way.
+  const char* start = buffer_.get() + position_;
+  std::size_t available = filled_ - position_;
+  std::size_t limit = available < kMaxLength ? available : kMaxLength;
+  std::size_t length = LineEndIn(start, limit);
+  std::size_t next = length;
+  if (length < limit) {
+    next = length + 1;
+    if (start[length] == '\r')
+      while (next < available && start[next] == '\n') ++next;
+    if (next == available) next = 0;
+  } else if (length < kMaxLength) {
+    next = 0;
+  }
+  if (next > 0) {
+    line = std::string_view(start, length);
+    position_ += next;
+    return err::kNone;
+  }
+  int error = ReadLine(viewed_);
+  if (error == err::kNone) line = viewed_;
+  return error;
 }
 
 int SequentialInput::ReadItem(std::string& item) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -33,6 +34,8 @@ class SequentialInput {
   // Both return 0 or an error number (62 when read at the end); on failure
   // the target is left as it was.
   int ReadLine(std::string& line);
+  // The same line without a copy: valid until the next call on this input.
+  int ReadLine(std::string_view& line);
   int ReadItem(std::string& item);
 
   int Failure() const { return failure_; }
@@ -54,6 +57,8 @@ class SequentialInput {
   void SkipLineEnd();  // at CR or LF: consumes it and the line feeds (and CRs after an LF)
 
   std::unique_ptr<InputStream> stream_;
+  std::string scratch_;
+  std::string viewed_;
   std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -25,6 +26,15 @@ class VideoBuffer {
 
   Cell Get(int row, int column) const { return cells_[Index(row, column)]; }
   void Set(int row, int column, Cell cell) { cells_[Index(row, column)] = cell; }
+  // Bytes as characters in one attribute along a row from (row, column); the
+  // run is cut at the row's end.
+  void SetRun(int row, int column, const char* bytes, std::size_t count, unsigned char attribute) {
+    int first = Index(row, column);
+    std::size_t room = static_cast<std::size_t>(kScreenColumns - (first % kScreenColumns));
+    Cell high = static_cast<Cell>(attribute << 8);
+    for (std::size_t i = 0; i < count && i < room; ++i)
+      cells_[first + i] = static_cast<Cell>(high | static_cast<unsigned char>(bytes[i]));
+  }
   void Clear(Cell cell) { cells_.fill(cell); }
 
   const std::array<Cell, kScreenRows * kScreenColumns>& Cells() const { return cells_; }

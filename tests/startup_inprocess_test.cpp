@@ -89,6 +89,7 @@ TEST(StartDateFile, LimitsReadAsZeroTakeTheirDefaultsInMemoryOnly) {
     auto lines = PcbLines(95);
     host.WriteFile("PCBOARD.DAT", Lines(lines));
     host.WriteFile("PELTRANO.DAT", c.dat);
+    host.WriteFile("x", "");  // the caller log named by line 30: the run finishes
     EXPECT_EQ(core::RunProgram("/F=PCBOARD.DAT"), 0);
     const auto& s = core::State();
     EXPECT_EQ(s.StartDate, "03-15-1990");

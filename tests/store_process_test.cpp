@@ -44,8 +44,11 @@ TEST(StoreProcess, ResetWithoutTheMenuErasesTheStatisticsAndKeepsTheList) {
 
   EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
   EXPECT_EQ(bbs.Read("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
-  for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
+  for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003"})
     EXPECT_FALSE(bbs.Exists(name)) << name;
+  // The statistics run that follows (over an empty caller log) writes the
+  // conference totals of that run only.
+  EXPECT_EQ(bbs.Read("PELTRANO.CNF"), "");
   EXPECT_EQ(bbs.Read("PELTRANO.LST"), list);
   EXPECT_EQ(bbs.root.Read("victim"), "not ours");
   EXPECT_FALSE(bbs.Exists("PELTRANO.ERR"));

@@ -1,0 +1,103 @@
+#include "stats/caller_log_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/text.h"
+
+namespace stats {
+namespace {
+
+constexpr std::string_view kSeparatorStart = "******";
+constexpr std::string_view kSixBlanks = "      ";
+constexpr std::string_view kMessageLeft = "Message Left:";
+
+// The texts of a logoff line. They share their first four characters, which
+// lets one pass over the line find any of them.
+constexpr std::string_view kLogoffTexts[] = {"Off Abnormally", "Off Normally", "Off Automatically"};
+constexpr std::string_view kLogoffStart = "Off ";
+
+// Where `text` first occurs in `line` from `from` on. Its first character is
+// looked for with memchr and the rest compared where it stands: on the short
+// lines of a caller log that is faster than a general substring search.
+std::size_t Find(std::string_view line, std::string_view text, std::size_t from = 0) {
+  const char* end = line.data() + line.size();
+  for (const char* at = line.data() + std::min(from, line.size());
+       static_cast<std::size_t>(end - at) >= text.size();) {
+    at = static_cast<const char*>(std::memchr(at, text[0], static_cast<std::size_t>(end - at) - text.size() + 1));
+    if (!at) break;
+    if (std::memcmp(at + 1, text.data() + 1, text.size() - 1) == 0)
+      return static_cast<std::size_t>(at - line.data());
+    ++at;
+  }
+  return std::string_view::npos;
+}
+
+bool HoldsLogoffText(std::string_view line) {
+  for (std::size_t at = Find(line, kLogoffStart); at != std::string_view::npos;
+       at = Find(line, kLogoffStart, at + 1)) {
+    std::string_view rest = line.substr(at);
+    for (std::string_view text : kLogoffTexts)
+      if (rest.starts_with(text)) return true;
+  }
+  return false;
+}
+
+bool HoldsParenthesisFrom(std::string_view line, int column) {
+  std::size_t start = static_cast<std::size_t>(column - 1);
+  return start < line.size() && line.find('(', start) != std::string_view::npos;
+}
+
+// The columns from `column` up to two before the character at `end`.
+std::string FieldBefore(std::string_view line, int column, std::size_t end) {
+  std::size_t start = static_cast<std::size_t>(column - 1);
+  if (end < start + 2) return {};
+  return core::UpperCase(line.substr(start, end - start - 1));
+}
+
+struct LineKindTest {
+  LineKind kind;
+  bool (*applies)(std::string_view line, int nameColumn);
+};
+
+// Tested in this order; the first that applies decides.
+constexpr LineKindTest kLineKinds[] = {
+    {LineKind::kSeparator, [](std::string_view line, int) { return line.starts_with(kSeparatorStart); }},
+    {LineKind::kLogoff, [](std::string_view line, int) { return HoldsLogoffText(line); }},
+    {LineKind::kSixBlank, [](std::string_view line, int) { return line.starts_with(kSixBlanks); }},
+    {LineKind::kCaller, [](std::string_view line, int column) { return HoldsParenthesisFrom(line, column); }},
+};
+
+static_assert(kAltNameColumn > kNameColumn);
+
+}  // namespace
+
+int NameColumn(bool altLogLayout) { return altLogLayout ? kAltNameColumn : kNameColumn; }
+
+LineKind KindOfLine(std::string_view line, int nameColumn) {
+  for (const LineKindTest& test : kLineKinds)
+    if (test.applies(line, nameColumn)) return test.kind;
+  return LineKind::kOther;
+}
+
+bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBlanks); }
+
+bool RecordsMessage(std::string_view line) { return Find(line, kMessageLeft) != std::string_view::npos; }
+
+std::string CallerName(std::string_view line, int nameColumn) {
+  std::size_t start = static_cast<std::size_t>(nameColumn - 1);
+  std::size_t open = start < line.size() ? line.find('(', start) : std::string_view::npos;
+  if (open == std::string_view::npos) return {};
+  return FieldBefore(line, nameColumn, open);
+}
+
+bool ConferenceLabel(std::string_view line, std::string& label) {
+  std::size_t start = static_cast<std::size_t>(kLabelColumn - 1);
+  std::size_t end = start;
+  while (end < line.size() && line[end] != '#' && line[end] != '(') ++end;
+  if (end >= line.size()) return false;
+  label = FieldBefore(line, kLabelColumn, end);
+  return true;
+}
+
+}  // namespace stats

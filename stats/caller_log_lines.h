@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace stats {
+
+// The kinds of caller-log line, decided by the first test that applies, in
+// the order of kLineKinds (caller_log_lines.cpp).
+enum class LineKind {
+  kSeparator,  // "******" first: ignored
+  kLogoff,     // "Off Normally" and the like anywhere: the call ends
+  kSixBlank,   // six blanks first: a message when it holds "Message Left:"
+  kCaller,     // a "(" at or after the name column: a new call begins
+  kOther,      // anything else, an empty line included: ignored
+};
+
+// Columns counted from 1.
+constexpr int kNameColumn = 18;
+constexpr int kAltNameColumn = 22;  // with AltLogLayout
+constexpr int kLabelColumn = 21;
+
+int NameColumn(bool altLogLayout);
+
+LineKind KindOfLine(std::string_view line, int nameColumn);
+
+// True for a line whose first six characters are blanks.
+bool BeginsWithSixBlanks(std::string_view line);
+
+// True for a six-blank line that records a message.
+bool RecordsMessage(std::string_view line);
+
+// The caller's name: the columns from the name column up to two before the
+// first "(" at or after it, upper-cased (a "(" in the name column or the one
+// after it gives the empty name). Only for caller lines.
+std::string CallerName(std::string_view line, int nameColumn);
+
+// The conference label: the columns from the label column up to two before
+// the first "#" or "(" at or after it, upper-cased. False when the line
+// holds neither there, so that no label can be taken.
+bool ConferenceLabel(std::string_view line, std::string& label);
+
+}  // namespace stats

@@ -1,0 +1,129 @@
+#include "stats/run_screen.h"
+
+#include <algorithm>
+
+#include "core/state.h"
+#include "platform/host.h"
+#include "store/status_line.h"
+#include "textui/direct_video.h"
+#include "textui/window_stack.h"
+
+namespace stats {
+namespace {
+
+constexpr int kStatusRow = 23;
+constexpr int kLineNumberColumn = 21;
+constexpr int kNameColumn = 35;
+constexpr std::string_view kNameBlanks = "                        ";  // 24
+// A name runs on past its 24 places, but never beyond the status line's last
+// column: wrapping onto rows 24 and 25 would scroll the whole run screen.
+constexpr int kLastStatusColumn = 79;
+
+struct StatusText {
+  int column;
+  int foreground;
+  int background;
+  const char* text;
+};
+
+// The status line of the scan, written left to right.
+constexpr StatusText kScanStatusTexts[] = {
+    {2, 13, 9, "Reading line number"},
+    {28, 15, 9, "|"},
+    {29, 13, 9, " User "},
+    {60, 15, 9, "|"},
+    {61, 13, 9, " User file"},
+};
+
+platform::Console& Console() { return platform::TheHost().console(); }
+
+}  // namespace
+
+void DrawRunScreen() {
+  const core::ProgramState& s = core::State();
+  textui::QFILL(1, 1, 24, 80, 32, textui::COLATTR(0, 9));
+  textui::WOPEN(4, 6, 10, 70, textui::COLATTR(15, 2), 2, 2, 1);
+  textui::WTITLE(1, "[ Peltrano v1.0 ]");
+  textui::WPRINTC(2, "Location of PCBoard.Dat = " + s.PcbDatPath);
+  textui::WPRINTC(6, "Using " + s.CallerLogPath + " for input");
+  textui::WPRINTC(8, "From " + s.StartDate + " To " + platform::TheHost().clock().Today());
+  platform::TheHost().display().Changed();
+}
+
+void ShowScanStatusLine() {
+  store::ClearStatusLine();
+  platform::Console& console = Console();
+  for (const StatusText& part : kScanStatusTexts) {
+    console.Locate(kStatusRow, part.column);
+    console.SetColors(part.foreground, part.background);
+    console.Write(part.text);
+  }
+  console.LineEnd();
+  platform::TheHost().display().Changed();
+}
+
+LineNumberDisplay::LineNumberDisplay()
+    : console_(platform::TheHost().console()), video_(platform::TheHost().video()) {}
+
+void LineNumberDisplay::Show(core::Number lineNumber) {
+  const unsigned char attribute = console_.Attribute();
+  if (lineNumber == shown_ + 1 && attribute == attribute_ && length_ > 0 && Increment()) {
+    shown_ = lineNumber;
+  } else {
+    ShowInFull(lineNumber, attribute);
+  }
+  // Where the line end after the number leaves the cursor: the number never
+  // reaches the last column, so nothing scrolls.
+  console_.Locate(kStatusRow + 1, 1);
+}
+
+// The next number from the one on screen: its digits counted up in place,
+// and only those that changed written (mostly the last). Nothing else
+// writes these cells while the log is read. False when the number grows by
+// a digit.
+bool LineNumberDisplay::Increment() {
+  int digit = length_ - 2;
+  while (digit >= 1 && text_[digit] == '9') text_[digit--] = '0';
+  if (digit < 1) return false;
+  ++text_[digit];
+  // Digits only: stored as the console would store them, in its colours.
+  for (int place = digit; place < length_ - 1; ++place)
+    video_.Set(kStatusRow, kLineNumberColumn + place,
+               platform::VideoBuffer::MakeCell(static_cast<unsigned char>(text_[place]), attribute_));
+  return true;
+}
+
+void LineNumberDisplay::ShowInFull(core::Number lineNumber, unsigned char attribute) {
+  std::string printed = core::PrintedNumber(lineNumber);
+  length_ = static_cast<int>(printed.size());
+  printed.copy(text_, printed.size());
+  shown_ = lineNumber;
+  attribute_ = attribute;
+  // Only the cells that differ from the number as it is to be written are
+  // written; the screen ends up exactly as if all of it had been written.
+  int first = 0;
+  while (first < length_ && video_.Get(kStatusRow, kLineNumberColumn + first) ==
+                                platform::VideoBuffer::MakeCell(static_cast<unsigned char>(text_[first]), attribute))
+    ++first;
+  if (first == length_) return;
+  console_.Locate(kStatusRow, kLineNumberColumn + first);
+  console_.Write(std::string_view(text_ + first, static_cast<std::size_t>(length_ - first)));
+}
+
+void ShowCallerName(const std::string& name) {
+  platform::Console& console = Console();
+  std::string_view shown = std::string_view(name).substr(0, kLastStatusColumn - kNameColumn + 1);
+  // The 24 blanks go under the name; those the name covers need not be
+  // written first, unless the name holds bytes the console acts on.
+  bool plain = std::none_of(shown.begin(), shown.end(), [](char c) {
+    return c == '\r' || c == '\n' || c == '\b' || c == '\a';
+  });
+  std::size_t covered = plain ? std::min(shown.size(), kNameBlanks.size()) : 0;
+  console.Locate(kStatusRow, kNameColumn + static_cast<int>(covered));
+  console.Write(kNameBlanks.substr(covered));
+  console.Locate(kStatusRow, kNameColumn);
+  console.SetColors(14, 9);
+  console.WriteLine(shown);
+}
+
+}  // namespace stats

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "core/text.h"
+#include "platform/console.h"
+#include "platform/video_buffer.h"
+
+namespace stats {
+
+// The run screen: the blue background, the growing run window with its
+// title and the three texts (PcbDatPath, CallerLogPath, the period).
+void DrawRunScreen();
+
+// The status line of the scan: "Reading line number", " User ", " User file".
+void ShowScanStatusLine();
+
+// The line counter at row 23, column 21, as a printed number in the
+// console's current colours, ended by a line end. It is shown for every line
+// of a log that may hold millions, so it writes only the cells that change.
+class LineNumberDisplay {
+ public:
+  LineNumberDisplay();
+  void Show(core::Number lineNumber);
+
+ private:
+  bool Increment();
+  void ShowInFull(core::Number lineNumber, unsigned char attribute);
+
+  platform::Console& console_;
+  platform::VideoBuffer& video_;
+  char text_[32] = {};  // the printed number on screen
+  int length_ = 0;
+  core::Number shown_ = 0;
+  unsigned char attribute_ = 0;
+};
+
+// The caller's name at row 23, column 35, over 24 blanks.
+void ShowCallerName(const std::string& name);
+
+}  // namespace stats

@@ -1,0 +1,282 @@
+// The statistics run in-process: the scan's calls and messages as they land
+// in the statistics files and PELTRANO.CNF, byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/state.h"
+#include "support/faulty_file_system.h"
+#include "support/run_fixture.h"
+
+namespace {
+
+using testsupport::CallerLine;
+using testsupport::kLogoffLine;
+using testsupport::kSeparatorLine;
+using testsupport::LogOf;
+using testsupport::MessageLine;
+using testsupport::RunHost;
+
+const std::string kAnnAndBob = "\"ANN LEE\",\"001\"\r\n\"BOB RAY\",\"002\"\r\n";
+
+std::string PcboardDatNaming(const std::string& callerLog) {
+  std::string text;
+  for (int line = 1; line <= 95; ++line) text += (line == 30 ? callerLog : "x") + "\r\n";
+  return text;
+}
+
+std::string Pairs(std::initializer_list<std::pair<const char*, const char*>> entries) {
+  std::string text;
+  for (const auto& [label, count] : entries) text += std::string("\"") + label + "\",\"" + count + "\"\r\n";
+  return text;
+}
+
+TEST(StatisticsRun, MessagesCountUnderTheirLabelsInTheOrderFirstMet) {
+  RunHost host(kAnnAndBob);
+  EXPECT_EQ(host.Run(LogOf({kSeparatorLine, CallerLine("Ann Lee"), MessageLine("A"), MessageLine("B"),
+                            MessageLine("a"), kLogoffLine})),
+            0);
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 2"}, {"B", " 1"}}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 2"}, {"B", " 1"}}));
+  EXPECT_FALSE(host.Exists("PELTRANO.002"));  // Bob never called
+  EXPECT_EQ(host.output->out, "");             // the end line is kept for the entry point
+  EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
+}
+
+TEST(StatisticsRun, CallsEndAtLogoffAtTheNextCallerAndAtTheEndOfTheLog) {
+  struct Case {
+    const char* what;
+    std::string log;
+    std::string ann;     // PELTRANO.001 afterwards
+    std::string global;  // PELTRANO.CNF afterwards
+  } cases[] = {
+      {"the last call has no logoff line and is saved all the same",
+       LogOf({CallerLine("ANN LEE"), MessageLine("A")}), Pairs({{"A", " 1"}}), Pairs({{"A", " 1"}})},
+      {"a message while no monitored call is open counts nowhere",
+       LogOf({MessageLine("A"), CallerLine("ANN LEE"), kLogoffLine, MessageLine("B")}), "", ""},
+      {"six blanks and Off Normally are a logoff line",
+       LogOf({CallerLine("ANN LEE"), "      Off Normally Message Left: X #1", MessageLine("B")}), "", ""},
+      {"five blanks and Message Left: with a ( are a caller line that ends the call",
+       LogOf({CallerLine("ANN LEE"), "     Message Left: A #1 (To: ALL)", MessageLine("B")}), "", ""},
+      {"an unmonitored caller ends the monitored call",
+       LogOf({CallerLine("ANN LEE"), MessageLine("A"), CallerLine("ZED"), MessageLine("B")}),
+       Pairs({{"A", " 1"}}), Pairs({{"A", " 1"}})},
+      {"separators, empty lines and lines without ( keep the call open",
+       LogOf({CallerLine("ANN LEE"), kSeparatorLine, "", "12-20-26 (08:14) NO PARENTHESIS", "  x (",
+              MessageLine("A")}),
+       Pairs({{"A", " 1"}}), Pairs({{"A", " 1"}})},
+      {"Main Board and MAIN BOARD are one label",
+       LogOf({CallerLine("ANN LEE"), MessageLine("Main Board"), MessageLine("MAIN BOARD")}),
+       Pairs({{"MAIN BOARD", " 2"}}), Pairs({{"MAIN BOARD", " 2"}})},
+      {"the empty label is a conference like any other",
+       LogOf({CallerLine("ANN LEE"), "      Message Left:  #1", "      Message Left: #1"}), Pairs({{"", " 2"}}),
+       Pairs({{"", " 2"}})},
+      {"a message line without # or ( is ignored",
+       LogOf({CallerLine("ANN LEE"), "      Message Left: MAIN BOARD", MessageLine("A")}), Pairs({{"A", " 1"}}),
+       Pairs({{"A", " 1"}})},
+      {"the name column holds ( : the empty name is nobody",
+       LogOf({"12-20-26 (08:14) (ANN LEE)", MessageLine("A")}), "<none>", ""},
+  };
+  for (const auto& c : cases) {
+    RunHost host(kAnnAndBob);
+    EXPECT_EQ(host.Run(c.log), 0) << c.what;
+    if (c.ann == "<none>") {
+      EXPECT_FALSE(host.Exists("PELTRANO.001")) << c.what;
+    } else {
+      EXPECT_EQ(host.ReadFile("PELTRANO.001"), c.ann) << c.what;
+    }
+    EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), c.global) << c.what;
+    EXPECT_FALSE(host.Exists("PELTRANO.002")) << c.what;
+  }
+}
+
+TEST(StatisticsRun, CountsAccumulateOverCallsAndRuns) {
+  RunHost host(kAnnAndBob);
+  std::string log = LogOf({CallerLine("ANN LEE"), MessageLine("A"), MessageLine("B"), MessageLine("A"), kLogoffLine,
+                           CallerLine("BOB RAY"), MessageLine("A"), kLogoffLine, CallerLine("ANN LEE"),
+                           MessageLine("B"), kLogoffLine});
+  ASSERT_EQ(host.Run(log), 0);
+  // Ann's second call starts from the counts her first call saved.
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 2"}, {"B", " 2"}}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.002"), Pairs({{"A", " 1"}}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 3"}, {"B", " 2"}}));
+  // Nothing records what was counted: a second run over the same log doubles it.
+  ASSERT_EQ(host.Run(log), 0);
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 4"}, {"B", " 4"}}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.002"), Pairs({{"A", " 2"}}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 6"}, {"B", " 4"}}));
+}
+
+TEST(StatisticsRun, ACallWithoutMessagesRewritesOrCreatesTheFile) {
+  RunHost host(kAnnAndBob);
+  host.WriteFile("PELTRANO.001", "\"A\",\"7\"\r\n");  // read back with its value, written as count text
+  auto* files = testsupport::FaultyFileSystem::Install();
+  ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), kLogoffLine, CallerLine("BOB RAY"), kLogoffLine,
+                            CallerLine("ZED"), MessageLine("A")})),
+            0);
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"A\",\"7\"\r\n");
+  EXPECT_TRUE(host.Exists("PELTRANO.002"));
+  EXPECT_EQ(host.ReadFile("PELTRANO.002"), "");
+  std::vector<std::string> statsWrites;
+  for (const std::string& operation : files->operations)
+    if (operation.starts_with("commit PELTRANO.00")) statsWrites.push_back(operation);
+  EXPECT_EQ(statsWrites, (std::vector<std::string>{"commit PELTRANO.001", "commit PELTRANO.002"}));
+}
+
+TEST(StatisticsRun, AFullTableTakesNoNewConferenceAndTheOtherStillCounts) {
+  struct Case {
+    const char* dat;
+    std::string ann;
+    std::string global;
+  } cases[] = {
+      {"12-01-2026\r\n 0 \r\n 1 \r\n 40 \r\n", Pairs({{"A", " 2"}}), Pairs({{"A", " 2"}, {"B", " 1"}})},
+      {"12-01-2026\r\n 0 \r\n 40 \r\n 1 \r\n", Pairs({{"A", " 2"}, {"B", " 1"}}), Pairs({{"A", " 2"}})},
+  };
+  for (const auto& c : cases) {
+    RunHost host(kAnnAndBob, c.dat);
+    ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), MessageLine("A"), MessageLine("B"), MessageLine("A")})), 0);
+    EXPECT_EQ(host.ReadFile("PELTRANO.001"), c.ann) << c.dat;
+    EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), c.global) << c.dat;
+  }
+}
+
+TEST(StatisticsRun, TheAlternateLayoutTakesNamesFromColumn22AndLabelsStillFrom21) {
+  RunHost host(kAnnAndBob, "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n", true);
+  ASSERT_EQ(host.Run(LogOf({"12-20-26 (08:14) N1  ANN LEE (SPRINGFIELD, IL)", MessageLine("A"),
+                            CallerLine("ANN LEE"), MessageLine("B")}),
+                     "CALLER.1"),
+            0);
+  EXPECT_EQ(core::State().CallerLogPath, "CALLER.1");
+  // The plain layout's line names "AN" from column 22: nobody monitored.
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 1"}}));
+}
+
+TEST(StatisticsRun, UnixLineEndsGiveTheSameCountsAsCrLf) {
+  std::vector<std::string> lines = {kSeparatorLine, CallerLine("ANN LEE"), MessageLine("A"), MessageLine("B"), kLogoffLine,
+                CallerLine("BOB RAY"), MessageLine("B"), "", MessageLine("C"), kLogoffLine};
+  RunHost dos(kAnnAndBob);
+  ASSERT_EQ(dos.Run(LogOf(lines, "\r\n")), 0);
+  core::Number dosLines = core::State().LogLineNumber;
+  RunHost unix(kAnnAndBob);
+  ASSERT_EQ(unix.Run(LogOf(lines, "\n")), 0);
+  EXPECT_EQ(core::State().LogLineNumber, dosLines);
+  for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.CNF", "PELTRANO.RPT"})
+    EXPECT_EQ(unix.ReadFile(name), dos.ReadFile(name)) << name;
+  EXPECT_EQ(unix.ReadFile("PELTRANO.CNF"), Pairs({{"B", " 2"}, {"A", " 1"}, {"C", " 1"}}));
+}
+
+TEST(StatisticsRun, LongLogsAndLargeCountsArePrintedInFull) {
+  RunHost host(kAnnAndBob);
+  std::string log = LogOf({CallerLine("ANN LEE")});
+  const std::string message = LogOf({MessageLine("A")});
+  for (int line = 0; line < 40000; ++line) log += message;
+  const std::string other = LogOf({"      Minutes Used: 12"});
+  for (int line = 0; line < 59999; ++line) log += other;
+  ASSERT_EQ(host.Run(log), 0);
+  EXPECT_EQ(core::State().LogLineNumber, 100000);
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 40000"}}));
+  EXPECT_NE(host.ReadFile("PELTRANO.RPT").find("      Messages left: %40000    Conf: A\r\n"), std::string::npos);
+  EXPECT_NE(host.ReadFile("PELTRANO.RPT").find("      Total messages left: 40000 \r\n"), std::string::npos);
+}
+
+TEST(StatisticsRun, AnUnavailableCallerLogEndsTheRunAndWritesNothing) {
+  RunHost host(kAnnAndBob);
+  std::filesystem::create_directory(host.dir + "/FOLDER");
+  for (const char* log : {"CALLER", "FOLDER"}) {
+    host.WriteFile("PCBOARD.DAT", PcboardDatNaming(log));
+    EXPECT_EQ(host.Run(""), 1) << log;
+    EXPECT_EQ(core::State().EndLines,
+              std::vector<std::string>{std::string(log) + " Unavailable.  Program aborted. [Could be LOCKED]."});
+    for (const char* name : {"PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001", "PELTRANO.ERR"})
+      EXPECT_FALSE(host.Exists(name)) << log << " " << name;
+  }
+}
+
+TEST(StatisticsRun, AFailedReadOfTheCallerLogIsFatalAndNamesTheLine) {
+  RunHost host(kAnnAndBob);
+  // Ann's call ends on line 3; the read of line 57 fails part way.
+  std::string log = LogOf({CallerLine("ANN LEE"), MessageLine("A"), kLogoffLine, CallerLine("BOB RAY")});
+  std::size_t lines = 4;
+  for (; lines < 56; ++lines) log += "      Minutes Used: 12\r\n";
+  std::size_t failAt = log.size() + 5;
+  log += "      Minutes Used: 12\r\n" + LogOf({MessageLine("B")});
+  host.WriteFile("CALLER", log);
+  core::ResetProgramState();
+  testsupport::FaultyFileSystem::Install()->Fail(testsupport::FaultyFileSystem::Op::kRead, "CALLER", 57, failAt);
+  EXPECT_EQ(core::RunProgram("/F=PCBOARD.DAT"), 1);
+  EXPECT_EQ(host.ReadFile("PELTRANO.ERR"), std::string(59, '*') +
+                                               "\r\nPeltrano Error 57 at Program Line 320 on 12-22-2026 at 03:14:15\r\n"
+                                               "Choked at line 57 in CALLER\r\n");
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));  // saved when the call ended
+  EXPECT_FALSE(host.Exists("PELTRANO.002"));                       // the open call is lost
+  EXPECT_FALSE(host.Exists("PELTRANO.CNF"));
+  EXPECT_FALSE(host.Exists("PELTRANO.RPT"));
+  EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
+}
+
+TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalWithItsPartsLocation) {
+  using Op = testsupport::FaultyFileSystem::Op;
+  struct Case {
+    Op op;
+    int location;
+  } cases[] = {{Op::kWriteNew, 410}, {Op::kCommit, 420}};
+  for (const auto& c : cases) {
+    RunHost host(kAnnAndBob);
+    host.WriteFile("PELTRANO.RPT", "the previous report");
+    host.WriteFile("PELTRANO.CNF", Pairs({{"A", " 5"}}));
+    host.WriteFile("CALLER", LogOf({CallerLine("ANN LEE"), MessageLine("A")}));
+    core::ResetProgramState();
+    testsupport::FaultyFileSystem::Install()->Fail(c.op, "PELTRANO.RPT", 61);
+    EXPECT_EQ(core::RunProgram("/F=PCBOARD.DAT"), 1);
+    EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 61 at Program Line" + core::PrintedNumber(c.location)),
+              std::string::npos)
+        << c.location;
+    EXPECT_EQ(host.ReadFile("PELTRANO.RPT"), "the previous report");
+    EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));  // this run's totals are lost
+    EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
+    EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
+  }
+}
+
+TEST(StatisticsRun, BadInputFinishesTheRunWithNothingHalfWritten) {
+  std::string megabyteLine(1 << 20, 'x');
+  std::string binary;
+  for (int i = 0; i < 70000; ++i) binary += static_cast<char>((i * 7919) % 256);
+  struct Case {
+    const char* what;
+    std::string log;
+    std::string ann;  // PELTRANO.001 afterwards, "<none>" when absent
+  } cases[] = {
+      {"an empty log", "", "<none>"},
+      {"binary bytes", binary, "<any>"},
+      {"a line of a megabyte", LogOf({CallerLine("ANN LEE"), megabyteLine, MessageLine("A")}), Pairs({{"A", " 1"}})},
+      {"a megabyte of ( from the name column on", LogOf({CallerLine("ANN LEE"), std::string(1 << 20, '(')}), ""},
+      {"only separators", LogOf({kSeparatorLine, kSeparatorLine, "******"}), "<none>"},
+      {"( in the name column", LogOf({"12-20-26 (08:14) (((((", "(((((((((((((((((((((("}), "<none>"},
+      {"message lines without # or (", LogOf({CallerLine("ANN LEE"), "      Message Left: A", "      Message Left:"}),
+       ""},
+      {"a name of 200 characters", LogOf({CallerLine(std::string(200, 'N')), MessageLine("A")}), "<none>"},
+      {"Ctrl-Z where a line begins ends the log",
+       LogOf({CallerLine("ANN LEE"), MessageLine("A")}) + "\x1a" + LogOf({MessageLine("B")}), Pairs({{"A", " 1"}})},
+      {"Ctrl-Z inside a line is part of it",
+       LogOf({CallerLine("ANN LEE"), MessageLine("A\x1a" "B"), MessageLine("C")}),
+       Pairs({{"A\x1a" "B", " 1"}, {"C", " 1"}})},
+  };
+  for (const auto& c : cases) {
+    RunHost host(kAnnAndBob);
+    host.WriteFile("CALLER", c.log);
+    core::ResetProgramState();
+    EXPECT_EQ(core::RunProgram("/F=PCBOARD.DAT"), 0) << c.what;
+    EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."}) << c.what;
+    if (c.ann == "<none>") {
+      EXPECT_FALSE(host.Exists("PELTRANO.001")) << c.what;
+    } else if (c.ann != "<any>") {
+      EXPECT_EQ(host.ReadFile("PELTRANO.001"), c.ann) << c.what;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(host.dir))
+      EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << c.what << " " << entry.path();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+#include <string>
+
+#include "core/startup.h"
+#include "core/state.h"
+#include "support/fake_host.h"
+
+namespace testsupport {
+
+// Lines of a PCBoard caller log, as the board writes them.
+inline const std::string kSeparatorLine(79, '*');
+inline const std::string kLogoffLine = "      Off Normally (08:59)";
+inline std::string CallerLine(const std::string& name, const std::string& rest = "(SPRINGFIELD, IL)  Node 1") {
+  return "12-20-26 (08:14) " + name + " " + rest;
+}
+inline std::string MessageLine(const std::string& label, const std::string& rest = "#1003 (To: ALL)") {
+  return "      Message Left: " + label + " " + rest;
+}
+// The lines joined, each ended by `lineEnd`.
+inline std::string LogOf(const std::vector<std::string>& lines, const std::string& lineEnd = "\r\n") {
+  std::string log;
+  for (const std::string& line : lines) log += line + lineEnd;
+  return log;
+}
+
+// A BBS in the fake host's folder: PCBOARD.DAT naming CALLER (or, with the
+// alternate layout, CALLER followed by line 91), PELTRANO.DAT and the list.
+struct RunHost : FakeHost {
+  explicit RunHost(const std::string& list = "", const std::string& dat = "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n",
+                   bool altLogLayout = false) {
+    std::string pcboard;
+    for (int line = 1; line <= 95; ++line) {
+      std::string value = "x";
+      if (line == 30) value = "CALLER";
+      if (line == 90) value = altLogLayout ? "-1" : "0";
+      if (line == 91) value = altLogLayout ? ".1" : "";
+      pcboard += value + "\r\n";
+    }
+    WriteFile("PCBOARD.DAT", pcboard);
+    WriteFile("PELTRANO.DAT", dat);
+    if (!list.empty()) WriteFile("PELTRANO.LST", list);
+  }
+
+  // A statistics run of the whole program over the caller log given (none
+  // written when empty), as a fresh start of the program.
+  int Run(const std::string& log, const std::string& logName = "CALLER") {
+    if (!log.empty()) WriteFile(logName, log);
+    core::ResetProgramState();
+    return core::RunProgram("/F=PCBOARD.DAT");
+  }
+};
+
+}  // namespace testsupport
