@@ -3,10 +3,11 @@
 # examples/bbs, in a scratch copy so that the repository stays as it is.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
-# A build folder made by hand keeps the generator it was made with.
+# Only what building the program needs: the demo builds no tests.
+"$top/scripts/install-deps.sh" --build
+# A build folder made before keeps its generator and settings.
 configure=()
-[ -f "$top/build/CMakeCache.txt" ] || configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
+[ -f "$top/build/CMakeCache.txt" ] || configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DPELTRANO_TESTS=OFF)
 cmake -S "$top" -B "$top/build" "${configure[@]}" >/dev/null
 cmake --build "$top/build" --target peltrano >/dev/null
 

@@ -6,7 +6,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # A build folder made by hand keeps the generator it was made with.
 configure=()
 [ -f "$top/build/CMakeCache.txt" ] || configure=(-G Ninja)
-cmake -S "$top" -B "$top/build" "${configure[@]}" >/dev/null
+# Tests on, also in a build folder that the demo made without them.
+cmake -S "$top" -B "$top/build" "${configure[@]}" -DPELTRANO_TESTS=ON >/dev/null
 cmake --build "$top/build"
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)"
