@@ -49,7 +49,7 @@ echo "Statistics run over $lines lines ($size_mb MB), best of $rounds"
 printf '  %-10s %8.3f s\n' headless "$t_headless"
 # In a terminal the start-up pauses for one second after reading PELTRANO.LST
 # (for someone reading the screen; headless skips it). That second is the
-# design's, not drawing, so the comparison leaves it out.
+# program's own, not drawing, so the comparison leaves it out.
 printf '  %-10s %8.3f s   (of which 1 s is the pause after reading PELTRANO.LST)\n' tmux "$t_tmux"
 printf '  drawing overhead: (tmux - 1 s) / headless = %.3f (goal < 1.10)\n' \
   "$(echo "$t_tmux $t_headless" | awk '{ print ($1 - 1) / $2 }')"
