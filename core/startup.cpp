@@ -21,7 +21,8 @@ namespace core {
 namespace {
 
 constexpr const char* kMenuNeedsTerminal =
-    "The menu (/M) needs a terminal to type in; without /M the statistics run needs none.";
+    "The menu (/M) needs a terminal on standard input and output; start it from a terminal, "
+    "or leave out /M for a statistics run.";
 
 [[noreturn]] void StartUp(const std::string& commandTail) {
   ProgramState& s = State();

@@ -21,16 +21,9 @@ constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames 
 constexpr int kCells = kScreenRows * kScreenColumns;
 constexpr int kChangesPerClockReading = 8;
 
-// PC colour numbers 0 to 7 in curses' numbering (the PC has blue at 1 and
-// red at 4, curses the other way round); 8 to 15 are their bright forms.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-// The same in ANSI SGR numbering, for the screen left behind at the end.
+// PC colour numbers 0 to 7 in ANSI SGR numbering (the PC has blue at 1 and
+// red at 4, ANSI the other way round); 8 to 15 are their bright forms.
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-short CursesColour(int pcColour) {
-  return static_cast<short>(kCursesColour[pcColour & 7] + (pcColour & 8));
-}
 
 // Whatever way the program leaves, the terminal must not stay in
 // full-screen mode.
@@ -88,8 +81,10 @@ bool TerminalDisplay::Start() {
   sixteenColours_ = colours_ && COLORS >= 16;
   blink_ = (termattrs() & A_BLINK) != 0;
   alternateScreen_ = Capability("smcup");
-  pairs_.fill(0);
-  nextPair_ = 1;
+  // Curses' own first refresh (the alternate screen, cleared) comes now,
+  // before anything is drawn; curses draws nothing after it, since stdscr
+  // is never written.
+  refresh();
   active_ = true;
   redrawAll_ = true;
   return true;
@@ -129,6 +124,9 @@ void TerminalDisplay::Changed() {
 void TerminalDisplay::Flush() { Present(); }
 
 void TerminalDisplay::Resized() {
+  // Curses has marked its own (empty) screen for a repaint after the
+  // resize: let it happen now, then draw ours over it.
+  if (active_ && !suspended_) refresh();
   redrawAll_ = true;
   Present();
 }
@@ -142,89 +140,95 @@ void TerminalDisplay::Present() {
     PresentTooSmall();
     return;
   }
+  std::string out;
   if (tooSmall_ || redrawAll_) {
     tooSmall_ = false;
-    erase();
-    clearok(curscr, TRUE);
     redrawAll_ = true;
+    out += "\x1b[0m\x1b[2J";
+    shownAttribute_ = -1;
   }
+  // The changed cells are sent with cursor moves and colour changes only
+  // where they are needed. The terminal is never asked to scroll or to move
+  // lines: some emulators carry such commands out differently or not at
+  // all, and their screen would stay out of step with the buffer.
   const auto& cells = TheHost().video().Cells();
+  int expected = -1;  // the cell the terminal's cursor stands on after the last glyph
   for (int i = 0; i < kCells; ++i) {
-    if (redrawAll_ || cells[i] != shown_[i]) {
-      DrawCell(i, cells[i]);
-      shown_[i] = cells[i];
+    if (!redrawAll_ && cells[i] == shown_[i]) continue;
+    if (i != expected) out += MoveTo(i / kScreenColumns + 1, i % kScreenColumns + 1);
+    int attribute = VideoBuffer::AttributeOf(cells[i]);
+    if (attribute != shownAttribute_) {
+      out += SgrFor(attribute);
+      shownAttribute_ = attribute;
     }
+    AppendGlyphUtf8(out, VideoBuffer::CharacterOf(cells[i]));
+    shown_[i] = cells[i];
+    // After the last column the cursor waits to wrap: always move anew.
+    expected = (i + 1) % kScreenColumns == 0 ? -1 : i + 1;
   }
   redrawAll_ = false;
   const Console& console = TheHost().console();
-  if (console.CursorVisible() != shownCursorVisible_) {
+  if (console.CursorVisible() != shownCursorVisible_ || !cursorStateSent_) {
     shownCursorVisible_ = console.CursorVisible();
-    curs_set(shownCursorVisible_ ? 1 : 0);
+    cursorStateSent_ = true;
+    out += shownCursorVisible_ ? "\x1b[?25h" : "\x1b[?25l";
   }
-  // Drawing moves curses' cursor; it is put back where the console has it.
-  move(console.Row() - 1, console.Column() - 1);
-  refresh();
+  out += MoveTo(console.Row(), console.Column());
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::string TerminalDisplay::MoveTo(int row, int column) {
+  char text[24];
+  std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
+  return text;
 }
 
 void TerminalDisplay::PresentTooSmall() {
   tooSmall_ = true;
-  erase();
+  shownAttribute_ = -1;
   std::string message = "Peltrano needs a terminal of at least 80 x 25 characters; this one is " +
                         std::to_string(COLS) + " x " + std::to_string(LINES) +
                         ". Please make it larger.";
-  mvaddstr(0, 0, message.c_str());
-  refresh();
+  if (static_cast<int>(message.size()) > COLS * LINES) message.resize(COLS * LINES);
+  std::string out = "\x1b[0m\x1b[2J\x1b[H" + message;
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
 }
 
-void TerminalDisplay::DrawCell(int index, VideoBuffer::Cell cell) {
-  short pair = 0;
-  attr_t attributes = AttributesFor(VideoBuffer::AttributeOf(cell), pair);
-  wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(VideoBuffer::CharacterOf(cell))), L'\0'};
-  cchar_t character;
-  setcchar(&character, glyph, attributes, pair, nullptr);
-  mvadd_wch(index / kScreenColumns, index % kScreenColumns, &character);
-}
-
-// Bit 7 blinks where the terminal can blink; where it cannot, it shows as
-// a bright background if there are 16 colours (the PC's other reading of
-// that bit), else it is dropped. With 8 colours a bright foreground is the
-// bold form of its colour. Without colours, black on a coloured background
-// shows reversed and a bright foreground bold.
-int TerminalDisplay::AttributesFor(unsigned char attribute, short& pair) {
+// The attribute byte as an SGR sequence. Bit 7 blinks where the terminal
+// can blink; where it cannot, it shows as a bright background if there are
+// 16 colours (the PC's other reading of that bit), else it is dropped. With
+// 8 colours a bright foreground is the bold form of its colour. Without
+// colours, black on a coloured background shows reversed and a bright
+// foreground bold.
+std::string TerminalDisplay::SgrFor(int attribute) const {
   int foreground = attribute & 15;
   int background = (attribute >> 4) & 7;
-  int result = A_NORMAL;
-  if (attribute & 128) {
-    if (blink_)
-      result |= A_BLINK;
+  bool blink = attribute & 128;
+  if (blink && !blink_ && sixteenColours_) background += 8;
+  std::string out = "\x1b[0";
+  auto add = [&out](int parameter) {
+    out += ';';
+    out += std::to_string(parameter);
+  };
+  if (colours_) {
+    if (!(foreground & 8))
+      add(30 + kAnsiColour[foreground]);
     else if (sixteenColours_)
-      background += 8;
+      add(90 + kAnsiColour[foreground & 7]);
+    else {
+      add(1);
+      add(30 + kAnsiColour[foreground & 7]);
+    }
+    add((background & 8 ? 100 : 40) + kAnsiColour[background & 7]);
+  } else {
+    if (background != 0 && (foreground & 7) == 0) add(7);
+    if (foreground & 8) add(1);
   }
-  pair = 0;
-  if (!colours_) {
-    if (background != 0 && (foreground & 7) == 0) result |= A_REVERSE;
-    if (foreground & 8) result |= A_BOLD;
-    return result;
-  }
-  if (!sixteenColours_ && (foreground & 8)) {
-    result |= A_BOLD;
-    foreground &= 7;
-  }
-  pair = PairFor(foreground, background);
-  return result;
-}
-
-short TerminalDisplay::PairFor(int foreground, int background) {
-  int key = foreground + 16 * background;
-  if (pairs_[key]) return pairs_[key];
-  if (nextPair_ < COLOR_PAIRS &&
-      init_pair(nextPair_, CursesColour(foreground), CursesColour(background)) == OK) {
-    pairs_[key] = nextPair_++;
-    return pairs_[key];
-  }
-  // Out of pairs (a terminal with few of them): the dark form, if it has one.
-  int darker = (foreground & 7) + 16 * (background & 7);
-  return pairs_[darker];
+  if (blink && blink_) add(5);
+  out += 'm';
+  return out;
 }
 
 void TerminalDisplay::Suspend() {
@@ -237,6 +241,7 @@ void TerminalDisplay::Suspend() {
 void TerminalDisplay::Resume() {
   if (!suspended_) return;
   suspended_ = false;
+  refresh();  // back to full-screen mode (curses' empty screen first)
   redrawAll_ = true;
   Present();
 }
@@ -268,24 +273,7 @@ void TerminalDisplay::WriteFinalScreen() const {
       int attribute = VideoBuffer::AttributeOf(cell);
       if (attribute != current) {
         current = attribute;
-        int foreground = attribute & 15;
-        int background = (attribute >> 4) & 7;
-        bool blink = attribute & 128;
-        if (blink && !blink_ && sixteenColours_) background += 8;
-        out += "\x1b[0";
-        if (colours_) {
-          if (foreground & 8)
-            out += sixteenColours_ ? ";" + std::to_string(90 + kAnsiColour[foreground & 7])
-                                   : ";1;" + std::to_string(30 + kAnsiColour[foreground & 7]);
-          else
-            out += ";" + std::to_string(30 + kAnsiColour[foreground]);
-          out += ";" + std::to_string((background & 8 ? 100 : 40) + kAnsiColour[background & 7]);
-        } else {
-          if (background != 0 && (foreground & 7) == 0) out += ";7";
-          if (foreground & 8) out += ";1";
-        }
-        if (blink && blink_) out += ";5";
-        out += "m";
+        out += SgrFor(attribute);
       }
       AppendGlyphUtf8(out, VideoBuffer::CharacterOf(cell));
     }

@@ -2,13 +2,16 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/video_buffer.h"
 
 namespace platform {
 
-// Shows the host's cell buffer in the terminal with ncursesw. Nothing
+// Shows the host's cell buffer in the terminal: ncursesw sets the terminal
+// up (full-screen mode, keys) and puts it back, and the changed cells are
+// sent as plain cursor moves, colours and UTF-8 glyphs. Nothing
 // happens to the terminal until something has to be shown: a program that
 // ends at once (help screen, usage line) never enters full-screen mode.
 // Changed() costs a counter and now and then a reading of the coarse clock;
@@ -40,9 +43,8 @@ class TerminalDisplay : public Display {
   bool Start();
   void Present();
   void PresentTooSmall();
-  void DrawCell(int index, VideoBuffer::Cell cell);
-  int AttributesFor(unsigned char attribute, short& pair);
-  short PairFor(int foreground, int background);
+  std::string SgrFor(int attribute) const;
+  static std::string MoveTo(int row, int column);
   void WriteFinalScreen() const;
 
   bool started_ = false;  // Start() was tried (it is tried once)
@@ -57,16 +59,15 @@ class TerminalDisplay : public Display {
 
   // What the terminal shows; a cell that differs from the buffer is sent.
   std::array<VideoBuffer::Cell, kScreenRows * kScreenColumns> shown_{};
-  int shownCursorRow_ = -1, shownCursorColumn_ = -1;
+  int shownAttribute_ = -1;  // the terminal's current colours, -1 unknown
   bool shownCursorVisible_ = false;
+  bool cursorStateSent_ = false;
 
   // Terminal capabilities, read once at start.
   bool colours_ = false;
   bool sixteenColours_ = false;
   bool blink_ = false;
   bool alternateScreen_ = false;
-  std::array<short, 256> pairs_{};  // colour pair per (foreground, background), 0 = none yet
-  short nextPair_ = 1;
 };
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include "core/state.h"
 #include "platform/host.h"
 #include "report/report_lines.h"
-#include "report/sort_by_count.h"
 #include "store/global_conf.h"
 #include "store/status_line.h"
 
@@ -27,15 +26,9 @@ void WriteConferenceReport(core::OutputFile& report) {
   store::ClearStatusLine();
   platform::TheHost().console().Locate(23, 2);
   ShowProgress("Writing Conference Report ..");
-  core::Number grandTotal = 0;
   WriteReportHeader(report, "Peltrano v1.0 Conf Report");
   ShowProgress("Sorting ..");
-  SortByCount(s.GlobalConf, s.GlobalConfCount);
-  for (int entry = 1; entry <= s.GlobalConfCount; ++entry) {
-    core::Number count = core::CountValue(s.GlobalConf[entry].count);
-    report.WriteLine(MessagesLine(count, s.GlobalConf[entry].label));
-    grandTotal += count;
-  }
+  core::Number grandTotal = WriteSortedConferences(report, s.GlobalConf, s.GlobalConfCount);
   report.WriteLine(" ");
   report.WriteLine("      A total of" + core::PrintedNumber(s.GlobalConfCount) + "conferences are active");
   report.WriteLine("      Total messages left in all conferences:" + core::PrintedNumber(grandTotal));

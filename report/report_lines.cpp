@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "platform/host.h"
+#include "report/sort_by_count.h"
 
 namespace report {
 namespace {
@@ -18,6 +19,18 @@ std::string FourPlaceNumber(core::Number value) {
 
 std::string MessagesLine(core::Number count, const std::string& label) {
   return "      Messages left: " + FourPlaceNumber(count) + "    Conf: " + label;
+}
+
+core::Number WriteSortedConferences(core::OutputFile& report, std::vector<core::ConfEntry>& table,
+                                    int count) {
+  SortByCount(table, count);
+  core::Number total = 0;
+  for (int entry = 1; entry <= count; ++entry) {
+    core::Number value = core::CountValue(table[entry].count);
+    report.WriteLine(MessagesLine(value, table[entry].label));
+    total += value;
+  }
+  return total;
 }
 
 void WriteReportHeader(core::OutputFile& report, const std::string& title) {

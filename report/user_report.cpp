@@ -5,7 +5,6 @@
 #include "core/state.h"
 #include "platform/host.h"
 #include "report/report_lines.h"
-#include "report/sort_by_count.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
 
@@ -38,13 +37,7 @@ void WriteUserBlock(core::OutputFile& report, int position) {
 
   report.WriteLine(core::PrintedNumber(position) + ")  " + s.UserList[position].name);
   report.WriteLine(" ");
-  SortByCount(s.UserConf, s.UserConfCount);
-  core::Number total = 0;
-  for (int entry = 1; entry <= s.UserConfCount; ++entry) {
-    core::Number count = core::CountValue(s.UserConf[entry].count);
-    report.WriteLine(MessagesLine(count, s.UserConf[entry].label));
-    total += count;
-  }
+  core::Number total = WriteSortedConferences(report, s.UserConf, s.UserConfCount);
   report.WriteLine(" ");
   report.WriteLine("      User is active in" + core::PrintedNumber(s.UserConfCount) + "conferences.");
   report.WriteLine("      Total messages left:" + core::PrintedNumber(total));

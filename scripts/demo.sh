@@ -3,15 +3,24 @@
 # examples/bbs, in a scratch copy so that the repository stays as it is.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Only what building the program needs: the demo builds no tests.
+"$top/scripts/install-deps.sh" --build
+# A build folder made before keeps its generator and settings.
+configure=()
+[ -f "$top/build/CMakeCache.txt" ] || configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DPELTRANO_TESTS=OFF)
+cmake -S "$top" -B "$top/build" "${configure[@]}" >/dev/null
 cmake --build "$top/build" --target peltrano >/dev/null
 
-demo=$(mktemp -d /tmp/peltrano-demo.XXXXXX)
+demo=$(mktemp -d "${TMPDIR:-/tmp}/peltrano-demo.XXXXXX")
 cp -r "$top/examples/bbs/." "$demo/"
 cd "$demo"
 echo "Sample BBS copied to $demo; running: peltrano '/F=C:\\PCB\\PCBOARD.DAT'"
-"$top/build/peltrano" '/F=C:\PCB\PCBOARD.DAT' </dev/null | cat
+status=0
+"$top/build/peltrano" '/F=C:\PCB\PCBOARD.DAT' </dev/null | cat || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "The run ended with exit status $status (see $demo)."
+  exit "$status"
+fi
 echo
 echo "----- $demo/PELTRANO.RPT -----"
-[ -f PELTRANO.RPT ] && tr -d '\r' < PELTRANO.RPT | tr '\f' '\n'
+tr -d '\r' < PELTRANO.RPT | tr '\f' '\n'

@@ -12,7 +12,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-300}
 shift || true
 build="$top/build-fuzz"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPELTRANO_FUZZ=ON \
+cmake -S "$top" -B "$build" $([ -f "$build/CMakeCache.txt" ] || echo "-G Ninja") \
+      -DCMAKE_CXX_COMPILER=clang++ -DPELTRANO_FUZZ=ON \
       -DPELTRANO_TESTS=OFF >/dev/null
 cmake --build "$build" >/dev/null
 

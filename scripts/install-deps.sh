@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Peltrano need,
 # skipping those already present. Run as root or with sudo available.
+#   install-deps.sh           everything: build, tests, fuzzing
+#   install-deps.sh --build   only what building the program needs
 set -euo pipefail
 
-packages=(
+build_packages=(
   g++ cmake ninja-build   # compiler and build
   libncurses-dev          # ncursesw: the terminal screen and keys
+)
+test_packages=(
   libgtest-dev            # GoogleTest: unit and in-process tests
   faketime                # whole-process tests at a fixed date
   tmux python3-pyte       # terminal tests read the screen back
+  groff-base man-db       # the manual page is rendered and checked
   clang libclang-rt-dev   # libFuzzer targets and sanitizer runs
 )
+packages=("${build_packages[@]}")
+[ "${1:-}" = "--build" ] || packages+=("${test_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,6 +26,11 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 run_as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Install them as root (apt-get install ${missing[*]}), or install sudo, and run this again." >&2
+  exit 1
+fi
 echo "Installing: ${missing[*]}"
 run_as_root apt-get update -qq
 DEBIAN_FRONTEND=noninteractive run_as_root apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -8,14 +8,18 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 jobs=$(nproc)
 
-cmake -S "$top" -B "$top/build" -G Ninja >/dev/null
+# A build folder made by hand keeps the generator it was made with.
+generator() { [ -f "$1/CMakeCache.txt" ] || echo "-G Ninja"; }
+# Tests on, also in a build folder that the demo made without them.
+cmake -S "$top" -B "$top/build" $(generator "$top/build") -DPELTRANO_TESTS=ON >/dev/null
 cmake --build "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs")
 
 # Any sanitizer report fails the test that caused it.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-cmake -S "$top" -B "$top/build-asan" -G Ninja -DPELTRANO_SANITIZE=ON >/dev/null
+cmake -S "$top" -B "$top/build-asan" $(generator "$top/build-asan") -DPELTRANO_SANITIZE=ON \
+      -DPELTRANO_TESTS=ON >/dev/null
 cmake --build "$top/build-asan"
 (cd "$top/build-asan" && ctest --output-on-failure -j "$jobs")
 

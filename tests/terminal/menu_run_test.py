@@ -44,8 +44,14 @@ def bad_names_then_a_full_list(binary, build_dir, folder):
         check(folder.read("PELTRANO.LST") == list_file(["ALICE", "X" * 255]),
               "list %r" % folder.read("PELTRANO.LST"))
         # The long name ran over the bottom of the screen and scrolled it; the
-        # screen cells came back whole (the in-process tests check them cell
-        # for cell). A terminal redraw shows them as they are.
+        # screen cells came back whole, and the terminal shows them so without
+        # a redraw (it is never asked to scroll lines itself).
+        term.pump(0.3)
+        for row, item in ((7, "Print all User Names to printer"), (8, "Drop to DOS Shell"),
+                          (12, "Quit this Program and go to DOS!")):
+            check(item in term.row(row), "row %d after the scroll: %r" % (row, term.row(row)), term)
+        check(term.row(21).startswith("\u2592" * 9), "row 21 is background again: %r" % term.row(21), term)
+        # A terminal redraw shows the same.
         term.resize(24, 80)
         term.pump(0.2)
         term.resize(25, 80)
