@@ -11,11 +11,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/nothing_lost.h"
 #include "support/process.h"
 
 extern char** environ;
@@ -127,9 +127,12 @@ TEST(SignalProcess, ASignalWhileTheRunWaitsForTheCallerLogEndsItCleanly) {
     close(writer);
     EXPECT_EQ(status, 128 + signal) << "signal " << signal;
     std::string log = bbs.dir.Read("PELTRANO.ERR");
-    EXPECT_TRUE(std::regex_search(log, std::regex("Peltrano Error " + std::to_string(128 + signal) +
-                                                  " at Program Line 900 .*\r\nChoked at line [ 0-9]+in CALLER\r\n")))
-        << log;
+    std::string entry = "Peltrano Error " + std::to_string(128 + signal) + " at Program Line 900 ";
+    EXPECT_NE(log.find(entry), std::string::npos) << log;
+    std::size_t line = log.find("Choked at line ");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_GT(std::stol(log.substr(line + 15)), 0) << log;
+    EXPECT_NE(log.find("in CALLER\r\n", line), std::string::npos) << log;
     // The totals and the report are written only at the end of a run.
     EXPECT_EQ(bbs.dir.Read("PELTRANO.CNF"), "\"CONF1\",\" 4\"\r\n");
     EXPECT_EQ(bbs.dir.Read("PELTRANO.RPT"), "the previous report\r\n");
@@ -138,8 +141,7 @@ TEST(SignalProcess, ASignalWhileTheRunWaitsForTheCallerLogEndsItCleanly) {
 
 // Every file the run writes is whole: a pair file of complete lines.
 void ExpectWholePairFile(const std::string& content, const std::string& name) {
-  EXPECT_TRUE(std::regex_match(content, std::regex("(\"[^\"\r\n]*\",\" *[0-9]+\"\r\n)*"))) << name << ":\n"
-                                                                                          << content;
+  EXPECT_TRUE(testsupport::Counts(content).has_value()) << name << ":\n" << content;
 }
 
 // A long caller log and a signal at some moment of the run: the run either

@@ -2,30 +2,40 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <regex>
 
 namespace testsupport {
 namespace {
 
 bool IsStatisticsFile(const std::string& name) {
-  return std::regex_match(name, std::regex("PELTRANO\\.[0-9]{3}"));
+  return name.size() == 12 && name.compare(0, 9, "PELTRANO.") == 0 &&
+         name.find_first_not_of("0123456789", 9) == std::string::npos;
 }
 
-// The counts of a whole pair file by label; nothing when a line is broken.
+}  // namespace
+
+// One line: "label"," count" and CR LF, the label without quotes or line
+// ends, the count blanks and at least one digit.
 std::optional<std::map<std::string, long>> Counts(const std::string& content) {
-  static const std::regex line("\"([^\"\r\n]*)\",\" *([0-9]+)\"\r\n");
   std::map<std::string, long> counts;
-  auto at = content.cbegin();
-  std::smatch match;
-  while (at != content.cend()) {
-    if (!std::regex_search(at, content.cend(), match, line, std::regex_constants::match_continuous))
+  std::size_t at = 0;
+  while (at < content.size()) {
+    if (content[at] != '"') return std::nullopt;
+    std::size_t close = content.find_first_of("\"\r\n", at + 1);
+    if (close == std::string::npos || content[close] != '"') return std::nullopt;
+    std::string label = content.substr(at + 1, close - at - 1);
+    if (content.compare(close, 3, "\",\"") != 0) return std::nullopt;
+    std::size_t digits = content.find_first_not_of(' ', close + 3);
+    std::size_t end = content.find_first_not_of("0123456789", digits);
+    if (digits == std::string::npos || end == digits || end == std::string::npos ||
+        content.compare(end, 3, "\"\r\n") != 0)
       return std::nullopt;
-    counts[match[1]] = std::stol(match[2]);
-    at = match[0].second;
+    counts[label] = std::stol(content.substr(digits, end - digits));
+    at = end + 3;
   }
   return counts;
 }
+
+namespace {
 
 bool CountsBetween(const std::string* old, const std::string* complete, const std::string& content) {
   auto now = Counts(content);

@@ -1,11 +1,16 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 namespace testsupport {
 
 // The program's files of a folder by name, with their content.
 using FileContents = std::map<std::string, std::string>;
+
+// The counts of a whole pair file (every line "label"," count" CR LF) by
+// label; nothing when a line is broken.
+std::optional<std::map<std::string, long>> Counts(const std::string& content);
 
 // What a run that failed part way may leave, against the files before the
 // run and after the same run without the fault:
