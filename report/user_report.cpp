@@ -11,7 +11,6 @@
 namespace report {
 namespace {
 
-constexpr const char* kFreePosition = "**";
 constexpr int kStatusRow = 23;
 constexpr int kNameColumn = 35;
 constexpr int kNameBlanks = 24;
@@ -50,7 +49,7 @@ void WriteUserReport(core::OutputFile& report) {
   const core::ProgramState& s = core::State();
   WriteReportHeader(report, "Peltrano v1.0 User Report");
   for (int position = 1; position <= s.UserCount; ++position)
-    if (s.UserList[position].name != kFreePosition) WriteUserBlock(report, position);
+    if (s.UserList[position].name != store::kFreeName) WriteUserBlock(report, position);
   WriteFormFeedLine(report);
 }
 

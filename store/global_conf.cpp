@@ -7,11 +7,6 @@
 #include "store/pair_file.h"
 
 namespace store {
-namespace {
-
-constexpr const char* kConfFile = "PELTRANO.CNF";
-
-}  // namespace
 
 void LoadGlobalConf() {
   core::ProgramState& s = core::State();

@@ -8,6 +8,7 @@
 #include "core/locations.h"
 #include "core/state.h"
 #include "platform/host.h"
+#include "store/global_conf.h"
 #include "store/start_date_file.h"
 #include "store/status_line.h"
 #include "store/user_list.h"
@@ -68,7 +69,7 @@ void ResetStartDate() {
   Console().Write("Done!  Deleting user stats ..");
   for (int position = 1; position <= s.UserCount; ++position)
     DeleteTolerantly(StatsFileName(position));
-  DeleteTolerantly("PELTRANO.CNF");
+  DeleteTolerantly(kConfFile);
   for (int entry = 1; entry <= s.GlobalConfCount; ++entry) s.GlobalConf[entry] = {};
   s.GlobalConfCount = 0;
   Console().WriteLine("Done!");

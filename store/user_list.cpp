@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kListFile = "PELTRANO.LST";
 constexpr const char* kBackupFile = "PELTRANO.BAK";
 constexpr const char* kStatsPrefix = "PELTRANO.";
-constexpr const char* kFreeName = "**";
 constexpr int kRow = 23;
 
 platform::Console& Console() { return platform::TheHost().console(); }

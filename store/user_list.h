@@ -3,6 +3,9 @@
 
 namespace store {
 
+// The name a free position holds in UserList and PELTRANO.LST.
+inline constexpr const char* kFreeName = "**";
+
 // PELTRANO.LST into UserList and UserCount (start-up), with its status text.
 void LoadUserList();
 // PELTRANO.LST backed up to PELTRANO.BAK and written anew from UserList.
