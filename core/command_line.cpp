@@ -1,35 +1,129 @@
 #include "core/command_line.h"
 
-namespace core {
+#include <string_view>
 
-Switches ParseSwitches(const std::string& commandLine) {
-  Switches switches;
-  std::string searched = commandLine;
-  auto pcbDat = commandLine.find("/F=");
-  if (pcbDat != std::string::npos) {
-    auto valueStart = pcbDat + 3;
-    auto valueEnd = commandLine.find(' ', valueStart);
-    if (valueEnd == std::string::npos) valueEnd = commandLine.size();
-    switches.hasPcbDat = true;
-    switches.pcbDatPath = commandLine.substr(valueStart, valueEnd - valueStart);
-    searched.erase(valueStart, valueEnd - valueStart);
-  }
-  auto holds = [&](const char* text) { return searched.find(text) != std::string::npos; };
-  switches.help = holds("/H");
-  switches.menu = holds("/M");
-  switches.reset = holds("/S");
-  return switches;
+namespace core {
+namespace {
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
 }
 
-std::string CommandTail(int argc, const char* const* argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// "/M", "/M/S", "/s/m": one-letter DOS switches, each after its own slash.
+bool SetJoinedSwitches(std::string_view argument, CommandLineOptions& options) {
+  if (argument.size() < 2 || argument.size() % 2 != 0) return false;
+  CommandLineOptions set = options;
+  for (std::size_t i = 0; i < argument.size(); i += 2) {
+    if (argument[i] != '/') return false;
+    switch (UpperAscii(argument[i + 1])) {
+      case 'H': set.help = true; break;
+      case 'M': set.menu = true; break;
+      case 'S': set.reset = true; break;
+      case 'I': set.incremental = true; break;
+      default: return false;
+    }
   }
-  // DOS handed over the tail with its leading blanks removed.
-  auto start = tail.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : tail.substr(start);
+  options = set;
+  return true;
+}
+
+struct LongOption {
+  std::string_view name;
+  std::optional<std::string> CommandLineOptions::*value;
+};
+
+constexpr LongOption kFileOptions[] = {
+    {"--json", &CommandLineOptions::jsonPath},
+    {"--csv", &CommandLineOptions::csvPath},
+    {"--html", &CommandLineOptions::htmlPath},
+};
+
+// "-x", "--long", "/X", "/XYZ": what a mistyped switch looks like, as
+// against a stray word or path ("/srv/bbs/CALLER").
+bool LooksLikeSwitch(std::string_view argument) {
+  if (argument.size() < 2) return false;
+  if (argument[0] == '-') return true;
+  if (argument[0] != '/') return false;
+  for (char c : argument.substr(1))
+    if (c != '/' && (UpperAscii(c) < 'A' || UpperAscii(c) > 'Z')) return false;
+  return argument.size() <= 6;
+}
+
+std::string Quoted(std::string_view argument) { return "'" + std::string(argument) + "'"; }
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  ParsedCommandLine parsed;
+  CommandLineOptions& options = parsed.options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    // The value of an option may be the next argument: "-C DIR", "--json FILE".
+    auto nextValue = [&](std::optional<std::string>& target, std::string_view name) {
+      if (i + 1 >= arguments.size()) {
+        parsed.refusal = std::string(name) + " needs a value";
+        return false;
+      }
+      target = arguments[++i];
+      return true;
+    };
+
+    if (StartsIgnoringCase(argument, "/F=")) {
+      if (!options.pcbDatPath) options.pcbDatPath = argument.substr(3);
+      continue;
+    }
+    if (SameIgnoringCase(argument, "/HELP") || argument == "--help" || argument == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (argument == "--version" || argument == "-V") {
+      options.version = true;
+      continue;
+    }
+    if (argument == "-C") {
+      if (!nextValue(options.directory, "-C")) return parsed;
+      continue;
+    }
+    if (argument.size() > 2 && argument.compare(0, 2, "-C") == 0) {
+      options.directory = argument.substr(2);
+      continue;
+    }
+    bool matched = false;
+    for (const LongOption& option : kFileOptions) {
+      if (argument == option.name) {
+        if (!nextValue(options.*option.value, option.name)) return parsed;
+        matched = true;
+      } else if (argument.size() > option.name.size() && argument.compare(0, option.name.size(), option.name) == 0 &&
+                 argument[option.name.size()] == '=') {
+        options.*option.value = argument.substr(option.name.size() + 1);
+        matched = true;
+      }
+      if (matched) break;
+    }
+    if (matched) continue;
+    if (SetJoinedSwitches(argument, options)) continue;
+
+    parsed.refusal = (LooksLikeSwitch(argument) ? "unknown switch " : "unexpected argument ") + Quoted(argument);
+    return parsed;
+  }
+  for (const LongOption& option : kFileOptions) {
+    const auto& value = options.*option.value;
+    if (value && value->empty()) {
+      parsed.refusal = std::string(option.name) + " needs a file name";
+      return parsed;
+    }
+  }
+  if (options.directory && options.directory->empty()) parsed.refusal = "-C needs a folder";
+  return parsed;
 }
 
 }  // namespace core

@@ -1,22 +1,34 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace core {
 
-// The switches found in the upper-cased command line. /H, /M and /S are
-// looked for with the /F= value left out, so that a host path such as
-// /F=/home/bbs/PCBOARD.DAT or /F=/srv/... is never read as a switch.
-struct Switches {
+// What the command line asks for. Each argument is one switch, in any
+// letter case: the DOS switches (/F=path, /M, /H or /Help, /S, /I, and
+// one-letter switches joined as DOS users type them, /M/S) and the usual
+// Unix forms (--help, -h, --version, -V, -C DIR, --json=, --csv=, --html=).
+struct CommandLineOptions {
   bool help = false;
-  bool hasPcbDat = false;  // "/F=" present
-  std::string pcbDatPath;  // after the "=" of the first "/F=", up to the first blank
+  bool version = false;
+  std::optional<std::string> pcbDatPath;  // the first /F= value, as typed
   bool menu = false;
   bool reset = false;
+  bool incremental = false;               // /I: count only what is new
+  std::optional<std::string> directory;   // -C: the data folder
+  std::optional<std::string> jsonPath;
+  std::optional<std::string> csvPath;
+  std::optional<std::string> htmlPath;
 };
 
-Switches ParseSwitches(const std::string& upperCasedCommandLine);
+struct ParsedCommandLine {
+  CommandLineOptions options;
+  // Empty when every argument was understood; otherwise why the first one
+  // that was not is refused ("unknown switch '/X'").
+  std::string refusal;
+};
 
-// The command tail: the arguments joined with single blanks.
-std::string CommandTail(int argc, const char* const* argv);
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace core

@@ -1,7 +1,7 @@
 // Peltrano: message statistics for the sysop of a PCBoard BBS.
 #include <string>
+#include <vector>
 
-#include "core/command_line.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/host.h"
@@ -9,18 +9,14 @@
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-  std::string tail = core::CommandTail(argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") tail = "/H";
-  }
+  std::vector<std::string> arguments(argv + 1, argv + argc);
 
   platform::Host& host = platform::TheHost();
   host.Install(platform::RunningInTerminal() ? platform::TerminalServices()
                                              : platform::HeadlessServices());
   platform::InstallSignalHandlers();
 
-  int status = core::RunProgram(tail);
+  int status = core::RunProgram(arguments);
 
   // The last screen stays visible; the lines that ended the program follow.
   host.display().Shutdown();

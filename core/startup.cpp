@@ -1,6 +1,8 @@
 #include "core/startup.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/error_trap.h"
@@ -24,26 +26,42 @@ constexpr const char* kMenuNeedsTerminal =
     "The menu (/M) needs a terminal on standard input and output; start it from a terminal, "
     "or leave out /M for a statistics run.";
 
-[[noreturn]] void StartUp(const std::string& commandTail) {
+void RefuseCommandLine(const std::string& refusal) {
+  platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n");
+  EndProgram(exit_status::kUsage);
+}
+
+[[noreturn]] void StartUp(const std::vector<std::string>& arguments) {
   ProgramState& s = State();
-  // Step 1, the error trap, is the handler around this function.
   textui::CreateWindowStack();
   // The border colour port has no meaning on this host.
-  s.CommandLine = UpperCase(commandTail);
-  Switches switches = ParseSwitches(s.CommandLine);
-  if (switches.help) {
+  ParsedCommandLine parsed = ParseCommandLine(arguments);
+  if (!parsed.refusal.empty()) RefuseCommandLine(parsed.refusal);
+  const CommandLineOptions& options = parsed.options;
+  if (options.help) {
     for (const char* line : kHelpScreen) ShowEndLine(line);
     EndProgram(exit_status::kDone);
   }
-  s.CommandLine += ' ';
-  if (!switches.hasPcbDat) {
+  if (options.version) {
+    platform::TheHost().output().Out("peltrano " PELTRANO_VERSION "\n");
+    EndProgram(exit_status::kDone);
+  }
+  if (!options.pcbDatPath) {
     ShowEndLine(kUsageLine);
     EndProgram(exit_status::kUsage);
   }
-  s.PcbDatPath = switches.pcbDatPath;
-  if (switches.menu && !platform::TheHost().display().Interactive()) {
+  s.PcbDatPath = *options.pcbDatPath;
+  if (options.menu && !platform::TheHost().display().Interactive()) {
     ShowEndLine(kMenuNeedsTerminal);
     EndProgram(exit_status::kFailed);
+  }
+  // -C: the data folder is entered before any file is read or written.
+  if (options.directory) {
+    if (int error = platform::TheHost().files().ChangeDirectory(*options.directory)) {
+      platform::TheHost().output().Err("peltrano: cannot work in the folder " + *options.directory +
+                                       ": " + platform::ErrorText(error) + "\n");
+      EndProgram(exit_status::kFailed);
+    }
   }
 
   stats::ReadPcbConfig();
@@ -52,17 +70,17 @@ constexpr const char* kMenuNeedsTerminal =
   platform::TheHost().console().ClearScreen();
   store::LoadUserList();
   store::LoadGlobalConf();
-  s.MenuMode = switches.menu;
-  if (switches.reset) store::ResetStartDate();
+  s.MenuMode = options.menu;
+  if (options.reset) store::ResetStartDate();
   if (s.MenuMode) menu::MenuStart();
   stats::RunStatistics();
 }
 
 }  // namespace
 
-int RunProgram(const std::string& commandTail) {
+int RunProgram(const std::vector<std::string>& arguments) {
   try {
-    StartUp(commandTail);
+    StartUp(arguments);
   } catch (const ProgramEnd& end) {
     return end.exitStatus;
   } catch (const FatalError& error) {

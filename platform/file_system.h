@@ -26,6 +26,9 @@ constexpr int kPathNotFound = 76;
 
 int ErrorNumberFromErrno(int error);
 
+// A few words for a message to the sysop: 70 is "permission denied".
+const char* ErrorText(int errorNumber);
+
 class InputStream {
  public:
   virtual ~InputStream() = default;
@@ -61,6 +64,11 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual std::vector<std::string> ListNames(const std::string& directory) = 0;
+  // Makes `path` the current directory (the data folder).
+  virtual int ChangeDirectory(const std::string& path) {
+    (void)path;
+    return err::kPathNotFound;
+  }
 };
 
 class PosixFileSystem : public FileSystem {
@@ -73,6 +81,7 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
   std::vector<std::string> ListNames(const std::string& directory) override;
+  int ChangeDirectory(const std::string& path) override;
 };
 
 }  // namespace platform

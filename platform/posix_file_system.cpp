@@ -32,6 +32,25 @@ int ErrorNumberFromErrno(int error) {
   }
 }
 
+const char* ErrorText(int errorNumber) {
+  switch (errorNumber) {
+    case err::kNone: return "no error";
+    case err::kOverflow: return "overflow";
+    case err::kOutOfMemory: return "out of memory";
+    case err::kDeviceTimeout: return "device time-out";
+    case err::kOutOfPaper: return "out of paper";
+    case err::kFileNotFound: return "file not found";
+    case err::kDeviceIO: return "device I/O error";
+    case err::kDiskFull: return "disk full";
+    case err::kInputPastEnd: return "input past end of file";
+    case err::kTooManyFiles: return "too many files";
+    case err::kPermissionDenied: return "permission denied";
+    case err::kPathFileAccess: return "path/file access error";
+    case err::kPathNotFound: return "path not found";
+    default: return "error";
+  }
+}
+
 namespace {
 
 class PosixInput : public InputStream {
@@ -219,6 +238,11 @@ std::vector<std::string> PosixFileSystem::ListNames(const std::string& directory
   }
   closedir(dir);
   return names;
+}
+
+int PosixFileSystem::ChangeDirectory(const std::string& path) {
+  if (chdir(path.c_str()) == 0) return err::kNone;
+  return errno == ENOENT ? err::kPathNotFound : ErrorNumberFromErrno(errno);
 }
 
 }  // namespace platform

@@ -5,9 +5,12 @@
 // written) says what happened, and the exit status is not 0.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "core/startup.h"
@@ -73,8 +76,10 @@ Outcome RunWithFaults(const Scenario& scenario, Setup setup) {
   WriteBbs(host);
   host.keys->Type(scenario.keys);
   setup(host);
-  const std::string& commandTail = scenario.tail;
-  int status = core::RunProgram(commandTail);
+  std::vector<std::string> arguments;
+  std::istringstream words(scenario.tail);
+  for (std::string word; words >> word;) arguments.push_back(word);
+  int status = core::RunProgram(arguments);
   return {status, Snapshot(host), host.ReadFile("PELTRANO.ERR"), host.output->err};
 }
 

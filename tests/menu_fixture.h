@@ -97,7 +97,7 @@ struct MenuSession {
 
   int Run() {
     try {
-      return core::RunProgram("/F=PCBOARD.DAT /M");
+      return core::RunProgram({"/F=PCBOARD.DAT", "/M"});
     } catch (const testsupport::KeyboardScriptExhausted&) {
       return kWaiting;
     }

@@ -35,7 +35,7 @@ TEST(PcbConfig, CallerLogFromLine30AndTheAlternateLayout) {
     lines[89] = c.line90;
     lines[90] = c.line91;
     host.WriteFile("PCBOARD.DAT", Lines(lines));
-    core::RunProgram("/F=PCBOARD.DAT");
+    core::RunProgram({"/F=PCBOARD.DAT"});
     EXPECT_EQ(core::State().CallerLogPath, c.callerLog) << c.what;
     EXPECT_EQ(core::State().AltLogLayout, c.alternate) << c.what;
   }
@@ -47,21 +47,21 @@ TEST(PcbConfig, FiftyLinesAndACommaAmongTheFirst29) {
   lines[29] = "LINE30";
   lines[28] = "LINE29";
   host.WriteFile("PCBOARD.DAT", Lines(lines));
-  core::RunProgram("/F=PCBOARD.DAT");
+  core::RunProgram({"/F=PCBOARD.DAT"});
   EXPECT_EQ(core::State().CallerLogPath, "LINE30");
   EXPECT_FALSE(core::State().AltLogLayout);
 
   core::ResetProgramState();
   lines[3] = "a,b";
   host.WriteFile("PCBOARD.DAT", Lines(lines));
-  core::RunProgram("/F=PCBOARD.DAT");
+  core::RunProgram({"/F=PCBOARD.DAT"});
   EXPECT_EQ(core::State().CallerLogPath, "LINE29");
 
   core::ResetProgramState();
   lines[3] = "x";
   lines[28] = "LINE29,AFTER COMMA";
   host.WriteFile("PCBOARD.DAT", Lines(lines));
-  core::RunProgram("/F=PCBOARD.DAT");
+  core::RunProgram({"/F=PCBOARD.DAT"});
   EXPECT_EQ(core::State().CallerLogPath, "AFTER COMMA");
 }
 
@@ -71,7 +71,7 @@ TEST(PcbConfig, OverLongLinesAreReadIn255CharacterItems) {
   lines[0] = std::string(600, 'y');  // three items: 255, 255 and 90 characters
   lines[27] = "THIRTIETH";
   host.WriteFile("PCBOARD.DAT", Lines(lines));
-  core::RunProgram("/F=PCBOARD.DAT");
+  core::RunProgram({"/F=PCBOARD.DAT"});
   EXPECT_EQ(core::State().CallerLogPath, "THIRTIETH");
 }
 
@@ -90,7 +90,7 @@ TEST(StartDateFile, LimitsReadAsZeroTakeTheirDefaultsInMemoryOnly) {
     host.WriteFile("PCBOARD.DAT", Lines(lines));
     host.WriteFile("PELTRANO.DAT", c.dat);
     host.WriteFile("x", "");  // the caller log named by line 30: the run finishes
-    EXPECT_EQ(core::RunProgram("/F=PCBOARD.DAT"), 0);
+    EXPECT_EQ(core::RunProgram({"/F=PCBOARD.DAT"}), 0);
     const auto& s = core::State();
     EXPECT_EQ(s.StartDate, "03-15-1990");
     EXPECT_EQ(s.MaxUsers, c.users) << c.dat;

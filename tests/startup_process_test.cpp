@@ -57,13 +57,57 @@ TEST(StartUpProcess, WithoutFShowsOnlyTheUsageLine) {
   EXPECT_TRUE(dir.Names().empty());
 }
 
+TEST(StartUpProcess, StrayArgumentsAreRefusedBeforeAnyFileIsTouched) {
+  // A stray path once read as /S erased every statistics file.
+  for (std::vector<std::string> arguments :
+       {std::vector<std::string>{"/F=PCBOARD.DAT", "/srv/bbs/c/PCB/CALLER"}, {"/F=PCBOARD.DAT", "/X"},
+        {"/F=PCBOARD.DAT", "--bogus"}, {"/home/bbs", "/F=PCBOARD.DAT"}}) {
+    TempDir dir;
+    dir.Write("PCBOARD.DAT", PcbDat(95));
+    dir.Write("PELTRANO.001", "\"FIDONET\",\" 5\"\r\n");
+    auto result = RunPeltrano(dir.path(), arguments);
+    EXPECT_EQ(result.exitStatus, 2) << arguments[1];
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(arguments[0] == "/home/bbs" ? "'/home/bbs'" : "'" + arguments[1] + "'"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(kUsage), std::string::npos);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"PCBOARD.DAT", "PELTRANO.001"}));
+  }
+}
+
+TEST(StartUpProcess, DashCWorksInTheGivenDataFolder) {
+  TempDir dir;
+  // Relative names are taken from the data folder, as after a cd into it.
+  dir.Write("bbs/PCBOARD.DAT", PcbDat(95, dir.path() + "/bbs/CALLER"));
+  dir.Write("bbs/CALLER", "");
+  dir.Write("data/.keep", "");
+  auto result = RunPeltrano(dir.path(), {"-C", dir.path() + "/data", "/F=" + dir.path() + "/bbs/PCBOARD.DAT"});
+  EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+  EXPECT_TRUE(dir.Exists("data/PELTRANO.RPT"));
+  EXPECT_FALSE(dir.Exists("PELTRANO.RPT"));
+
+  auto missing = RunPeltrano(dir.path(), {"-C", "nowhere", "/F=bbs/PCBOARD.DAT"});
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_EQ(missing.err, "peltrano: cannot work in the folder nowhere: path not found\n");
+}
+
+TEST(StartUpProcess, VersionIsShownOnStandardOutput) {
+  TempDir dir;
+  for (const char* argument : {"--version", "-V"}) {
+    auto result = RunPeltrano(dir.path(), {argument});
+    EXPECT_EQ(result.out, "peltrano " PELTRANO_VERSION "\n");
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+  EXPECT_TRUE(dir.Names().empty());
+}
+
 TEST(StartUpProcess, HostPathsInFAreNeverReadAsSwitches) {
   for (const char* path : {"/home/x/PCBOARD.DAT", "/mnt/x/PCBOARD.DAT", "/srv/x/PCBOARD.DAT"}) {
     TempDir dir;
     auto result = RunPeltrano(dir.path(), {std::string("/F=") + path});
-    std::string upper = path;
-    for (char& c : upper) c = static_cast<char>(toupper(c));
-    EXPECT_EQ(result.out, "ERROR:  Unable to Open " + upper + "!  Program aborted.\n");
+    // The path is shown as typed.
+    EXPECT_EQ(result.out, "ERROR:  Unable to Open " + std::string(path) + "!  Program aborted.\n");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(dir.Names().empty()) << path;
   }

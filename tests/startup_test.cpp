@@ -1,38 +1,87 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/command_line.h"
 
 namespace {
 
-TEST(Switches, FoundAnywhereWithTheFValueLeftOut) {
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLine, EachArgumentIsOneSwitchInAnyCase) {
   struct Case {
-    const char* line;
-    bool help, hasPcbDat, menu, reset;
-    const char* path;
+    Arguments arguments;
+    bool help, menu, reset, incremental;
+    const char* path;  // nullptr: no /F=
   } cases[] = {
-      {"/F=C:\\PCB\\PCBOARD.DAT", false, true, false, false, "C:\\PCB\\PCBOARD.DAT"},
-      {"/M /F=C:\\PCB\\PCBOARD.DAT /S", false, true, true, true, "C:\\PCB\\PCBOARD.DAT"},
-      {"/HELP /F=X", true, true, false, false, "X"},
-      {"/F=/HOME/X/PCBOARD.DAT", false, true, false, false, "/HOME/X/PCBOARD.DAT"},
-      {"/F=/MNT/X/PCBOARD.DAT", false, true, false, false, "/MNT/X/PCBOARD.DAT"},
-      {"/F=/SRV/X/PCBOARD.DAT", false, true, false, false, "/SRV/X/PCBOARD.DAT"},
-      {"/F= /M", false, true, true, false, ""},
-      {"/F=", false, true, false, false, ""},
-      {"/M /S", false, false, true, true, ""},
+      {{"/F=C:\\PCB\\PCBOARD.DAT"}, false, false, false, false, "C:\\PCB\\PCBOARD.DAT"},
+      {{"/f=c:\\pcb\\pcboard.dat"}, false, false, false, false, "c:\\pcb\\pcboard.dat"},
+      {{"/M", "/F=C:\\PCB\\PCBOARD.DAT", "/s"}, false, true, true, false, "C:\\PCB\\PCBOARD.DAT"},
+      {{"/F=/srv/bbs/My Board/PCBOARD.DAT"}, false, false, false, false, "/srv/bbs/My Board/PCBOARD.DAT"},
+      {{"/F=/home/bbs/PCBOARD.DAT/M"}, false, false, false, false, "/home/bbs/PCBOARD.DAT/M"},
+      {{"/m/s", "/F=X"}, false, true, true, false, "X"},
+      {{"/I/M", "/F=X"}, false, true, false, true, "X"},
+      {{"/HELP", "/F=X"}, true, false, false, false, "X"},
+      {{"/Help"}, true, false, false, false, nullptr},
+      {{"/h"}, true, false, false, false, nullptr},
+      {{"--help"}, true, false, false, false, nullptr},
+      {{"-h"}, true, false, false, false, nullptr},
+      {{"/F="}, false, false, false, false, ""},
+      {{"/F=A", "/F=B"}, false, false, false, false, "A"},
+      {{}, false, false, false, false, nullptr},
   };
-  for (const auto& c : cases) {
-    core::Switches s = core::ParseSwitches(c.line);
-    EXPECT_EQ(s.help, c.help) << c.line;
-    EXPECT_EQ(s.hasPcbDat, c.hasPcbDat) << c.line;
-    EXPECT_EQ(s.menu, c.menu) << c.line;
-    EXPECT_EQ(s.reset, c.reset) << c.line;
-    EXPECT_EQ(s.pcbDatPath, c.path) << c.line;
+  for (const Case& c : cases) {
+    core::ParsedCommandLine parsed = core::ParseCommandLine(c.arguments);
+    std::string what = c.arguments.empty() ? "(none)" : c.arguments.front();
+    EXPECT_EQ(parsed.refusal, "") << what;
+    EXPECT_EQ(parsed.options.help, c.help) << what;
+    EXPECT_EQ(parsed.options.menu, c.menu) << what;
+    EXPECT_EQ(parsed.options.reset, c.reset) << what;
+    EXPECT_EQ(parsed.options.incremental, c.incremental) << what;
+    EXPECT_EQ(parsed.options.pcbDatPath.has_value(), c.path != nullptr) << what;
+    if (c.path) {
+      EXPECT_EQ(*parsed.options.pcbDatPath, c.path) << what;
+    }
   }
 }
 
-TEST(Switches, CommandTailJoinsArgumentsWithSingleBlanks) {
-  const char* argv[] = {"peltrano", "  /f=c:\\pcb\\pcboard.dat", "/m"};
-  EXPECT_EQ(core::CommandTail(3, argv), "/f=c:\\pcb\\pcboard.dat /m");
+TEST(CommandLine, OptionValuesAreNeverSearchedForSwitches) {
+  core::ParsedCommandLine parsed = core::ParseCommandLine(
+      {"/F=/srv/PCBOARD.DAT", "--html=/srv/www/stats.html", "--json", "/home/bbs/m.json",
+       "--csv=-", "-C", "/srv/bbs/data", "--version"});
+  ASSERT_EQ(parsed.refusal, "");
+  const core::CommandLineOptions& o = parsed.options;
+  EXPECT_FALSE(o.reset || o.help || o.menu);
+  EXPECT_TRUE(o.version);
+  EXPECT_EQ(o.htmlPath.value_or(""), "/srv/www/stats.html");
+  EXPECT_EQ(o.jsonPath.value_or(""), "/home/bbs/m.json");
+  EXPECT_EQ(o.csvPath.value_or(""), "-");
+  EXPECT_EQ(o.directory.value_or(""), "/srv/bbs/data");
+  EXPECT_EQ(core::ParseCommandLine({"-C/srv/x", "-V"}).options.directory.value_or(""), "/srv/x");
+}
+
+TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
+  struct Case {
+    Arguments arguments;
+    const char* refusal;
+  } cases[] = {
+      {{"/F=X", "/srv/bbs/c/PCB/CALLER"}, "unexpected argument '/srv/bbs/c/PCB/CALLER'"},
+      {{"/F=X", "/home/bbs"}, "unexpected argument '/home/bbs'"},
+      {{"/F=X", "/X"}, "unknown switch '/X'"},
+      {{"/F=X", "/MS"}, "unknown switch '/MS'"},
+      {{"/F=X", "/M/X"}, "unknown switch '/M/X'"},
+      {{"--verbose", "/F=X"}, "unknown switch '--verbose'"},
+      {{"/F=X", "CALLER"}, "unexpected argument 'CALLER'"},
+      {{"/F=X", ""}, "unexpected argument ''"},
+      {{"/F=X", "-C"}, "-C needs a value"},
+      {{"/F=X", "--json="}, "--json needs a file name"},
+      {{"/F=X", "--html"}, "--html needs a value"},
+  };
+  for (const Case& c : cases) {
+    core::ParsedCommandLine parsed = core::ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.refusal, c.refusal) << c.arguments.back();
+  }
 }
 
 }  // namespace

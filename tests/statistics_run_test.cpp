@@ -204,7 +204,7 @@ TEST(StatisticsRun, AFailedReadOfTheCallerLogIsFatalAndNamesTheLine) {
   host.WriteFile("CALLER", log);
   core::ResetProgramState();
   testsupport::FaultyFileSystem::Install()->Fail(testsupport::FaultyFileSystem::Op::kRead, "CALLER", 57, failAt);
-  EXPECT_EQ(core::RunProgram("/F=PCBOARD.DAT"), 1);
+  EXPECT_EQ(core::RunProgram({"/F=PCBOARD.DAT"}), 1);
   EXPECT_EQ(host.ReadFile("PELTRANO.ERR"), std::string(59, '*') +
                                                "\r\nPeltrano Error 57 at Program Line 320 on 12-22-2026 at 03:14:15\r\n"
                                                "Choked at line 57 in CALLER\r\n");
@@ -228,7 +228,7 @@ TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalWithItsPartsLocation) {
     host.WriteFile("CALLER", LogOf({CallerLine("ANN LEE"), MessageLine("A")}));
     core::ResetProgramState();
     testsupport::FaultyFileSystem::Install()->Fail(c.op, "PELTRANO.RPT", 61);
-    EXPECT_EQ(core::RunProgram("/F=PCBOARD.DAT"), 1);
+    EXPECT_EQ(core::RunProgram({"/F=PCBOARD.DAT"}), 1);
     EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 61 at Program Line" + core::PrintedNumber(c.location)),
               std::string::npos)
         << c.location;
@@ -267,7 +267,7 @@ TEST(StatisticsRun, BadInputFinishesTheRunWithNothingHalfWritten) {
     RunHost host(kAnnAndBob);
     host.WriteFile("CALLER", c.log);
     core::ResetProgramState();
-    EXPECT_EQ(core::RunProgram("/F=PCBOARD.DAT"), 0) << c.what;
+    EXPECT_EQ(core::RunProgram({"/F=PCBOARD.DAT"}), 0) << c.what;
     EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."}) << c.what;
     if (c.ann == "<none>") {
       EXPECT_FALSE(host.Exists("PELTRANO.001")) << c.what;

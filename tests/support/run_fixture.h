@@ -47,7 +47,7 @@ struct RunHost : FakeHost {
   int Run(const std::string& log, const std::string& logName = "CALLER") {
     if (!log.empty()) WriteFile(logName, log);
     core::ResetProgramState();
-    return core::RunProgram("/F=PCBOARD.DAT");
+    return core::RunProgram({"/F=PCBOARD.DAT"});
   }
 };
 
