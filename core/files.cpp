@@ -8,21 +8,19 @@
 namespace core {
 namespace {
 
-constexpr int kBadFileName = 64;
-
 platform::FileSystem& Files() { return platform::TheHost().files(); }
 
-std::optional<std::string> Resolve(const std::string& dosName, bool forWriting) {
-  return platform::ResolveDosName(Files(), {dosName, State().PcbDatFolder, forWriting});
+// 0 and the host path, or why the name cannot be resolved: 53 only when it
+// does not exist; a folder that may not be searched or read gives its own
+// error, never "not found".
+int Resolve(const std::string& dosName, bool forWriting, std::string& path) {
+  return platform::ResolveDosName(Files(), {dosName, State().PcbDatFolder, forWriting}, path);
 }
 
-// A name that cannot be resolved: its folder is missing, or the file is.
-int NotFoundError(const std::string& dosName) {
-  if (dosName.empty()) return kBadFileName;
-  auto slash = dosName.find_last_of("/\\");
-  if (slash != std::string::npos && slash > 0 && !Resolve(dosName.substr(0, slash), false))
-    return platform::err::kPathNotFound;
-  return platform::err::kFileNotFound;
+std::optional<std::string> Resolve(const std::string& dosName, bool forWriting) {
+  std::string path;
+  if (Resolve(dosName, forWriting, path)) return std::nullopt;
+  return path;
 }
 
 }  // namespace
@@ -37,13 +35,13 @@ std::optional<std::string> ResolveForWriting(const std::string& dosName) {
 
 bool InputFile::Open(const std::string& dosName, int location) {
   input_.reset();
-  auto path = ResolveForReading(dosName);
-  if (!path) {
-    RaiseError(NotFoundError(dosName), location);
+  std::string path;
+  if (int error = Resolve(dosName, false, path)) {
+    RaiseError(error, location);
     return false;
   }
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = Files().OpenInput(*path, stream)) {
+  if (int error = Files().OpenInput(path, stream)) {
     RaiseError(error, location);
     return false;
   }
@@ -91,18 +89,18 @@ bool OutputFile::Fail(int errorNumber) {
 bool OutputFile::Create(const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
-  auto path = ResolveForWriting(dosName);
-  if (!path) return Fail(NotFoundError(dosName));
-  if (int error = Files().WriteNew(*path, stream_)) return Fail(error);
+  std::string path;
+  if (int error = Resolve(dosName, true, path)) return Fail(error);
+  if (int error = Files().WriteNew(path, stream_)) return Fail(error);
   return true;
 }
 
 bool OutputFile::Append(const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
-  auto path = ResolveForWriting(dosName);
-  if (!path) return Fail(NotFoundError(dosName));
-  if (int error = Files().OpenAppend(*path, stream_)) return Fail(error);
+  std::string path;
+  if (int error = Resolve(dosName, true, path)) return Fail(error);
+  if (int error = Files().OpenAppend(path, stream_)) return Fail(error);
   return true;
 }
 
@@ -136,12 +134,12 @@ bool OutputFile::Close() {
 }
 
 bool DeleteFile(const std::string& dosName, int location) {
-  auto path = ResolveForReading(dosName);
-  if (!path) {
-    RaiseError(NotFoundError(dosName), location);
+  std::string path;
+  if (int error = Resolve(dosName, false, path)) {
+    RaiseError(error, location);
     return false;
   }
-  if (int error = Files().Remove(*path)) {
+  if (int error = Files().Remove(path)) {
     RaiseError(error, location);
     return false;
   }
@@ -149,17 +147,11 @@ bool DeleteFile(const std::string& dosName, int location) {
 }
 
 bool RenameFile(const std::string& fromDosName, const std::string& toDosName, int location) {
-  auto from = ResolveForReading(fromDosName);
-  if (!from) {
-    RaiseError(NotFoundError(fromDosName), location);
-    return false;
-  }
-  auto to = ResolveForWriting(toDosName);
-  if (!to) {
-    RaiseError(NotFoundError(toDosName), location);
-    return false;
-  }
-  if (int error = Files().Rename(*from, *to)) {
+  std::string from, to;
+  int error = Resolve(fromDosName, false, from);
+  if (!error) error = Resolve(toDosName, true, to);
+  if (!error) error = Files().Rename(from, to);
+  if (error) {
     RaiseError(error, location);
     return false;
   }

@@ -64,6 +64,11 @@ void RefuseCommandLine(const std::string& refusal) {
     }
   }
 
+  // Temporary files of runs that were killed part way are of no use to
+  // anyone: their processes are gone, and the files they were to replace
+  // are as they were.
+  platform::TheHost().files().RemoveStaleTemporaries("");
+
   stats::ReadPcbConfig();
   store::LoadOrCreateStartDateFile();
   CreateTables();

@@ -1,11 +1,13 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/signals.h"
@@ -167,6 +169,46 @@ class ReplacingOutput : public BufferedOutput {
   int finishResult_ = err::kNone;
 };
 
+// The replacement takes the place of the old file in every respect the
+// process may set: owner and group first (which may clear set-ID bits),
+// then the permission bits. Only root may give a file away; without that
+// right the group alone is kept where this user belongs to it, and the
+// file stays this user's otherwise.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM) {
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not a member of the old group: the new file keeps this user's.
+    }
+  }
+  fchmod(fd, old.st_mode & 0777);
+}
+
+// Temporary names are ".<name>.<pid>-<attempt>.tmp"; the process id of one
+// that belongs to one of the program's own files (PELTRANO.*), or 0.
+long TemporaryOwner(const std::string& entry) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (entry.size() < 2 || entry[0] != '.' || entry.size() <= kSuffix.size() ||
+      entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+    return 0;
+  std::string stem = entry.substr(1, entry.size() - 1 - kSuffix.size());
+  auto dot = stem.rfind('.');
+  if (dot == std::string::npos) return 0;
+  std::string target = stem.substr(0, dot);
+  std::string numbers = stem.substr(dot + 1);
+  constexpr std::string_view kProgramPrefix = "PELTRANO.";
+  if (target.size() <= kProgramPrefix.size()) return 0;
+  for (std::size_t i = 0; i < kProgramPrefix.size(); ++i) {
+    char c = target[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != kProgramPrefix[i]) return 0;
+  }
+  auto dash = numbers.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == numbers.size() || dash > 9) return 0;
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return 0;
+  return std::stol(numbers.substr(0, dash));
+}
+
 std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return {};
@@ -188,12 +230,25 @@ int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStr
 }
 
 int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
-  if (IsDirectory(path)) return err::kPathFileAccess;
+  struct stat old {};
+  bool replacing = stat(path.c_str(), &old) == 0;
+  if (!replacing && errno != ENOENT) return ErrorNumberFromErrno(errno);
+  if (replacing && S_ISDIR(old.st_mode)) return err::kPathFileAccess;
+  // A file its owner made read-only, or one this process may not write, is
+  // refused as DOS refused a read-only file, although the folder would let
+  // the rename replace it. (Root may write any file, hence the mode test.)
+  if (replacing && S_ISREG(old.st_mode)) {
+    if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
+  }
+  bool keepMode = replacing && S_ISREG(old.st_mode);
   std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = base + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // The replacement is private until it has the old file's owner and mode.
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0644);
     if (fd >= 0) {
+      if (keepMode) KeepOwnerAndMode(fd, old);
       stream = std::make_unique<ReplacingOutput>(fd, temporary, path);
       return err::kNone;
     }
@@ -203,8 +258,18 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
 }
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
+  // O_NOFOLLOW: a link at the name fails (ELOOP), so neither the file it
+  // points at nor the target of a dangling one is ever written. O_NONBLOCK
+  // keeps a FIFO put in its place from holding the open; fstat then
+  // refuses anything that is not a regular file.
+  int fd = open(path.c_str(),
+                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
+  if (fd < 0) return errno == ELOOP ? err::kPathFileAccess : ErrorNumberFromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return err::kPathFileAccess;
+  }
   stream = std::make_unique<AppendOutput>(fd);
   return err::kNone;
 }
@@ -230,14 +295,54 @@ bool PosixFileSystem::IsDirectory(const std::string& path) {
 
 std::vector<std::string> PosixFileSystem::ListNames(const std::string& directory) {
   std::vector<std::string> names;
+  ReadFolder(directory, names);
+  return names;
+}
+
+int PosixFileSystem::ReadFolder(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return names;
+  if (!dir) return ErrorNumberFromErrno(errno);
+  errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
+    errno = 0;
   }
+  int error = errno;
   closedir(dir);
-  return names;
+  return ErrorNumberFromErrno(error);
+}
+
+int PosixFileSystem::Inspect(const std::string& path, FileKind& kind) {
+  struct stat info {};
+  kind = FileKind::kMissing;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
+  if (S_ISREG(info.st_mode)) kind = FileKind::kRegular;
+  else if (S_ISDIR(info.st_mode)) kind = FileKind::kDirectory;
+  else if (S_ISLNK(info.st_mode)) kind = FileKind::kSymbolicLink;
+  else kind = FileKind::kOther;
+  return err::kNone;
+}
+
+int PosixFileSystem::RemoveStaleTemporaries(const std::string& directory) {
+  std::vector<std::string> names;
+  if (ReadFolder(directory, names) != err::kNone) return 0;
+  std::string folder = directory.empty() ? "" : directory + "/";
+  int removed = 0;
+  for (const std::string& name : names) {
+    long owner = TemporaryOwner(name);
+    if (owner <= 0) continue;
+    // A live process (kill answers, or EPERM: someone else's) may still be
+    // writing its file. None of this process's own is open yet at start.
+    bool gone = owner == static_cast<long>(getpid()) ||
+                (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH);
+    if (!gone) continue;
+    FileKind kind;
+    if (Inspect(folder + name, kind) != err::kNone || kind != FileKind::kRegular) continue;
+    if (unlink((folder + name).c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 int PosixFileSystem::ChangeDirectory(const std::string& path) {

@@ -28,7 +28,7 @@ core::Number WriteSortedConferences(core::OutputFile& report, std::vector<core::
   for (int entry = 1; entry <= count; ++entry) {
     core::Number value = core::CountValue(table[entry].count);
     report.WriteLine(MessagesLine(value, table[entry].label));
-    total += value;
+    total = core::SaturatingAdd(total, value);
   }
   return total;
 }

@@ -18,7 +18,7 @@ void BeginCall(const std::string& name) {
 void CountIn(std::vector<core::ConfEntry>& table, int& count, int capacity, const std::string& label) {
   for (int entry = 1; entry <= count; ++entry) {
     if (table[entry].label == label) {
-      table[entry].count = core::CountText(core::CountValue(table[entry].count) + 1);
+      table[entry].count = core::CountText(core::SaturatingAdd(core::CountValue(table[entry].count), 1));
       return;
     }
   }

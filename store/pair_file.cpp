@@ -6,14 +6,31 @@ namespace store {
 
 bool FitsQuotedField(const std::string& text) { return text.find('"') == std::string::npos; }
 
+namespace {
+
+constexpr std::size_t kMaxField = platform::SequentialInput::kMaxLength;
+constexpr char kCtrlZ = 26;
+
+bool ReadsBackUnquoted(const std::string& text) {
+  return !text.empty() && text.find(',') == std::string::npos && text.front() != ' ' &&
+         text.front() != '"' && text.front() != kCtrlZ;
+}
+
+}  // namespace
+
+std::string StoredText(const std::string& text) {
+  std::string stored = text.substr(0, kMaxField);
+  std::replace(stored.begin(), stored.end(), '\r', ' ');
+  std::replace(stored.begin(), stored.end(), '\n', ' ');
+  if (!FitsQuotedField(stored) && !ReadsBackUnquoted(stored))
+    std::replace(stored.begin(), stored.end(), '"', '\'');
+  return stored;
+}
+
 std::string FieldText(const std::string& text) {
-  if (FitsQuotedField(text)) return '"' + text + '"';
-  bool readsBackUnquoted = text.find_first_of(",\r\n") == std::string::npos &&
-                           text.front() != ' ' && text.front() != '"';
-  if (readsBackUnquoted) return text;
-  std::string mended = text;
-  std::replace(mended.begin(), mended.end(), '"', '\'');
-  return '"' + mended + '"';
+  std::string stored = StoredText(text);
+  if (FitsQuotedField(stored)) return '"' + stored + '"';
+  return stored;
 }
 
 bool ReadPair(core::InputFile& file, Pair& pair, int location) {

@@ -25,10 +25,18 @@ void WritePair(core::OutputFile& file, const std::string& first, const std::stri
 // stored in one.
 bool FitsQuotedField(const std::string& text);
 
-// The field as written. A text holding a double quote is written unquoted
-// when it reads back the same that way (no comma, not beginning with a blank
-// or a quote); otherwise its double quotes become apostrophes, so that the
-// line still reads as two fields.
+// What a field can hold of a text, which is exactly what reads back: the
+// text itself when it fits, else a stand-in that never makes the reader
+// stop early or shift a line. At most 255 characters (the reader's limit);
+// CR and LF, which end a field, become blanks; a text holding a double quote
+// is kept whole when it reads back the same unquoted (no comma, not
+// beginning with a blank, a double quote or Ctrl-Z, which would be read as
+// the end of the file), otherwise its double quotes become apostrophes.
+// Storing the stored text again changes nothing.
+std::string StoredText(const std::string& text);
+
+// The field as written: StoredText quoted, or unquoted when it holds a
+// double quote.
 std::string FieldText(const std::string& text);
 
 }  // namespace store
