@@ -45,12 +45,7 @@ Expected ReferenceTable(const fuzzsupport::FuzzedFile& file, int capacity) {
 }
 
 // The field as it reads back after being written.
-std::string AsWrittenAndRead(const std::string& text) {
-  std::string written = store::FieldText(text);
-  if (written.size() >= 2 && written.front() == '"' && written.back() == '"')
-    return written.substr(1, written.size() - 2);
-  return written;
-}
+std::string AsWrittenAndRead(const std::string& text) { return store::StoredText(text); }
 
 void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file,
            const std::string& name, int limit) {
@@ -105,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Compare(expected, [&](int i) { return Entry{s.UserConf[i].label, s.UserConf[i].count}; },
           s.UserConfCount);
 
-  // Written back and read again, every entry survives (a double quote,
-  // which no quoted field can hold, as the writer mends it).
+  // Written back and read again, every entry survives (in its stored form,
+  // where the format cannot hold a text).
   Expected written;
   for (int i = 1; i <= s.UserConfCount; ++i)
     written.entries.push_back({AsWrittenAndRead(s.UserConf[i].label), AsWrittenAndRead(s.UserConf[i].count)});
