@@ -55,6 +55,14 @@ void RefuseCommandLine(const std::string& refusal) {
     ShowEndLine(kMenuNeedsTerminal);
     EndProgram(exit_status::kFailed);
   }
+  if (options.menu) {
+    std::string problem = platform::TheHost().display().TerminalProblem();
+    if (!problem.empty()) {
+      ShowEndLine("The menu (/M) cannot drive this terminal: " + problem +
+                  "; set TERM to the terminal's type (for instance TERM=xterm-256color).");
+      EndProgram(exit_status::kFailed);
+    }
+  }
   // -C: the data folder is entered before any file is read or written.
   if (options.directory) {
     if (int error = platform::TheHost().files().ChangeDirectory(*options.directory)) {

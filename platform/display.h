@@ -14,6 +14,9 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual bool Interactive() const = 0;  // a person is looking at a terminal
+  // Why this terminal cannot be driven (TERM not set, an unknown type, one
+  // that cannot move its cursor), or empty when it can.
+  virtual std::string TerminalProblem() const { return {}; }
   virtual void Changed() {}
   virtual void Flush() {}
   // Called once on the way out: the last screen stays visible and the
