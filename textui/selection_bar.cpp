@@ -7,10 +7,10 @@
 #include "textui/window_stack.h"
 #include "textui/window_state.h"
 
-using platform::Key;
-
 namespace textui {
 namespace {
+
+using platform::Key;
 
 enum class Move { Previous, Next, Choose, LastItem };
 
@@ -20,16 +20,16 @@ struct KeyAction {
 };
 
 // Keys after reduction to one byte: an extended key stands for its scan
-// code, a plain key for its character, so the Up arrow is "H", Left "K",
-// Right "M", Down "P".
+// code, a plain key for its character, so the Up arrow (scan code 72) and a
+// typed capital H (character 72) move alike.
 constexpr std::array<KeyAction, 12> kKeyMap{{
-    {'H', Move::Previous},   // Up arrow; a typed capital H
-    {'K', Move::Previous},   // Left arrow; a typed capital K
+    {Key::kUp.scanCode, Move::Previous},     // also a typed "H"
+    {Key::kLeft.scanCode, Move::Previous},   // also a typed "K"
     {'-', Move::Previous},
     {'8', Move::Previous},
     {'4', Move::Previous},
-    {'P', Move::Next},       // Down arrow; a typed capital P
-    {'M', Move::Next},       // Right arrow; a typed capital M
+    {Key::kDown.scanCode, Move::Next},       // also a typed "P"
+    {Key::kRight.scanCode, Move::Next},      // also a typed "M"
     {'+', Move::Next},
     {'2', Move::Next},
     {'6', Move::Next},
