@@ -25,13 +25,15 @@ install(FILES ${peltrano_generated}/peltrano.1.gz DESTINATION ${CMAKE_INSTALL_MA
 # The doc folder holds what a sysop reads: the guide in README.md, the
 # formats of the files, every number of PELTRANO.ERR, the menu's keys.
 # Nothing there is needed to run anything (minimal systems leave it out).
+# The documents keep their folder, docs/, so that README's links work there.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md
-              ${CMAKE_SOURCE_DIR}/docs/data-files.md
-              ${CMAKE_SOURCE_DIR}/docs/error-log.md
-              ${CMAKE_SOURCE_DIR}/docs/menu.md
               ${CMAKE_SOURCE_DIR}/packaging/copyright
               ${peltrano_generated}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/data-files.md
+              ${CMAKE_SOURCE_DIR}/docs/error-log.md
+              ${CMAKE_SOURCE_DIR}/docs/menu.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The nightly run of one BBS: a systemd timer and service per instance,
 # and the file to copy to /etc/peltrano/NAME.conf.
