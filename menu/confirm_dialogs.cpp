@@ -1,8 +1,7 @@
 // Items 7 and 8 ask before they act: a "Yes" / "No." choice in a dialog window.
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
-#include "stats/statistics_run.h"
-#include "store/start_date_reset.h"
+#include "stats/start_date_reset.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
 #include "textui/window_state.h"
@@ -32,7 +31,7 @@ int DialogColours() { return textui::COLATTR(15, 1); }
 
 }  // namespace
 
-void StartDateResetDialog() {
+void StartDateResetDialog(store::RunData& run) {
   textui::Win().MenuChoice = 0;
   textui::WOPEN(2, 6, 7, 64, DialogColours(), 3, 2, 1);
   textui::WTITLE(1, "[ RESET Start Date and Stats ]");
@@ -46,13 +45,13 @@ void StartDateResetDialog() {
   if (yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen;
-    store::ResetStartDate();
+    stats::ResetStartDate(run);
     screen.Restore();
   }
   textui::Win().MenuDefault = 7;
 }
 
-void QuitDialog() {
+bool QuitDialog() {
   textui::Win().MenuChoice = 0;
   textui::WOPEN(16, 25, 4, 30, DialogColours(), 3, 2, 1);
   textui::WTITLE(2, "[ QUIT?  Please Confirm ]");
@@ -60,11 +59,11 @@ void QuitDialog() {
     textui::WCLOSE();
     textui::WCLOSE();
     ShowExitScreen();
+    return true;
   }
   textui::WCLOSE();
   textui::Win().MenuDefault = 8;
+  return false;
 }
-
-void ExecuteProgramNow() { stats::RunStatistics(); }
 
 }  // namespace menu

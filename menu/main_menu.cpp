@@ -1,7 +1,8 @@
 #include "menu/main_menu.h"
 
+#include <optional>
+
 #include "menu/menu_actions.h"
-#include "store/status_line.h"
 #include "textui/direct_video.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
@@ -24,21 +25,36 @@ const char* const kMenuItems[kItemCount] = {
 };
 
 // The dispatch on MenuChoice: the item the bar comes back on (0 where the
-// action decides it, or never comes back) and the action.
+// action decides it) and the action, which may end the menu.
 constexpr int kActionDecides = 0;
+using MenuStep = std::optional<MenuResult>;
 struct MenuAction {
   int defaultAfter;
-  void (*run)();
+  MenuStep (*run)(store::RunData& run);
 };
+
+// An action after which the menu goes on.
+template <void (*Action)(store::RunData&)>
+MenuStep ThenStay(store::RunData& run) {
+  Action(run);
+  return std::nullopt;
+}
+
+MenuStep RunNow(store::RunData&) { return MenuResult::kRunNow; }
+MenuStep QuitIfConfirmed(store::RunData&) {
+  if (QuitDialog()) return MenuResult::kQuit;
+  return std::nullopt;
+}
+
 const MenuAction kDispatch[kItemCount] = {
-    {1, AddUserNames},
-    {2, ViewUserNames},
-    {3, PrintUserNames},
-    {kActionDecides, DropToDosShell},
-    {5, DeleteUserNameDialog},
-    {kActionDecides, ExecuteProgramNow},
-    {7, StartDateResetDialog},
-    {kActionDecides, QuitDialog},
+    {1, ThenStay<AddUserNames>},
+    {2, ThenStay<ViewUserNames>},
+    {3, ThenStay<PrintUserNames>},
+    {kActionDecides, ThenStay<DropToDosShell>},
+    {5, ThenStay<DeleteUserNameDialog>},
+    {kActionDecides, RunNow},
+    {7, ThenStay<StartDateResetDialog>},
+    {kActionDecides, QuitIfConfirmed},
 };
 
 constexpr const char* kMenuTitle = "[ Peltrano v1.0 ]";
@@ -52,26 +68,26 @@ void DrawMenuScreen() {
   textui::WTITLE(1, kMenuTitle);
 }
 
-void MenuStart() {
+MenuResult MenuStart(store::RunData& run) {
   DrawMenuScreen();
   textui::Win().MenuDefault = 1;
-  MenuLoop();
+  return MenuLoop(run);
 }
 
-void MenuLoop() {
+MenuResult MenuLoop(store::RunData& run) {
   textui::WindowState& w = textui::Win();
   for (;;) {
     w.MenuChoice = 0;
     // Stored again on every pass: the dialogs leave "Yes" and "No." behind.
     for (int i = 1; i <= kItemCount; ++i) w.MenuItems[i] = kMenuItems[i - 1];
     w.MenuCount = kItemCount;
-    store::ShowStatusInfo();
+    ShowStatusInfo(run);
     textui::WMENU();
     int choice = w.MenuChoice;
     if (choice < 1 || choice > kItemCount) continue;
     const MenuAction& action = kDispatch[choice - 1];
     if (action.defaultAfter != kActionDecides) w.MenuDefault = action.defaultAfter;
-    action.run();
+    if (MenuStep end = action.run(run)) return *end;
   }
 }
 

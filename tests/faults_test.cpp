@@ -10,11 +10,11 @@
 #include <map>
 #include <string>
 
-#include "core/startup.h"
-#include "core/state.h"
+#include "app/startup.h"
 #include "support/fake_host.h"
 #include "support/faulty_file_system.h"
 #include "support/nothing_lost.h"
+#include "support/pcboard_dat.h"
 
 namespace {
 
@@ -25,9 +25,7 @@ using Files = std::map<std::string, std::string>;
 // A small BBS: PCBOARD.DAT naming CALLER, a caller log with two monitored
 // callers, their list, earlier statistics and totals.
 void WriteBbs(const FakeHost& host) {
-  std::string pcboard;
-  for (int line = 1; line <= 95; ++line) pcboard += (line == 30 ? "CALLER" : "x") + std::string("\r\n");
-  host.WriteFile("PCBOARD.DAT", pcboard);
+  host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, "CALLER"}}));
   host.WriteFile("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   host.WriteFile("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n\"**\",\"002\"\r\n\"PETER PAN\",\"003\"\r\n");
   host.WriteFile("PELTRANO.001", "\"FIDONET\",\" 4\"\r\n");
@@ -74,7 +72,7 @@ Outcome RunWithFaults(const Scenario& scenario, Setup setup) {
   host.keys->Type(scenario.keys);
   setup(host);
   const std::string& commandTail = scenario.tail;
-  int status = core::RunProgram(commandTail);
+  int status = app::RunProgram(commandTail).exitStatus;
   return {status, Snapshot(host), host.ReadFile("PELTRANO.ERR"), host.output->err};
 }
 

@@ -1,9 +1,8 @@
 // Peltrano: message statistics for the sysop of a PCBoard BBS.
 #include <string>
 
+#include "app/startup.h"
 #include "core/command_line.h"
-#include "core/startup.h"
-#include "core/state.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -20,12 +19,12 @@ int main(int argc, char** argv) {
                                              : platform::HeadlessServices());
   platform::InstallSignalHandlers();
 
-  int status = core::RunProgram(tail);
+  core::RunOutcome outcome = app::RunProgram(tail);
 
   // The last screen stays visible; the lines that ended the program follow.
   host.display().Shutdown();
   std::string lines;
-  for (const std::string& line : core::State().EndLines) lines += line + "\n";
+  for (const std::string& line : outcome.lines) lines += line + "\n";
   host.output().Out(lines);
-  return status;
+  return outcome.exitStatus;
 }
