@@ -222,6 +222,9 @@ TEST(Faults, ACallerLogThatFailsPartWayIsFatalAndNamesTheLine) {
     EXPECT_NE(outcome.errorLog.find("Peltrano Error 57 at Program Line 320 "), std::string::npos)
         << what << outcome.errorLog;
     EXPECT_EQ(outcome.errorLog.find("Choked at line 0 "), std::string::npos) << what << outcome.errorLog;
+    if (at == 0) {
+      EXPECT_NE(outcome.errorLog.find("Choked at line 1 in CALLER\r\n"), std::string::npos);
+    }
     EXPECT_NE(outcome.errorLog.find("in CALLER\r\n"), std::string::npos) << what;
     // Calls that ended are saved; the totals and the report stay as they were.
     testsupport::ExpectNothingLost(before, clean.files, outcome.files, false, what);

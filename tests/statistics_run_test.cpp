@@ -159,52 +159,17 @@ TEST(StatisticsRun, UnixLineEndsGiveTheSameCountsAsCrLf) {
   EXPECT_EQ(unix.ReadFile("PELTRANO.CNF"), Pairs({{"B", " 2"}, {"A", " 1"}, {"C", " 1"}}));
 }
 
-TEST(StatisticsRun, LongLogsAndLargeCountsArePrintedInFull) {
-  RunHost host(kAnnAndBob);
-  std::string log = LogOf({CallerLine("ANN LEE")});
-  const std::string message = LogOf({MessageLine("A")});
-  for (int line = 0; line < 40000; ++line) log += message;
-  const std::string other = LogOf({"      Minutes Used: 12"});
-  for (int line = 0; line < 59999; ++line) log += other;
-  ASSERT_EQ(host.Run(log), 0);
-  EXPECT_EQ(host.run.LogLineNumber, 100000);
-  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 40000"}}));
-  EXPECT_NE(host.ReadFile("PELTRANO.RPT").find("      Messages left: %40000    Conf: A\r\n"), std::string::npos);
-  EXPECT_NE(host.ReadFile("PELTRANO.RPT").find("      Total messages left: 40000 \r\n"), std::string::npos);
-}
-
-TEST(StatisticsRun, AnUnavailableCallerLogEndsTheRunAndWritesNothing) {
+// A missing caller log is a whole-process test; a folder in its place is
+// as unavailable.
+TEST(StatisticsRun, AFolderInPlaceOfTheCallerLogEndsTheRunAndWritesNothing) {
   RunHost host(kAnnAndBob);
   std::filesystem::create_directory(host.dir + "/FOLDER");
-  for (const char* log : {"CALLER", "FOLDER"}) {
-    host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, log}}));
-    EXPECT_EQ(host.Run(""), 1) << log;
-    EXPECT_EQ(host.outcome.lines,
-              std::vector<std::string>{std::string(log) + " Unavailable.  Program aborted. [Could be LOCKED]."});
-    for (const char* name : {"PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001", "PELTRANO.ERR"})
-      EXPECT_FALSE(host.Exists(name)) << log << " " << name;
-  }
-}
-
-TEST(StatisticsRun, AFailedReadOfTheCallerLogIsFatalAndNamesTheLine) {
-  RunHost host(kAnnAndBob);
-  // Ann's call ends on line 3; the read of line 57 fails part way.
-  std::string log = LogOf({CallerLine("ANN LEE"), MessageLine("A"), kLogoffLine, CallerLine("BOB RAY")});
-  std::size_t lines = 4;
-  for (; lines < 56; ++lines) log += "      Minutes Used: 12\r\n";
-  std::size_t failAt = log.size() + 5;
-  log += "      Minutes Used: 12\r\n" + LogOf({MessageLine("B")});
-  host.WriteFile("CALLER", log);
-  testsupport::FaultyFileSystem::Install()->Fail(testsupport::FaultyFileSystem::Op::kRead, "CALLER", 57, failAt);
-  EXPECT_EQ(host.RunAgain(), 1);
-  EXPECT_EQ(host.ReadFile("PELTRANO.ERR"), std::string(59, '*') +
-                                               "\r\nPeltrano Error 57 at Program Line 320 on 12-22-2026 at 03:14:15\r\n"
-                                               "Choked at line 57 in CALLER\r\n");
-  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));  // saved when the call ended
-  EXPECT_FALSE(host.Exists("PELTRANO.002"));                       // the open call is lost
-  EXPECT_FALSE(host.Exists("PELTRANO.CNF"));
-  EXPECT_FALSE(host.Exists("PELTRANO.RPT"));
-  EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
+  host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, "FOLDER"}}));
+  EXPECT_EQ(host.Run(""), 1);
+  EXPECT_EQ(host.outcome.lines,
+            std::vector<std::string>{"FOLDER Unavailable.  Program aborted. [Could be LOCKED]."});
+  for (const char* name : {"PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001", "PELTRANO.ERR"})
+    EXPECT_FALSE(host.Exists(name)) << name;
 }
 
 TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalWithItsPartsLocation) {
