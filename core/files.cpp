@@ -1,26 +1,33 @@
 #include "core/files.h"
 
 #include "core/error_trap.h"
-#include "core/state.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
 
 namespace core {
 namespace {
 
+constexpr int kBadFileNumber = 52;
+
 platform::FileSystem& Files() { return platform::TheHost().files(); }
 
 // 0 and the host path, or why the name cannot be resolved: 53 only when it
 // does not exist; a folder that may not be searched or read gives its own
 // error, never "not found".
-int Resolve(const std::string& dosName, bool forWriting, std::string& path) {
-  return platform::ResolveDosName(Files(), {dosName, State().PcbDatFolder, forWriting}, path);
+int Resolve(const std::string& dosName, bool forWriting, std::string& path,
+            const std::string& driveSearchStart = {}) {
+  return platform::ResolveDosName(Files(), {dosName, driveSearchStart, forWriting}, path);
 }
 
 std::optional<std::string> Resolve(const std::string& dosName, bool forWriting) {
   std::string path;
   if (Resolve(dosName, forWriting, path)) return std::nullopt;
   return path;
+}
+
+FileResult ReadResult(int error, int location) {
+  if (error) CheckInterrupt();  // a read cut short by a signal
+  return {error, location};
 }
 
 }  // namespace
@@ -33,95 +40,76 @@ std::optional<std::string> ResolveForWriting(const std::string& dosName) {
   return Resolve(dosName, true);
 }
 
-bool InputFile::Open(const std::string& dosName, int location) {
+FileResult InputFile::Open(const std::string& dosName, int location, const std::string& driveSearchStart) {
   input_.reset();
   std::string path;
-  if (int error = Resolve(dosName, false, path)) {
-    RaiseError(error, location);
-    return false;
-  }
+  if (int error = Resolve(dosName, false, path, driveSearchStart)) return {error, location};
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = Files().OpenInput(path, stream)) {
-    RaiseError(error, location);
-    return false;
-  }
+  if (int error = Files().OpenInput(path, stream)) return {error, location};
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
-  return true;
+  return kFileOk;
 }
 
 bool InputFile::AtEnd() { return !input_ || input_->AtEnd(); }
 
-bool InputFile::ReadLine(std::string& line, int location) {
+FileResult InputFile::ReadLine(std::string& line, int location) {
   CheckInterrupt();
-  int error = input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd;
-  if (error) {
-    CheckInterrupt();  // a read cut short by a signal
-    RaiseError(error, location);
-  }
-  return error == 0;
+  return ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location);
 }
 
-bool InputFile::ReadLine(std::string_view& line, int location) {
+FileResult InputFile::ReadLine(std::string_view& line, int location) {
   CheckInterrupt();
-  int error = input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd;
-  if (error) {
-    CheckInterrupt();  // a read cut short by a signal
-    RaiseError(error, location);
-  }
-  return error == 0;
+  return ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location);
 }
 
-bool InputFile::ReadItem(std::string& item, int location) {
-  int error = input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd;
-  if (error) {
-    CheckInterrupt();  // a read cut short by a signal
-    RaiseError(error, location);
-  }
-  return error == 0;
+FileResult InputFile::ReadItem(std::string& item, int location) {
+  CheckInterrupt();
+  return ReadResult(input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd, location);
 }
 
-bool OutputFile::Fail(int errorNumber) {
+FileResult OutputFile::Fail(int errorNumber) {
   stream_.reset();
-  RaiseError(errorNumber, location_);
-  return false;
+  return {errorNumber, location_};
 }
 
-bool OutputFile::Create(const std::string& dosName, int location) {
+FileResult OutputFile::Create(const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
   std::string path;
   if (int error = Resolve(dosName, true, path)) return Fail(error);
   if (int error = Files().WriteNew(path, stream_)) return Fail(error);
-  return true;
+  return kFileOk;
 }
 
-bool OutputFile::Append(const std::string& dosName, int location) {
+FileResult OutputFile::Append(const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
   std::string path;
   if (int error = Resolve(dosName, true, path)) return Fail(error);
   if (int error = Files().OpenAppend(path, stream_)) return Fail(error);
-  return true;
+  return kFileOk;
 }
 
-void OutputFile::Write(std::string_view text) {
-  if (!stream_) return;
-  if (int error = stream_->Write(text.data(), text.size())) Fail(error);
+FileResult OutputFile::Write(std::string_view text) {
+  if (!stream_) return {kBadFileNumber, location_};
+  if (int error = stream_->Write(text.data(), text.size())) return Fail(error);
+  return kFileOk;
 }
 
-void OutputFile::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\r\n");
+FileResult OutputFile::WriteLine(std::string_view text) {
+  FileResult result = Write(text);
+  if (result.failed()) return result;
+  return Write("\r\n");
 }
 
-bool OutputFile::FinishWriting() {
-  if (!stream_) return false;
+FileResult OutputFile::FinishWriting() {
+  if (!stream_) return {kBadFileNumber, location_};
   if (int error = stream_->Finish()) return Fail(error);
-  return true;
+  return kFileOk;
 }
 
-bool OutputFile::Close() {
-  if (!stream_) return false;
+FileResult OutputFile::Close() {
+  if (!stream_) return {kBadFileNumber, location_};
   // A signal that came while the file was written ends the program here,
   // before the new file takes the old one's place: writing the report or a
   // table reads no line of the caller log that would notice it, and the
@@ -130,32 +118,23 @@ bool OutputFile::Close() {
   int error = stream_->Commit();
   stream_.reset();
   if (error) return Fail(error);
-  return true;
+  return kFileOk;
 }
 
-bool DeleteFile(const std::string& dosName, int location) {
+FileResult DeleteFile(const std::string& dosName, int location) {
   std::string path;
-  if (int error = Resolve(dosName, false, path)) {
-    RaiseError(error, location);
-    return false;
-  }
-  if (int error = Files().Remove(path)) {
-    RaiseError(error, location);
-    return false;
-  }
-  return true;
+  if (int error = Resolve(dosName, false, path)) return {error, location};
+  if (int error = Files().Remove(path)) return {error, location};
+  return kFileOk;
 }
 
-bool RenameFile(const std::string& fromDosName, const std::string& toDosName, int location) {
+FileResult RenameFile(const std::string& fromDosName, const std::string& toDosName, int location) {
   std::string from, to;
   int error = Resolve(fromDosName, false, from);
   if (!error) error = Resolve(toDosName, true, to);
   if (!error) error = Files().Rename(from, to);
-  if (error) {
-    RaiseError(error, location);
-    return false;
-  }
-  return true;
+  if (error) return {error, location};
+  return kFileOk;
 }
 
 }  // namespace core

@@ -4,10 +4,11 @@
 // its stored form, with no entry lost or added, and saving that again must
 // write the same bytes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/text.h"
 #include "fuzz/fuzz_host.h"
 #include "store/global_conf.h"
 #include "store/pair_file.h"
@@ -24,21 +25,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (count > 40) count = 40;
 
   auto& files = fuzzsupport::InstallFuzzHost();
-  core::ProgramState& s = core::State();
-  s.MaxUsers = s.MaxUserConfs = s.MaxGlobalConfs = 40;
-  core::CreateTables();
-  s.GlobalConfCount = count;
-  for (int e = 1; e <= count; ++e) s.GlobalConf[e] = {texts[2 * e - 2], texts[2 * e - 1]};
-  store::SaveGlobalConf();
+  store::ConferenceTable table(40);
+  for (int e = 0; e < count; ++e) {
+    const std::string& countText = texts[static_cast<std::size_t>(2 * e + 1)];
+    core::Number value = core::CountValue(countText);
+    std::optional<std::string> asRead;
+    if (countText != core::CountText(value)) asRead = countText;
+    table.Append({texts[static_cast<std::size_t>(2 * e)], value, asRead});
+  }
+  if (store::SaveGlobalConf(table).failed()) Finding();
   std::string first = files.files["PELTRANO.CNF"].content;
 
-  store::LoadGlobalConf();
-  if (s.GlobalConfCount != count) Finding();
-  for (int e = 1; e <= count && e <= s.GlobalConfCount; ++e) {
-    if (s.GlobalConf[e].label != store::StoredText(texts[2 * e - 2])) Finding();
-    if (s.GlobalConf[e].count != store::StoredText(texts[2 * e - 1])) Finding();
+  store::LoadGlobalConf(table);
+  if (table.size() != count) Finding();
+  for (int e = 0; e < count && e < table.size(); ++e) {
+    if (table[e].label != store::StoredText(texts[static_cast<std::size_t>(2 * e)])) Finding();
+    if (table[e].CountField() != store::StoredText(texts[static_cast<std::size_t>(2 * e + 1)])) Finding();
   }
-  store::SaveGlobalConf();
+  if (store::SaveGlobalConf(table).failed()) Finding();
   if (files.files["PELTRANO.CNF"].content != first) Finding();
   return 0;
 }

@@ -6,15 +6,16 @@
 // it, and a second save writes the same bytes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/files.h"
+#include "core/text.h"
 #include "store/global_conf.h"
 #include "store/pair_file.h"
-#include "store/user_list.h"
-#include "store/user_stats.h"
+#include "store/run_data.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -47,45 +48,51 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
   std::uniform_int_distribution<int> entries(0, 40);
   for (int round = 0; round < 400; ++round) {
     StoreHost host(40, 40, 40);
-    core::ProgramState& s = core::State();
+    store::RunData& run = host.run;
     int count = entries(random);
-    std::vector<core::ConfEntry> written(1);
-    for (int e = 1; e <= count; ++e) written.push_back({RandomText(random), RandomText(random)});
+    std::vector<std::pair<std::string, std::string>> written;
+    for (int e = 0; e < count; ++e) written.emplace_back(RandomText(random), RandomText(random));
 
-    // PELTRANO.CNF and a statistics file hold conference tables.
-    s.GlobalConfCount = count;
-    for (int e = 1; e <= count; ++e) s.GlobalConf[e] = written[e];
-    store::SaveGlobalConf();
+    // PELTRANO.CNF and a statistics file hold conference tables (the count
+    // field as a hand edit may spell it), PELTRANO.LST the names.
+    for (const auto& [label, countText] : written) {
+      core::Number value = core::CountValue(countText);
+      std::optional<std::string> asRead;
+      if (countText != core::CountText(value)) asRead = countText;
+      run.GlobalConf.Append({label, value, asRead});
+      run.User.UserConf.Append({label, value, asRead});
+      run.Users.Append({label, countText});
+    }
+    ASSERT_FALSE(store::SaveGlobalConf(run.GlobalConf).failed());
     const std::string firstSave = host.ReadFile("PELTRANO.CNF");
-    s.UserFileOpen = true;
-    s.CurrentStatsFile = "PELTRANO.001";
-    s.UserConfCount = count;
-    for (int e = 1; e <= count; ++e) s.UserConf[e] = written[e];
-    store::SaveUserStats();
-    // PELTRANO.LST holds the names.
-    s.UserCount = count;
-    for (int e = 1; e <= count; ++e) s.UserList[e] = {written[e].label, written[e].count};
-    store::SaveUserList();
+    run.User.CurrentStatsFile = "PELTRANO.001";
+    run.User.UserFileOpen = true;
+    ASSERT_FALSE(store::SaveUserStats(run.User).failed());
+    core::OutputFile list;
+    ASSERT_FALSE(run.Users.WritePending(list).failed());
+    ASSERT_FALSE(list.Close().failed());
 
-    store::LoadGlobalConf();
-    store::LoadUserStats("PELTRANO.001");
-    store::LoadUserList();
-    ASSERT_EQ(s.GlobalConfCount, count) << "round " << round;
-    ASSERT_EQ(s.UserConfCount, count) << "round " << round;
-    ASSERT_EQ(s.UserCount, count) << "round " << round;
-    for (int e = 1; e <= count; ++e) {
-      std::string label = store::StoredText(written[e].label), number = store::StoredText(written[e].count);
-      EXPECT_EQ(s.GlobalConf[e].label, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(s.GlobalConf[e].count, number) << "round " << round << " entry " << e;
-      EXPECT_EQ(s.UserConf[e].label, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(s.UserList[e].name, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(s.UserList[e].fileNumber, number) << "round " << round << " entry " << e;
-      if (FormatHolds(written[e].label)) {
-        EXPECT_EQ(label, written[e].label);
+    store::LoadGlobalConf(run.GlobalConf);
+    store::LoadUserStats(run.User, "PELTRANO.001");
+    run.Users.Load();
+    ASSERT_EQ(run.GlobalConf.size(), count) << "round " << round;
+    ASSERT_EQ(run.User.UserConf.size(), count) << "round " << round;
+    ASSERT_EQ(run.Users.size(), count) << "round " << round;
+    for (int e = 0; e < count; ++e) {
+      const auto& [text, countText] = written[static_cast<std::size_t>(e)];
+      std::string label = store::StoredText(text), number = store::StoredText(countText);
+      EXPECT_EQ(run.GlobalConf[e].label, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.GlobalConf[e].CountField(), number) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.User.UserConf[e].label, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.User.UserConf[e].CountField(), number) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.Users[e].name, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.Users[e].fileNumber, number) << "round " << round << " entry " << e;
+      if (FormatHolds(text)) {
+        EXPECT_EQ(label, text);
       }
       EXPECT_EQ(store::StoredText(label), label);
     }
-    store::SaveGlobalConf();
+    ASSERT_FALSE(store::SaveGlobalConf(run.GlobalConf).failed());
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), firstSave) << "round " << round;
   }
 }

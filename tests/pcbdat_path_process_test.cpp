@@ -14,10 +14,7 @@ using testsupport::TempDir;
 // Two BBSes whose folders differ only in letter case, each with its own
 // caller log: JOHN DOE leaves a message in ONE in the first, TWO in the other.
 void WriteBbs(const TempDir& dir, const std::string& folder, const std::string& conference) {
-  std::string pcboard;
-  for (int line = 1; line <= 95; ++line)
-    pcboard += (line == 30 ? dir.path() + "/" + folder + "/CALLER" : std::string(line == 90 ? "0" : "x")) + "\r\n";
-  dir.Write(folder + "/PCBOARD.DAT", pcboard);
+  dir.Write(folder + "/PCBOARD.DAT", testsupport::PcboardDat({{30, dir.path() + "/" + folder + "/CALLER"}, {90, "0"}}));
   dir.Write(folder + "/CALLER", testsupport::LogOf({testsupport::CallerLine("JOHN DOE"),
                                                    testsupport::MessageLine(conference)}));
 }

@@ -8,22 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "support/pcboard_dat.h"
 #include "support/process.h"
 #include "support/run_fixture.h"
 
 namespace testsupport {
 
-inline std::string SmallPcbDat() {
-  std::string text;
-  for (int line = 1; line <= 95; ++line) text += std::string(line == 30 ? "CALLER" : line == 90 ? "0" : "x") + "\r\n";
-  return text;
-}
-
 // JOHN DOE (001) calls once and leaves one message in FIDONET.
 struct SmallBbs {
   TempDir dir;
   SmallBbs() {
-    dir.Write("PCBOARD.DAT", SmallPcbDat());
+    dir.Write("PCBOARD.DAT", PcboardDat({{30, "CALLER"}, {90, "0"}}));
     dir.Write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
     dir.Write("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
     dir.Write("CALLER", LogOf({CallerLine("JOHN DOE"), MessageLine("FIDONET"), kLogoffLine}));
