@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
 
   // The last screen stays visible; the lines that ended the program follow.
   host.display().Shutdown();
-  std::string lines;
+  std::string lines, failures;
+  for (const std::string& line : outcome.failureLines) failures += line + "\n";
   for (const std::string& line : outcome.lines) lines += line + "\n";
-  host.output().Out(lines);
+  if (!failures.empty()) host.output().Err(failures);
+  if (!lines.empty()) host.output().Out(lines);
   return outcome.exitStatus;
 }

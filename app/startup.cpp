@@ -30,7 +30,7 @@ constexpr const char* kMenuNeedsTerminal =
 
 core::RunOutcome RefuseCommandLine(const std::string& refusal) {
   platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n");
-  return {core::exit_status::kUsage, {}};
+  return {core::exit_status::kUsage, {}, {}};
 }
 
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
@@ -46,7 +46,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   }
   if (options.version) {
     platform::TheHost().output().Out("peltrano " PELTRANO_VERSION "\n");
-    return {core::exit_status::kDone, {}};
+    return {core::exit_status::kDone, {}, {}};
   }
   if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
   run.PcbDatPath = *options.pcbDatPath;
@@ -64,7 +64,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     if (int error = platform::TheHost().files().ChangeDirectory(*options.directory)) {
       platform::TheHost().output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
                                        platform::ErrorText(error) + "\n");
-      return {core::exit_status::kFailed, {}};
+      return {core::exit_status::kFailed, {}, {}};
     }
   }
 
@@ -78,11 +78,24 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   run.CreateTables();
   platform::TheHost().console().ClearScreen();
   LoadUserList(run.Users);
+  run.NoteBeyondLimit("PELTRANO.LST", run.Users.beyondCount(), run.Users.capacity(), 2);
   store::LoadGlobalConf(run.GlobalConf);
+  run.NoteBeyondLimit(store::kConfFile, run.GlobalConf.beyondCount(), run.GlobalConf.capacity(), 4);
   run.MenuMode = options.menu;
   if (options.reset) stats::ResetStartDate(run);
-  if (run.MenuMode && menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+  if (run.MenuMode && menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}, {}};
+  // A run with nobody to count succeeds, as the very first one does, but a
+  // crontab line that forgot its cd would otherwise say "Done!" for ever.
+  if (run.Users.empty())
+    run.NoteOnce("Peltrano: no user is monitored in this folder (" + platform::TheHost().files().CurrentFolder() +
+                 "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
   return stats::RunStatistics(run);
+}
+
+// The notes of the run, said once each after what ended it.
+core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunData& run) {
+  for (const std::string& note : run.Notes) core::ShowFailureLine(outcome, note);
+  return outcome;
 }
 
 }  // namespace
@@ -107,9 +120,9 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
     return core::ReportFatalError(error, {run.LogLineNumber, run.CallerLogPath});
   };
   try {
-    return StartUp(run, arguments);
+    return WithNotes(StartUp(run, arguments), run);
   } catch (const core::FatalError& error) {
-    return trapped(error);
+    return WithNotes(trapped(error), run);
   } catch (const std::bad_alloc&) {
     return trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
   }

@@ -67,6 +67,12 @@ FileResult InputFile::ReadItem(std::string& item, int location) {
   return ReadResult(input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd, location);
 }
 
+FileResult InputFile::ReadRest(std::string& rest, int& lines, int location) {
+  CheckInterrupt();
+  if (!input_) return {platform::err::kInputPastEnd, location};
+  return ReadResult(input_->ReadRest(rest, lines), location);
+}
+
 FileResult OutputFile::Fail(int errorNumber) {
   stream_.reset();
   return {errorNumber, location_};

@@ -32,6 +32,8 @@ class InputFile {
   void SkipRestOfLine() {
     if (input_) input_->SkipRestOfLine();
   }
+  // The lines left, unread and unchanged (see SequentialInput::ReadRest).
+  FileResult ReadRest(std::string& rest, int& lines, int location);
   void Close() { input_.reset(); }
 
  private:

@@ -11,18 +11,23 @@ constexpr int kUsage = 2;
 }  // namespace exit_status
 
 // How a run of the program ended: its exit status and the lines that end
-// it, which the entry point prints on standard output once the screen is
-// put away.
+// it, which the entry point prints once the screen is put away: those that
+// report a failure or a fault on standard error (cron and scripts look for
+// them there), the others ("Done!", the help screen) on standard output.
 struct RunOutcome {
   int exitStatus = exit_status::kDone;
   std::vector<std::string> lines;
+  std::vector<std::string> failureLines;
 };
 
 // Writes a line that ends the program at the cursor, in the console's
 // colours, and keeps it in `outcome` for standard output.
 void ShowEndLine(RunOutcome& outcome, const std::string& text);
+// The same for a line that reports a failure: kept for standard error.
+void ShowFailureLine(RunOutcome& outcome, const std::string& text);
 
-// An end with one line: shown as ShowEndLine does, and returned.
+// An end with one line: shown as ShowEndLine does, and returned. Any end
+// but a finished one (status 0) reports a failure.
 RunOutcome EndWithLine(int exitStatus, const std::string& text);
 
 }  // namespace core

@@ -95,6 +95,8 @@ class FileSystem {
     (void)directory;
     return 0;
   }
+  // The current directory as a host path, for messages.
+  virtual std::string CurrentFolder() { return "."; }
   // Makes `path` the current directory (the data folder).
   virtual int ChangeDirectory(const std::string& path) {
     (void)path;
@@ -116,6 +118,7 @@ class PosixFileSystem : public FileSystem {
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override;
   int RemoveStaleTemporaries(const std::string& directory) override;
   int ChangeDirectory(const std::string& path) override;
+  std::string CurrentFolder() override;
 };
 
 }  // namespace platform

@@ -345,6 +345,11 @@ int PosixFileSystem::RemoveStaleTemporaries(const std::string& directory) {
   return removed;
 }
 
+std::string PosixFileSystem::CurrentFolder() {
+  char folder[4096];
+  return getcwd(folder, sizeof folder) ? folder : ".";
+}
+
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
   if (chdir(path.c_str()) == 0) return err::kNone;
   return errno == ENOENT ? err::kPathNotFound : ErrorNumberFromErrno(errno);

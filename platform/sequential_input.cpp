@@ -49,6 +49,36 @@ void SequentialInput::SkipRestOfLine() {
   }
 }
 
+int SequentialInput::ReadRest(std::string& rest, int& lines) {
+  rest.clear();
+  lines = 0;
+  for (;;) {
+    std::string line;
+    int next = Peek();
+    for (; next == ' '; next = Peek()) {
+      line += ' ';
+      Advance();
+    }
+    if (next < 0 || next == 26) break;
+    for (; next >= 0 && next != '\r' && next != '\n'; next = Peek()) {
+      line += static_cast<char>(next);
+      Advance();
+    }
+    if (next >= 0) {
+      line += static_cast<char>(next);
+      Advance();
+      if (next == '\r')
+        for (next = Peek(); next == '\n'; next = Peek()) {
+          line += '\n';
+          Advance();
+        }
+    }
+    rest += line;
+    ++lines;
+  }
+  return failure_;
+}
+
 namespace {
 
 // The first CR or LF among `size` bytes, or `size`. The caller log can be

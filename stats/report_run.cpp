@@ -31,7 +31,7 @@ void WriteUserReport(core::OutputFile& rpt, store::RunData& run, core::Number el
     if (user.name == store::kFreeName) continue;
     // Loaded for reading only: nothing writes the user's file back, so the
     // sort below stays in memory.
-    OpenUserStats(run.User, run.Users.StatsFileName(index));
+    OpenUserStats(run, run.Users.StatsFileName(index));
     run.User.UserFileOpen = false;
     ShowReportedUserName(user.name);
     run.User.UserConf.SortByCount();

@@ -43,10 +43,12 @@ std::string NewStartDate(bool menuMode) {
   return AskDate();
 }
 
-// Tolerated: a user who never called has no statistics file, a first run
-// no PELTRANO.CNF.
+// A user who never called has no statistics file, a first run no
+// PELTRANO.CNF; a file that exists and cannot be deleted would carry its
+// counts into the new period, so that failure is raised.
 void DeleteTolerantly(const std::string& fileName) {
-  core::Tolerate(core::DeleteFile(fileName, core::loc::kResetDelete));
+  core::FileResult deleted = core::DeleteFile(fileName, core::loc::kResetDelete);
+  if (!core::IsMissing(deleted)) core::RaiseIfFailed(deleted);
 }
 
 }  // namespace

@@ -43,22 +43,24 @@ void ConferenceTable::SortByCount() {
   }
 }
 
-PairFileContent ConferenceTable::Load(const std::string& dosName, int location) {
-  entries_.clear();
-  PairFileContent content = ReadPairFile(dosName, location, capacity_);
+bool ConferenceTable::Load(const std::string& dosName, int location, int openLocation) {
+  Clear();
+  PairFileContent content = ReadPairFile(dosName, location, openLocation, capacity_);
   for (Pair& pair : content.entries) {
     core::Number count = core::CountValue(pair.second);
     std::optional<std::string> asRead;
     if (pair.second != core::CountText(count)) asRead = std::move(pair.second);
     entries_.push_back({std::move(pair.first), count, std::move(asRead)});
   }
-  content.entries.clear();
-  return content;
+  beyond_ = std::move(content.beyond);
+  beyondCount_ = content.beyondCount;
+  return !content.missing;
 }
 
 core::FileResult ConferenceTable::Save(const std::string& dosName, int location) const {
   std::string lines;
   for (const Conference& entry : entries_) lines += PairLine(entry.label, entry.CountField());
+  lines += beyond_;
   core::OutputFile file;
   if (core::FileResult result = WritePairFile(file, dosName, location, lines); result.failed()) return result;
   return file.Close();

@@ -6,9 +6,7 @@
 namespace store {
 
 void LoadGlobalConf(ConferenceTable& globalConf) {
-  PairFileContent content = globalConf.Load(kConfFile, core::loc::kConfRead);
-  if (content.opened.failed()) return;
-  core::RaiseIfFailed(content.read);
+  globalConf.Load(kConfFile, core::loc::kConfRead, core::loc::kConfOpen);
 }
 
 core::FileResult SaveGlobalConf(const ConferenceTable& globalConf) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/error_trap.h"
+
 namespace store {
 
 bool FitsQuotedField(const std::string& text) { return text.find('"') == std::string::npos; }
@@ -44,19 +46,30 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
   return core::kFileOk;
 }
 
-PairFileContent ReadPairFile(const std::string& dosName, int location, int capacity) {
+PairFileContent ReadPairFile(const std::string& dosName, int location, int openLocation, int capacity) {
   PairFileContent content;
   core::InputFile file;
-  content.opened = file.Open(dosName, location);
-  if (content.opened.failed()) return content;
+  core::FileResult opened = file.Open(dosName, location);
+  if (core::IsMissing(opened)) {
+    content.missing = true;
+    return content;
+  }
+  if (opened.failed()) core::Raise({opened.errorNumber, openLocation});
   while (!file.AtEnd() && static_cast<int>(content.entries.size()) < capacity) {
     Pair pair;
-    content.read = ReadPair(file, pair, location);
-    if (content.read.failed()) break;
+    core::RaiseIfFailed(ReadPair(file, pair, location));
     content.entries.push_back(std::move(pair));
   }
+  if (!file.AtEnd()) core::RaiseIfFailed(file.ReadRest(content.beyond, content.beyondCount, location));
   file.Close();
   return content;
+}
+
+std::string BeyondLimitNote(const std::string& fileName, int entries, int capacity, int datLine) {
+  return "Peltrano: " + fileName + " holds " + std::to_string(entries) + " entries, more than the limit of " +
+         std::to_string(capacity) + " set on line " + std::to_string(datLine) +
+         " of PELTRANO.DAT; the " + std::to_string(entries - capacity) +
+         " beyond it are kept in the file unchanged but not used (raise the limit to use them).";
 }
 
 std::string PairLine(const std::string& first, const std::string& second) {

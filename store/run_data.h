@@ -1,8 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "store/conference_table.h"
+#include "store/pair_file.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
@@ -22,6 +25,19 @@ struct RunData {
   UserStats User;  // the loaded user's UserConf
   ConferenceTable GlobalConf;
   core::Number LogLineNumber = 0;  // the caller-log line being read; 0 before the scan
+  // Faults worth the sysop's attention that do not end the run, each said
+  // once at its end (on standard error, after the screen).
+  std::vector<std::string> Notes;
+
+  void NoteOnce(const std::string& note) {
+    if (std::find(Notes.begin(), Notes.end(), note) == Notes.end()) Notes.push_back(note);
+  }
+  // A file of more entries than its table holds: which, and the line of
+  // PELTRANO.DAT whose limit it exceeds (2 users, 3 a user's conferences,
+  // 4 all conferences).
+  void NoteBeyondLimit(const std::string& fileName, int beyondCount, int capacity, int datLine) {
+    if (beyondCount > 0) NoteOnce(BeyondLimitNote(fileName, capacity + beyondCount, capacity, datLine));
+  }
 
   // The tables empty, at the capacities the limits give.
   void CreateTables() {

@@ -65,9 +65,13 @@ class UserList {
   // PELTRANO.nnn in the current directory.
   std::string StatsFileName(int index) const;
 
-  // PELTRANO.LST into the list, emptied first: false when the file could not
-  // be opened (the list stays empty); a failed read is raised.
+  // PELTRANO.LST into the list, emptied first: false when the file does not
+  // exist (the list stays empty); one that cannot be opened or read is
+  // raised. Lines beyond the capacity are kept aside, unchanged.
   bool Load();
+  // Lines of PELTRANO.LST beyond the capacity: not monitored, but written
+  // back by WritePending after the list's own positions.
+  int beyondCount() const { return beyondCount_; }
   // The first stage of saving: the new PELTRANO.LST complete in its
   // temporary file (`file`), not yet in place. BackUpUserList follows, then
   // file.Close() puts the new list in place.
@@ -76,6 +80,8 @@ class UserList {
  private:
   std::vector<UserEntry> entries_;
   int capacity_ = 0;
+  std::string beyond_;
+  int beyondCount_ = 0;
 };
 
 // PELTRANO.BAK deleted and PELTRANO.LST renamed to it. Either step fails

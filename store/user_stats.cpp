@@ -10,9 +10,7 @@ void LoadUserStats(UserStats& stats, const std::string& fileName) {
   stats.UserConf.Clear();
   stats.UserFileOpen = true;
   if (!IsStatsFileName(fileName)) return;
-  PairFileContent content = stats.UserConf.Load(fileName, core::loc::kStatsRead);
-  core::Tolerate(content.opened);
-  core::Tolerate(content.read);
+  stats.UserConf.Load(fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
 }
 
 core::FileResult SaveUserStats(UserStats& stats) {

@@ -16,10 +16,11 @@ struct UserStats {
 };
 
 // Makes that statistics file the loaded UserConf, which is to be written
-// back (UserFileOpen). Opening and reading are tolerant: a user without
-// statistics starts empty, and a read that fails keeps the entries read
-// completely. Any name that is not a statistics file of this directory
-// counts as not existing, and SaveUserStats never writes it.
+// back (UserFileOpen). A user without statistics (no such file) starts
+// empty; a file that exists but cannot be opened or read is raised, since
+// writing the table back would replace it with less. Any name that is not
+// a statistics file of this directory counts as not existing, and
+// SaveUserStats never writes it.
 void LoadUserStats(UserStats& stats, const std::string& fileName);
 // Writes UserConf to CurrentStatsFile anew; UserFileOpen is cleared.
 core::FileResult SaveUserStats(UserStats& stats);

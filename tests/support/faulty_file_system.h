@@ -71,6 +71,7 @@ class FaultyFileSystem : public platform::FileSystem {
   int RemoveStaleTemporaries(const std::string& directory) override {
     return inner_->RemoveStaleTemporaries(directory);
   }
+  std::string CurrentFolder() override { return inner_->CurrentFolder(); }
 
   // The fault for this operation on this path, if any.
   const Fault* FaultFor(Op op, const std::string& path) const;
