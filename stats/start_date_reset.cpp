@@ -16,7 +16,6 @@ namespace stats {
 namespace {
 
 constexpr int kRow = textui::kStatusRow;
-constexpr std::size_t kDateLength = 10;
 constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
 constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
 
@@ -28,19 +27,23 @@ std::string AskDate() {
   return reply.empty() ? platform::TheHost().clock().Today() : reply;
 }
 
-// Only the length of the first reply is checked; the second is taken as
-// typed.
+// The design checked only the length of the first reply and took the
+// second as typed, so "2026-12-01" or "12-22-99" became the start date and
+// every report's day count went wrong. Each reply must be a real date in
+// the form MM-DD-YYYY (an empty one is today's); any other gets the
+// design's message and the prompt again.
 std::string NewStartDate(bool menuMode) {
   if (!menuMode) return platform::TheHost().clock().Today();
-  std::string date = AskDate();
-  if (date.size() == kDateLength) return date;
-  textui::ClearStatusLine();
-  core::Beep();
-  Console().Locate(kRow, 2);
-  Console().WriteLine(kTooShort);
-  core::PauseSeconds(2);
-  textui::ClearStatusLine();
-  return AskDate();
+  for (;;) {
+    std::string date = AskDate();
+    if (store::IsStartDate(date)) return date;
+    textui::ClearStatusLine();
+    core::Beep();
+    Console().Locate(kRow, 2);
+    Console().WriteLine(kTooShort);
+    core::PauseSeconds(2);
+    textui::ClearStatusLine();
+  }
 }
 
 // A user who never called has no statistics file, a first run no
