@@ -23,6 +23,9 @@ void ExpectEntry(const MenuSession& menu, int row, int i) {
   EXPECT_EQ(menu.host.AttrAt(row, 17), kViewAttr) << row;
 }
 
+// The bottom border with the closing title and nothing else in it.
+const std::string kClosedBottomBorder = "\xC0\xC4[ Return = Exit ]" + std::string(40, '\xC4') + "\xD9";
+
 TEST(ListView, FirstPageOfSixteenShowsFifteenAndThePagePrompt) {
   MenuSession menu(NumberedNames(16));
   menu.Choose(2);
@@ -52,8 +55,9 @@ TEST(ListView, PageTurnsOnAnyKeyButEsc) {
     EXPECT_EQ(menu.Text(3, 16, 34), "File #                Account Name") << scanOrKey;
     ExpectEntry(menu, 4, 16);
     for (int row = 5; row <= 18; ++row) EXPECT_EQ(menu.Text(row, 4, 58), std::string(58, ' ')) << row;
-    // The closing title over the left part of the page prompt.
-    EXPECT_EQ(menu.Text(19, 3, 45), "\xC0\xC4[ Return = Exit ] Next Page    [ESC] = Exit") << scanOrKey;
+    // The bottom border drawn afresh under the closing title: no piece of
+    // the page prompt beside it.
+    EXPECT_EQ(menu.Text(19, 3, 60), kClosedBottomBorder) << scanOrKey;
   }
 }
 
@@ -77,7 +81,7 @@ TEST(ListView, EscStopsTheListingAndOneMoreKeyClosesTheWindow) {
   stopped.Key(menutest::kEsc);
   ASSERT_EQ(stopped.Run(), kWaiting);
   ExpectEntry(stopped, 18, 15);  // the page stays
-  EXPECT_EQ(stopped.Text(19, 5, 17), "[ Return = Exit ]");
+  EXPECT_EQ(stopped.Text(19, 3, 60), kClosedBottomBorder);
   EXPECT_EQ(textui::Win().WinDepth, 2);
 
   MenuSession closed(NumberedNames(20));

@@ -169,6 +169,16 @@ void WPRINTC(int rowOffset, std::string_view text) {
   QPRINTC(w.top + rowOffset, w.left, w.left + w.width, text, w.attr);
 }
 
+void WBOTTOM() {
+  const WindowRecord& w = TopWindow();
+  if (w.frame < 1 || w.frame > 5 || w.width <= 2) return;
+  const FrameStyle& f = kFrameStyles[static_cast<std::size_t>(w.frame - 1)];
+  int bottom = w.top + w.height - 1;
+  QPRINT(bottom, w.left, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), w.attr);
+  QFILL(bottom, w.left + 1, 1, w.width - 2, f.bottom, w.attr);
+  QPRINT(bottom, w.left + w.width - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), w.attr);
+}
+
 void WLOCATE(int rowOffset, int columnOffset) {
   const WindowRecord& w = TopWindow();
   platform::TheHost().console().Locate(w.top + rowOffset, w.left + columnOffset);
