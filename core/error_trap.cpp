@@ -54,7 +54,7 @@ bool AppendToErrorLog(const std::string& entry, std::string& refusal) {
 
 }  // namespace
 
-RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context) {
+void LogError(const FatalError& error, const ErrorContext& context) {
   std::string entry = EntryText(error, context);
   std::string refusal;
   if (!AppendToErrorLog(entry, refusal)) {
@@ -64,6 +64,10 @@ RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context
     std::string why = refusal.empty() ? "PELTRANO.ERR cannot be written" : refusal;
     platform::TheHost().output().Err("Peltrano: " + why + "; the entry was:\n" + lines);
   }
+}
+
+RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context) {
+  LogError(error, context);
   return EndWithLine(ExitStatusFor(error), "Program Aborted; See PELTRANO.ERR for details.");
 }
 

@@ -33,8 +33,12 @@ struct ErrorContext {
 };
 
 // Appends the three-line entry to PELTRANO.ERR (or standard error when the
-// log cannot be written), shows "Program Aborted; See PELTRANO.ERR for
-// details." and returns the end of the run. Called by the entry point.
+// log cannot be written, with the reason), for a failure the program goes
+// on from (a print that failed).
+void LogError(const FatalError& error, const ErrorContext& context);
+
+// LogError, then "Program Aborted; See PELTRANO.ERR for details." shown
+// and the end of the run returned. Called by the entry point.
 RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context);
 
 int ExitStatusFor(const FatalError& error);

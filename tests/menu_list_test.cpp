@@ -173,18 +173,38 @@ TEST(ListPrint, ReadyPrinterPromptThenPrintingMessage) {
   EXPECT_EQ(cancelled.BarRow(), 7);
 }
 
-TEST(ListPrint, NoSpoolerEndsThroughTheErrorTrapWithTheTimeOutError) {
-  for (int error : {24, 57}) {
+// No spooler (24) or a refused job (57): the entry in PELTRANO.ERR, why on
+// the status line for three seconds, and back in the menu with the list as
+// it was, names placed but not yet saved included.
+TEST(ListPrint, AFailedPrintIsLoggedShownAndTheMenuGoesOn) {
+  struct Case {
+    int error;
+    const char* shown;
+  } cases[] = {{24, "Printing failed: device time-out (error 24); see PELTRANO.ERR"},
+               {57, "Printing failed: device I/O error (error 57); see PELTRANO.ERR"}};
+  for (const Case& c : cases) {
     MenuSession menu({"ALICE"});
-    menu.host.printer->result = error;
-    menu.Choose(3);
-    menu.Type("\r");
-    EXPECT_EQ(menu.Run(), 1);
-    EXPECT_EQ(menu.Text(23, 40, 26), "| Printing Peltrano.Lst ..");
+    auto* pauses = menu.WatchPauses();
+    menu.host.printer->result = c.error;
+    menu.Choose(1);
+    menu.Type("bob\rYYcarol\r");  // BOB placed; Esc at CAROL leaves BOB unsaved
+    menu.Key(menutest::kEsc);
+    menu.host.keys->Extended(menutest::kDown);
+    menu.host.keys->Extended(menutest::kDown);
+    menu.Type("\r\r");  // print, and a key at "Ready Printer"
+    EXPECT_EQ(menu.Run(), kWaiting) << c.error;
+    const auto* pause = pauses->With("Printing failed");
+    ASSERT_NE(pause, nullptr) << c.error;
+    EXPECT_EQ(pause->seconds, 3);
+    EXPECT_EQ(pause->statusLine.substr(1, std::string(c.shown).size()), c.shown);
     std::string log = menu.host.ReadFile("PELTRANO.ERR");
-    EXPECT_NE(log.find("Peltrano Error " + std::to_string(error) + " at Program Line 510 "), std::string::npos)
+    EXPECT_NE(log.find("Peltrano Error " + std::to_string(c.error) + " at Program Line 510 "), std::string::npos)
         << log;
+    EXPECT_EQ(menu.BarRow(), 7);  // back in the menu, on the print item
+    EXPECT_EQ(menu.run.Users.size(), 2);
+    EXPECT_EQ(menu.run.Users[1].name, "BOB");
     EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), menutest::ListFile({"ALICE"}));
+    EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
   }
 }
 
