@@ -55,10 +55,6 @@ int SequentialInput::ReadRest(std::string& rest, int& lines) {
   for (;;) {
     std::string line;
     int next = Peek();
-    for (; next == ' '; next = Peek()) {
-      line += ' ';
-      Advance();
-    }
     if (next < 0 || next == 26) break;
     for (; next >= 0 && next != '\r' && next != '\n'; next = Peek()) {
       line += static_cast<char>(next);

@@ -47,9 +47,9 @@ class SequentialInput {
   // Passes over the rest of the current line and its line end.
   void SkipRestOfLine();
   // From the start of a line: every line up to the end of the file (no byte
-  // left, or Ctrl-Z where a line's first item would begin), bytes and line
-  // ends exactly as they are, and how many lines they are. 0 or the error
-  // number of a failed read.
+  // left, or Ctrl-Z where a line begins, as AtEnd tells before each entry),
+  // bytes and line ends exactly as they are, and how many lines they are.
+  // 0 or the error number of a failed read.
   int ReadRest(std::string& rest, int& lines);
 
  private:
