@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/version.h"
 #include "report/export_text.h"
 #include "report/html_style.h"
 

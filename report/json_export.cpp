@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/version.h"
 #include "report/export_text.h"
 
 namespace report {

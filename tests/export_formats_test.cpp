@@ -1,6 +1,7 @@
 // The JSON, CSV and HTML exports of the report, from the numbers of a run.
 #include <gtest/gtest.h>
 
+#include "core/version.h"
 #include "report/csv_export.h"
 #include "report/export_text.h"
 #include "report/html_export.h"
