@@ -50,6 +50,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   }
   if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
   run.PcbDatPath = *options.pcbDatPath;
+  run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
   if (options.menu && !platform::TheHost().display().Interactive())
     return core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal);
   // -C: the data folder is entered before any file is read or written.
@@ -73,6 +74,15 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   return stats::RunStatistics(run);
 }
 
+// After the screen is put away, so that the export never mixes with it.
+void WriteStandardOutputExport(core::RunOutcome& outcome) {
+  if (!outcome.standardOutput) return;
+  platform::TheHost().display().Shutdown();
+  core::StandardOutputExport pending = std::move(*outcome.standardOutput);
+  outcome.standardOutput.reset();
+  if (int error = platform::TheHost().output().Export(pending.text)) core::RaiseError(error, pending.location);
+}
+
 }  // namespace
 
 void LoadUserList(store::UserList& users) {
@@ -94,13 +104,18 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
   auto trapped = [&](const core::FatalError& error) {
     return core::ReportFatalError(error, {run.LogLineNumber, run.CallerLogPath});
   };
+  core::RunOutcome outcome;
   try {
-    return StartUp(run, arguments);
+    outcome = StartUp(run, arguments);
+    WriteStandardOutputExport(outcome);
   } catch (const core::FatalError& error) {
-    return trapped(error);
+    outcome = trapped(error);
   } catch (const std::bad_alloc&) {
-    return trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
+    outcome = trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
   }
+  // Standard output holds the export alone, whatever the end.
+  outcome.linesToStandardError = run.Exports.AnyToStandardOutput();
+  return outcome;
 }
 
 }  // namespace app

@@ -67,8 +67,8 @@ std::string Plural(core::Number count, const char* one, const char* many) {
 
 std::string Header(const ReportNumbers& numbers) {
   std::string out = "<header>\n<h1>Message statistics</h1>\n";
-  out += "<p class=\"period\">From " + DateElement(numbers.startDate) + " to " + DateElement(numbers.today) +
-         ": statistics over <strong>" + Plural(numbers.days, "day", "days") + "</strong>.</p>\n";
+  out += "<p class=\"period\">From " + DateElement(numbers.period.startDate) + " to " + DateElement(numbers.period.today) +
+         ": statistics over <strong>" + Plural(numbers.period.elapsedDays, "day", "days") + "</strong>.</p>\n";
   out += "<p class=\"summary\"><strong>" + Plural(numbers.total, "message", "messages") + "</strong> by " +
          Plural(static_cast<core::Number>(numbers.users.size()), "monitored user", "monitored users") +
          " in " + Plural(static_cast<core::Number>(numbers.conferences.size()), "conference", "conferences") +
@@ -148,11 +148,11 @@ std::string HtmlReport(const ReportNumbers& numbers) {
       // Nothing may be fetched or run, wherever the page is put.
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
       "<meta name=\"generator\" content=\"peltrano " PELTRANO_VERSION "\">\n";
-  out += "<title>Message statistics from " + HtmlText(ExportDate(numbers.startDate)) + " to " +
-         HtmlText(ExportDate(numbers.today)) + "</title>\n";
+  out += "<title>Message statistics from " + HtmlText(ExportDate(numbers.period.startDate)) + " to " +
+         HtmlText(ExportDate(numbers.period.today)) + "</title>\n";
   out += std::string("<style>") + kHtmlStyle + "</style>\n</head>\n<body>\n<main>\n";
   out += Header(numbers) + ConferenceSection(numbers) + UserChart(numbers) + UserBlocks(numbers);
-  out += "<footer><p>Written by peltrano " PELTRANO_VERSION " on " + DateElement(numbers.today) +
+  out += "<footer><p>Written by peltrano " PELTRANO_VERSION " on " + DateElement(numbers.period.today) +
          ".</p></footer>\n</main>\n</body>\n</html>\n";
   return out;
 }

@@ -71,9 +71,9 @@ std::string JsonReport(const ReportNumbers& numbers) {
   std::string out = "{\n";
   out += "  " + Field("program", JsonString("peltrano")) + ",\n";
   out += "  " + Field("version", JsonString(PELTRANO_VERSION)) + ",\n";
-  out += "  " + Field("from", JsonString(ExportDate(numbers.startDate))) + ",\n";
-  out += "  " + Field("to", JsonString(ExportDate(numbers.today))) + ",\n";
-  out += "  " + Field("days", Count(numbers.days)) + ",\n";
+  out += "  " + Field("from", JsonString(ExportDate(numbers.period.startDate))) + ",\n";
+  out += "  " + Field("to", JsonString(ExportDate(numbers.period.today))) + ",\n";
+  out += "  " + Field("days", Count(numbers.period.elapsedDays)) + ",\n";
   out += "  " + Field("users", UserList(numbers.users)) + ",\n";
   out += "  " + Field("conferences", ConferenceList(numbers.conferences, "    ")) + ",\n";
   out += "  " + Field("messages", Count(numbers.total)) + "\n";

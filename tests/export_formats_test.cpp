@@ -16,9 +16,7 @@ using report::ReportNumbers;
 // position (2) left out.
 ReportNumbers WorkedNumbers() {
   ReportNumbers numbers;
-  numbers.startDate = "01-20-1990";
-  numbers.today = "03-05-1990";
-  numbers.days = 44;
+  numbers.period = {"01-20-1990", "03-05-1990", 44};
   numbers.users = {
       {1, "JOHN DOE", {{"FIDONET", 2}, {"MAIN BOARD", 2}, {"INTELEC", 1}}, 5},
       {3, "DOE, \"BIG\" J\x9aRGEN", {{"RIME", 4}}, 4},
@@ -119,8 +117,7 @@ TEST(JsonExport, TheWorkedRunInReportOrder) {
 
 TEST(JsonExport, AStartDateThatIsNoDateIsGivenAsStoredAndEmptyListsStayLists) {
   ReportNumbers numbers;
-  numbers.startDate = "13-45-1990";
-  numbers.today = "12-22-2026";
+  numbers.period = {"13-45-1990", "12-22-2026", 1};
   std::string json = report::JsonReport(numbers);
   EXPECT_NE(json.find("\"from\": \"13-45-1990\",\n  \"to\": \"2026-12-22\",\n  \"days\": 1,\n"
                       "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0\n}"),
@@ -172,8 +169,7 @@ TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {
 
 TEST(HtmlExport, NoUsersAndNoMessagesSaySo) {
   ReportNumbers numbers;
-  numbers.startDate = "xx";
-  numbers.today = "12-22-2026";
+  numbers.period = {"xx", "12-22-2026", 1};
   std::string html = report::HtmlReport(numbers);
   EXPECT_NE(html.find("From xx to <time"), std::string::npos);
   EXPECT_NE(html.find("No messages counted yet."), std::string::npos);

@@ -56,27 +56,30 @@ class Run:
                                          cwd=self.folder, stdin=subprocess.DEVNULL, stdout=stdout,
                                          stderr=subprocess.PIPE, timeout=120)
         self.files = files_of(self.folder)
+        report = os.path.join(self.folder, "PELTRANO.RPT")
+        self.numbers = worked_bbs.read_report(report) if os.path.exists(report) else None
+        self.tmp.cleanup()
 
     def report(self):
-        return worked_bbs.read_report(os.path.join(self.folder, "PELTRANO.RPT"))
+        return self.numbers
 
 
 class ExportsCarryTheReport(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.plain = Run()
-        cls.run = Run("--json=m.json", "--csv=m.csv", "--html=m.html")
+        cls.exported = Run("--json=m.json", "--csv=m.csv", "--html=m.html")
 
     def test_the_run_ends_as_without_them_and_leaves_the_same_files(self):
-        self.assertEqual((self.run.result.returncode, self.run.result.stdout, self.run.result.stderr),
+        self.assertEqual((self.exported.result.returncode, self.exported.result.stdout, self.exported.result.stderr),
                          (0, DONE, b""))
-        exports = {name: self.run.files.pop(name) for name in ("m.json", "m.csv", "m.html")}
+        exports = {name: self.exported.files.pop(name) for name in ("m.json", "m.csv", "m.html")}
         self.assertTrue(all(exports.values()))
-        self.assertEqual(self.run.files, self.plain.files)
+        self.assertEqual(self.exported.files, self.plain.files)
 
     def test_json_holds_the_report_numbers_in_its_order(self):
-        report = self.run.report()
-        document = json.loads(self.run.files["m.json"].decode("utf-8"))
+        report = self.exported.report()
+        document = json.loads(self.exported.files["m.json"].decode("utf-8"))
         self.assertEqual(list(document), ["program", "version", "from", "to", "days", "users",
                                           "conferences", "messages"])
         self.assertEqual(document["program"], "peltrano")
@@ -93,13 +96,13 @@ class ExportsCarryTheReport(unittest.TestCase):
         self.assertIn(worked_bbs.HOSTILE_NAME, names)
 
     def test_csv_holds_one_row_per_user_and_conference_in_report_order(self):
-        text = self.run.files["m.csv"].decode("utf-8")
+        text = self.exported.files["m.csv"].decode("utf-8")
         self.assertTrue(text.endswith("\r\n"))
         self.assertNotIn("\n", text.replace("\r\n", ""))
         self.assertIn('004,"J\u00dcRGEN M\u00dcLLER, JR.","12"" SINGLES",2\r\n', text)
         rows = list(csv.reader(io.StringIO(text, newline="")))
         expected = [["number", "user", "conference", "messages"]]
-        for user in self.run.report()["users"]:
+        for user in self.exported.report()["users"]:
             expected += [[user["number"], user["name"], c["name"], str(c["messages"])]
                          for c in user["conferences"]] or [[user["number"], user["name"], "", "0"]]
         self.assertEqual(rows, expected)
@@ -139,9 +142,8 @@ class UnwritableTarget(unittest.TestCase):
         for option, location in cases:
             with self.subTest(option=option):
                 run = Run(option)
-                self.assertEqual(run.result.returncode, 1)
-                self.assertEqual(run.result.stdout, b"")
-                self.assertIn(ABORTED, run.result.stderr)
+                self.assertEqual((run.result.returncode, run.result.stdout, run.result.stderr),
+                                 (1, ABORTED, b""))
                 log = run.files.pop("PELTRANO.ERR").decode("cp437")
                 self.assertRegex(log, r"at Program Line %d\b" % location)
                 self.assertEqual(run.files, plain.files)
