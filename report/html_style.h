@@ -9,10 +9,10 @@ namespace report {
 inline constexpr const char* kHtmlStyle = R"css(
 :root { color-scheme: light dark;
   --text: #1b1f23; --muted: #57606a; --back: #ffffff; --panel: #f4f6f8;
-  --line: #d0d7de; --bar: #2f6fb3; --bar-user: #b3592f; }
+  --line: #d0d7de; --bar: #2f6fb3; --bar-user: #b3592f; --link: #0a58ca; }
 @media (prefers-color-scheme: dark) { :root {
   --text: #e6edf3; --muted: #9aa4ae; --back: #0d1117; --panel: #161b22;
-  --line: #30363d; --bar: #58a6ff; --bar-user: #f0883e; } }
+  --line: #30363d; --bar: #58a6ff; --bar-user: #f0883e; --link: #79c0ff; } }
 * { box-sizing: border-box; }
 body { margin: 0; background: var(--back); color: var(--text);
   font: 16px/1.5 system-ui, -apple-system, "Segoe UI", Roboto, "DejaVu Sans", sans-serif; }
@@ -21,6 +21,7 @@ h1 { font-size: 1.6rem; margin: .5rem 0 .25rem; }
 h2 { font-size: 1.25rem; margin: 1.75rem 0 .25rem; }
 h3 { font-size: 1.05rem; margin: 0 0 .25rem; overflow-wrap: anywhere; }
 p { margin: .25rem 0; }
+a { color: var(--link); }
 .period, .note, caption, footer { color: var(--muted); }
 .period strong, .summary strong { color: var(--text); }
 table { width: 100%; border-collapse: collapse; margin: .25rem 0 1rem; }
@@ -48,7 +49,7 @@ footer { font-size: .85rem; margin-top: 2rem; }
 }
 @media print {
   :root { color-scheme: light; --text: #000; --muted: #333; --back: #fff; --panel: #fff;
-    --line: #999; --bar: #444; --bar-user: #777; }
+    --line: #999; --bar: #444; --bar-user: #777; --link: #000; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   main { max-width: none; padding: 0; }
   .user, table { break-inside: avoid; }
