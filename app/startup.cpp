@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/help_screen.h"
@@ -9,6 +11,7 @@
 #include "core/error_trap.h"
 #include "core/interaction.h"
 #include "core/locations.h"
+#include "core/text.h"
 #include "core/version.h"
 #include "menu/main_menu.h"
 #include "platform/host.h"
@@ -18,6 +21,7 @@
 #include "store/global_conf.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
+#include "store/user_list.h"
 #include "textui/status_line.h"
 #include "textui/window_state.h"
 
@@ -31,6 +35,25 @@ constexpr const char* kMenuNeedsTerminal =
 core::RunOutcome RefuseCommandLine(const std::string& refusal) {
   platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n");
   return {core::exit_status::kUsage, {}};
+}
+
+// The program's own files, which an export must never replace: a slip such
+// as --csv=PELTRANO.LST would lose the list of monitored users.
+bool IsOwnFileName(const std::string& path) {
+  std::string name = core::UpperCase(path.substr(path.find_last_of("/\\") + 1));
+  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
+                          "PELTRANO.ERR"})
+    if (name == own) return true;
+  return store::IsStatsFileName(name);
+}
+
+std::string ExportRefusal(const store::ExportTargets& targets) {
+  const std::pair<const char*, const std::optional<std::string>&> exports[] = {
+      {"--json", targets.json}, {"--csv", targets.csv}, {"--html", targets.html}};
+  for (const auto& [option, target] : exports)
+    if (target && IsOwnFileName(*target))
+      return std::string(option) + "=" + *target + " would replace one of the program's own files";
+  return {};
 }
 
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
@@ -51,6 +74,10 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
   run.PcbDatPath = *options.pcbDatPath;
   run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
+  if (std::string refusal = ExportRefusal(run.Exports); !refusal.empty()) {
+    run.Exports = {};
+    return RefuseCommandLine(refusal);
+  }
   if (options.menu && !platform::TheHost().display().Interactive())
     return core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal);
   // -C: the data folder is entered before any file is read or written.

@@ -135,6 +135,18 @@ class StandardOutput(unittest.TestCase):
         self.assertRegex(run.files["PELTRANO.ERR"].decode("cp437"), r"at Program Line 440\b")
 
 
+class OwnFiles(unittest.TestCase):
+    def test_an_export_that_would_replace_one_of_the_programs_own_files_is_refused(self):
+        for option in ("--csv=peltrano.lst", "--json=./PELTRANO.CNF", "--html=Peltrano.005", "--csv=PELTRANO.RPT"):
+            with self.subTest(option=option):
+                before = Run("/H")  # the worked BBS as made, nothing run
+                run = Run(option)
+                self.assertEqual(run.result.returncode, 2)
+                self.assertEqual(run.result.stdout, b"")
+                self.assertIn(b"would replace one of the program's own files", run.result.stderr)
+                self.assertEqual(run.files, before.files)
+
+
 class UnwritableTarget(unittest.TestCase):
     def test_an_export_that_cannot_be_written_is_an_error_and_the_run_keeps_its_files(self):
         plain = Run()
