@@ -22,7 +22,12 @@ int main(int argc, char** argv) {
   std::string lines, failures;
   for (const std::string& line : outcome.failureLines) failures += line + "\n";
   for (const std::string& line : outcome.lines) lines += line + "\n";
+  // An export on standard output keeps it to itself: every line then goes
+  // to standard error.
   if (!failures.empty()) host.output().Err(failures);
-  if (!lines.empty()) host.output().Out(lines);
+  if (outcome.linesToStandardError)
+    host.output().Err(lines);
+  else if (!lines.empty())
+    host.output().Out(lines);
   return outcome.exitStatus;
 }

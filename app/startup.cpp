@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/help_screen.h"
@@ -9,6 +11,7 @@
 #include "core/error_trap.h"
 #include "core/interaction.h"
 #include "core/locations.h"
+#include "core/text.h"
 #include "core/version.h"
 #include "menu/main_menu.h"
 #include "platform/host.h"
@@ -18,6 +21,7 @@
 #include "store/global_conf.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
+#include "store/user_list.h"
 #include "textui/status_line.h"
 #include "textui/window_state.h"
 
@@ -30,7 +34,26 @@ constexpr const char* kMenuNeedsTerminal =
 
 core::RunOutcome RefuseCommandLine(const std::string& refusal) {
   platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n");
-  return {core::exit_status::kUsage, {}, {}};
+  return {core::exit_status::kUsage, {}};
+}
+
+// The program's own files, which an export must never replace: a slip such
+// as --csv=PELTRANO.LST would lose the list of monitored users.
+bool IsOwnFileName(const std::string& path) {
+  std::string name = core::UpperCase(path.substr(path.find_last_of("/\\") + 1));
+  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
+                          "PELTRANO.ERR"})
+    if (name == own) return true;
+  return store::IsStatsFileName(name);
+}
+
+std::string ExportRefusal(const store::ExportTargets& targets) {
+  const std::pair<const char*, const std::optional<std::string>&> exports[] = {
+      {"--json", targets.json}, {"--csv", targets.csv}, {"--html", targets.html}};
+  for (const auto& [option, target] : exports)
+    if (target && IsOwnFileName(*target))
+      return std::string(option) + "=" + *target + " would replace one of the program's own files";
+  return {};
 }
 
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
@@ -46,10 +69,15 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   }
   if (options.version) {
     platform::TheHost().output().Out("peltrano " PELTRANO_VERSION "\n");
-    return {core::exit_status::kDone, {}, {}};
+    return {core::exit_status::kDone, {}};
   }
   if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
   run.PcbDatPath = *options.pcbDatPath;
+  run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
+  if (std::string refusal = ExportRefusal(run.Exports); !refusal.empty()) {
+    run.Exports = {};
+    return RefuseCommandLine(refusal);
+  }
   if (options.menu && !platform::TheHost().display().Interactive())
     return core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal);
   if (options.menu) {
@@ -64,7 +92,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     if (int error = platform::TheHost().files().ChangeDirectory(*options.directory)) {
       platform::TheHost().output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
                                        platform::ErrorText(error) + "\n");
-      return {core::exit_status::kFailed, {}, {}};
+      return {core::exit_status::kFailed, {}};
     }
   }
 
@@ -83,7 +111,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   run.NoteBeyondLimit(store::kConfFile, run.GlobalConf.beyondCount(), run.GlobalConf.capacity(), 4);
   run.MenuMode = options.menu;
   if (options.reset) stats::ResetStartDate(run);
-  if (run.MenuMode && menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}, {}};
+  if (run.MenuMode && menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
   // A run with nobody to count succeeds, as the very first one does, but a
   // crontab line that forgot its cd would otherwise say "Done!" for ever.
   if (run.Users.empty())
@@ -96,6 +124,15 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
 core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunData& run) {
   for (const std::string& note : run.Notes) core::ShowFailureLine(outcome, note);
   return outcome;
+}
+
+// After the screen is put away, so that the export never mixes with it.
+void WriteStandardOutputExport(core::RunOutcome& outcome) {
+  if (!outcome.standardOutput) return;
+  platform::TheHost().display().Shutdown();
+  core::StandardOutputExport pending = std::move(*outcome.standardOutput);
+  outcome.standardOutput.reset();
+  if (int error = platform::TheHost().output().Export(pending.text)) core::RaiseError(error, pending.location);
 }
 
 }  // namespace
@@ -119,13 +156,19 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
   auto trapped = [&](const core::FatalError& error) {
     return core::ReportFatalError(error, {run.LogLineNumber, run.CallerLogPath});
   };
+  core::RunOutcome outcome;
   try {
-    return WithNotes(StartUp(run, arguments), run);
+    outcome = StartUp(run, arguments);
+    WriteStandardOutputExport(outcome);
   } catch (const core::FatalError& error) {
-    return WithNotes(trapped(error), run);
+    outcome = trapped(error);
   } catch (const std::bad_alloc&) {
-    return trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
+    outcome = trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
   }
+  outcome = WithNotes(std::move(outcome), run);
+  // Standard output holds the export alone, whatever the end.
+  outcome.linesToStandardError = run.Exports.AnyToStandardOutput();
+  return outcome;
 }
 
 }  // namespace app

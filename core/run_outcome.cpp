@@ -24,7 +24,7 @@ void ShowFailureLine(RunOutcome& outcome, const std::string& text) {
 }
 
 RunOutcome EndWithLine(int exitStatus, const std::string& text) {
-  RunOutcome outcome{exitStatus, {}, {}};
+  RunOutcome outcome(exitStatus);
   if (exitStatus == exit_status::kDone) ShowEndLine(outcome, text);
   else ShowFailureLine(outcome, text);
   return outcome;

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 #include "store/user_stats.h"
 
 namespace store {
+
+// Where a statistics run writes its report besides PELTRANO.RPT, as asked
+// on the command line: file names, "-" for standard output.
+struct ExportTargets {
+  std::optional<std::string> json;
+  std::optional<std::string> csv;
+  std::optional<std::string> html;
+
+  bool AnyToStandardOutput() const { return json == "-" || csv == "-" || html == "-"; }
+};
 
 // Everything one run of the program knows: created by the entry point,
 // filled at start-up and passed down by reference to what needs it.
@@ -38,6 +49,7 @@ struct RunData {
   void NoteBeyondLimit(const std::string& fileName, int beyondCount, int capacity, int datLine) {
     if (beyondCount > 0) NoteOnce(BeyondLimitNote(fileName, capacity + beyondCount, capacity, datLine));
   }
+  ExportTargets Exports;           // written after the report by every statistics run
 
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
