@@ -106,7 +106,12 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   run.CreateTables();
   platform::TheHost().console().ClearScreen();
   LoadUserList(run.Users);
-  run.NoteBeyondLimit("PELTRANO.LST", run.Users.beyondCount(), run.Users.capacity(), 2);
+  if (run.Users.capacity() < run.Dat.MaxUsers && run.Users.beyondCount() > 0)
+    run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.Users.capacity() + run.Users.beyondCount()) +
+                 " entries, more than the 999 positions that three-digit file numbers allow; the " +
+                 std::to_string(run.Users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
+  else
+    run.NoteBeyondLimit("PELTRANO.LST", run.Users.beyondCount(), run.Users.capacity(), 2);
   store::LoadGlobalConf(run.GlobalConf);
   run.NoteBeyondLimit(store::kConfFile, run.GlobalConf.beyondCount(), run.GlobalConf.capacity(), 4);
   run.MenuMode = options.menu;

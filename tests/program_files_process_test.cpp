@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "support/small_bbs.h"
 
 namespace {
@@ -122,6 +123,21 @@ TEST(ProgramFilesProcess, EntriesBeyondALimitAreKeptAndTheRunSaysSoOnce) {
     EXPECT_NE(at, std::string::npos) << note << "\n" << result.err;
     EXPECT_EQ(result.err.find(note, at + 1), std::string::npos) << "said twice: " << note;
   }
+}
+
+TEST(ProgramFilesProcess, AListBeyondNineHundredNinetyNineNamesTheFileNumbersNotTheLimit) {
+  SmallBbs bbs;
+  bbs.dir.Write("PELTRANO.DAT", "12-01-2026\r\n 5000 \r\n 0 \r\n 0 \r\n");
+  std::string list;
+  for (int i = 1; i <= 1001; ++i) list += "\"USER " + std::to_string(i) + "\",\"" + core::ThreeDigits(i % 1000) + "\"\r\n";
+  bbs.dir.Write("PELTRANO.LST", list);
+  auto result = bbs.Run();
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.err.find("Peltrano: PELTRANO.LST holds 1001 entries, more than the 999 positions that "
+                            "three-digit file numbers allow; the 2 beyond them are kept"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.LST"), list);
 }
 
 TEST(ProgramFilesProcess, ARunWithNobodyMonitoredSaysSoAndSucceeds) {
