@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,32 @@ class FileSystem {
     (void)path;
     return err::kPathNotFound;
   }
+
+  // For reading a caller log from where an earlier run stopped counting:
+  // bytes `offset` up to `end` only (end of file when `end` is smaller).
+  // The defaults read through OpenInput, so a wrapper sees every read.
+  virtual int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                             std::unique_ptr<InputStream>& stream);
+  // Up to `size` bytes from `offset` (fewer at the end of the file).
+  virtual int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes);
+  virtual int SizeOf(const std::string& path, std::uint64_t& size);
+  // The path from the root, for naming a file the same way from any folder.
+  virtual std::string AbsolutePath(const std::string& path) { return path; }
+
+  // Like WriteNew, but the content and the name are on the disk (the file
+  // and its folder synced) once Commit returns, so a power cut after that
+  // leaves the new file. A new file takes the permission bits of
+  // `modeOf` when that file exists.
+  virtual int WriteNewDurable(const std::string& path, const std::string& modeOf,
+                              std::unique_ptr<OutputStream>& stream) {
+    (void)modeOf;
+    return WriteNew(path, stream);
+  }
+  // Makes the names in `folder` (renamings, deletions) survive a power cut.
+  virtual int SyncFolder(const std::string& folder) {
+    (void)folder;
+    return err::kNone;
+  }
 };
 
 class PosixFileSystem : public FileSystem {
@@ -82,6 +109,13 @@ class PosixFileSystem : public FileSystem {
   bool IsDirectory(const std::string& path) override;
   std::vector<std::string> ListNames(const std::string& directory) override;
   int ChangeDirectory(const std::string& path) override;
+  int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                     std::unique_ptr<InputStream>& stream) override;
+  int SizeOf(const std::string& path, std::uint64_t& size) override;
+  std::string AbsolutePath(const std::string& path) override;
+  int WriteNewDurable(const std::string& path, const std::string& modeOf,
+                      std::unique_ptr<OutputStream>& stream) override;
+  int SyncFolder(const std::string& folder) override;
 };
 
 }  // namespace platform

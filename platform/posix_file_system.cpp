@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/file_system.h"
@@ -130,10 +131,12 @@ class AppendOutput : public BufferedOutput {
   int Commit() override { return CloseFile(); }
 };
 
+int SyncFolderOf(const std::string& path);
+
 class ReplacingOutput : public BufferedOutput {
  public:
-  ReplacingOutput(int fd, std::string temporary, std::string target)
-      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  ReplacingOutput(int fd, std::string temporary, std::string target, bool durable = false)
+      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)), durable_(durable) {}
   ~ReplacingOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
@@ -141,9 +144,14 @@ class ReplacingOutput : public BufferedOutput {
       unlink(temporary_.c_str());
     }
   }
+  void MakeDurable() { durable_ = true; }
+  void TakeMode(mode_t mode) { fchmod(fd_, mode); }
   int Finish() override {
     if (!finished_) {
-      finishResult_ = CloseFile();
+      finishResult_ = FlushPending();
+      if (durable_ && finishResult_ == err::kNone && fsync(fd_) != 0) finishResult_ = ErrorNumberFromErrno(errno);
+      int closed = CloseFile();
+      if (finishResult_ == err::kNone) finishResult_ = closed;
       finished_ = true;
     }
     return finishResult_;
@@ -152,6 +160,7 @@ class ReplacingOutput : public BufferedOutput {
     int result = Finish();
     if (result == err::kNone && rename(temporary_.c_str(), target_.c_str()) != 0)
       result = ErrorNumberFromErrno(errno);
+    if (result == err::kNone && durable_) result = SyncFolderOf(target_);
     if (result != err::kNone) {
       unlink(temporary_.c_str());
     }
@@ -162,6 +171,7 @@ class ReplacingOutput : public BufferedOutput {
  private:
   std::string temporary_;
   std::string target_;
+  bool durable_;
   bool committed_ = false;
   bool finished_ = false;
   int finishResult_ = err::kNone;
@@ -171,6 +181,52 @@ std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return {};
   return path.substr(0, slash + 1);
+}
+
+int SyncFolderOf(const std::string& path) {
+  std::string folder = FolderOf(path);
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
+  close(fd);
+  return result;
+}
+
+// A read of the bytes `offset` up to `end` of an open file.
+class PosixRangeInput : public InputStream {
+ public:
+  PosixRangeInput(int fd, std::uint64_t offset, std::uint64_t end) : fd_(fd), at_(offset), end_(end) {}
+  ~PosixRangeInput() override { close(fd_); }
+  int Read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (at_ >= end_) return err::kNone;
+    if (end_ - at_ < size) size = static_cast<std::size_t>(end_ - at_);
+    for (;;) {
+      ssize_t n = pread(fd_, buffer, size, static_cast<off_t>(at_));
+      if (n >= 0) {
+        got = static_cast<std::size_t>(n);
+        at_ += got;
+        return err::kNone;
+      }
+      if (errno != EINTR || PendingSignal()) return errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
+    }
+  }
+
+ private:
+  int fd_;
+  std::uint64_t at_;
+  std::uint64_t end_;
+};
+
+int OpenRegularFile(const std::string& path, int& fd) {
+  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return err::kPathFileAccess;
+  }
+  return err::kNone;
 }
 
 }  // namespace
@@ -200,6 +256,46 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
     if (errno != EEXIST) return ErrorNumberFromErrno(errno);
   }
   return err::kPathFileAccess;
+}
+
+int PosixFileSystem::WriteNewDurable(const std::string& path, const std::string& modeOf,
+                                     std::unique_ptr<OutputStream>& stream) {
+  std::unique_ptr<OutputStream> plain;
+  if (int error = WriteNew(path, plain)) return error;
+  // Reopened as a durable output over the same temporary file.
+  auto* replacing = static_cast<ReplacingOutput*>(plain.get());
+  replacing->MakeDurable();
+  struct stat info {};
+  if (!modeOf.empty() && stat(modeOf.c_str(), &info) == 0) replacing->TakeMode(info.st_mode & 07777);
+  stream = std::move(plain);
+  return err::kNone;
+}
+
+int PosixFileSystem::OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                                    std::unique_ptr<InputStream>& stream) {
+  int fd = -1;
+  if (int error = OpenRegularFile(path, fd)) return error;
+  stream = std::make_unique<PosixRangeInput>(fd, offset, end > offset ? end : offset);
+  return err::kNone;
+}
+
+int PosixFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return ErrorNumberFromErrno(errno);
+  if (S_ISDIR(info.st_mode)) return err::kPathFileAccess;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return err::kNone;
+}
+
+std::string PosixFileSystem::AbsolutePath(const std::string& path) {
+  std::error_code failure;
+  auto absolute = std::filesystem::absolute(path, failure);
+  if (failure) return path;
+  return absolute.lexically_normal().string();
+}
+
+int PosixFileSystem::SyncFolder(const std::string& folder) {
+  return SyncFolderOf(folder.empty() || folder.back() == '/' ? folder : folder + "/");
 }
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
