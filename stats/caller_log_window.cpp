@@ -52,21 +52,38 @@ int EndOfLastLine(platform::FileSystem& files, const std::string& path, std::uin
   return kNone;
 }
 
-// Past the line feeds that belong to a CR counted last time.
+// Whether the line feeds at `start` belong to a line end counted last
+// time: they do when the bytes before them are a CR and line feeds only (a
+// CR takes every line feed that follows it); a lone line feed is a line end
+// of its own.
+int InsideCrLineEnd(platform::FileSystem& files, const std::string& path, std::uint64_t start, bool& inside) {
+  constexpr std::uint64_t kPiece = 4096;
+  inside = false;
+  std::string bytes;
+  for (std::uint64_t upTo = start; upTo > 0;) {
+    std::uint64_t begin = upTo - std::min(kPiece, upTo);
+    if (int error = files.ReadAt(path, begin, static_cast<std::size_t>(upTo - begin), bytes)) return error;
+    std::size_t at = bytes.find_last_not_of('\n');
+    if (at != std::string::npos) {
+      inside = bytes[at] == '\r';
+      return kNone;
+    }
+    upTo = begin;
+  }
+  return kNone;
+}
+
 int SkipRestOfLineEnd(platform::FileSystem& files, const std::string& path, std::uint64_t size,
                       std::uint64_t& start) {
-  if (start == 0) return kNone;
+  bool inside = false;
+  if (int error = InsideCrLineEnd(files, path, start, inside)) return error;
   std::string bytes;
-  if (int error = files.ReadAt(path, start - 1, 1, bytes)) return error;
-  if (bytes != "\r") return kNone;
-  while (start < size) {
-    if (int error = files.ReadAt(path, start, static_cast<std::size_t>(std::min<std::uint64_t>(size - start, 4096)),
-                                 bytes))
-      return error;
-    std::size_t lineFeeds = bytes.find_first_not_of('\n');
-    if (lineFeeds == std::string::npos) lineFeeds = bytes.size();
+  while (inside && start < size) {
+    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size - start, 4096));
+    if (int error = files.ReadAt(path, start, piece, bytes)) return error;
+    std::size_t lineFeeds = std::min(bytes.find_first_not_of('\n'), bytes.size());
     start += lineFeeds;
-    if (lineFeeds < bytes.size() || bytes.empty()) break;
+    if (lineFeeds < piece || bytes.empty()) break;
   }
   return kNone;
 }
