@@ -282,7 +282,8 @@ int PosixFileSystem::OpenInputRange(const std::string& path, std::uint64_t offse
 int PosixFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return ErrorNumberFromErrno(errno);
-  if (S_ISDIR(info.st_mode)) return err::kPathFileAccess;
+  // A pipe or a device has no size to count up to.
+  if (!S_ISREG(info.st_mode)) return err::kPathFileAccess;
   size = static_cast<std::uint64_t>(info.st_size);
   return err::kNone;
 }

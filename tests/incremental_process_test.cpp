@@ -1,0 +1,244 @@
+// Runs with /I as the whole program: however the caller log grows and
+// whenever a run dies, each line is counted once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/background_process.h"
+#include "support/process.h"
+
+namespace {
+
+using testsupport::BackgroundPeltrano;
+using testsupport::RunPeltrano;
+using testsupport::TempDir;
+using namespace std::chrono_literals;
+
+const std::string kDone = "Done!  See PELTRANO.RPT for statistics.\n";
+
+std::string Caller(const std::string& name) { return "12-20-26 (08:14) " + name + " (SPRINGFIELD, IL)  Node 1\r\n"; }
+std::string Message(const std::string& label) { return "      Message Left: " + label + " #1003 (To: ALL)\r\n"; }
+const std::string kOff = "      Off Normally (08:59)\r\n";
+const std::string kSeparator = std::string(79, '*') + "\r\n";
+
+// A PCBOARD.DAT whose caller log is C:\<folder>\CALLER.
+std::string PcboardDat(const std::string& folder) {
+  std::string pcboard;
+  for (int line = 1; line <= 95; ++line)
+    pcboard += (line == 30 ? "C:\\" + folder + "\\CALLER" : line == 90 ? "0" : "x") + std::string("\r\n");
+  return pcboard;
+}
+
+// A data folder with one node: PCB/PCBOARD.DAT and PCB/CALLER.
+struct Bbs {
+  TempDir dir;
+  Bbs() {
+    dir.Write("PCB/PCBOARD.DAT", PcboardDat("PCB"));
+    dir.Write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+    dir.Write("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n\"MARY SMITH\",\"002\"\r\n\"ANN LEE\",\"003\"\r\n");
+  }
+  testsupport::ProcessResult Run(const std::vector<std::string>& more = {"/I"}) {
+    std::vector<std::string> arguments = {"/F=C:\\PCB\\PCBOARD.DAT"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return RunPeltrano(dir.path(), arguments);
+  }
+  // What a run leaves that counts: the statistics files, the totals and
+  // the report.
+  std::map<std::string, std::string> Counts() const {
+    std::map<std::string, std::string> files;
+    for (const auto& name : dir.Names())
+      if (name.starts_with("PELTRANO.") && name != "PELTRANO.POS" && name != "PELTRANO.LCK" &&
+          name != "PELTRANO.DAT" && name != "PELTRANO.LST")
+        files[name] = dir.Read(name);
+    return files;
+  }
+};
+
+// Three monitored users and some who are not; a call without a logoff
+// line, a monitored call ended by an unmonitored caller, equal counts in
+// several conferences, a user who calls twice, lines of every kind.
+std::string SmallLog() {
+  return kSeparator + Caller("JOHN DOE") + Message("RIME") + Message("FIDONET") + kOff + Caller("PETER PAN") +
+         Message("RIME") + kOff + Caller("Mary Smith") + Message("INTELEC") + "\r\n" + Message("RIME") +
+         Caller("SYSOP") + Message("MAIN BOARD") + Caller("ANN LEE") + kOff + kSeparator + Caller("JOHN DOE") +
+         Message("INTELEC") + Message("MAIN BOARD") + "      Off Abnormally (09:10)\r\n" + Caller("MARY SMITH") +
+         Message("FIDONET") + Message("MAIN BOARD");
+}
+
+std::map<std::string, std::string> WholeRun(const std::string& log) {
+  Bbs whole;
+  whole.dir.Write("PCB/CALLER", log);
+  auto result = whole.Run({});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  return whole.Counts();
+}
+
+std::map<std::string, std::string> PiecesRun(const std::string& log, const std::vector<std::size_t>& cuts) {
+  Bbs bbs;
+  for (std::size_t cut : cuts) {
+    bbs.dir.Write("PCB/CALLER", log.substr(0, cut));
+    auto result = bbs.Run();
+    EXPECT_EQ(result.exitStatus, 0) << "cut at " << cut << ": " << result.err;
+    EXPECT_EQ(result.out, kDone) << "cut at " << cut;
+  }
+  return bbs.Counts();
+}
+
+std::vector<std::size_t> OffsetsOf(const std::string& log, const std::string& text, std::size_t shift = 0) {
+  std::vector<std::size_t> offsets;
+  for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+    offsets.push_back(at + shift);
+  return offsets;
+}
+
+TEST(IncrementalProcess, EveryWayOfCuttingTheLogCountsAsOneWholeRun) {
+  const std::string log = SmallLog();
+  const auto whole = WholeRun(log);
+  ASSERT_TRUE(whole.count("PELTRANO.001") && whole.count("PELTRANO.CNF") && whole.count("PELTRANO.RPT"));
+  struct Cutting {
+    const char* what;
+    std::vector<std::size_t> cuts;
+  };
+  auto ending = [&](std::vector<std::size_t> cuts) {
+    cuts.push_back(log.size());
+    return cuts;
+  };
+  const std::vector<Cutting> cuttings = {
+      {"at every caller line", ending(OffsetsOf(log, "12-20-26"))},
+      {"inside calls, after each message", ending(OffsetsOf(log, "(To: ALL)\r\n", 11))},
+      {"inside lines", ending(OffsetsOf(log, "Left:"))},
+      {"between CR and LF", ending(OffsetsOf(log, "\r\n", 1))},
+      {"nothing new between runs", {0, 0, log.size() / 2, log.size() / 2, log.size(), log.size()}},
+  };
+  for (const auto& cutting : cuttings) EXPECT_EQ(PiecesRun(log, cutting.cuts), whole) << cutting.what;
+}
+
+TEST(IncrementalProcess, ALogGrowingOneByteAtATimeCountsAsOneWholeRun) {
+  const std::string log = Caller("JOHN DOE") + Message("RIME") + Message("FIDONET") + Caller("ANN LEE") +
+                          Message("FIDONET") + kOff + Caller("JOHN DOE") + Message("RIME");
+  std::vector<std::size_t> everyByte;
+  for (std::size_t cut = 1; cut <= log.size(); ++cut) everyByte.push_back(cut);
+  EXPECT_EQ(PiecesRun(log, everyByte), WholeRun(log));
+}
+
+TEST(IncrementalProcess, ANewLogIsCountedFromItsStartAndSaysSo) {
+  struct Change {
+    const char* what;
+    std::string before;
+    std::string after;
+  };
+  const std::string first = Caller("JOHN DOE") + Message("RIME") + Message("RIME") + kOff;
+  const std::vector<Change> changes = {
+      {"rotated", first, Caller("JOHN DOE") + Message("FIDONET") + kOff + Caller("JOHN DOE") + Message("RIME") +
+                             Message("RIME") + kOff + Message("INTELEC")},
+      {"truncated", first, Caller("JOHN DOE") + Message("FIDONET")},
+  };
+  for (const auto& change : changes) {
+    Bbs bbs;
+    bbs.dir.Write("PCB/CALLER", change.before);
+    ASSERT_EQ(bbs.Run().exitStatus, 0);
+    bbs.dir.Write("PCB/CALLER", change.after);
+    auto result = bbs.Run();
+    EXPECT_EQ(result.exitStatus, 0) << change.what << result.err;
+    std::string path = std::filesystem::canonical(bbs.dir.path()).string() + "/PCB/CALLER";
+    EXPECT_EQ(result.out, "New caller log: " + path + " is counted from its start.\n" + kDone) << change.what;
+    // The first log's counts stay; the new log adds all of its own.
+    Bbs expected;
+    expected.dir.Write("PCB/CALLER", change.before + change.after);
+    ASSERT_EQ(expected.Run({}).exitStatus, 0);
+    EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), expected.dir.Read("PELTRANO.001")) << change.what;
+    // Counted once, the next run finds nothing new and says nothing.
+    result = bbs.Run();
+    EXPECT_EQ(result.out, kDone) << change.what;
+    EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), expected.dir.Read("PELTRANO.001")) << change.what;
+  }
+}
+
+TEST(IncrementalProcess, TwoNodesInOneFolderAddUpAndEachLogIsCountedOnce) {
+  const std::string node1 = Caller("JOHN DOE") + Message("RIME") + kOff + Caller("MARY SMITH") + Message("RIME");
+  const std::string node2 = Caller("ANN LEE") + Message("FIDONET") + kOff + Caller("JOHN DOE") + Message("INTELEC");
+  Bbs bbs;
+  for (const char* node : {"NODE1", "NODE2"}) bbs.dir.Write(std::string(node) + "/PCBOARD.DAT", PcboardDat(node));
+  bbs.dir.Write("NODE1/CALLER", node1);
+  bbs.dir.Write("NODE2/CALLER", node2);
+  for (int round = 0; round < 2; ++round) {
+    for (const char* node : {"NODE1", "NODE2"}) {
+      auto result = RunPeltrano(bbs.dir.path(), {std::string("/F=C:\\") + node + "\\PCBOARD.DAT", "/I"});
+      EXPECT_EQ(result.exitStatus, 0) << result.err;
+    }
+  }
+  // As one run over the first node's log followed by the second's.
+  EXPECT_EQ(bbs.Counts(), WholeRun(node1 + node2));
+  std::string positions = bbs.dir.Read("PELTRANO.POS");
+  EXPECT_NE(positions.find("/NODE1/CALLER\",\"" + std::to_string(node1.size()) + "\""), std::string::npos);
+  EXPECT_NE(positions.find("/NODE2/CALLER\",\"" + std::to_string(node2.size()) + "\""), std::string::npos);
+}
+
+TEST(IncrementalProcess, AResetStartsTheCountingOver) {
+  Bbs bbs;
+  bbs.dir.Write("PCB/CALLER", SmallLog());
+  ASSERT_EQ(bbs.Run().exitStatus, 0);
+  ASSERT_TRUE(bbs.dir.Exists("PELTRANO.POS"));
+  auto result = bbs.Run({"/S", "/I"});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  // The report differs only in its start date.
+  auto counts = bbs.Counts();
+  auto whole = WholeRun(SmallLog());
+  counts.erase("PELTRANO.RPT");
+  whole.erase("PELTRANO.RPT");
+  EXPECT_EQ(counts, whole);
+}
+
+// A long log: one run takes long enough to be killed in every phase.
+std::string LongLog(int calls) {
+  static const char* const kNames[] = {"JOHN DOE", "SOMEONE", "MARY SMITH", "ANN LEE", "OTHER"};
+  static const char* const kConfs[] = {"RIME", "FIDONET", "INTELEC", "MAIN BOARD", "LOCAL"};
+  std::string log;
+  for (int call = 0; call < calls; ++call) {
+    log += kSeparator + Caller(kNames[call % 5]);
+    for (int message = 0; message < call % 4; ++message) log += Message(kConfs[(call + message) % 5]);
+    if (call % 3) log += kOff;
+  }
+  return log;
+}
+
+TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterruptedRun) {
+  const std::string log = LongLog(60000);
+  const std::vector<std::size_t> pieces = {log.size() / 3 + 17, log.size()};
+  // How long an uninterrupted run takes, so the kills fall inside runs.
+  Bbs timing;
+  timing.dir.Write("PCB/CALLER", log);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(timing.Run().exitStatus, 0);
+  auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<long> moment(0, runTime.count() + 20000);
+  Bbs bbs;
+  int killed = 0;
+  for (std::size_t piece : pieces) {
+    bbs.dir.Write("PCB/CALLER", log.substr(0, piece));
+    for (int kill = 0; kill < 6; ++kill) {
+      BackgroundPeltrano run(bbs.dir.path(), {"/F=C:\\PCB\\PCBOARD.DAT", "/I"});
+      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+      run.Send(SIGKILL);
+      auto result = run.Wait();
+      killed += result.exitStatus == 128 + SIGKILL;
+    }
+    auto result = bbs.Run();
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+  }
+  EXPECT_GT(killed, 3);
+  EXPECT_EQ(bbs.Counts(), WholeRun(log));
+  for (const auto& name : bbs.dir.Names())
+    EXPECT_FALSE(name.ends_with(".NEW") || name.ends_with(".tmp") || name == "PELTRANO.JNL") << name;
+}
+
+}  // namespace
