@@ -9,6 +9,7 @@
 #include "core/help_screen.h"
 #include "core/locations.h"
 #include "core/state.h"
+#include "core/version.h"
 #include "menu/main_menu.h"
 #include "platform/host.h"
 #include "stats/pcboard_config.h"

@@ -5,6 +5,7 @@
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "store/user_list.h"
+#include "textui/status_row.h"
 
 namespace menu {
 namespace {
@@ -25,9 +26,9 @@ constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 bool AddOneName() {
   std::string name = PromptUserName();
   ShowStatusMessage("Is this correct [Y/n] ? " + name);
-  char answer = WaitYesNo(true);
-  if (answer == kEsc) return false;  // nothing written; earlier names wait for the next save
-  if (answer == 'N') return true;
+  Answer answer = WaitYesNo(true);
+  if (answer == Answer::kEsc) return false;  // nothing written; earlier names wait for the next save
+  if (answer == Answer::kNo) return true;
 
   store::AddResult result = store::AddUserName(name);
   switch (result.outcome) {
@@ -51,9 +52,9 @@ bool AddOneName() {
       break;
   }
   platform::Console& console = platform::TheHost().console();
-  console.Locate(23, 50);
+  console.Locate(textui::kStatusRow, 50);
   console.WriteLine("| Enter more? [Y/N]");
-  if (WaitYesNo(false) == 'Y') return true;
+  if (WaitYesNo(false) == Answer::kYes) return true;
   store::SaveUserList();
   return false;
 }

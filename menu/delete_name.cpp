@@ -14,12 +14,12 @@ void DeleteUserNameDialog() {
   for (;;) {
     name = PromptUserName();
     ShowStatusMessage("Is this correct [Y/n] ? " + name);
-    char answer = WaitYesNo(true);
-    if (answer == kEsc) {
+    Answer answer = WaitYesNo(true);
+    if (answer == Answer::kEsc) {
       screen.Restore();
       return;
     }
-    if (answer == 'Y') break;
+    if (answer == Answer::kYes) break;
   }
   BeginStatusText();
   platform::Console& console = platform::TheHost().console();

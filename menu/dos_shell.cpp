@@ -4,7 +4,6 @@
 #include "menu/menu_actions.h"
 #include "platform/host.h"
 #include "textui/window_stack.h"
-#include "textui/window_state.h"
 
 namespace menu {
 
@@ -24,10 +23,9 @@ void DropToDosShell() {
   int result = host.shell().RunInteractiveShell();
   host.display().Resume();
   if (result != 0) core::RaiseError(result, core::loc::kShell);
-  // As MenuStart: everything drawn anew, the bar on item 1; the list is
-  // not read again.
+  // As MenuStart: everything drawn anew (the menu loop puts the bar on
+  // item 1); the list is not read again.
   DrawMenuScreen();
-  textui::Win().MenuDefault = 1;
 }
 
 }  // namespace menu

@@ -59,8 +59,9 @@ void ShowExitScreen() {
   int number = 0;
   for (const ExitWindow& window : kExitWindows) {
     ++number;
-    textui::WOPEN(window.top, window.left, window.height, window.width,
-                  textui::COLATTR(window.foreground, window.background), window.frame, 1, 1);
+    textui::WOPEN({.top = window.top, .left = window.left, .height = window.height, .width = window.width,
+                   .attr = textui::COLATTR(window.foreground, window.background), .frame = window.frame,
+                   .shadow = textui::Shadow::kLeft, .grow = true});
     for (const ExitText& text : kExitTexts) {
       if (text.window != number) continue;
       if (text.column > 0)

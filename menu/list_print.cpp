@@ -9,6 +9,7 @@
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "store/status_line.h"
+#include "textui/status_row.h"
 
 namespace menu {
 namespace {
@@ -57,9 +58,9 @@ std::string ListPrintout() {
 void PrintUserNames() {
   if (core::State().UserCount == 0) return;
   ShowStatusMessage("Ready Printer and Press Any Key");
-  if (core::WaitKey()[0] == kEsc) return;
+  if (core::WaitKey() == platform::Key::kEsc) return;
   platform::Host& host = platform::TheHost();
-  host.console().Locate(23, 40);
+  host.console().Locate(textui::kStatusRow, 40);
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
   // No spooler gives the printer's time-out (24), a refused job its I/O

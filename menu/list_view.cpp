@@ -30,7 +30,8 @@ void ViewUserNames() {
   core::ProgramState& s = core::State();
   if (s.UserCount == 0) return;
   platform::Console& console = platform::TheHost().console();
-  textui::WOPEN(2, 3, 18, 60, textui::COLATTR(15, 6), 1, 0, 1);
+  textui::WOPEN({.top = 2, .left = 3, .height = 18, .width = 60, .attr = textui::COLATTR(15, 6), .frame = 1,
+                 .shadow = textui::Shadow::kNone, .grow = true});
   textui::WTITLE(1, kTitle);
   textui::WPRINTC(1, kColumnHeader);
   console.SetColors(15, 6);
@@ -45,7 +46,7 @@ void ViewUserNames() {
     console.WriteLine(NameAsViewed(s.UserList[i].name));
     if (viewLineCount == kLinesPerPage) {
       textui::WPRINTC(17, kPagePrompt);
-      if (core::WaitKey() == std::string(1, '\x1b')) {
+      if (core::WaitKey() == platform::Key::kEsc) {
         stopListing = true;
       } else {
         viewLineCount = 0;

@@ -6,7 +6,7 @@ namespace menu {
 // by handing over to the statistics run.
 //
 // MenuStart draws the whole menu screen (the stippled background, the menu
-// window and its title), puts the bar on item 1 and enters MenuLoop.
+// window and its title) and enters MenuLoop, whose bar starts on item 1.
 [[noreturn]] void MenuStart();
 
 // The selection loop over the open menu window: every action comes back

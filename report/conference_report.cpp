@@ -7,6 +7,7 @@
 #include "report/report_lines.h"
 #include "store/global_conf.h"
 #include "store/status_line.h"
+#include "textui/status_row.h"
 
 namespace report {
 namespace {
@@ -24,7 +25,7 @@ void WriteConferenceReport(core::OutputFile& report) {
   core::ProgramState& s = core::State();
   report.SetLocation(core::loc::kConfReportWrite);
   store::ClearStatusLine();
-  platform::TheHost().console().Locate(23, 2);
+  platform::TheHost().console().Locate(textui::kStatusRow, 2);
   ShowProgress("Writing Conference Report ..");
   WriteReportHeader(report, "Peltrano v1.0 Conf Report");
   ShowProgress("Sorting ..");

@@ -8,13 +8,14 @@
 #include "report/elapsed_days.h"
 #include "report/user_report.h"
 #include "store/status_line.h"
+#include "textui/status_row.h"
 
 namespace report {
 
 void WriteReports() {
   store::ClearStatusLine();
   platform::Console& console = platform::TheHost().console();
-  console.Locate(23, 2);
+  console.Locate(textui::kStatusRow, 2);
   console.SetColors(13, 9);
   console.WriteLine("Writing User Report ..");
   platform::TheHost().display().Changed();

@@ -7,11 +7,12 @@
 #include "report/report_lines.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
+#include "textui/status_row.h"
 
 namespace report {
 namespace {
 
-constexpr int kStatusRow = 23;
+using textui::kStatusRow;
 constexpr int kNameColumn = 35;
 constexpr int kNameBlanks = 24;
 constexpr int kLastStatusColumn = 79;  // a long name is cut here, never wrapped

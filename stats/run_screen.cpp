@@ -6,12 +6,13 @@
 #include "platform/host.h"
 #include "store/status_line.h"
 #include "textui/direct_video.h"
+#include "textui/status_row.h"
 #include "textui/window_stack.h"
 
 namespace stats {
 namespace {
 
-constexpr int kStatusRow = 23;
+using textui::kStatusRow;
 constexpr int kLineNumberColumn = 21;
 constexpr int kNameColumn = 35;
 constexpr std::string_view kNameBlanks = "                        ";  // 24
@@ -42,7 +43,8 @@ platform::Console& Console() { return platform::TheHost().console(); }
 void DrawRunScreen() {
   const core::ProgramState& s = core::State();
   textui::QFILL(1, 1, 24, 80, 32, textui::COLATTR(0, 9));
-  textui::WOPEN(4, 6, 10, 70, textui::COLATTR(15, 2), 2, 2, 1);
+  textui::WOPEN({.top = 4, .left = 6, .height = 10, .width = 70, .attr = textui::COLATTR(15, 2), .frame = 2,
+                 .shadow = textui::Shadow::kRight, .grow = true});
   textui::WTITLE(1, "[ Peltrano v1.0 ]");
   textui::WPRINTC(2, "Location of PCBoard.Dat = " + s.PcbDatPath);
   textui::WPRINTC(6, "Using " + s.CallerLogPath + " for input");

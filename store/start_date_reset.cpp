@@ -12,11 +12,12 @@
 #include "store/start_date_file.h"
 #include "store/status_line.h"
 #include "store/user_list.h"
+#include "textui/status_row.h"
 
 namespace store {
 namespace {
 
-constexpr int kRow = 23;
+constexpr int kRow = textui::kStatusRow;
 constexpr std::size_t kDateLength = 10;
 constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
 constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";

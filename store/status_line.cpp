@@ -5,11 +5,12 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/host.h"
+#include "textui/status_row.h"
 
 namespace store {
 namespace {
 
-constexpr int kRow = 23;
+constexpr int kRow = textui::kStatusRow;
 
 struct StatusField {
   int column;

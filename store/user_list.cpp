@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "store/pair_file.h"
 #include "store/status_line.h"
+#include "textui/status_row.h"
 
 namespace store {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kListFile = "PELTRANO.LST";
 constexpr const char* kBackupFile = "PELTRANO.BAK";
 constexpr const char* kStatsPrefix = "PELTRANO.";
-constexpr int kRow = 23;
+constexpr int kRow = textui::kStatusRow;
 
 platform::Console& Console() { return platform::TheHost().console(); }
 

@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "store/pair_file.h"
 #include "store/user_list.h"
+#include "textui/status_row.h"
 
 namespace store {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 void ShowFileState(const char* text) {
   platform::Console& console = platform::TheHost().console();
   console.SetColors(14, 9);
-  console.Locate(23, 72);
+  console.Locate(textui::kStatusRow, 72);
   console.WriteLine(text);
 }
 

@@ -13,7 +13,7 @@
 namespace menutest {
 
 constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
+constexpr platform::Key kEsc = platform::Key::kEsc;
 constexpr int kUp = 72;
 constexpr int kDown = 80;
 constexpr int kLeft = 75;
@@ -87,7 +87,7 @@ struct MenuSession {
     return watched;
   }
   void Type(const std::string& text) { host.keys->Type(text); }
-  void Key(const std::string& key) { host.keys->keys.push_back(key); }
+  void Key(platform::Key key) { host.keys->keys.push_back(key); }
   void Extended(int scanCode) { host.keys->Extended(scanCode); }
   // Moves the bar from item 1 to item n and chooses it.
   void Choose(int item) {

@@ -46,7 +46,7 @@ TEST(ListView, PageTurnsOnAnyKeyButEsc) {
     MenuSession menu(NumberedNames(16));
     menu.Choose(2);
     if (scanOrKey > 0)
-      menu.Key(std::string(1, static_cast<char>(scanOrKey)));
+      menu.Key(platform::Key::Plain(static_cast<unsigned char>(scanOrKey)));
     else
       menu.Extended(-scanOrKey);
     ASSERT_EQ(menu.Run(), kWaiting) << scanOrKey;

@@ -39,7 +39,7 @@ class RecordingPauser : public platform::Pauser {
 class RecordingKeys : public testsupport::ScriptedKeys {
  public:
   explicit RecordingKeys(StatusRecorder& recorder) : recorder_(recorder) {}
-  std::string ReadKey() override {
+  std::optional<platform::Key> ReadKey() override {
     recorder_.atKeys.push_back(StatusText());
     return ScriptedKeys::ReadKey();
   }

@@ -8,7 +8,9 @@
 //   window_demo --quick  writes one end line, holding an escape sequence as
 //                        a caller name from a file might, and ends before
 //                        anything has to be drawn.
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "core/error_trap.h"
 #include "core/state.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-const char* const kItems[] = {"First item", "Second item", "Run a shell", "Quit"};
+constexpr std::array<std::string_view, 4> kItems = {"First item", "Second item", "Run a shell", "Quit"};
 
 // As the DOS shell of the menu does it: the terminal goes back to its
 // normal mode while the shell runs and is taken back and redrawn after.
@@ -42,19 +44,14 @@ int RunDemo(bool quick) {
   try {
     textui::QFILL(1, 1, 24, 80, 177, textui::COLATTR(0, 7));
     textui::QPRINT(25, 1, "blinking", textui::COLATTR(20, 1));
-    textui::WOPEN(4, 10, 6, 60, textui::COLATTR(15, 2), 2, 2, 1);
+    textui::WOPEN({.top = 4, .left = 10, .height = 6, .width = 60, .attr = textui::COLATTR(15, 2), .frame = 2,
+                   .shadow = textui::Shadow::kRight, .grow = true});
     textui::WTITLE(1, "[ Window demo ]");
-    textui::WindowState& w = textui::Win();
-    for (int i = 1; i <= 4; ++i) w.MenuItems[i] = kItems[i - 1];
-    w.MenuCount = 4;
-    w.MenuDefault = 1;
-    w.MenuChoice = 0;
-    for (;;) {
-      textui::WMENU();
-      if (w.MenuChoice == w.MenuCount) break;
-      if (w.MenuChoice == 3) RunShell();
-      textui::QPRINT(24, 2, "Chosen: " + std::string(kItems[w.MenuChoice - 1]) + "   ",
-                     textui::COLATTR(14, 1));
+    for (int choice = 1;;) {
+      choice = textui::WMENU({.items = kItems, .start = choice});
+      if (choice == static_cast<int>(kItems.size())) break;
+      if (choice == 3) RunShell();
+      textui::QPRINT(24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ", textui::COLATTR(14, 1));
     }
     textui::WCLOSE();
     platform::TheHost().console().Locate(23, 1);
