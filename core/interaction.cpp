@@ -23,16 +23,13 @@ bool Storable(unsigned char key) { return key >= 32 || key == '\t'; }
 Key WaitKey() {
   platform::Host& host = platform::TheHost();
   host.display().Flush();
-  for (;;) {
-    CheckInterrupt();
-    std::optional<Key> key = host.keys().ReadKey();
-    CheckInterrupt();
-    if (key) return *key;
-    // No key and no signal: there is no keyboard to wait for. This is never
-    // a tolerant file operation, so it always ends the program (going round
-    // the loop again would wait for ever).
-    throw FatalError{platform::err::kDeviceTimeout, loc::kKeyboard};
-  }
+  CheckInterrupt();
+  std::optional<Key> key = host.keys().ReadKey();
+  CheckInterrupt();
+  // No key and no signal: there is no keyboard to wait for, and waiting
+  // again would wait for ever.
+  if (!key) RaiseError(platform::err::kDeviceTimeout, loc::kKeyboard);
+  return *key;
 }
 
 std::string FirstItemOfLine(const std::string& line) {

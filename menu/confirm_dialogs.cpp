@@ -4,8 +4,7 @@
 
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
-#include "stats/statistics_run.h"
-#include "store/start_date_reset.h"
+#include "stats/start_date_reset.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
 
@@ -37,7 +36,7 @@ textui::WindowOptions Dialog(textui::WindowOptions window) {
 
 }  // namespace
 
-void StartDateResetDialog() {
+void StartDateResetDialog(store::RunData& run) {
   textui::WOPEN(Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
   textui::WTITLE(1, "[ RESET Start Date and Stats ]");
   int row = 2;
@@ -50,22 +49,22 @@ void StartDateResetDialog() {
   if (yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen;
-    store::ResetStartDate();
+    stats::ResetStartDate(run);
     screen.Restore();
   }
 }
 
-void QuitDialog() {
+bool QuitDialog() {
   textui::WOPEN(Dialog({.top = 16, .left = 25, .height = 4, .width = 30}));
   textui::WTITLE(2, "[ QUIT?  Please Confirm ]");
   if (ChoseYes()) {
     textui::WCLOSE();
     textui::WCLOSE();
     ShowExitScreen();
+    return true;
   }
   textui::WCLOSE();
+  return false;
 }
-
-void ExecuteProgramNow() { stats::RunStatistics(); }
 
 }  // namespace menu

@@ -8,7 +8,7 @@
 
 namespace menu {
 
-void DeleteUserNameDialog() {
+void DeleteUserNameDialog(store::RunData& run) {
   ScreenOutsideStatusLine screen;
   std::string name;
   for (;;) {
@@ -24,10 +24,10 @@ void DeleteUserNameDialog() {
   BeginStatusText();
   platform::Console& console = platform::TheHost().console();
   console.Write("Deleting User ..");
-  if (store::DeleteUserName(name) == store::DeleteOutcome::kDeleted) {
+  if (store::DeleteUserName(run.Users, name) == store::DeleteOutcome::kDeleted) {
     console.WriteLine("Done!");
     core::PauseSeconds(1);
-    store::SaveUserList();
+    SaveUserList(run.Users);
   } else {
     core::Beep();
     console.WriteLine("Name not found in list!");

@@ -7,7 +7,7 @@
 
 namespace menu {
 
-void DropToDosShell() {
+void DropToDosShell(store::RunData&) {
   textui::WCLOSE();
   platform::Host& host = platform::TheHost();
   platform::Console& console = host.console();
@@ -23,8 +23,8 @@ void DropToDosShell() {
   int result = host.shell().RunInteractiveShell();
   host.display().Resume();
   if (result != 0) core::RaiseError(result, core::loc::kShell);
-  // As MenuStart: everything drawn anew (the menu loop puts the bar on
-  // item 1); the list is not read again.
+  // As at the start of the menu: everything drawn anew, the bar on item 1; the list is
+  // not read again.
   DrawMenuScreen();
 }
 

@@ -1,5 +1,4 @@
 // The screen the menu leaves behind when the sysop quits.
-#include "core/error_trap.h"
 #include "core/interaction.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
@@ -74,7 +73,6 @@ void ShowExitScreen() {
   host.console().Locate(21, 1);
   host.console().LineEnd();
   host.display().Changed();
-  core::EndProgram(core::exit_status::kDone);
 }
 
 }  // namespace menu

@@ -1,6 +1,5 @@
-// Item 2: UserList in a window, fifteen positions a page.
+// Item 2: the list in a window, fifteen positions a page.
 #include "core/interaction.h"
-#include "core/state.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
 #include "textui/window_stack.h"
@@ -26,9 +25,9 @@ std::string NameAsViewed(const std::string& name) {
 
 }  // namespace
 
-void ViewUserNames() {
-  core::ProgramState& s = core::State();
-  if (s.UserCount == 0) return;
+void ViewUserNames(store::RunData& run) {
+  const store::UserList& users = run.Users;
+  if (users.empty()) return;
   platform::Console& console = platform::TheHost().console();
   textui::WOPEN({.top = 2, .left = 3, .height = 18, .width = 60, .attr = textui::COLATTR(15, 6), .frame = 1,
                  .shadow = textui::Shadow::kNone, .grow = true});
@@ -38,12 +37,12 @@ void ViewUserNames() {
 
   int viewLineCount = 0;
   bool stopListing = false;
-  for (int i = 1; i <= s.UserCount; ++i) {
+  for (const store::UserEntry& user : users) {
     ++viewLineCount;
     textui::WLOCATE(viewLineCount + 1, 14);
-    console.WriteLine(s.UserList[i].fileNumber);
+    console.WriteLine(user.fileNumber);
     textui::WLOCATE(viewLineCount + 1, 30);
-    console.WriteLine(NameAsViewed(s.UserList[i].name));
+    console.WriteLine(NameAsViewed(user.name));
     if (viewLineCount == kLinesPerPage) {
       textui::WPRINTC(17, kPagePrompt);
       if (core::WaitKey() == platform::Key::kEsc) {

@@ -1,10 +1,10 @@
 #include "menu/main_menu.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "menu/menu_actions.h"
-#include "store/status_line.h"
 #include "textui/direct_video.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
@@ -26,20 +26,35 @@ constexpr std::array<std::string_view, kItemCount> kMenuItems = {
 };
 
 // The dispatch on the item chosen: the item the bar comes back on after
-// the action, and the action.
+// the action, and the action, which may end the menu.
+using MenuStep = std::optional<MenuResult>;
 struct MenuAction {
   int defaultAfter;
-  void (*run)();
+  MenuStep (*run)(store::RunData& run);
 };
+
+// An action after which the menu goes on.
+template <void (*Action)(store::RunData&)>
+MenuStep ThenStay(store::RunData& run) {
+  Action(run);
+  return std::nullopt;
+}
+
+MenuStep RunNow(store::RunData&) { return MenuResult::kRunNow; }
+MenuStep QuitIfConfirmed(store::RunData&) {
+  if (QuitDialog()) return MenuResult::kQuit;
+  return std::nullopt;
+}
+
 const MenuAction kDispatch[kItemCount] = {
-    {1, AddUserNames},
-    {2, ViewUserNames},
-    {3, PrintUserNames},
-    {1, DropToDosShell},  // the menu screen is drawn anew, as at the start
-    {5, DeleteUserNameDialog},
-    {6, ExecuteProgramNow},  // never comes back
-    {7, StartDateResetDialog},
-    {8, QuitDialog},
+    {1, ThenStay<AddUserNames>},
+    {2, ThenStay<ViewUserNames>},
+    {3, ThenStay<PrintUserNames>},
+    {1, ThenStay<DropToDosShell>},  // the menu screen is drawn anew, as at the start
+    {5, ThenStay<DeleteUserNameDialog>},
+    {6, RunNow},
+    {7, ThenStay<StartDateResetDialog>},
+    {8, QuitIfConfirmed},
 };
 
 constexpr const char* kMenuTitle = "[ Peltrano v1.0 ]";
@@ -54,20 +69,20 @@ void DrawMenuScreen() {
   textui::WTITLE(1, kMenuTitle);
 }
 
-void MenuStart() {
+MenuResult MenuStart(store::RunData& run) {
   DrawMenuScreen();
-  MenuLoop();
+  return MenuLoop(run);
 }
 
-void MenuLoop() {
+MenuResult MenuLoop(store::RunData& run) {
   int menuDefault = 1;
   for (;;) {
-    store::ShowStatusInfo();
+    ShowStatusInfo(run);
     int choice = textui::WMENU({.items = kMenuItems, .start = menuDefault});
     if (choice < 1 || choice > kItemCount) continue;
     const MenuAction& action = kDispatch[choice - 1];
     menuDefault = action.defaultAfter;
-    action.run();
+    if (MenuStep end = action.run(run)) return *end;
   }
 }
 

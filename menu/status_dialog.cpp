@@ -3,7 +3,7 @@
 #include "core/interaction.h"
 #include "core/text.h"
 #include "platform/host.h"
-#include "store/status_line.h"
+#include "textui/status_line.h"
 #include "textui/status_row.h"
 
 namespace menu {
@@ -16,7 +16,7 @@ constexpr int kStatusLastColumn = 79;
 }  // namespace
 
 void BeginStatusText() {
-  store::ClearStatusLine();
+  textui::ClearStatusLine();
   platform::Console& console = platform::TheHost().console();
   console.Locate(kStatusRow, kStatusFirstColumn);
   console.SetColors(14, 1);

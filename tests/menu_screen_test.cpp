@@ -2,7 +2,6 @@
 // the exit screen.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "menu_fixture.h"
 #include "textui/window_state.h"
 
@@ -146,7 +145,7 @@ TEST(StartDateDialog, YesResetsWithTheTypedDateNoChangesNothing) {
     menu.Choose(7);
     menu.Type("\r01-02-2027\r");
     ASSERT_EQ(menu.Run(), kWaiting);
-    EXPECT_EQ(core::State().StartDate, "01-02-2027");
+    EXPECT_EQ(menu.run.Dat.StartDate, "01-02-2027");
     EXPECT_FALSE(menu.host.Exists("PELTRANO.CNF"));
     EXPECT_EQ(menu.BarRow(), 11);
     EXPECT_EQ(menu.Text(16, 25, 3), std::string(3, '\xB1'));  // the dialog is gone
@@ -158,7 +157,7 @@ TEST(StartDateDialog, YesResetsWithTheTypedDateNoChangesNothing) {
     menu.Key(menutest::kEsc);
     ASSERT_EQ(menu.Run(), kWaiting);
     EXPECT_TRUE(menu.host.Exists("PELTRANO.CNF"));
-    EXPECT_EQ(core::State().StartDate, "12-22-2026");
+    EXPECT_EQ(menu.run.Dat.StartDate, "12-22-2026");
   }
 }
 

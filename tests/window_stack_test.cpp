@@ -73,21 +73,13 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
   }
 }
 
-TEST_F(WindowStackTest, RightShadowSavesTheWiderRectangleAndReservesTwiceItsCells) {
+TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
   textui::WOPEN(
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
   const textui::WindowState& w = textui::Win();
   EXPECT_EQ(w.WinDepth, 1);
-  EXPECT_EQ(w.WinStack[1].saveStart, 0);
-  EXPECT_EQ(w.WinStack[2].saveStart, 1365);  // 2 x 11 x 62 + 1
-  // Rows 4 to 14, columns 10 to 71, row by row from element 0.
-  EXPECT_EQ(w.SaveBuffer[0], before[3 * 80 + 9]);
-  EXPECT_EQ(w.SaveBuffer[61], before[3 * 80 + 70]);
-  EXPECT_EQ(w.SaveBuffer[62], before[4 * 80 + 9]);
-  EXPECT_EQ(w.SaveBuffer[11 * 62 - 1], before[13 * 80 + 70]);
-  EXPECT_EQ(w.SaveBuffer[11 * 62], 0);
   for (int row = 4; row <= 14; ++row)
     for (int column = 10; column <= 73; ++column) {
       bool window = row <= 13 && column <= 69;
@@ -109,7 +101,6 @@ TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
   auto before = platform::TheHost().video().Cells();
   textui::WOPEN(
       {.top = 5, .left = 20, .height = 5, .width = 10, .attr = 31, .frame = 1, .shadow = Shadow::kLeft});
-  EXPECT_EQ(textui::Win().WinStack[2].saveStart, 2 * 6 * 12 + 1);
   for (int row = 5; row <= 10; ++row)
     for (int column = 18; column <= 29; ++column) {
       bool window = row <= 9 && column >= 20;

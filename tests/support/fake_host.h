@@ -109,7 +109,7 @@ class CapturedOutput : public platform::TextOutput {
 
 // Installs fakes for everything but the files, which are real and live in a
 // fresh temporary folder that becomes the current directory. Resets the
-// program state. Undoes all of it on destruction.
+// window stack, the one program-wide state besides the screen. Undoes all of it on destruction.
 class FakeHost {
  public:
   FakeHost();

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "core/error_trap.h"
-#include "core/state.h"
+#include "core/run_outcome.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -35,12 +35,9 @@ void RunShell() {
   host.display().Resume();
 }
 
-int RunDemo(bool quick) {
+core::RunOutcome RunDemo(bool quick) {
   textui::CreateWindowStack();
-  if (quick) {
-    core::ShowEndLine("Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
-    return 0;
-  }
+  if (quick) return core::EndWithLine(0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
   try {
     textui::QFILL(1, 1, 24, 80, 177, textui::COLATTR(0, 7));
     textui::QPRINT(25, 1, "blinking", textui::COLATTR(20, 1));
@@ -55,11 +52,9 @@ int RunDemo(bool quick) {
     }
     textui::WCLOSE();
     platform::TheHost().console().Locate(23, 1);
-    core::ShowEndLine("Window demo ended.");
-    return 0;
+    return core::EndWithLine(0, "Window demo ended.");
   } catch (const core::FatalError& error) {
-    core::ReportFatalError(error);
-    return core::ExitStatusFor(error);
+    return core::ReportFatalError(error, {});
   }
 }
 
@@ -71,10 +66,10 @@ int main(int argc, char** argv) {
   host.Install(platform::RunningInTerminal() ? platform::TerminalServices()
                                              : platform::HeadlessServices());
   platform::InstallSignalHandlers();
-  int status = RunDemo(quick);
+  core::RunOutcome outcome = RunDemo(quick);
   host.display().Shutdown();
   std::string lines;
-  for (const std::string& line : core::State().EndLines) lines += line + "\n";
+  for (const std::string& line : outcome.lines) lines += line + "\n";
   host.output().Out(lines);
-  return status;
+  return outcome.exitStatus;
 }
