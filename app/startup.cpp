@@ -1,21 +1,25 @@
 #include "app/startup.h"
 
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/help_screen.h"
 #include "core/command_line.h"
+#include "core/data_folder_lock.h"
 #include "core/error_trap.h"
 #include "core/interaction.h"
 #include "core/locations.h"
 #include "core/version.h"
 #include "menu/main_menu.h"
 #include "platform/host.h"
+#include "stats/lock_wait_display.h"
 #include "stats/pcboard_config.h"
 #include "stats/start_date_reset.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
+#include "store/journal.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "textui/status_line.h"
@@ -31,6 +35,17 @@ constexpr const char* kMenuNeedsTerminal =
 core::RunOutcome RefuseCommandLine(const std::string& refusal) {
   platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n");
   return {core::exit_status::kUsage, {}};
+}
+
+// A run with /I that died while it put its files in place leaves its
+// commit record: finished now, or its new files thrown away, before
+// anything reads the folder.
+void FinishWhatARunLeft() {
+  store::Recovery recovery;
+  if (store::JournalFailure failure = store::RecoverJournal(platform::TheHost().files(), recovery))
+    core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
+                     "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
+                         failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").");
 }
 
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
@@ -61,15 +76,35 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     }
   }
 
+  // One menu at a time: names added in one can never be lost to another.
+  core::MenuLock menuLock;
+  if (options.menu && !menuLock.Take())
+    return core::EndWithLine(core::exit_status::kFailed,
+                             "Another Peltrano menu is open in " + core::DataFolderName() + ".");
+
   if (auto failure = stats::ReadPcbConfig(run)) return core::EndWithLine(core::exit_status::kFailed, *failure);
+  // A statistics run holds the data folder from here to its end; the menu
+  // only while it starts, and then for each action that changes the folder.
+  auto folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
+  FinishWhatARunLeft();
   run.Dat = store::LoadOrCreateStartDateFile();
   run.CreateTables();
   platform::TheHost().console().ClearScreen();
   LoadUserList(run.Users);
   store::LoadGlobalConf(run.GlobalConf);
   run.MenuMode = options.menu;
+  run.Incremental = options.incremental;
   if (options.reset) stats::ResetStartDate(run);
-  if (run.MenuMode && menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+  if (run.MenuMode) {
+    folderLock.reset();
+    if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+    // The folder may have changed while the menu sat idle (a run from
+    // cron): the run starts from the totals and the start date on disk.
+    folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
+    FinishWhatARunLeft();
+    run.Dat.StartDate = store::LoadOrCreateStartDateFile().StartDate;
+    store::LoadGlobalConf(run.GlobalConf);
+  }
   return stats::RunStatistics(run);
 }
 

@@ -8,6 +8,10 @@ namespace core {
 
 void RaiseError(int errorNumber, int location) { throw FatalError{errorNumber, location}; }
 
+void RaiseError(int errorNumber, int location, const std::string& message) {
+  throw FatalError{errorNumber, location, message};
+}
+
 void Raise(const FileResult& result) { RaiseError(result.errorNumber, result.location); }
 
 void CheckInterrupt() {
@@ -52,7 +56,10 @@ RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context
     platform::TheHost().output().Err("Peltrano: PELTRANO.ERR cannot be written; the entry was:\n" +
                                      lines);
   }
-  return EndWithLine(ExitStatusFor(error), "Program Aborted; See PELTRANO.ERR for details.");
+  RunOutcome outcome{ExitStatusFor(error), {}};
+  if (!error.message.empty()) ShowEndLine(outcome, error.message);
+  ShowEndLine(outcome, "Program Aborted; See PELTRANO.ERR for details.");
+  return outcome;
 }
 
 int ExitStatusFor(const FatalError& error) {

@@ -91,6 +91,13 @@ class FileSystem {
     (void)modeOf;
     return WriteNew(path, stream);
   }
+  // Puts a file written earlier on the disk, with the permission bits of
+  // `modeOf` when that file exists (a file about to replace it).
+  virtual int SyncFile(const std::string& path, const std::string& modeOf) {
+    (void)path;
+    (void)modeOf;
+    return err::kNone;
+  }
   // Makes the names in `folder` (renamings, deletions) survive a power cut.
   virtual int SyncFolder(const std::string& folder) {
     (void)folder;
@@ -115,6 +122,7 @@ class PosixFileSystem : public FileSystem {
   std::string AbsolutePath(const std::string& path) override;
   int WriteNewDurable(const std::string& path, const std::string& modeOf,
                       std::unique_ptr<OutputStream>& stream) override;
+  int SyncFile(const std::string& path, const std::string& modeOf) override;
   int SyncFolder(const std::string& folder) override;
 };
 

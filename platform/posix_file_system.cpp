@@ -295,6 +295,16 @@ std::string PosixFileSystem::AbsolutePath(const std::string& path) {
   return absolute.lexically_normal().string();
 }
 
+int PosixFileSystem::SyncFile(const std::string& path, const std::string& modeOf) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  struct stat info {};
+  if (!modeOf.empty() && stat(modeOf.c_str(), &info) == 0) fchmod(fd, info.st_mode & 07777);
+  int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
+  close(fd);
+  return result;
+}
+
 int PosixFileSystem::SyncFolder(const std::string& folder) {
   return SyncFolderOf(folder.empty() || folder.back() == '/' ? folder : folder + "/");
 }

@@ -16,8 +16,6 @@
 namespace stats {
 namespace {
 
-constexpr const char* kReportFile = "PELTRANO.RPT";
-
 platform::Console& Console() { return platform::TheHost().console(); }
 
 report::ReportPeriod Period(const store::RunData& run, core::Number elapsedDays) {
@@ -53,7 +51,7 @@ void WriteConferenceReport(core::OutputFile& rpt, store::RunData& run, core::Num
 
 }  // namespace
 
-core::RunOutcome WriteReports(store::RunData& run) {
+core::RunOutcome WriteReports(store::RunData& run, const ReportFiles& files) {
   textui::ClearStatusLine();
   Console().Locate(textui::kStatusRow, 2);
   Console().SetColors(13, 9);
@@ -62,12 +60,12 @@ core::RunOutcome WriteReports(store::RunData& run) {
   core::Number elapsedDays = report::CountElapsedDays(run.Dat.StartDate, platform::TheHost().clock().Today());
 
   core::OutputFile rpt;
-  core::RaiseIfFailed(rpt.Create(kReportFile, core::loc::kUserReportWrite));
+  core::RaiseIfFailed(rpt.Create(files.report, core::loc::kUserReportWrite));
   WriteUserReport(rpt, run, elapsedDays);
   WriteConferenceReport(rpt, run, elapsedDays);
   core::RaiseIfFailed(rpt.Close());
 
-  core::RaiseIfFailed(store::SaveGlobalConf(run.GlobalConf));
+  core::RaiseIfFailed(store::SaveGlobalConf(run.GlobalConf, files.totals));
   // At the cursor, right after "Sorting ..".
   Console().SetColors(13, 9);
   return core::EndWithLine(core::exit_status::kDone, "Done!  See PELTRANO.RPT for statistics.");

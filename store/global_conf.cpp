@@ -11,8 +11,8 @@ void LoadGlobalConf(ConferenceTable& globalConf) {
   core::RaiseIfFailed(content.read);
 }
 
-core::FileResult SaveGlobalConf(const ConferenceTable& globalConf) {
-  return globalConf.Save(kConfFile, core::loc::kConfWrite);
+core::FileResult SaveGlobalConf(const ConferenceTable& globalConf, const std::string& fileName) {
+  return globalConf.Save(fileName, core::loc::kConfWrite);
 }
 
 }  // namespace store

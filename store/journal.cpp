@@ -114,6 +114,17 @@ JournalFailure CommitChanges(platform::FileSystem& files, const std::vector<Jour
   return CarryOut(files, record);
 }
 
+JournalFailure CommitNewFiles(platform::FileSystem& files, const std::vector<std::string>& targets) {
+  CommitRecord record;
+  for (const auto& target : targets) {
+    if (int error = files.SyncFile(target + kNewFileSuffix, target)) return {error, target + kNewFileSuffix};
+    record.replaced.push_back(target);
+  }
+  if (int error = files.SyncFolder("")) return {error, "."};
+  if (auto failure = WriteDurably(files, kJournalFileName, "", FormatRecord(record))) return failure;
+  return CarryOut(files, record);
+}
+
 JournalFailure RecoverJournal(platform::FileSystem& files, Recovery& recovery) {
   recovery = Recovery::kNothingToDo;
   if (files.Exists(kJournalFileName)) {

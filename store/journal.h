@@ -37,6 +37,10 @@ constexpr const char* kNewFileSuffix = ".NEW";
 
 JournalFailure CommitChanges(platform::FileSystem& files, const std::vector<JournalChange>& changes);
 
+// The same for files already written as "<name>.NEW" (a run that wrote
+// them as it went): each is synced, then steps 2 and 3.
+JournalFailure CommitNewFiles(platform::FileSystem& files, const std::vector<std::string>& targets);
+
 enum class Recovery { kNothingToDo, kFinished, kDiscarded };
 JournalFailure RecoverJournal(platform::FileSystem& files, Recovery& recovery);
 

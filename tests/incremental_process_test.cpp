@@ -196,13 +196,19 @@ TEST(IncrementalProcess, AResetStartsTheCountingOver) {
   EXPECT_EQ(counts, whole);
 }
 
-// A long log: one run takes long enough to be killed in every phase.
+// A long log: one run takes long enough to be killed in every phase. The
+// monitored users call now and then, so that most of the time goes to
+// reading and some to saving.
 std::string LongLog(int calls) {
-  static const char* const kNames[] = {"JOHN DOE", "SOMEONE", "MARY SMITH", "ANN LEE", "OTHER"};
   static const char* const kConfs[] = {"RIME", "FIDONET", "INTELEC", "MAIN BOARD", "LOCAL"};
   std::string log;
   for (int call = 0; call < calls; ++call) {
-    log += kSeparator + Caller(kNames[call % 5]);
+    int turn = call % 200;
+    std::string name = turn == 0    ? "JOHN DOE"
+                       : turn == 67 ? "MARY SMITH"
+                       : turn == 133 ? "ANN LEE"
+                                     : "CALLER " + std::to_string(call % 37);
+    log += kSeparator + Caller(name);
     for (int message = 0; message < call % 4; ++message) log += Message(kConfs[(call + message) % 5]);
     if (call % 3) log += kOff;
   }
@@ -210,32 +216,45 @@ std::string LongLog(int calls) {
 }
 
 TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterruptedRun) {
-  const std::string log = LongLog(60000);
+  const std::string log = LongLog(200000);
   const std::vector<std::size_t> pieces = {log.size() / 3 + 17, log.size()};
-  // How long an uninterrupted run takes, so the kills fall inside runs.
+  const std::vector<std::string> arguments = {"/F=C:\\PCB\\PCBOARD.DAT", "/I"};
+  // How long the run after each piece takes, so that the kills fall inside
+  // runs: while it counts, writes its files or puts them in place.
+  std::vector<long> runMicroseconds;
   Bbs timing;
-  timing.dir.Write("PCB/CALLER", log);
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(timing.Run().exitStatus, 0);
-  auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  for (std::size_t piece : pieces) {
+    timing.dir.Write("PCB/CALLER", log.substr(0, piece));
+    auto start = std::chrono::steady_clock::now();
+    BackgroundPeltrano run(timing.dir.path(), arguments);
+    ASSERT_EQ(run.Wait().exitStatus, 0);
+    runMicroseconds.push_back(static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()));
+  }
 
   std::mt19937 random(20261222);
-  std::uniform_int_distribution<long> moment(0, runTime.count() + 20000);
   Bbs bbs;
   int killed = 0;
-  for (std::size_t piece : pieces) {
-    bbs.dir.Write("PCB/CALLER", log.substr(0, piece));
-    for (int kill = 0; kill < 6; ++kill) {
-      BackgroundPeltrano run(bbs.dir.path(), {"/F=C:\\PCB\\PCBOARD.DAT", "/I"});
+  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+    bbs.dir.Write("PCB/CALLER", log.substr(0, pieces[piece]));
+    std::uniform_int_distribution<long> moment(0, runMicroseconds[piece]);
+    // A run killed before its files are committed leaves the next one the
+    // same work; one that finished leaves none.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      BackgroundPeltrano run(bbs.dir.path(), arguments);
       std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
       run.Send(SIGKILL);
       auto result = run.Wait();
-      killed += result.exitStatus == 128 + SIGKILL;
+      if (result.exitStatus != 128 + SIGKILL) {
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        break;
+      }
+      ++killed;
     }
     auto result = bbs.Run();
     ASSERT_EQ(result.exitStatus, 0) << result.err;
   }
-  EXPECT_GT(killed, 3);
+  EXPECT_GE(killed, 4);
   EXPECT_EQ(bbs.Counts(), WholeRun(log));
   for (const auto& name : bbs.dir.Names())
     EXPECT_FALSE(name.ends_with(".NEW") || name.ends_with(".tmp") || name == "PELTRANO.JNL") << name;

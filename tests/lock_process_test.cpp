@@ -23,7 +23,7 @@ const std::string kDone = "Done!  See PELTRANO.RPT for statistics.\n";
 
 struct Bbs {
   TempDir dir;
-  explicit Bbs(int calls = 2000) {
+  explicit Bbs(int calls = 200, const std::string& caller = "JOHN DOE") {
     std::string pcboard;
     for (int line = 1; line <= 95; ++line) pcboard += (line == 30 ? "CALLER" : "x") + std::string("\r\n");
     dir.Write("PCBOARD.DAT", pcboard);
@@ -31,7 +31,7 @@ struct Bbs {
     dir.Write("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
     std::string log;
     for (int call = 0; call < calls; ++call)
-      log += "12-20-26 (08:14) JOHN DOE (SPRINGFIELD, IL)\r\n      Message Left: RIME #1 (To: ALL)\r\n";
+      log += "12-20-26 (08:14) " + caller + " (SPRINGFIELD, IL)\r\n      Message Left: RIME #1 (To: ALL)\r\n";
     dir.Write("CALLER", log);
   }
   std::string Folder() const { return std::filesystem::canonical(dir.path()).string(); }
@@ -81,14 +81,14 @@ TEST(LockProcess, RunsStartedTogetherTakeTurns) {
       EXPECT_EQ(result.exitStatus, 0) << result.err;
       EXPECT_EQ(result.out, kDone);
     }
-    std::string expected = incremental ? " 2000" : " 8000";
+    std::string expected = incremental ? " 200" : " 800";
     EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), "\"RIME\",\"" + expected + "\"\r\n") << incremental;
     EXPECT_EQ(bbs.dir.Read("PELTRANO.CNF"), "\"RIME\",\"" + expected + "\"\r\n") << incremental;
   }
 }
 
 TEST(LockProcess, TheLockIsNotKeptByARunThatWasKilled) {
-  Bbs bbs(200000);
+  Bbs bbs(300000, "SOMEONE ELSE");
   {
     BackgroundPeltrano run(bbs.dir.path(), {"/F=PCBOARD.DAT", "/I"});
     std::this_thread::sleep_for(100ms);
