@@ -82,7 +82,7 @@ def a_run_during_a_menu_save_waits_for_it(binary, build_dir, folder):
         term.wait_for("| Enter more? [Y/N]")
         term.type("n")
         # The save holds the lock through its "Done!" pause of one second.
-        term.wait_for("Backing up Peltrano.Lst", row=23)
+        term.wait_for("Writing new Peltrano.Lst file ..Done!", row=23)
         process = headless_run(binary, folder)
         out, err = process.communicate(timeout=30)
         check(process.returncode == 0, "run's exit status %s, %r" % (process.returncode, err))
