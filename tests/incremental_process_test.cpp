@@ -215,12 +215,31 @@ std::string LongLog(int calls) {
   return log;
 }
 
+// Kills the run at a moment of the phase given: while it counts (a random
+// time into it), once its last new file is written (PELTRANO.POS.NEW), or
+// once its commit record is there (PELTRANO.JNL). False when it ended first.
+enum class Phase { kCounting, kFilesWritten, kCommitted };
+bool KillIn(BackgroundPeltrano& run, const std::string& folder, Phase phase, std::chrono::microseconds moment) {
+  const std::string sign = folder + (phase == Phase::kFilesWritten ? "/PELTRANO.POS.NEW" : "/PELTRANO.JNL");
+  auto deadline = std::chrono::steady_clock::now() + moment;
+  while (run.Running()) {
+    bool now = phase == Phase::kCounting ? std::chrono::steady_clock::now() >= deadline
+                                         : std::filesystem::exists(sign);
+    if (now) {
+      run.Send(SIGKILL);
+      return run.Wait().exitStatus == 128 + SIGKILL;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return false;
+}
+
 TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterruptedRun) {
   const std::string log = LongLog(200000);
   const std::vector<std::size_t> pieces = {log.size() / 3 + 17, log.size()};
   const std::vector<std::string> arguments = {"/F=C:\\PCB\\PCBOARD.DAT", "/I"};
-  // How long the run after each piece takes, so that the kills fall inside
-  // runs: while it counts, writes its files or puts them in place.
+  // How long the run after each piece takes, so that the kills while it
+  // counts fall inside it.
   std::vector<long> runMicroseconds;
   Bbs timing;
   for (std::size_t piece : pieces) {
@@ -237,15 +256,14 @@ TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterrupte
   int killed = 0;
   for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
     bbs.dir.Write("PCB/CALLER", log.substr(0, pieces[piece]));
-    std::uniform_int_distribution<long> moment(0, runMicroseconds[piece]);
-    // A run killed before its files are committed leaves the next one the
-    // same work; one that finished leaves none.
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    std::uniform_int_distribution<long> moment(0, runMicroseconds[piece] / 2);
+    std::uniform_int_distribution<int> phase(0, 2);
+    // A run killed before its commit record is complete leaves the next one
+    // the same work; one killed after it leaves the next start the renames.
+    for (int attempt = 0; attempt < 6; ++attempt) {
       BackgroundPeltrano run(bbs.dir.path(), arguments);
-      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-      run.Send(SIGKILL);
-      auto result = run.Wait();
-      if (result.exitStatus != 128 + SIGKILL) {
+      if (!KillIn(run, bbs.dir.path(), static_cast<Phase>(phase(random)), std::chrono::microseconds(moment(random)))) {
+        auto result = run.Wait();
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         break;
       }

@@ -20,11 +20,12 @@ struct Death {};
 // The host's files until the `dieAt`th step that changes something, which
 // throws as if the process had been killed there: streams in flight are
 // abandoned, not cleaned up, so their temporary files stay as a SIGKILL
-// leaves them.
+// leaves them (until this object goes, after the test has looked).
 class DyingFileSystem : public platform::FileSystem {
  public:
   explicit DyingFileSystem(platform::FileSystem& inner, int dieAt) : inner_(inner), left_(dieAt) {}
   int steps = 0;
+  std::vector<std::unique_ptr<platform::OutputStream>> abandoned;
 
   void Step() {
     ++steps;
@@ -35,8 +36,10 @@ class DyingFileSystem : public platform::FileSystem {
    public:
     Stream(DyingFileSystem& owner, std::unique_ptr<platform::OutputStream> inner)
         : owner_(owner), inner_(std::move(inner)) {}
+    // An abandoned stream is kept, unfinished, until the file system goes:
+    // destroying it would clean up what a killed process leaves behind.
     ~Stream() override {
-      if (abandoned_) (void)inner_.release();
+      if (abandoned_) owner_.abandoned.push_back(std::move(inner_));
     }
     int Write(const char* data, std::size_t size) override { return Guard([&] { return inner_->Write(data, size); }); }
     int Commit() override { return Guard([&] { return inner_->Commit(); }); }
