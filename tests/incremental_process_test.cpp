@@ -256,13 +256,14 @@ TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterrupte
   int killed = 0;
   for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
     bbs.dir.Write("PCB/CALLER", log.substr(0, pieces[piece]));
-    std::uniform_int_distribution<long> moment(0, runMicroseconds[piece] / 2);
-    std::uniform_int_distribution<int> phase(0, 2);
+    std::uniform_int_distribution<long> moment(0, runMicroseconds[piece] * 3 / 4);
     // A run killed before its commit record is complete leaves the next one
-    // the same work; one killed after it leaves the next start the renames.
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    // the same work; one killed after it leaves the next start the renames
+    // and nothing more to count, so that phase comes last.
+    for (Phase phase : {Phase::kCounting, Phase::kFilesWritten, Phase::kCounting, Phase::kCounting,
+                        Phase::kFilesWritten, Phase::kCommitted}) {
       BackgroundPeltrano run(bbs.dir.path(), arguments);
-      if (!KillIn(run, bbs.dir.path(), static_cast<Phase>(phase(random)), std::chrono::microseconds(moment(random)))) {
+      if (!KillIn(run, bbs.dir.path(), phase, std::chrono::microseconds(moment(random)))) {
         auto result = run.Wait();
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         break;
@@ -272,7 +273,7 @@ TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterrupte
     auto result = bbs.Run();
     ASSERT_EQ(result.exitStatus, 0) << result.err;
   }
-  EXPECT_GE(killed, 4);
+  EXPECT_GE(killed, 6);
   EXPECT_EQ(bbs.Counts(), WholeRun(log));
   for (const auto& name : bbs.dir.Names())
     EXPECT_FALSE(name.ends_with(".NEW") || name.ends_with(".tmp") || name == "PELTRANO.JNL") << name;
