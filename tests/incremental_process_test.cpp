@@ -1,10 +1,12 @@
 // Runs with /I as the whole program: however the caller log grows and
 // whenever a run dies, each line is counted once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -194,6 +196,44 @@ TEST(IncrementalProcess, AResetStartsTheCountingOver) {
   counts.erase("PELTRANO.RPT");
   whole.erase("PELTRANO.RPT");
   EXPECT_EQ(counts, whole);
+}
+
+// A PELTRANO.POS that is not of its form, and a caller log that cannot be
+// measured (a pipe), end the run before anything is counted.
+TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) {
+  struct Fault {
+    const char* what;
+    std::function<void(Bbs&)> make;
+    std::string line;
+    std::string entry;
+  };
+  const std::vector<Fault> faults = {
+      {"damaged PELTRANO.POS",
+       [](Bbs& bbs) { bbs.dir.Write("PELTRANO.POS", "\"PELTRANO.POS\",\"1\"\r\n\"LOG\",\"/x\"\r\n"); },
+       "PELTRANO.POS cannot be used: line 2 is not understood; nothing was counted.",
+       "Peltrano Error 75 at Program Line 340 "},
+      {"caller log that is a pipe",
+       [](Bbs& bbs) {
+         std::filesystem::remove(bbs.dir.path() + "/PCB/CALLER");
+         ASSERT_EQ(mkfifo((bbs.dir.path() + "/PCB/CALLER").c_str(), 0600), 0);
+       },
+       "The caller log C:\\PCB\\CALLER cannot be counted with /I: path/file access error.",
+       "Peltrano Error 75 at Program Line 350 "},
+  };
+  for (const auto& fault : faults) {
+    Bbs bbs;
+    bbs.dir.Write("PCB/CALLER", SmallLog());
+    bbs.dir.Write("PELTRANO.CNF", "\"RIME\",\" 9\"\r\n");
+    fault.make(bbs);
+    auto before = bbs.Counts();
+    auto result = bbs.Run();
+    EXPECT_EQ(result.exitStatus, 1) << fault.what;
+    EXPECT_EQ(result.out, fault.line + "\nProgram Aborted; See PELTRANO.ERR for details.\n") << fault.what;
+    EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find(fault.entry), std::string::npos) << fault.what;
+    auto after = bbs.Counts();
+    after.erase("PELTRANO.ERR");
+    EXPECT_EQ(after, before) << fault.what;
+  }
 }
 
 // A long log: one run takes long enough to be killed in every phase. The
