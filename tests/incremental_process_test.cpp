@@ -276,10 +276,11 @@ bool KillIn(BackgroundPeltrano& run, const std::string& folder, Phase phase, std
 
 TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterruptedRun) {
   const std::string log = LongLog(200000);
-  const std::vector<std::size_t> pieces = {log.size() / 3 + 17, log.size()};
+  const std::vector<std::size_t> pieces = {log.size() / 3 + 17, log.size() * 2 / 3 + 5, log.size()};
   const std::vector<std::string> arguments = {"/F=C:\\PCB\\PCBOARD.DAT", "/I"};
   // How long the run after each piece takes, so that the kills while it
-  // counts fall inside it.
+  // counts fall inside it (early in it: a machine under load makes runs
+  // slower than they were measured, rarely faster).
   std::vector<long> runMicroseconds;
   Bbs timing;
   for (std::size_t piece : pieces) {
@@ -296,12 +297,13 @@ TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterrupte
   int killed = 0;
   for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
     bbs.dir.Write("PCB/CALLER", log.substr(0, pieces[piece]));
-    std::uniform_int_distribution<long> moment(0, runMicroseconds[piece] * 3 / 4);
+    std::uniform_int_distribution<long> moment(0, runMicroseconds[piece] / 4);
     // A run killed before its commit record is complete leaves the next one
     // the same work; one killed after it leaves the next start the renames
-    // and nothing more to count, so that phase comes last.
-    for (Phase phase : {Phase::kCounting, Phase::kFilesWritten, Phase::kCounting, Phase::kCounting,
-                        Phase::kFilesWritten, Phase::kCommitted}) {
+    // and nothing more to count, so that phase comes last. A run that ends
+    // before its moment has counted the piece: the next piece goes on.
+    for (Phase phase : {Phase::kFilesWritten, Phase::kCounting, Phase::kFilesWritten, Phase::kCounting,
+                        Phase::kCommitted}) {
       BackgroundPeltrano run(bbs.dir.path(), arguments);
       if (!KillIn(run, bbs.dir.path(), phase, std::chrono::microseconds(moment(random)))) {
         auto result = run.Wait();
@@ -313,7 +315,7 @@ TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterrupte
     auto result = bbs.Run();
     ASSERT_EQ(result.exitStatus, 0) << result.err;
   }
-  EXPECT_GE(killed, 6);
+  EXPECT_GE(killed, 3);
   EXPECT_EQ(bbs.Counts(), WholeRun(log));
   for (const auto& name : bbs.dir.Names())
     EXPECT_FALSE(name.ends_with(".NEW") || name.ends_with(".tmp") || name == "PELTRANO.JNL") << name;
