@@ -274,6 +274,8 @@ bool KillIn(BackgroundPeltrano& run, const std::string& folder, Phase phase, std
   return false;
 }
 
+// The runs that are killed have the real date: only the report shows it,
+// and the run after them writes it anew.
 TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterruptedRun) {
   const std::string log = LongLog(200000);
   const std::vector<std::size_t> pieces = {log.size() / 3 + 17, log.size() * 2 / 3 + 5, log.size()};
@@ -286,7 +288,7 @@ TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterrupte
   for (std::size_t piece : pieces) {
     timing.dir.Write("PCB/CALLER", log.substr(0, piece));
     auto start = std::chrono::steady_clock::now();
-    BackgroundPeltrano run(timing.dir.path(), arguments);
+    BackgroundPeltrano run(timing.dir.path(), arguments, "");
     ASSERT_EQ(run.Wait().exitStatus, 0);
     runMicroseconds.push_back(static_cast<long>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()));
@@ -304,7 +306,7 @@ TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterrupte
     // before its moment has counted the piece: the next piece goes on.
     for (Phase phase : {Phase::kFilesWritten, Phase::kCounting, Phase::kFilesWritten, Phase::kCounting,
                         Phase::kCommitted}) {
-      BackgroundPeltrano run(bbs.dir.path(), arguments);
+      BackgroundPeltrano run(bbs.dir.path(), arguments, "");
       if (!KillIn(run, bbs.dir.path(), phase, std::chrono::microseconds(moment(random)))) {
         auto result = run.Wait();
         ASSERT_EQ(result.exitStatus, 0) << result.err;

@@ -90,7 +90,7 @@ TEST(LockProcess, RunsStartedTogetherTakeTurns) {
 TEST(LockProcess, TheLockIsNotKeptByARunThatWasKilled) {
   Bbs bbs(300000, "SOMEONE ELSE");
   {
-    BackgroundPeltrano run(bbs.dir.path(), {"/F=PCBOARD.DAT", "/I"});
+    BackgroundPeltrano run(bbs.dir.path(), {"/F=PCBOARD.DAT", "/I"}, "");
     std::this_thread::sleep_for(100ms);
     run.Send(SIGKILL);
     run.Wait();

@@ -74,6 +74,14 @@ BackgroundPeltrano::BackgroundPeltrano(const std::string& dir, const std::vector
 }
 
 BackgroundPeltrano::~BackgroundPeltrano() {
+  // SIGTERM first: the program ends cleanly on it, and so does libfaketime,
+  // which leaves its semaphores behind when SIGKILL ends a process.
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (Running() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);

@@ -11,7 +11,10 @@ namespace testsupport {
 
 // The built peltrano running in the background in `dir`, headless, at the
 // fake time (through libfaketime preloaded, so that the process is the
-// program itself and a signal reaches it). Killed and reaped by the
+// program itself and a signal reaches it), or at the real time when
+// `fakeTime` is empty: a process that is to be sent SIGKILL must not have
+// libfaketime, which then leaves its semaphores in /dev/shm, and a later
+// faketime of the same process id fails. Ended and reaped by the
 // destructor when still running.
 class BackgroundPeltrano {
  public:
