@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
   host.display().Shutdown();
   std::string lines;
   for (const std::string& line : outcome.lines) lines += line + "\n";
-  host.output().Out(lines);
+  if (outcome.linesToStandardError)
+    host.output().Err(lines);
+  else
+    host.output().Out(lines);
   return outcome.exitStatus;
 }

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/help_screen.h"
@@ -11,6 +13,7 @@
 #include "core/error_trap.h"
 #include "core/interaction.h"
 #include "core/locations.h"
+#include "core/text.h"
 #include "core/version.h"
 #include "menu/main_menu.h"
 #include "platform/host.h"
@@ -22,6 +25,7 @@
 #include "store/journal.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
+#include "store/user_list.h"
 #include "textui/status_line.h"
 #include "textui/window_state.h"
 
@@ -48,6 +52,25 @@ void FinishWhatARunLeft() {
                          failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").");
 }
 
+// The program's own files, which an export must never replace: a slip such
+// as --csv=PELTRANO.LST would lose the list of monitored users.
+bool IsOwnFileName(const std::string& path) {
+  std::string name = core::UpperCase(path.substr(path.find_last_of("/\\") + 1));
+  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
+                          "PELTRANO.ERR", "PELTRANO.POS", "PELTRANO.JNL", "PELTRANO.LCK", "PELTRANO.MNU"})
+    if (name == own) return true;
+  return store::IsStatsFileName(name);
+}
+
+std::string ExportRefusal(const store::ExportTargets& targets) {
+  const std::pair<const char*, const std::optional<std::string>&> exports[] = {
+      {"--json", targets.json}, {"--csv", targets.csv}, {"--html", targets.html}};
+  for (const auto& [option, target] : exports)
+    if (target && IsOwnFileName(*target))
+      return std::string(option) + "=" + *target + " would replace one of the program's own files";
+  return {};
+}
+
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
   textui::CreateWindowStack();
   // The border colour port has no meaning on this host.
@@ -65,6 +88,11 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   }
   if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
   run.PcbDatPath = *options.pcbDatPath;
+  run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
+  if (std::string refusal = ExportRefusal(run.Exports); !refusal.empty()) {
+    run.Exports = {};
+    return RefuseCommandLine(refusal);
+  }
   if (options.menu && !platform::TheHost().display().Interactive())
     return core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal);
   // -C: the data folder is entered before any file is read or written.
@@ -108,6 +136,15 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   return stats::RunStatistics(run);
 }
 
+// After the screen is put away, so that the export never mixes with it.
+void WriteStandardOutputExport(core::RunOutcome& outcome) {
+  if (!outcome.standardOutput) return;
+  platform::TheHost().display().Shutdown();
+  core::StandardOutputExport pending = std::move(*outcome.standardOutput);
+  outcome.standardOutput.reset();
+  if (int error = platform::TheHost().output().Export(pending.text)) core::RaiseError(error, pending.location);
+}
+
 }  // namespace
 
 void LoadUserList(store::UserList& users) {
@@ -129,13 +166,18 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
   auto trapped = [&](const core::FatalError& error) {
     return core::ReportFatalError(error, {run.LogLineNumber, run.CallerLogPath});
   };
+  core::RunOutcome outcome;
   try {
-    return StartUp(run, arguments);
+    outcome = StartUp(run, arguments);
+    WriteStandardOutputExport(outcome);
   } catch (const core::FatalError& error) {
-    return trapped(error);
+    outcome = trapped(error);
   } catch (const std::bad_alloc&) {
-    return trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
+    outcome = trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
   }
+  // Standard output holds the export alone, whatever the end.
+  outcome.linesToStandardError = run.Exports.AnyToStandardOutput();
+  return outcome;
 }
 
 }  // namespace app

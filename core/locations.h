@@ -35,6 +35,9 @@ constexpr int kJournalRecovery = 370; // start-up: finishing or throwing away wh
 // Reports
 constexpr int kUserReportWrite = 410; // creating PELTRANO.RPT, user report
 constexpr int kConfReportWrite = 420; // conference report into PELTRANO.RPT
+constexpr int kJsonExport = 430;      // writing the JSON export (--json=)
+constexpr int kCsvExport = 440;       // writing the CSV export (--csv=)
+constexpr int kHtmlExport = 450;      // writing the HTML export (--html=)
 // Menu
 constexpr int kPrint = 510;           // printing the list
 constexpr int kShell = 520;           // starting the command interpreter

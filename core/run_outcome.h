@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -10,12 +12,25 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 }  // namespace exit_status
 
+// An export of the report bound for standard output ("-"), and the
+// location a failure to write it is logged with.
+struct StandardOutputExport {
+  std::string text;
+  int location = 0;
+};
+
 // How a run of the program ended: its exit status and the lines that end
 // it, which the entry point prints on standard output once the screen is
-// put away.
+// put away. When an export goes to standard output, it is written there
+// instead, and the lines go to standard error.
 struct RunOutcome {
+  RunOutcome(int status = exit_status::kDone, std::vector<std::string> endLines = {})
+      : exitStatus(status), lines(std::move(endLines)) {}
+
   int exitStatus = exit_status::kDone;
   std::vector<std::string> lines;
+  std::optional<StandardOutputExport> standardOutput;
+  bool linesToStandardError = false;
 };
 
 // Writes a line that ends the program at the cursor, in the console's

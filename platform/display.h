@@ -56,6 +56,12 @@ class TextOutput {
   virtual ~TextOutput() = default;
   virtual void Out(const std::string& text) = 0;
   virtual void Err(const std::string& text) = 0;
+  // Bytes for standard output as they are (an export of the report, UTF-8
+  // already): 0, or the error number of a write that failed.
+  virtual int Export(const std::string& bytes) {
+    Out(bytes);
+    return 0;
+  }
 };
 
 }  // namespace platform

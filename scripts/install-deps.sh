@@ -18,6 +18,7 @@ test_packages=(
   clang libclang-rt-dev   # libFuzzer targets and sanitizer runs
   lintian                 # the Debian package is checked
   systemd                 # systemd-analyze verify checks the units
+  chromium fonts-dejavu-core  # the HTML report in a real browser, headless; a font for its screenshots
 )
 packages=("${build_packages[@]}")
 [ "${1:-}" = "--build" ] || packages+=("${test_packages[@]}")

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/text.h"
@@ -8,6 +9,16 @@
 #include "store/user_stats.h"
 
 namespace store {
+
+// Where a statistics run writes its report besides PELTRANO.RPT, as asked
+// on the command line: file names, "-" for standard output.
+struct ExportTargets {
+  std::optional<std::string> json;
+  std::optional<std::string> csv;
+  std::optional<std::string> html;
+
+  bool AnyToStandardOutput() const { return json == "-" || csv == "-" || html == "-"; }
+};
 
 // Everything one run of the program knows: created by the entry point,
 // filled at start-up and passed down by reference to what needs it.
@@ -23,6 +34,7 @@ struct RunData {
   UserStats User;  // the loaded user's UserConf
   ConferenceTable GlobalConf;
   core::Number LogLineNumber = 0;  // the caller-log line being read; 0 before the scan
+  ExportTargets Exports;           // written after the report by every statistics run
 
   // The tables empty, at the capacities the limits give.
   void CreateTables() {

@@ -101,7 +101,7 @@ void WBOX(int top, int left, int height, int width, int attr, int frame) {
 void WOPEN(const WindowOptions& options) {
   WindowState& s = Win();
   const auto& [top, left, height, width, attr, frame, shadow, grow] = options;
-  WindowRecord window{top, left, height, width, attr, frame, shadow, 0};
+  WindowRecord window{options};
   SavedRectangle saved = SavedRectangleOf(window);
   int n = s.WinDepth + 1;
   int start = s.WinStack[std::min(n, kHighestSlot)].saveStart;
@@ -111,7 +111,6 @@ void WOPEN(const WindowOptions& options) {
   if (n >= kHighestSlot || saved.height < 1 || saved.width < 1 ||
       start + saved.height * saved.width > static_cast<int>(s.SaveBuffer.size())) {
     core::RaiseError(platform::err::kOutOfMemory, core::loc::kWindowStack);
-    return;
   }
   s.WinDepth = n;
   s.WinStack[n + 1].saveStart = next;
