@@ -137,5 +137,28 @@ def a_menu_started_with_i_executes_with_i(binary, build_dir, folder):
         check(folder.exists("PELTRANO.POS"), "PELTRANO.POS written")
 
 
-run([a_second_menu_is_refused_at_once, a_run_while_the_menu_sits_idle_runs, a_run_during_a_menu_save_waits_for_it,
+def the_menus_run_keeps_what_a_run_counted_while_it_sat_idle(binary, build_dir, folder):
+    folder.write("PELTRANO.LST", list_file(["BOB"]))
+    folder.write("CALLER", CALLER_LOG)
+    term = Terminal(binary, folder, arguments=("/M", "/I"))
+    try:
+        term.wait_for("Execute this program now", row=10)
+        term.wait_for("|  1", row=23)
+        process = headless_run(binary, folder, "/I")
+        out, err = process.communicate(timeout=20)
+        check(process.returncode == 0, "cron run's exit status %s, %r" % (process.returncode, err))
+        check(folder.read("PELTRANO.CNF") == b'"MAIN BOARD"," 1"\r\n"FIDO"," 1"\r\n', "cron run's totals")
+        # The menu loaded the totals before that run; its own run starts from
+        # the totals on disk, finds nothing new and keeps them.
+        term.key("down", "down", "down", "down", "down", "enter")
+        status = term.wait_exit(timeout=20)
+        check(status == 0, "exit status %s" % status, term)
+        check(folder.read("PELTRANO.CNF") == b'"MAIN BOARD"," 1"\r\n"FIDO"," 1"\r\n',
+              "totals after the menu's run: %r" % folder.read("PELTRANO.CNF"))
+        check(folder.read("PELTRANO.001") == b'"MAIN BOARD"," 1"\r\n"FIDO"," 1"\r\n', "BOB's counts")
+    finally:
+        term.close()
+
+
+run([the_menus_run_keeps_what_a_run_counted_while_it_sat_idle, a_second_menu_is_refused_at_once, a_run_while_the_menu_sits_idle_runs, a_run_during_a_menu_save_waits_for_it,
      a_run_in_a_terminal_shows_its_wait_on_the_status_line, a_menu_started_with_i_executes_with_i])
