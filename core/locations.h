@@ -27,7 +27,7 @@ constexpr int kCallerLogOpen = 310;   // opening the caller log (tolerant)
 constexpr int kCallerLogRead = 320;   // reading a line of the caller log
 // One writer at a time; counting each line once (/I)
 constexpr int kFolderLock = 330;      // waiting for the data folder's lock, PELTRANO.LCK
-constexpr int kMenuLock = 335;        // a second menu in the folder (never logged: refused with a message)
+constexpr int kMenuLock = 335;        // the menu's lock file PELTRANO.MNU (a second menu is refused, not logged)
 constexpr int kPositionsRead = 340;   // reading PELTRANO.POS
 constexpr int kCallerLogWindow = 350; // /I: the caller log's size and the fingerprint of its counted part
 constexpr int kIncrementalWrite = 360;// /I: PELTRANO.POS, syncing the new files, PELTRANO.JNL, the renames
