@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/help_screen.h"
 #include "core/command_line.h"
+#include "core/data_folder_lock.h"
 #include "core/error_trap.h"
 #include "core/interaction.h"
 #include "core/locations.h"
@@ -15,10 +17,12 @@
 #include "core/version.h"
 #include "menu/main_menu.h"
 #include "platform/host.h"
+#include "stats/lock_wait_display.h"
 #include "stats/pcboard_config.h"
 #include "stats/start_date_reset.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
+#include "store/journal.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
@@ -37,12 +41,23 @@ core::RunOutcome RefuseCommandLine(const std::string& refusal) {
   return {core::exit_status::kUsage, {}};
 }
 
+// A run with /I that died while it put its files in place leaves its
+// commit record: finished now, or its new files thrown away, before
+// anything reads the folder.
+void FinishWhatARunLeft() {
+  store::Recovery recovery;
+  if (store::JournalFailure failure = store::RecoverJournal(platform::TheHost().files(), recovery))
+    core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
+                     "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
+                         failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").");
+}
+
 // The program's own files, which an export must never replace: a slip such
 // as --csv=PELTRANO.LST would lose the list of monitored users.
 bool IsOwnFileName(const std::string& path) {
   std::string name = core::UpperCase(path.substr(path.find_last_of("/\\") + 1));
   for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
-                          "PELTRANO.ERR"})
+                          "PELTRANO.ERR", "PELTRANO.POS", "PELTRANO.JNL", "PELTRANO.LCK", "PELTRANO.MNU"})
     if (name == own) return true;
   return store::IsStatsFileName(name);
 }
@@ -96,12 +111,21 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     }
   }
 
-  // Temporary files of runs that were killed part way are of no use to
-  // anyone: their processes are gone, and the files they were to replace
-  // are as they were.
-  platform::TheHost().files().RemoveStaleTemporaries("");
+  // One menu at a time: names added in one can never be lost to another.
+  core::MenuLock menuLock;
+  if (options.menu && !menuLock.Take())
+    return core::EndWithLine(core::exit_status::kFailed,
+                             "Another Peltrano menu is open in " + core::DataFolderName() + ".");
 
   if (auto failure = stats::ReadPcbConfig(run)) return core::EndWithLine(core::exit_status::kFailed, *failure);
+  // A statistics run holds the data folder from here to its end; the menu
+  // only while it starts, and then for each action that changes the folder.
+  auto folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
+  FinishWhatARunLeft();
+  // Temporary files of runs that were killed part way are of no use to
+  // anyone: their processes are gone (each is checked, the lock aside), and
+  // the files they were to replace are as they were.
+  platform::TheHost().files().RemoveStaleTemporaries("");
   run.Dat = store::LoadOrCreateStartDateFile();
   run.CreateTables();
   platform::TheHost().console().ClearScreen();
@@ -115,8 +139,18 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   store::LoadGlobalConf(run.GlobalConf);
   run.NoteBeyondLimit(store::kConfFile, run.GlobalConf.beyondCount(), run.GlobalConf.capacity(), 4);
   run.MenuMode = options.menu;
+  run.Incremental = options.incremental;
   if (options.reset) stats::ResetStartDate(run);
-  if (run.MenuMode && menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+  if (run.MenuMode) {
+    folderLock.reset();
+    if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+    // The folder may have changed while the menu sat idle (a run from
+    // cron): the run starts from the totals and the start date on disk.
+    folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
+    FinishWhatARunLeft();
+    run.Dat.StartDate = store::LoadOrCreateStartDateFile().StartDate;
+    store::LoadGlobalConf(run.GlobalConf);
+  }
   // A run with nobody to count succeeds, as the very first one does, but a
   // crontab line that forgot its cd would otherwise say "Done!" for ever.
   if (run.Users.empty())

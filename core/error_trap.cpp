@@ -8,6 +8,10 @@ namespace core {
 
 void RaiseError(int errorNumber, int location) { throw FatalError{errorNumber, location}; }
 
+void RaiseError(int errorNumber, int location, const std::string& message) {
+  throw FatalError{errorNumber, location, message};
+}
+
 void Raise(const FileResult& result) { RaiseError(result.errorNumber, result.location); }
 
 void CheckInterrupt() {
@@ -68,7 +72,10 @@ void LogError(const FatalError& error, const ErrorContext& context) {
 
 RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context) {
   LogError(error, context);
-  return EndWithLine(ExitStatusFor(error), "Program Aborted; See PELTRANO.ERR for details.");
+  RunOutcome outcome(ExitStatusFor(error));
+  if (!error.message.empty()) ShowFailureLine(outcome, error.message);
+  ShowFailureLine(outcome, "Program Aborted; See PELTRANO.ERR for details.");
+  return outcome;
 }
 
 int ExitStatusFor(const FatalError& error) {

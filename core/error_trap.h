@@ -12,11 +12,14 @@ namespace core {
 struct FatalError {
   int errorNumber;
   int location;
+  // A line that says what happened, shown before "Program Aborted; ...".
+  std::string message = {};
 };
 
 // The error trap: a failure the program cannot go on from is raised here
 // and unwinds to the entry point.
 [[noreturn]] void RaiseError(int errorNumber, int location);
+[[noreturn]] void RaiseError(int errorNumber, int location, const std::string& message);
 [[noreturn]] void Raise(const FileResult& result);
 inline void RaiseIfFailed(const FileResult& result) {
   if (result.failed()) Raise(result);

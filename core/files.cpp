@@ -50,6 +50,15 @@ FileResult InputFile::Open(const std::string& dosName, int location, const std::
   return kFileOk;
 }
 
+FileResult InputFile::OpenHostRange(const std::string& hostPath, std::uint64_t offset, std::uint64_t end,
+                                    int location) {
+  input_.reset();
+  std::unique_ptr<platform::InputStream> stream;
+  if (int error = Files().OpenInputRange(hostPath, offset, end, stream)) return {error, location};
+  input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
+  return kFileOk;
+}
+
 bool InputFile::AtEnd() { return !input_ || input_->AtEnd(); }
 
 FileResult InputFile::ReadLine(std::string& line, int location) {

@@ -29,6 +29,13 @@ constexpr int kConfOpen = 290;        // PELTRANO.CNF exists but cannot be opene
 // Statistics run
 constexpr int kCallerLogOpen = 310;   // opening the caller log (tolerant)
 constexpr int kCallerLogRead = 320;   // reading a line of the caller log
+// One writer at a time; counting each line once (/I)
+constexpr int kFolderLock = 330;      // waiting for the data folder's lock, PELTRANO.LCK
+constexpr int kMenuLock = 335;        // the menu's lock file PELTRANO.MNU (a second menu is refused, not logged)
+constexpr int kPositionsRead = 340;   // reading PELTRANO.POS
+constexpr int kCallerLogWindow = 350; // /I: the caller log's size and the fingerprint of its counted part
+constexpr int kIncrementalWrite = 360;// /I: PELTRANO.POS, syncing the new files, PELTRANO.JNL, the renames
+constexpr int kJournalRecovery = 370; // start-up: finishing or throwing away what a run left of PELTRANO.JNL
 // Reports
 constexpr int kUserReportWrite = 410; // creating PELTRANO.RPT, user report
 constexpr int kConfReportWrite = 420; // conference report into PELTRANO.RPT

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,42 @@ class FileSystem {
     (void)path;
     return err::kPathNotFound;
   }
+
+  // For reading a caller log from where an earlier run stopped counting:
+  // bytes `offset` up to `end` only (end of file when `end` is smaller).
+  // The defaults read through OpenInput, so a wrapper sees every read.
+  virtual int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                             std::unique_ptr<InputStream>& stream);
+  // Up to `size` bytes from `offset` (fewer at the end of the file).
+  virtual int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes);
+  virtual int SizeOf(const std::string& path, std::uint64_t& size);
+  // The path from the root, for naming a file the same way from any folder.
+  virtual std::string AbsolutePath(const std::string& path) { return path; }
+
+  // Like WriteNew, but the content and the name are on the disk (the file
+  // and its folder synced) once Commit returns, so a power cut after that
+  // leaves the new file. `path` is to take the place of `modeOf` (when
+  // given): it gets that file's owner, group and permission bits as
+  // WriteNew keeps them, and a `modeOf` that may not be replaced (70) is
+  // refused here as WriteNew refuses it.
+  virtual int WriteNewDurable(const std::string& path, const std::string& modeOf,
+                              std::unique_ptr<OutputStream>& stream) {
+    (void)modeOf;
+    return WriteNew(path, stream);
+  }
+  // Puts a file written earlier on the disk, with the owner, group and
+  // permission bits of `modeOf` when that file exists (a file about to
+  // replace it); a `modeOf` that may not be replaced is refused (70).
+  virtual int SyncFile(const std::string& path, const std::string& modeOf) {
+    (void)path;
+    (void)modeOf;
+    return err::kNone;
+  }
+  // Makes the names in `folder` (renamings, deletions) survive a power cut.
+  virtual int SyncFolder(const std::string& folder) {
+    (void)folder;
+    return err::kNone;
+  }
 };
 
 class PosixFileSystem : public FileSystem {
@@ -119,6 +156,14 @@ class PosixFileSystem : public FileSystem {
   int RemoveStaleTemporaries(const std::string& directory) override;
   int ChangeDirectory(const std::string& path) override;
   std::string CurrentFolder() override;
+  int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                     std::unique_ptr<InputStream>& stream) override;
+  int SizeOf(const std::string& path, std::uint64_t& size) override;
+  std::string AbsolutePath(const std::string& path) override;
+  int WriteNewDurable(const std::string& path, const std::string& modeOf,
+                      std::unique_ptr<OutputStream>& stream) override;
+  int SyncFile(const std::string& path, const std::string& modeOf) override;
+  int SyncFolder(const std::string& folder) override;
 };
 
 }  // namespace platform

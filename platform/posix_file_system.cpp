@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -132,10 +133,14 @@ class AppendOutput : public BufferedOutput {
   int Commit() override { return CloseFile(); }
 };
 
+int SyncFolderOf(const std::string& path);
+
+void KeepOwnerAndMode(int fd, const struct stat& old);
+
 class ReplacingOutput : public BufferedOutput {
  public:
-  ReplacingOutput(int fd, std::string temporary, std::string target)
-      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  ReplacingOutput(int fd, std::string temporary, std::string target, bool durable = false)
+      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)), durable_(durable) {}
   ~ReplacingOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
@@ -143,9 +148,15 @@ class ReplacingOutput : public BufferedOutput {
       unlink(temporary_.c_str());
     }
   }
+  void MakeDurable() { durable_ = true; }
+  // The owner, group and permission bits of the file this one replaces.
+  void TakeOwnerAndMode(const struct stat& old) { KeepOwnerAndMode(fd_, old); }
   int Finish() override {
     if (!finished_) {
-      finishResult_ = CloseFile();
+      finishResult_ = FlushPending();
+      if (durable_ && finishResult_ == err::kNone && fsync(fd_) != 0) finishResult_ = ErrorNumberFromErrno(errno);
+      int closed = CloseFile();
+      if (finishResult_ == err::kNone) finishResult_ = closed;
       finished_ = true;
     }
     return finishResult_;
@@ -154,6 +165,7 @@ class ReplacingOutput : public BufferedOutput {
     int result = Finish();
     if (result == err::kNone && rename(temporary_.c_str(), target_.c_str()) != 0)
       result = ErrorNumberFromErrno(errno);
+    if (result == err::kNone && durable_) result = SyncFolderOf(target_);
     if (result != err::kNone) {
       unlink(temporary_.c_str());
     }
@@ -164,6 +176,7 @@ class ReplacingOutput : public BufferedOutput {
  private:
   std::string temporary_;
   std::string target_;
+  bool durable_;
   bool committed_ = false;
   bool finished_ = false;
   int finishResult_ = err::kNone;
@@ -215,6 +228,52 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
+int SyncFolderOf(const std::string& path) {
+  std::string folder = FolderOf(path);
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
+  close(fd);
+  return result;
+}
+
+// A read of the bytes `offset` up to `end` of an open file.
+class PosixRangeInput : public InputStream {
+ public:
+  PosixRangeInput(int fd, std::uint64_t offset, std::uint64_t end) : fd_(fd), at_(offset), end_(end) {}
+  ~PosixRangeInput() override { close(fd_); }
+  int Read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (at_ >= end_) return err::kNone;
+    if (end_ - at_ < size) size = static_cast<std::size_t>(end_ - at_);
+    for (;;) {
+      ssize_t n = pread(fd_, buffer, size, static_cast<off_t>(at_));
+      if (n >= 0) {
+        got = static_cast<std::size_t>(n);
+        at_ += got;
+        return err::kNone;
+      }
+      if (errno != EINTR || PendingSignal()) return errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
+    }
+  }
+
+ private:
+  int fd_;
+  std::uint64_t at_;
+  std::uint64_t end_;
+};
+
+int OpenRegularFile(const std::string& path, int& fd) {
+  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return err::kPathFileAccess;
+  }
+  return err::kNone;
+}
+
 }  // namespace
 
 int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
@@ -229,19 +288,27 @@ int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStr
   return err::kNone;
 }
 
+// What a file written anew will replace: 0 with `replacing` set when a
+// regular file is there (its status in `old`), or why it may not be
+// replaced. A file its owner made read-only, or one this process may not
+// write, is refused as DOS refused a read-only file, although the folder
+// would let the rename replace it. (Root may write any file, hence the
+// mode test.)
+int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) {
+  replacing = false;
+  if (stat(path.c_str(), &old) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
+  if (S_ISDIR(old.st_mode)) return err::kPathFileAccess;
+  if (!S_ISREG(old.st_mode)) return err::kNone;
+  if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
+  replacing = true;
+  return err::kNone;
+}
+
 int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   struct stat old {};
-  bool replacing = stat(path.c_str(), &old) == 0;
-  if (!replacing && errno != ENOENT) return ErrorNumberFromErrno(errno);
-  if (replacing && S_ISDIR(old.st_mode)) return err::kPathFileAccess;
-  // A file its owner made read-only, or one this process may not write, is
-  // refused as DOS refused a read-only file, although the folder would let
-  // the rename replace it. (Root may write any file, hence the mode test.)
-  if (replacing && S_ISREG(old.st_mode)) {
-    if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
-  }
-  bool keepMode = replacing && S_ISREG(old.st_mode);
+  bool keepMode = false;
+  if (int error = ReplaceableFile(path, old, keepMode)) return error;
   std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = base + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
@@ -255,6 +322,64 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
     if (errno != EEXIST) return ErrorNumberFromErrno(errno);
   }
   return err::kPathFileAccess;
+}
+
+int PosixFileSystem::WriteNewDurable(const std::string& path, const std::string& modeOf,
+                                     std::unique_ptr<OutputStream>& stream) {
+  // `path` is to take the place of `modeOf` later: that file's rules hold.
+  struct stat old {};
+  bool keepOld = false;
+  if (!modeOf.empty())
+    if (int error = ReplaceableFile(modeOf, old, keepOld)) return error;
+  std::unique_ptr<OutputStream> plain;
+  if (int error = WriteNew(path, plain)) return error;
+  // Reopened as a durable output over the same temporary file.
+  auto* replacing = static_cast<ReplacingOutput*>(plain.get());
+  replacing->MakeDurable();
+  if (keepOld) replacing->TakeOwnerAndMode(old);
+  stream = std::move(plain);
+  return err::kNone;
+}
+
+int PosixFileSystem::OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                                    std::unique_ptr<InputStream>& stream) {
+  int fd = -1;
+  if (int error = OpenRegularFile(path, fd)) return error;
+  stream = std::make_unique<PosixRangeInput>(fd, offset, end > offset ? end : offset);
+  return err::kNone;
+}
+
+int PosixFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return ErrorNumberFromErrno(errno);
+  // A pipe or a device has no size to count up to.
+  if (!S_ISREG(info.st_mode)) return err::kPathFileAccess;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return err::kNone;
+}
+
+std::string PosixFileSystem::AbsolutePath(const std::string& path) {
+  std::error_code failure;
+  auto absolute = std::filesystem::absolute(path, failure);
+  if (failure) return path;
+  return absolute.lexically_normal().string();
+}
+
+int PosixFileSystem::SyncFile(const std::string& path, const std::string& modeOf) {
+  struct stat old {};
+  bool keepOld = false;
+  if (!modeOf.empty())
+    if (int error = ReplaceableFile(modeOf, old, keepOld)) return error;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  if (keepOld) KeepOwnerAndMode(fd, old);
+  int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
+  close(fd);
+  return result;
+}
+
+int PosixFileSystem::SyncFolder(const std::string& folder) {
+  return SyncFolderOf(folder.empty() || folder.back() == '/' ? folder : folder + "/");
 }
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {

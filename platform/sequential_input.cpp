@@ -10,6 +10,7 @@ namespace platform {
 
 bool SequentialInput::Fill() {
   if (physicalEnd_ || failure_) return false;
+  bufferStart_ += filled_;
   std::size_t got = 0;
   int result = stream_->Read(buffer_.get(), kBufferSize, got);
   position_ = 0;

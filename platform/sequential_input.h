@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ class SequentialInput {
   int ReadItem(std::string& item);
 
   int Failure() const { return failure_; }
+  // Bytes of the stream taken so far: where the next line or item begins.
+  std::uint64_t Offset() const { return bufferStart_ + position_; }
 
   // Whether the last item read ended its line: its CR or LF was consumed,
   // or the file ends right after it (not after its comma). Lets a reader of pair files keep one
@@ -65,6 +68,7 @@ class SequentialInput {
   std::string scratch_;
   std::string viewed_;
   std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  std::uint64_t bufferStart_ = 0;  // offset of the buffer's first byte
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool physicalEnd_ = false;

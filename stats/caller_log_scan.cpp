@@ -12,7 +12,7 @@
 namespace stats {
 namespace {
 
-void ActOnLine(store::RunData& run, std::string_view line, int nameColumn) {
+void ActOnLine(store::RunData& run, std::string_view line, int nameColumn, std::string& lastCaller) {
   // While no monitored call is open, a line that begins with six blanks is
   // a logoff line or a six-blank line, and neither changes anything then:
   // most lines of a large log need no further test.
@@ -35,6 +35,7 @@ void ActOnLine(store::RunData& run, std::string_view line, int nameColumn) {
       ShowCallerName(name);
       EndCall(run);
       BeginCall(run, name);
+      lastCaller = std::move(name);
       return;
     }
   }
@@ -42,19 +43,28 @@ void ActOnLine(store::RunData& run, std::string_view line, int nameColumn) {
 
 }  // namespace
 
-void ScanCallerLog(store::RunData& run, core::InputFile& callerLog) {
+std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
+                                         const std::optional<std::string>& callGoingOn) {
   platform::Display& display = platform::TheHost().display();
   const int nameColumn = NameColumn(run.AltLogLayout);
   LineNumberDisplay lineNumber;
+  std::string lastCaller;
+  if (callGoingOn) {
+    BeginCall(run, *callGoingOn);
+    lastCaller = *callGoingOn;
+  }
   std::string_view line;
   while (!callerLog.AtEnd()) {
     ++run.LogLineNumber;
     lineNumber.Show(run.LogLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
-    ActOnLine(run, line, nameColumn);
+    ActOnLine(run, line, nameColumn, lastCaller);
     display.Changed();
   }
+  std::optional<std::string> stillOpen;
+  if (run.User.UserFileOpen) stillOpen = lastCaller;
   EndCall(run);
+  return stillOpen;
 }
 
 }  // namespace stats

@@ -18,8 +18,6 @@
 namespace stats {
 namespace {
 
-constexpr const char* kReportFile = "PELTRANO.RPT";
-
 platform::Console& Console() { return platform::TheHost().console(); }
 
 // Each block is written from the numbers it adds to `numbers`, so the
@@ -56,7 +54,7 @@ void WriteConferenceReport(core::OutputFile& rpt, store::RunData& run, report::R
 
 }  // namespace
 
-core::RunOutcome WriteReports(store::RunData& run) {
+core::RunOutcome WriteReports(store::RunData& run, const ReportFiles& files) {
   textui::ClearStatusLine();
   Console().Locate(textui::kStatusRow, 2);
   Console().SetColors(13, 9);
@@ -67,12 +65,12 @@ core::RunOutcome WriteReports(store::RunData& run) {
   numbers.period = {run.Dat.StartDate, today, report::CountElapsedDays(run.Dat.StartDate, today)};
 
   core::OutputFile rpt;
-  core::RaiseIfFailed(rpt.Create(kReportFile, core::loc::kUserReportWrite));
+  core::RaiseIfFailed(rpt.Create(files.report, core::loc::kUserReportWrite));
   WriteUserReport(rpt, run, numbers);
   WriteConferenceReport(rpt, run, numbers);
   core::RaiseIfFailed(rpt.Close());
 
-  core::RaiseIfFailed(store::SaveGlobalConf(run.GlobalConf));
+  core::RaiseIfFailed(store::SaveGlobalConf(run.GlobalConf, files.totals));
   core::RunOutcome outcome;
   WriteExports(numbers, run.Exports, outcome);
   // At the cursor, right after "Sorting ..".

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "core/data_folder_lock.h"
 #include "core/error_trap.h"
 #include "core/files.h"
 #include "core/interaction.h"
 #include "core/locations.h"
 #include "platform/host.h"
+#include "stats/lock_wait_display.h"
 #include "store/global_conf.h"
+#include "store/position_file.h"
 #include "store/start_date_file.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
@@ -59,6 +62,8 @@ void DeleteTolerantly(const std::string& fileName) {
 void ResetStartDate(store::RunData& run) {
   textui::ClearStatusLine();
   run.Dat.StartDate = NewStartDate(run.MenuMode);
+  // The folder is locked once the date is typed, not while the sysop types.
+  core::DataFolderLock folderLock(LockWaitOnStatusLine());
 
   Console().Locate(kRow, 2);
   Console().Write("Writing new Date file ..");
@@ -69,6 +74,9 @@ void ResetStartDate(store::RunData& run) {
   Console().Write("Done!  Deleting user stats ..");
   for (int index = 0; index < run.Users.size(); ++index) DeleteTolerantly(run.Users.StatsFileName(index));
   DeleteTolerantly(store::kConfFile);
+  // What the runs with /I counted goes with the counts: the next one counts
+  // every caller log from its start, as a run without /I does.
+  if (core::ResolveForReading(store::kPositionFileName)) DeleteTolerantly(store::kPositionFileName);
   run.GlobalConf.Clear();
   Console().WriteLine("Done!");
 }

@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/locations.h"
 #include "stats/caller_log_scan.h"
+#include "stats/incremental_run.h"
 #include "stats/report_run.h"
 #include "stats/run_screen.h"
 
@@ -14,6 +15,7 @@ constexpr const char* kUnavailable = " Unavailable.  Program aborted. [Could be 
 }  // namespace
 
 core::RunOutcome RunStatistics(store::RunData& run) {
+  if (run.Incremental) return RunIncrementalStatistics(run);
   DrawRunScreen(run);
   // PCBoard may hold the caller log locked: its opening is tolerant.
   core::InputFile callerLog;

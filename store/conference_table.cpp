@@ -43,6 +43,20 @@ void ConferenceTable::SortByCount() {
   }
 }
 
+void ConferenceTable::OrderAs(const std::vector<std::string>& labels) {
+  std::vector<Conference> ordered;
+  std::vector<bool> taken(entries_.size(), false);
+  for (const std::string& label : labels) {
+    int index = Find(label);
+    if (index < 0 || taken[static_cast<std::size_t>(index)]) continue;
+    taken[static_cast<std::size_t>(index)] = true;
+    ordered.push_back(entries_[static_cast<std::size_t>(index)]);
+  }
+  for (std::size_t index = 0; index < entries_.size(); ++index)
+    if (!taken[index]) ordered.push_back(entries_[index]);
+  entries_ = std::move(ordered);
+}
+
 bool ConferenceTable::Load(const std::string& dosName, int location, int openLocation) {
   Clear();
   PairFileContent content = ReadPairFile(dosName, location, openLocation, capacity_);

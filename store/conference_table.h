@@ -59,6 +59,10 @@ class ConferenceTable {
   // of ties depends on it.
   void SortByCount();
 
+  // The entries with these labels first, in this order, then the others in
+  // the order they stand (the order in which a run with /I first met them).
+  void OrderAs(const std::vector<std::string>& labels);
+
   // The table emptied, then filled from the pair file (label, count text)
   // with as many entries as it has room for; the rest kept aside. False when
   // the file does not exist; any other failure is raised (ReadPairFile).

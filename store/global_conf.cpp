@@ -9,8 +9,8 @@ void LoadGlobalConf(ConferenceTable& globalConf) {
   globalConf.Load(kConfFile, core::loc::kConfRead, core::loc::kConfOpen);
 }
 
-core::FileResult SaveGlobalConf(const ConferenceTable& globalConf) {
-  return globalConf.Save(kConfFile, core::loc::kConfWrite);
+core::FileResult SaveGlobalConf(const ConferenceTable& globalConf, const std::string& fileName) {
+  return globalConf.Save(fileName, core::loc::kConfWrite);
 }
 
 }  // namespace store

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/file_result.h"
 #include "store/conference_table.h"
 
@@ -10,6 +12,6 @@ inline constexpr const char* kConfFile = "PELTRANO.CNF";
 // table; a file that cannot be opened or read is raised.
 void LoadGlobalConf(ConferenceTable& globalConf);
 // PELTRANO.CNF written anew from GlobalConf.
-core::FileResult SaveGlobalConf(const ConferenceTable& globalConf);
+core::FileResult SaveGlobalConf(const ConferenceTable& globalConf, const std::string& fileName = kConfFile);
 
 }  // namespace store

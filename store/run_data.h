@@ -31,6 +31,7 @@ struct RunData {
   std::string CallerLogPath;  // item 30 of PCBOARD.DAT (and item 91 with the alternate layout)
   bool AltLogLayout = false;
   bool MenuMode = false;
+  bool Incremental = false;   // /I: count only what no earlier /I run counted
   StartDateFile Dat;  // StartDate and the three limits
   UserList Users;
   UserStats User;  // the loaded user's UserConf
@@ -54,7 +55,7 @@ struct RunData {
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
     Users = UserList(UserList::CapacityFor(Dat.MaxUsers));
-    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false};
+    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, false, {}};
     GlobalConf = ConferenceTable(Dat.MaxGlobalConfs);
   }
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include "core/file_result.h"
@@ -13,7 +14,17 @@ struct UserStats {
   ConferenceTable UserConf;
   std::string CurrentStatsFile;
   bool UserFileOpen = false;
+  // A run with /I writes each statistics file beside the old one, as
+  // "<name>.NEW", and reads it back from there, until it puts all its files
+  // in place together (store/journal.h). The host names of the files so
+  // written.
+  bool writeBeside = false;
+  std::set<std::string> writtenBeside;
 };
+
+// The host name of a file of the data folder, as a file written anew
+// replaces it (an existing file in any letter case).
+std::string HostNameOf(const std::string& dosName);
 
 // Makes that statistics file the loaded UserConf, which is to be written
 // back (UserFileOpen). A user without statistics (no such file) starts

@@ -34,7 +34,12 @@ bool HasTemporaryFile(const testsupport::TempDir& dir) {
   return false;
 }
 
+// With /I the files are written beside the old ones and renamed at the end
+// (the journal): the same rules hold there.
+const std::vector<std::vector<std::string>> kRunKinds = {{}, {"/I"}};
+
 TEST(FileSafetyProcess, AReplacedFileKeepsItsModeAndOwnerANewOneGetsTheUsualMode) {
+  for (const auto& kind : kRunKinds) {
   SmallBbs bbs;
   bbs.dir.Write("PELTRANO.001", "\"FIDONET\",\" 4\"\r\n");
   bbs.dir.Write("PELTRANO.CNF", "\"FIDONET\",\" 4\"\r\n");
@@ -44,7 +49,7 @@ TEST(FileSafetyProcess, AReplacedFileKeepsItsModeAndOwnerANewOneGetsTheUsualMode
   mode_t umaskNow = umask(022);
   umask(umaskNow);
 
-  auto result = bbs.Run();
+  auto result = bbs.Run(kind);
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), "\"FIDONET\",\" 5\"\r\n");
   EXPECT_EQ(bbs.Mode("PELTRANO.001"), 0600u);
@@ -54,22 +59,31 @@ TEST(FileSafetyProcess, AReplacedFileKeepsItsModeAndOwnerANewOneGetsTheUsualMode
   }
   EXPECT_EQ(bbs.Mode("PELTRANO.RPT"), 0644u & ~umaskNow);
   EXPECT_FALSE(HasTemporaryFile(bbs.dir));
+  }
 }
 
 TEST(FileSafetyProcess, AFileItsOwnerMayNotWriteIsNotReplaced) {
   // Mode 444 stops the owner, root included; the folder alone would let
   // the rename replace it.
-  SmallBbs bbs;
-  const std::string before = "\"FIDONET\",\" 4\"\r\n";
-  bbs.dir.Write("PELTRANO.001", before);
-  bbs.SetMode("PELTRANO.001", 0444);
-  auto result = bbs.Run();
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE((result.out + result.err).find(kAborted), std::string::npos);
-  EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find("Peltrano Error 70 at Program Line 240 "), std::string::npos);
-  EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), before);
-  EXPECT_EQ(bbs.Mode("PELTRANO.001"), 0444u);
-  EXPECT_FALSE(HasTemporaryFile(bbs.dir));
+  for (const auto& kind : kRunKinds) {
+    SmallBbs bbs;
+    const std::string before = "\"FIDONET\",\" 4\"\r\n";
+    bbs.dir.Write("PELTRANO.001", before);
+    bbs.SetMode("PELTRANO.001", 0444);
+    auto result = bbs.Run(kind);
+    EXPECT_EQ(result.exitStatus, 1) << kind.size();
+    EXPECT_NE((result.out + result.err).find(kAborted), std::string::npos);
+    EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find("Peltrano Error 70 at Program Line "), std::string::npos)
+        << kind.size();
+    if (kind.empty()) {
+      EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find("Peltrano Error 70 at Program Line 240 "), std::string::npos);
+    }
+    EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), before);
+    EXPECT_EQ(bbs.Mode("PELTRANO.001"), 0444u);
+    EXPECT_FALSE(HasTemporaryFile(bbs.dir));
+    // With /I its replacement waits beside it, uncommitted, and the next
+    // start-up throws it away.
+  }
 }
 
 TEST(FileSafetyProcess, AFileThisUserMayNotWriteIsNotReplaced) {

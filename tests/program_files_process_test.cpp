@@ -21,7 +21,8 @@ using testsupport::SmallBbs;
 std::map<std::string, std::string> Snapshot(const SmallBbs& bbs) {
   std::map<std::string, std::string> files;
   for (const std::string& name : bbs.dir.Names()) {
-    if (name == "PELTRANO.ERR") continue;
+    // The error log, and the lock files every run makes (empty, never data).
+    if (name == "PELTRANO.ERR" || name == "PELTRANO.LCK" || name == "PELTRANO.MNU") continue;
     std::error_code error;
     files[name] = std::filesystem::is_regular_file(bbs.Path(name), error) ? bbs.dir.Read(name) : "<not a file>";
   }
