@@ -60,7 +60,7 @@ void PrintUserNames(store::RunData& run) {
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
   // No spooler gives the printer's time-out (24), a refused job its I/O
-  // error (57). The design ended the whole menu through the error trap,
+  // error (57). The DOS program ended the whole menu through the error trap,
   // losing names placed but not yet saved; a printer is no reason for that:
   // the failure is logged, shown for three seconds, and the menu goes on
   // with the list as it was.

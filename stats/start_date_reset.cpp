@@ -30,11 +30,11 @@ std::string AskDate() {
   return reply.empty() ? platform::TheHost().clock().Today() : reply;
 }
 
-// The design checked only the length of the first reply and took the
+// The DOS program checked only the length of the first reply and took the
 // second as typed, so "2026-12-01" or "12-22-99" became the start date and
 // every report's day count went wrong. Each reply must be a real date in
 // the form MM-DD-YYYY (an empty one is today's); any other gets the
-// design's message and the prompt again.
+// message and the prompt again.
 std::string NewStartDate(bool menuMode) {
   if (!menuMode) return platform::TheHost().clock().Today();
   for (;;) {

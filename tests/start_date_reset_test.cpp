@@ -89,7 +89,7 @@ TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatisti
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
 }
 
-// Every reply must be a real MM-DD-YYYY date (empty: today); the design
+// Every reply must be a real MM-DD-YYYY date (empty: today); the DOS program
 // took any 10 characters, and any second reply, as the start date.
 TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
   struct Case {
