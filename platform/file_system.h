@@ -69,7 +69,14 @@ class FileSystem {
     (void)path;
     return err::kPathNotFound;
   }
+  // While on, the program declares itself the only writer of the files it
+  // writes anew (a statistics run, which rewrites a statistics file at the
+  // end of every call of a monitored user): such a file may be read back
+  // from memory, and its name needs no look-up. Off forgets what was kept.
+  virtual void KeepWrittenFiles(bool keep) { (void)keep; }
 };
+
+class WrittenFiles;
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -82,6 +89,13 @@ class PosixFileSystem : public FileSystem {
   bool IsDirectory(const std::string& path) override;
   std::vector<std::string> ListNames(const std::string& directory) override;
   int ChangeDirectory(const std::string& path) override;
+  void KeepWrittenFiles(bool keep) override;
+
+  PosixFileSystem();
+  ~PosixFileSystem() override;
+
+ private:
+  std::shared_ptr<WrittenFiles> written_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/signals.h"
+#include "platform/written_files.h"
 
 namespace platform {
 
@@ -132,14 +133,21 @@ class AppendOutput : public BufferedOutput {
 
 class ReplacingOutput : public BufferedOutput {
  public:
-  ReplacingOutput(int fd, std::string temporary, std::string target)
-      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  // With `written` keeping files, the complete content is kept too once it
+  // is in place.
+  ReplacingOutput(int fd, std::string temporary, std::string target, std::shared_ptr<WrittenFiles> written)
+      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)),
+        written_(written && written->Keeping() ? std::move(written) : nullptr) {}
   ~ReplacingOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
       fd_ = -1;
       unlink(temporary_.c_str());
     }
+  }
+  int Write(const char* data, std::size_t size) override {
+    if (written_ && kept_.size() <= WrittenFiles::kMaxFileBytes) kept_.append(data, size);
+    return BufferedOutput::Write(data, size);
   }
   int Finish() override {
     if (!finished_) {
@@ -155,6 +163,12 @@ class ReplacingOutput : public BufferedOutput {
     if (result != err::kNone) {
       unlink(temporary_.c_str());
     }
+    if (written_) {
+      if (result == err::kNone)
+        written_->Remember(target_, std::move(kept_));
+      else
+        written_->Forget(target_);
+    }
     committed_ = true;
     return result;
   }
@@ -162,6 +176,8 @@ class ReplacingOutput : public BufferedOutput {
  private:
   std::string temporary_;
   std::string target_;
+  std::shared_ptr<WrittenFiles> written_;
+  std::string kept_;
   bool committed_ = false;
   bool finished_ = false;
   int finishResult_ = err::kNone;
@@ -175,7 +191,16 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
+PosixFileSystem::PosixFileSystem() : written_(std::make_shared<WrittenFiles>()) {}
+PosixFileSystem::~PosixFileSystem() = default;
+
+void PosixFileSystem::KeepWrittenFiles(bool keep) { written_->SetKeeping(keep); }
+
 int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
+  if (auto kept = written_->Open(path)) {
+    stream = std::move(kept);
+    return err::kNone;
+  }
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ErrorNumberFromErrno(errno);
   struct stat info {};
@@ -189,12 +214,15 @@ int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStr
 
 int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   if (IsDirectory(path)) return err::kPathFileAccess;
+  // The process number is asked once: every statistics file save names a
+  // temporary file with it.
+  static const std::string process = std::to_string(getpid());
   std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = base + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    std::string temporary = base + process + "-" + std::to_string(attempt) + ".tmp";
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      stream = std::make_unique<ReplacingOutput>(fd, temporary, path);
+      stream = std::make_unique<ReplacingOutput>(fd, temporary, path, written_);
       return err::kNone;
     }
     if (errno != EEXIST) return ErrorNumberFromErrno(errno);
@@ -203,6 +231,7 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
 }
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
+  written_->Forget(path);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return ErrorNumberFromErrno(errno);
   stream = std::make_unique<AppendOutput>(fd);
@@ -210,20 +239,25 @@ int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputS
 }
 
 int PosixFileSystem::Remove(const std::string& path) {
+  written_->Forget(path);
   if (IsDirectory(path)) return err::kPathFileAccess;
   return unlink(path.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
 }
 
 int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  written_->Forget(from);
+  written_->Forget(to);
   return rename(from.c_str(), to.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
 }
 
 bool PosixFileSystem::Exists(const std::string& path) {
+  if (written_->Knows(path)) return true;
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 
 bool PosixFileSystem::IsDirectory(const std::string& path) {
+  if (written_->Knows(path)) return false;
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -241,6 +275,7 @@ std::vector<std::string> PosixFileSystem::ListNames(const std::string& directory
 }
 
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
+  written_->ForgetAll();  // names relative to the old folder
   if (chdir(path.c_str()) == 0) return err::kNone;
   return errno == ENOENT ? err::kPathNotFound : ErrorNumberFromErrno(errno);
 }
