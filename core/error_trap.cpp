@@ -1,56 +1,28 @@
 #include "core/error_trap.h"
 
 #include "core/locations.h"
-#include "core/state.h"
-#include "core/text.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 
 namespace core {
 
-void RaiseError(int errorNumber, int location) {
-  ProgramState& s = State();
-  if (s.FileOpGuard) {
-    s.FileOpFailed = true;
-    return;
-  }
-  throw FatalError{errorNumber, location};
-}
+void RaiseError(int errorNumber, int location) { throw FatalError{errorNumber, location}; }
 
-void EndProgram(int exitStatus) { throw ProgramEnd{exitStatus}; }
-
-void ShowEndLine(const std::string& text) {
-  platform::TheHost().console().WriteLine(text);
-  platform::TheHost().display().Changed();
-  State().EndLines.push_back(text);
-}
+void Raise(const FileResult& result) { RaiseError(result.errorNumber, result.location); }
 
 void CheckInterrupt() {
-  if (int signal = platform::PendingSignal()) throw FatalError{128 + signal, loc::kSignal};
-}
-
-void BeginTolerant() {
-  State().FileOpFailed = false;
-  State().FileOpGuard = true;
-}
-
-bool EndTolerantFailed() {
-  ProgramState& s = State();
-  s.FileOpGuard = false;
-  bool failed = s.FileOpFailed;
-  s.FileOpFailed = false;
-  return failed;
+  if (int signal = platform::PendingSignal()) RaiseError(128 + signal, loc::kSignal);
 }
 
 namespace {
 
-std::string EntryText(const FatalError& error) {
+std::string EntryText(const FatalError& error, const ErrorContext& context) {
   platform::Clock& clock = platform::TheHost().clock();
-  const ProgramState& s = State();
   std::string entry(59, '*');
   entry += "\r\nPeltrano Error" + PrintedNumber(error.errorNumber) + "at Program Line" +
            PrintedNumber(error.location) + "on " + clock.Today() + " at " + clock.TimeOfDay() +
-           "\r\nChoked at line" + PrintedNumber(s.LogLineNumber) + "in " + s.CallerLogPath + "\r\n";
+           "\r\nChoked at line" + PrintedNumber(context.logLineNumber) + "in " + context.callerLogPath +
+           "\r\n";
   return entry;
 }
 
@@ -71,9 +43,8 @@ bool AppendToErrorLog(const std::string& entry) {
 
 }  // namespace
 
-void ReportFatalError(const FatalError& error) {
-  State().FileOpGuard = false;
-  std::string entry = EntryText(error);
+RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context) {
+  std::string entry = EntryText(error, context);
   if (!AppendToErrorLog(entry)) {
     std::string lines;
     for (char c : entry)
@@ -81,7 +52,7 @@ void ReportFatalError(const FatalError& error) {
     platform::TheHost().output().Err("Peltrano: PELTRANO.ERR cannot be written; the entry was:\n" +
                                      lines);
   }
-  ShowEndLine("Program Aborted; See PELTRANO.ERR for details.");
+  return EndWithLine(ExitStatusFor(error), "Program Aborted; See PELTRANO.ERR for details.");
 }
 
 int ExitStatusFor(const FatalError& error) {

@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+#include "core/file_result.h"
+#include "core/run_outcome.h"
+#include "core/text.h"
+
 namespace core {
 
 // A failure that ends the program: unwinds to the entry point, which writes
@@ -10,42 +14,28 @@ struct FatalError {
   int location;
 };
 
-// A normal end of the program (help screen, usage line, a message that
-// ends the program, the end of a run, the menu's quit).
-struct ProgramEnd {
-  int exitStatus;
-};
-
-namespace exit_status {
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-}  // namespace exit_status
-
-// The error trap: inside a tolerant file operation (FileOpGuard set) the
-// failure is only recorded in FileOpFailed and the caller goes on with the
-// next step; anywhere else it is fatal.
-void RaiseError(int errorNumber, int location);
-
-[[noreturn]] void EndProgram(int exitStatus);
-
-// Writes a line that ends the program at the cursor, in the console's
-// colours, and keeps it for standard output.
-void ShowEndLine(const std::string& text);
+// The error trap: a failure the program cannot go on from is raised here
+// and unwinds to the entry point.
+[[noreturn]] void RaiseError(int errorNumber, int location);
+[[noreturn]] void Raise(const FileResult& result);
+inline void RaiseIfFailed(const FileResult& result) {
+  if (result.failed()) Raise(result);
+}
 
 // Raises the interruption when a signal is pending.
 void CheckInterrupt();
 
-// The tolerant-operation protocol, steps 1 and 3-4: Begin clears
-// FileOpFailed and sets FileOpGuard; End clears the guard and returns
-// whether the operation failed (clearing FileOpFailed).
-void BeginTolerant();
-bool EndTolerantFailed();
+// What the last line of an entry of PELTRANO.ERR tells: how far into the
+// caller log the run had got.
+struct ErrorContext {
+  Number logLineNumber = 0;
+  std::string callerLogPath;
+};
 
 // Appends the three-line entry to PELTRANO.ERR (or standard error when the
-// log cannot be written) and shows "Program Aborted; See PELTRANO.ERR for
-// details.". Called by the entry point.
-void ReportFatalError(const FatalError& error);
+// log cannot be written), shows "Program Aborted; See PELTRANO.ERR for
+// details." and returns the end of the run. Called by the entry point.
+RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context);
 
 int ExitStatusFor(const FatalError& error);
 

@@ -1,28 +1,34 @@
 #include "core/files.h"
 
 #include "core/error_trap.h"
-#include "core/state.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
 
 namespace core {
 namespace {
 
+constexpr int kBadFileNumber = 52;
 constexpr int kBadFileName = 64;
 
 platform::FileSystem& Files() { return platform::TheHost().files(); }
 
-std::optional<std::string> Resolve(const std::string& dosName, bool forWriting) {
-  return platform::ResolveDosName(Files(), {dosName, State().PcbDatFolder, forWriting});
+std::optional<std::string> Resolve(const std::string& dosName, bool forWriting,
+                                   const std::string& driveSearchStart = {}) {
+  return platform::ResolveDosName(Files(), {dosName, driveSearchStart, forWriting});
 }
 
 // A name that cannot be resolved: its folder is missing, or the file is.
-int NotFoundError(const std::string& dosName) {
+int NotFoundError(const std::string& dosName, const std::string& driveSearchStart = {}) {
   if (dosName.empty()) return kBadFileName;
   auto slash = dosName.find_last_of("/\\");
-  if (slash != std::string::npos && slash > 0 && !Resolve(dosName.substr(0, slash), false))
+  if (slash != std::string::npos && slash > 0 && !Resolve(dosName.substr(0, slash), false, driveSearchStart))
     return platform::err::kPathNotFound;
   return platform::err::kFileNotFound;
+}
+
+FileResult ReadResult(int error, int location) {
+  if (error) CheckInterrupt();  // a read cut short by a signal
+  return {error, location};
 }
 
 }  // namespace
@@ -35,95 +41,76 @@ std::optional<std::string> ResolveForWriting(const std::string& dosName) {
   return Resolve(dosName, true);
 }
 
-bool InputFile::Open(const std::string& dosName, int location) {
+FileResult InputFile::Open(const std::string& dosName, int location, const std::string& driveSearchStart) {
   input_.reset();
-  auto path = ResolveForReading(dosName);
-  if (!path) {
-    RaiseError(NotFoundError(dosName), location);
-    return false;
-  }
+  auto path = Resolve(dosName, false, driveSearchStart);
+  if (!path) return {NotFoundError(dosName, driveSearchStart), location};
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = Files().OpenInput(*path, stream)) {
-    RaiseError(error, location);
-    return false;
-  }
+  if (int error = Files().OpenInput(*path, stream)) return {error, location};
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
-  return true;
+  return kFileOk;
 }
 
 bool InputFile::AtEnd() { return !input_ || input_->AtEnd(); }
 
-bool InputFile::ReadLine(std::string& line, int location) {
+FileResult InputFile::ReadLine(std::string& line, int location) {
   CheckInterrupt();
-  int error = input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd;
-  if (error) {
-    CheckInterrupt();  // a read cut short by a signal
-    RaiseError(error, location);
-  }
-  return error == 0;
+  return ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location);
 }
 
-bool InputFile::ReadLine(std::string_view& line, int location) {
+FileResult InputFile::ReadLine(std::string_view& line, int location) {
   CheckInterrupt();
-  int error = input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd;
-  if (error) {
-    CheckInterrupt();  // a read cut short by a signal
-    RaiseError(error, location);
-  }
-  return error == 0;
+  return ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location);
 }
 
-bool InputFile::ReadItem(std::string& item, int location) {
-  int error = input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd;
-  if (error) {
-    CheckInterrupt();  // a read cut short by a signal
-    RaiseError(error, location);
-  }
-  return error == 0;
+FileResult InputFile::ReadItem(std::string& item, int location) {
+  CheckInterrupt();
+  return ReadResult(input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd, location);
 }
 
-bool OutputFile::Fail(int errorNumber) {
+FileResult OutputFile::Fail(int errorNumber) {
   stream_.reset();
-  RaiseError(errorNumber, location_);
-  return false;
+  return {errorNumber, location_};
 }
 
-bool OutputFile::Create(const std::string& dosName, int location) {
+FileResult OutputFile::Create(const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
   auto path = ResolveForWriting(dosName);
   if (!path) return Fail(NotFoundError(dosName));
   if (int error = Files().WriteNew(*path, stream_)) return Fail(error);
-  return true;
+  return kFileOk;
 }
 
-bool OutputFile::Append(const std::string& dosName, int location) {
+FileResult OutputFile::Append(const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
   auto path = ResolveForWriting(dosName);
   if (!path) return Fail(NotFoundError(dosName));
   if (int error = Files().OpenAppend(*path, stream_)) return Fail(error);
-  return true;
+  return kFileOk;
 }
 
-void OutputFile::Write(std::string_view text) {
-  if (!stream_) return;
-  if (int error = stream_->Write(text.data(), text.size())) Fail(error);
+FileResult OutputFile::Write(std::string_view text) {
+  if (!stream_) return {kBadFileNumber, location_};
+  if (int error = stream_->Write(text.data(), text.size())) return Fail(error);
+  return kFileOk;
 }
 
-void OutputFile::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\r\n");
+FileResult OutputFile::WriteLine(std::string_view text) {
+  FileResult result = Write(text);
+  if (result.failed()) return result;
+  return Write("\r\n");
 }
 
-bool OutputFile::FinishWriting() {
-  if (!stream_) return false;
+FileResult OutputFile::FinishWriting() {
+  if (!stream_) return {kBadFileNumber, location_};
   if (int error = stream_->Finish()) return Fail(error);
-  return true;
+  return kFileOk;
 }
 
-bool OutputFile::Close() {
-  if (!stream_) return false;
+FileResult OutputFile::Close() {
+  if (!stream_) return {kBadFileNumber, location_};
   // A signal that came while the file was written ends the program here,
   // before the new file takes the old one's place: writing the report or a
   // table reads no line of the caller log that would notice it, and the
@@ -132,38 +119,23 @@ bool OutputFile::Close() {
   int error = stream_->Commit();
   stream_.reset();
   if (error) return Fail(error);
-  return true;
+  return kFileOk;
 }
 
-bool DeleteFile(const std::string& dosName, int location) {
+FileResult DeleteFile(const std::string& dosName, int location) {
   auto path = ResolveForReading(dosName);
-  if (!path) {
-    RaiseError(NotFoundError(dosName), location);
-    return false;
-  }
-  if (int error = Files().Remove(*path)) {
-    RaiseError(error, location);
-    return false;
-  }
-  return true;
+  if (!path) return {NotFoundError(dosName), location};
+  if (int error = Files().Remove(*path)) return {error, location};
+  return kFileOk;
 }
 
-bool RenameFile(const std::string& fromDosName, const std::string& toDosName, int location) {
+FileResult RenameFile(const std::string& fromDosName, const std::string& toDosName, int location) {
   auto from = ResolveForReading(fromDosName);
-  if (!from) {
-    RaiseError(NotFoundError(fromDosName), location);
-    return false;
-  }
+  if (!from) return {NotFoundError(fromDosName), location};
   auto to = ResolveForWriting(toDosName);
-  if (!to) {
-    RaiseError(NotFoundError(toDosName), location);
-    return false;
-  }
-  if (int error = Files().Rename(*from, *to)) {
-    RaiseError(error, location);
-    return false;
-  }
-  return true;
+  if (!to) return {NotFoundError(toDosName), location};
+  if (int error = Files().Rename(*from, *to)) return {error, location};
+  return kFileOk;
 }
 
 }  // namespace core

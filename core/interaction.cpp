@@ -1,5 +1,6 @@
 #include "core/interaction.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,29 +12,24 @@
 namespace core {
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
-constexpr char kLeftScanCode = 75;
+using platform::Key;
+
 constexpr std::size_t kMaxTyped = 255;
 
 bool Storable(unsigned char key) { return key >= 32 || key == '\t'; }
 
 }  // namespace
 
-std::string WaitKey() {
+Key WaitKey() {
   platform::Host& host = platform::TheHost();
   host.display().Flush();
-  for (;;) {
-    CheckInterrupt();
-    std::string key = host.keys().ReadKey();
-    CheckInterrupt();
-    if (!key.empty()) return key;
-    // No key and no signal: there is no keyboard to wait for. This is never
-    // a tolerant file operation, so it always ends the program (going round
-    // the loop again would wait for ever).
-    throw FatalError{platform::err::kDeviceTimeout, loc::kKeyboard};
-  }
+  CheckInterrupt();
+  std::optional<Key> key = host.keys().ReadKey();
+  CheckInterrupt();
+  // No key and no signal: there is no keyboard to wait for, and waiting
+  // again would wait for ever.
+  if (!key) RaiseError(platform::err::kDeviceTimeout, loc::kKeyboard);
+  return *key;
 }
 
 std::string FirstItemOfLine(const std::string& line) {
@@ -66,19 +62,14 @@ std::string PromptInput(const std::string& prompt) {
   };
   for (;;) {
     display.Changed();
-    std::string key = WaitKey();
-    bool extended = key.size() == 2 && key[0] == 0;
-    if (extended) {
-      if (key[1] == kLeftScanCode && !typed.empty()) removeLast();
-      continue;
-    }
-    char c = key[0];
-    if (c == kEnter) break;
-    if (c == kBackspace) {
+    Key key = WaitKey();
+    if (key == Key::kEnter) break;
+    if (key == Key::kBackspace || key == Key::kLeft) {
       if (!typed.empty()) removeLast();
-    } else if (c == kEsc) {
+    } else if (key == Key::kEsc) {
       while (!typed.empty()) removeLast();
-    } else if (Storable(static_cast<unsigned char>(c)) && typed.size() < kMaxTyped) {
+    } else if (!key.extended() && Storable(key.character) && typed.size() < kMaxTyped) {
+      char c = static_cast<char>(key.character);
       bool scrolls = console.Row() == platform::kScreenRows && console.Column() == platform::kScreenColumns;
       echoAt.emplace_back(console.Row(), console.Column());
       typed += c;

@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
 
+#include "platform/key.h"
+
 namespace core {
 
-// Waits until a key is available and returns it: one character, or
-// character 0 followed by the scan code for an extended key.
-std::string WaitKey();
+// Waits until a key is available and returns it.
+platform::Key WaitKey();
 
 // Writes the prompt, "?" and a blank at the cursor, reads one line with
 // echo (at most 255 characters; Backspace or Left removes the last, Esc all,

@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_host.h"
 
-#include "core/state.h"
 #include "platform/signals.h"
+#include "textui/window_state.h"
 
 namespace fuzzsupport {
 
@@ -18,7 +18,7 @@ MemoryFileSystem& InstallFuzzHost(std::string keys) {
   services.clock = std::make_unique<FixedClock>();
   platform::TheHost().Install(std::move(services));
   platform::ClearPendingSignal();
-  core::ResetProgramState();
+  textui::ResetWindowState();
   return filesRef;
 }
 

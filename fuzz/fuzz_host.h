@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -86,16 +87,16 @@ class FuzzedKeys : public platform::KeySource {
   // Called just before each Enter is handed out.
   std::function<void()> beforeEnter = [] {};
   bool KeyWaiting() override { return true; }
-  std::string ReadKey() override {
+  std::optional<platform::Key> ReadKey() override {
     if (++reads_ > kMaxReads || position_ >= bytes_.size()) {
       beforeEnter();
-      return "\r";
+      return platform::Key::kEnter;
     }
-    char first = bytes_[position_++];
+    unsigned char first = bytes_[position_++];
     if (first == '\r') beforeEnter();
-    if (first != 0) return std::string(1, first);
-    char scan = position_ < bytes_.size() ? bytes_[position_++] : 72;
-    return std::string{'\0', scan};
+    if (first != 0) return platform::Key::Plain(first);
+    unsigned char scan = position_ < bytes_.size() ? bytes_[position_++] : 72;
+    return platform::Key::Extended(scan);
   }
 
  private:

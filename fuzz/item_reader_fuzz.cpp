@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/error_trap.h"
-#include "core/state.h"
 #include "fuzz/fuzz_host.h"
 #include "platform/sequential_input.h"
 #include "stats/pcboard_config.h"
@@ -29,13 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   fuzzsupport::InstallFuzzHost().files["PCBOARD.DAT"] = file;
-  core::State().PcbDatPath = "PCBOARD.DAT";
-  try {
-    stats::ReadPcbConfig();
-    if (core::State().CallerLogPath.empty()) Finding();
-  } catch (const core::ProgramEnd& end) {
-    if (end.exitStatus != core::exit_status::kFailed) Finding();
-  }
-  if (core::State().FileOpGuard || core::State().FileOpFailed) Finding();
+  store::RunData run;
+  run.PcbDatPath = "PCBOARD.DAT";
+  // Either the program ends with its message, or it goes on with a caller log.
+  if (!stats::ReadPcbConfig(run) && run.CallerLogPath.empty()) Finding();
   return 0;
 }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/error_trap.h"
-#include "core/state.h"
 #include "fuzz/fuzz_host.h"
 #include "store/global_conf.h"
 #include "store/pair_file.h"
+#include "store/run_data.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
 
@@ -53,18 +53,17 @@ std::string AsWrittenAndRead(const std::string& text) {
 }
 
 void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file,
-           const std::string& name, int limit) {
+           const std::string& name, int limit, store::RunData& run) {
   files.files[name] = file;
-  core::ProgramState& s = core::State();
-  s.MaxUsers = s.MaxUserConfs = s.MaxGlobalConfs = limit;
-  core::CreateTables();
+  run.Dat.MaxUsers = run.Dat.MaxUserConfs = run.Dat.MaxGlobalConfs = limit;
+  run.CreateTables();
 }
 
 template <typename Table>
 void Compare(const Expected& expected, const Table& table, int count) {
   if (count != static_cast<int>(expected.entries.size())) Finding();
-  for (int i = 1; i <= count; ++i)
-    if (!(table(i) == expected.entries[i - 1])) Finding();
+  for (int i = 0; i < count; ++i)
+    if (!(table(i) == expected.entries[static_cast<std::size_t>(i)])) Finding();
 }
 
 }  // namespace
@@ -74,45 +73,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int limit = 1 + data[0] % 48;
   auto file = fuzzsupport::FuzzedFile::From(data + 1, size - 1);
   Expected expected = ReferenceTable(file, limit);
-  core::ProgramState& s = core::State();
 
   // PELTRANO.LST and PELTRANO.CNF: a failed read is fatal.
   for (bool list : {true, false}) {
     auto& files = fuzzsupport::InstallFuzzHost();
-    Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit);
+    store::RunData s;
+    Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit, s);
     bool fatal = false;
     try {
-      list ? store::LoadUserList() : store::LoadGlobalConf();
+      list ? (void)s.Users.Load() : store::LoadGlobalConf(s.GlobalConf);
     } catch (const core::FatalError& error) {
       fatal = true;
       if (error.location != (list ? 210 : 250)) Finding();
     }
-    if (fatal != expected.failed || s.FileOpGuard) Finding();
+    if (fatal != expected.failed) Finding();
     if (fatal) continue;
     if (list)
-      Compare(expected, [&](int i) { return Entry{s.UserList[i].name, s.UserList[i].fileNumber}; },
-              s.UserCount);
+      Compare(expected, [&](int i) { return Entry{s.Users[i].name, s.Users[i].fileNumber}; }, s.Users.size());
     else
-      Compare(expected, [&](int i) { return Entry{s.GlobalConf[i].label, s.GlobalConf[i].count}; },
-              s.GlobalConfCount);
+      Compare(expected, [&](int i) { return Entry{s.GlobalConf[i].label, s.GlobalConf[i].CountField()}; },
+              s.GlobalConf.size());
   }
 
   // A statistics file: reads are tolerant and keep the entries read.
   auto& files = fuzzsupport::InstallFuzzHost();
-  Setup(files, file, "PELTRANO.001", limit);
-  store::LoadUserStats("PELTRANO.001");
-  if (s.FileOpGuard || s.FileOpFailed) Finding();
-  Compare(expected, [&](int i) { return Entry{s.UserConf[i].label, s.UserConf[i].count}; },
-          s.UserConfCount);
+  store::RunData run;
+  Setup(files, file, "PELTRANO.001", limit, run);
+  const store::ConferenceTable& confs = run.User.UserConf;
+  store::LoadUserStats(run.User, "PELTRANO.001");
+  Compare(expected, [&](int i) { return Entry{confs[i].label, confs[i].CountField()}; }, confs.size());
 
   // Written back and read again, every entry survives (a double quote,
   // which no quoted field can hold, as the writer mends it).
   Expected written;
-  for (int i = 1; i <= s.UserConfCount; ++i)
-    written.entries.push_back({AsWrittenAndRead(s.UserConf[i].label), AsWrittenAndRead(s.UserConf[i].count)});
-  store::SaveUserStats();
-  store::LoadUserStats("PELTRANO.001");
-  Compare(written, [&](int i) { return Entry{s.UserConf[i].label, s.UserConf[i].count}; },
-          s.UserConfCount);
+  for (const store::Conference& entry : confs)
+    written.entries.push_back({AsWrittenAndRead(entry.label), AsWrittenAndRead(entry.CountField())});
+  if (store::SaveUserStats(run.User).failed()) Finding();
+  store::LoadUserStats(run.User, "PELTRANO.001");
+  Compare(written, [&](int i) { return Entry{confs[i].label, confs[i].CountField()}; }, confs.size());
   return 0;
 }

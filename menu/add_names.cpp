@@ -1,10 +1,10 @@
 // Item 1: the sysop adds names one after another; the list file is written
 // once, when the sysop has finished.
-#include "core/state.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "store/user_list.h"
+#include "textui/status_row.h"
 
 namespace menu {
 namespace {
@@ -12,8 +12,8 @@ namespace {
 constexpr int kMostPositions = 999;  // file numbers have three digits
 
 // A full list cannot take the name; the sysop learns what to do about it.
-std::string ListFullMessage() {
-  if (core::UserCapacity() < kMostPositions)
+std::string ListFullMessage(const store::UserList& users) {
+  if (users.capacity() < kMostPositions)
     return "List full!  Raise the user limit (line 2) in PELTRANO.DAT";
   return "List full!  999 names is the most it can hold";
 }
@@ -22,14 +22,14 @@ constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 
 // One pass: a name typed, confirmed and placed. Returns false when the
 // dialogue is over.
-bool AddOneName() {
+bool AddOneName(store::UserList& users) {
   std::string name = PromptUserName();
   ShowStatusMessage("Is this correct [Y/n] ? " + name);
-  char answer = WaitYesNo(true);
-  if (answer == kEsc) return false;  // nothing written; earlier names wait for the next save
-  if (answer == 'N') return true;
+  Answer answer = WaitYesNo(true);
+  if (answer == Answer::kEsc) return false;  // nothing written; earlier names wait for the next save
+  if (answer == Answer::kNo) return true;
 
-  store::AddResult result = store::AddUserName(name);
+  store::AddResult result = users.Add(name);
   switch (result.outcome) {
     case store::AddOutcome::kAlreadyListed:
       RefuseOnStatusLine("Name already in list!", 2);
@@ -40,8 +40,8 @@ bool AddOneName() {
     case store::AddOutcome::kListFull:
       // Asking for more names would only refuse each of them; the names this
       // dialogue did place are saved as after "N" to "Enter more?".
-      RefuseOnStatusLine(ListFullMessage(), 3);
-      store::SaveUserList();
+      RefuseOnStatusLine(ListFullMessage(users), 3);
+      SaveUserList(users);
       return false;
     case store::AddOutcome::kTookFreePosition:
       ShowStatusMessage("Number " + result.fileNumber + " reassigned to " + name);
@@ -51,18 +51,18 @@ bool AddOneName() {
       break;
   }
   platform::Console& console = platform::TheHost().console();
-  console.Locate(23, 50);
+  console.Locate(textui::kStatusRow, 50);
   console.WriteLine("| Enter more? [Y/N]");
-  if (WaitYesNo(false) == 'Y') return true;
-  store::SaveUserList();
+  if (WaitYesNo(false) == Answer::kYes) return true;
+  SaveUserList(users);
   return false;
 }
 
 }  // namespace
 
-void AddUserNames() {
+void AddUserNames(store::RunData& run) {
   ScreenOutsideStatusLine screen;
-  while (AddOneName()) {
+  while (AddOneName(run.Users)) {
   }
   screen.Restore();
 }

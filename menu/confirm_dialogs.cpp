@@ -1,11 +1,12 @@
 // Items 7 and 8 ask before they act: a "Yes" / "No." choice in a dialog window.
+#include <array>
+#include <string_view>
+
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
-#include "stats/statistics_run.h"
-#include "store/start_date_reset.h"
+#include "stats/start_date_reset.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
-#include "textui/window_state.h"
 
 namespace menu {
 namespace {
@@ -17,28 +18,30 @@ const char* const kResetWarning[] = {
     "            (Your list of User Names remains intact)",
 };
 
-// The dialog's window is open; Esc answers "No.".
-bool ChoseYes() {
-  textui::WindowState& w = textui::Win();
-  w.MenuItems[1] = "Yes";
-  w.MenuItems[2] = "No.";
-  w.MenuCount = 2;
-  w.MenuDefault = 1;
-  textui::WMENU();
-  return w.MenuChoice == 1;
-}
+constexpr std::array<std::string_view, 2> kYesNo = {"Yes", "No."};
+constexpr int kYes = 1;
 
-int DialogColours() { return textui::COLATTR(15, 1); }
+// The dialog's window is open; the bar starts on "Yes"; Esc answers "No.".
+bool ChoseYes() { return textui::WMENU({.items = kYesNo, .start = kYes}) == kYes; }
+
+// A dialog window at the place given: 15 on 1, double sides, shadow on the
+// right, growing.
+textui::WindowOptions Dialog(textui::WindowOptions window) {
+  window.attr = textui::COLATTR(15, 1);
+  window.frame = 3;
+  window.shadow = textui::Shadow::kRight;
+  window.grow = true;
+  return window;
+}
 
 }  // namespace
 
-void StartDateResetDialog() {
-  textui::Win().MenuChoice = 0;
-  textui::WOPEN(2, 6, 7, 64, DialogColours(), 3, 2, 1);
+void StartDateResetDialog(store::RunData& run) {
+  textui::WOPEN(Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
   textui::WTITLE(1, "[ RESET Start Date and Stats ]");
   int row = 2;
   for (const char* line : kResetWarning) textui::WPRINT(row++, 1, line);
-  textui::WOPEN(16, 25, 4, 33, DialogColours(), 3, 2, 1);
+  textui::WOPEN(Dialog({.top = 16, .left = 25, .height = 4, .width = 33}));
   textui::WTITLE(2, "[ PROCEED? Please Confirm ]");
   bool yes = ChoseYes();
   textui::WCLOSE();
@@ -46,25 +49,22 @@ void StartDateResetDialog() {
   if (yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen;
-    store::ResetStartDate();
+    stats::ResetStartDate(run);
     screen.Restore();
   }
-  textui::Win().MenuDefault = 7;
 }
 
-void QuitDialog() {
-  textui::Win().MenuChoice = 0;
-  textui::WOPEN(16, 25, 4, 30, DialogColours(), 3, 2, 1);
+bool QuitDialog() {
+  textui::WOPEN(Dialog({.top = 16, .left = 25, .height = 4, .width = 30}));
   textui::WTITLE(2, "[ QUIT?  Please Confirm ]");
   if (ChoseYes()) {
     textui::WCLOSE();
     textui::WCLOSE();
     ShowExitScreen();
+    return true;
   }
   textui::WCLOSE();
-  textui::Win().MenuDefault = 8;
+  return false;
 }
-
-void ExecuteProgramNow() { stats::RunStatistics(); }
 
 }  // namespace menu

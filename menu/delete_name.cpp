@@ -8,26 +8,26 @@
 
 namespace menu {
 
-void DeleteUserNameDialog() {
+void DeleteUserNameDialog(store::RunData& run) {
   ScreenOutsideStatusLine screen;
   std::string name;
   for (;;) {
     name = PromptUserName();
     ShowStatusMessage("Is this correct [Y/n] ? " + name);
-    char answer = WaitYesNo(true);
-    if (answer == kEsc) {
+    Answer answer = WaitYesNo(true);
+    if (answer == Answer::kEsc) {
       screen.Restore();
       return;
     }
-    if (answer == 'Y') break;
+    if (answer == Answer::kYes) break;
   }
   BeginStatusText();
   platform::Console& console = platform::TheHost().console();
   console.Write("Deleting User ..");
-  if (store::DeleteUserName(name) == store::DeleteOutcome::kDeleted) {
+  if (store::DeleteUserName(run.Users, name) == store::DeleteOutcome::kDeleted) {
     console.WriteLine("Done!");
     core::PauseSeconds(1);
-    store::SaveUserList();
+    SaveUserList(run.Users);
   } else {
     core::Beep();
     console.WriteLine("Name not found in list!");

@@ -4,11 +4,10 @@
 #include "menu/menu_actions.h"
 #include "platform/host.h"
 #include "textui/window_stack.h"
-#include "textui/window_state.h"
 
 namespace menu {
 
-void DropToDosShell() {
+void DropToDosShell(store::RunData&) {
   textui::WCLOSE();
   platform::Host& host = platform::TheHost();
   platform::Console& console = host.console();
@@ -24,10 +23,9 @@ void DropToDosShell() {
   int result = host.shell().RunInteractiveShell();
   host.display().Resume();
   if (result != 0) core::RaiseError(result, core::loc::kShell);
-  // As MenuStart: everything drawn anew, the bar on item 1; the list is
+  // As at the start of the menu: everything drawn anew, the bar on item 1; the list is
   // not read again.
   DrawMenuScreen();
-  textui::Win().MenuDefault = 1;
 }
 
 }  // namespace menu

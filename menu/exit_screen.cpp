@@ -1,5 +1,4 @@
 // The screen the menu leaves behind when the sysop quits.
-#include "core/error_trap.h"
 #include "core/interaction.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
@@ -59,8 +58,9 @@ void ShowExitScreen() {
   int number = 0;
   for (const ExitWindow& window : kExitWindows) {
     ++number;
-    textui::WOPEN(window.top, window.left, window.height, window.width,
-                  textui::COLATTR(window.foreground, window.background), window.frame, 1, 1);
+    textui::WOPEN({.top = window.top, .left = window.left, .height = window.height, .width = window.width,
+                   .attr = textui::COLATTR(window.foreground, window.background), .frame = window.frame,
+                   .shadow = textui::Shadow::kLeft, .grow = true});
     for (const ExitText& text : kExitTexts) {
       if (text.window != number) continue;
       if (text.column > 0)
@@ -73,7 +73,6 @@ void ShowExitScreen() {
   host.console().Locate(21, 1);
   host.console().LineEnd();
   host.display().Changed();
-  core::EndProgram(core::exit_status::kDone);
 }
 
 }  // namespace menu

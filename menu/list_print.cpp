@@ -1,14 +1,13 @@
-// Item 3: UserList on the printer, 55 positions a page under a page header.
+// Item 3: the list on the printer, 55 positions a page under a page header.
 // The whole printout is built first and handed to the printer as one job.
 #include "core/error_trap.h"
 #include "core/interaction.h"
 #include "core/locations.h"
-#include "core/state.h"
 #include "core/text.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
-#include "store/status_line.h"
+#include "textui/status_row.h"
 
 namespace menu {
 namespace {
@@ -33,16 +32,14 @@ void AddPageHeader(std::string& out, int printPage) {
 
 }  // namespace
 
-std::string ListPrintout() {
-  const core::ProgramState& s = core::State();
+std::string ListPrintout(const store::UserList& users) {
   std::string out;
   int printPage = 1;
   AddPageHeader(out, printPage);
   int printLineCount = 0;
-  for (int i = 1; i <= s.UserCount; ++i) {
+  for (const store::UserEntry& user : users) {
     ++printLineCount;
-    AddLine(out, std::string(15, ' ') + s.UserList[i].fileNumber + std::string(18, '.') +
-                     s.UserList[i].name);
+    AddLine(out, std::string(15, ' ') + user.fileNumber + std::string(18, '.') + user.name);
     if (printLineCount == kLinesPerPage) {
       out += kPageEnd;
       ++printPage;
@@ -54,18 +51,18 @@ std::string ListPrintout() {
   return out;
 }
 
-void PrintUserNames() {
-  if (core::State().UserCount == 0) return;
+void PrintUserNames(store::RunData& run) {
+  if (run.Users.empty()) return;
   ShowStatusMessage("Ready Printer and Press Any Key");
-  if (core::WaitKey()[0] == kEsc) return;
+  if (core::WaitKey() == platform::Key::kEsc) return;
   platform::Host& host = platform::TheHost();
-  host.console().Locate(23, 40);
+  host.console().Locate(textui::kStatusRow, 40);
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
   // No spooler gives the printer's time-out (24), a refused job its I/O
   // error (57): both end the program through the error trap.
-  if (int result = host.printer().PrintJob(ListPrintout())) core::RaiseError(result, core::loc::kPrint);
-  store::ShowStatusInfo();
+  if (int result = host.printer().PrintJob(ListPrintout(run.Users))) core::RaiseError(result, core::loc::kPrint);
+  ShowStatusInfo(run);
 }
 
 }  // namespace menu

@@ -1,6 +1,5 @@
-// Item 2: UserList in a window, fifteen positions a page.
+// Item 2: the list in a window, fifteen positions a page.
 #include "core/interaction.h"
-#include "core/state.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
 #include "textui/window_stack.h"
@@ -26,26 +25,27 @@ std::string NameAsViewed(const std::string& name) {
 
 }  // namespace
 
-void ViewUserNames() {
-  core::ProgramState& s = core::State();
-  if (s.UserCount == 0) return;
+void ViewUserNames(store::RunData& run) {
+  const store::UserList& users = run.Users;
+  if (users.empty()) return;
   platform::Console& console = platform::TheHost().console();
-  textui::WOPEN(2, 3, 18, 60, textui::COLATTR(15, 6), 1, 0, 1);
+  textui::WOPEN({.top = 2, .left = 3, .height = 18, .width = 60, .attr = textui::COLATTR(15, 6), .frame = 1,
+                 .shadow = textui::Shadow::kNone, .grow = true});
   textui::WTITLE(1, kTitle);
   textui::WPRINTC(1, kColumnHeader);
   console.SetColors(15, 6);
 
   int viewLineCount = 0;
   bool stopListing = false;
-  for (int i = 1; i <= s.UserCount; ++i) {
+  for (const store::UserEntry& user : users) {
     ++viewLineCount;
     textui::WLOCATE(viewLineCount + 1, 14);
-    console.WriteLine(s.UserList[i].fileNumber);
+    console.WriteLine(user.fileNumber);
     textui::WLOCATE(viewLineCount + 1, 30);
-    console.WriteLine(NameAsViewed(s.UserList[i].name));
+    console.WriteLine(NameAsViewed(user.name));
     if (viewLineCount == kLinesPerPage) {
       textui::WPRINTC(17, kPagePrompt);
-      if (core::WaitKey() == std::string(1, '\x1b')) {
+      if (core::WaitKey() == platform::Key::kEsc) {
         stopListing = true;
       } else {
         viewLineCount = 0;

@@ -1,18 +1,20 @@
 #include "menu/main_menu.h"
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "menu/menu_actions.h"
-#include "store/status_line.h"
 #include "textui/direct_video.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
-#include "textui/window_state.h"
 
 namespace menu {
 namespace {
 
 constexpr int kItemCount = 8;
 
-const char* const kMenuItems[kItemCount] = {
+constexpr std::array<std::string_view, kItemCount> kMenuItems = {
     "Enter a User Name into PELTRANO.LST",
     "View User Names in PELTRANO.LST",
     "Print all User Names to printer",
@@ -23,22 +25,36 @@ const char* const kMenuItems[kItemCount] = {
     "Quit this Program and go to DOS!",
 };
 
-// The dispatch on MenuChoice: the item the bar comes back on (0 where the
-// action decides it, or never comes back) and the action.
-constexpr int kActionDecides = 0;
+// The dispatch on the item chosen: the item the bar comes back on after
+// the action, and the action, which may end the menu.
+using MenuStep = std::optional<MenuResult>;
 struct MenuAction {
   int defaultAfter;
-  void (*run)();
+  MenuStep (*run)(store::RunData& run);
 };
+
+// An action after which the menu goes on.
+template <void (*Action)(store::RunData&)>
+MenuStep ThenStay(store::RunData& run) {
+  Action(run);
+  return std::nullopt;
+}
+
+MenuStep RunNow(store::RunData&) { return MenuResult::kRunNow; }
+MenuStep QuitIfConfirmed(store::RunData&) {
+  if (QuitDialog()) return MenuResult::kQuit;
+  return std::nullopt;
+}
+
 const MenuAction kDispatch[kItemCount] = {
-    {1, AddUserNames},
-    {2, ViewUserNames},
-    {3, PrintUserNames},
-    {kActionDecides, DropToDosShell},
-    {5, DeleteUserNameDialog},
-    {kActionDecides, ExecuteProgramNow},
-    {7, StartDateResetDialog},
-    {kActionDecides, QuitDialog},
+    {1, ThenStay<AddUserNames>},
+    {2, ThenStay<ViewUserNames>},
+    {3, ThenStay<PrintUserNames>},
+    {1, ThenStay<DropToDosShell>},  // the menu screen is drawn anew, as at the start
+    {5, ThenStay<DeleteUserNameDialog>},
+    {6, RunNow},
+    {7, ThenStay<StartDateResetDialog>},
+    {8, QuitIfConfirmed},
 };
 
 constexpr const char* kMenuTitle = "[ Peltrano v1.0 ]";
@@ -48,30 +64,25 @@ constexpr int kStipple = 177;
 
 void DrawMenuScreen() {
   textui::QFILL(1, 1, 24, 80, kStipple, textui::COLATTR(0, 7));
-  textui::WOPEN(4, 10, 10, 60, textui::COLATTR(15, 2), 2, 2, 1);
+  textui::WOPEN({.top = 4, .left = 10, .height = 10, .width = 60, .attr = textui::COLATTR(15, 2), .frame = 2,
+                 .shadow = textui::Shadow::kRight, .grow = true});
   textui::WTITLE(1, kMenuTitle);
 }
 
-void MenuStart() {
+MenuResult MenuStart(store::RunData& run) {
   DrawMenuScreen();
-  textui::Win().MenuDefault = 1;
-  MenuLoop();
+  return MenuLoop(run);
 }
 
-void MenuLoop() {
-  textui::WindowState& w = textui::Win();
+MenuResult MenuLoop(store::RunData& run) {
+  int menuDefault = 1;
   for (;;) {
-    w.MenuChoice = 0;
-    // Stored again on every pass: the dialogs leave "Yes" and "No." behind.
-    for (int i = 1; i <= kItemCount; ++i) w.MenuItems[i] = kMenuItems[i - 1];
-    w.MenuCount = kItemCount;
-    store::ShowStatusInfo();
-    textui::WMENU();
-    int choice = w.MenuChoice;
+    ShowStatusInfo(run);
+    int choice = textui::WMENU({.items = kMenuItems, .start = menuDefault});
     if (choice < 1 || choice > kItemCount) continue;
     const MenuAction& action = kDispatch[choice - 1];
-    if (action.defaultAfter != kActionDecides) w.MenuDefault = action.defaultAfter;
-    action.run();
+    menuDefault = action.defaultAfter;
+    if (MenuStep end = action.run(run)) return *end;
   }
 }
 

@@ -1,16 +1,19 @@
 #pragma once
+#include "store/run_data.h"
 
 namespace menu {
 
-// The interactive menu of /M. Ends the program through its quit dialog or
-// by handing over to the statistics run.
-//
-// MenuStart draws the whole menu screen (the stippled background, the menu
-// window and its title), puts the bar on item 1 and enters MenuLoop.
-[[noreturn]] void MenuStart();
+// How the menu ends: the sysop quit (the exit screen is shown), or chose to
+// run the statistics now.
+enum class MenuResult { kQuit, kRunNow };
+
+// The interactive menu of /M: draws the whole menu screen (the stippled
+// background, the menu window and its title) and runs MenuLoop, whose bar
+// starts on item 1.
+MenuResult MenuStart(store::RunData& run);
 
 // The selection loop over the open menu window: every action comes back
-// here with the bar on the item that was chosen.
-[[noreturn]] void MenuLoop();
+// here with the bar on the item that was chosen, until one ends the menu.
+MenuResult MenuLoop(store::RunData& run);
 
 }  // namespace menu

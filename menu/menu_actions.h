@@ -1,29 +1,38 @@
 #pragma once
 #include <string>
 
+#include "store/run_data.h"
+
 // The menu's actions, one per item; each returns to MenuLoop with the menu
 // window open, except where said otherwise.
 namespace menu {
 
-// The background, the menu window and its title (MenuStart, steps 1 and 2).
+// The background, the menu window and its title, as the menu starts.
 void DrawMenuScreen();
 
-void AddUserNames();        // item 1
-void ViewUserNames();       // item 2
-void PrintUserNames();      // item 3
+void AddUserNames(store::RunData& run);    // item 1
+void ViewUserNames(store::RunData& run);   // item 2
+void PrintUserNames(store::RunData& run);  // item 3
 // Item 4: the menu window is closed; the shell runs; the menu screen is
-// drawn anew with the bar on item 1, as MenuStart does.
-void DropToDosShell();
-void DeleteUserNameDialog();  // item 5
-[[noreturn]] void ExecuteProgramNow();  // item 6
-void StartDateResetDialog();  // item 7
-// Item 8: on "Yes" the exit screen ends the program; on "No." it returns.
-void QuitDialog();
+// drawn anew with the bar on item 1, as at the start of the menu.
+void DropToDosShell(store::RunData& run);
+void DeleteUserNameDialog(store::RunData& run);  // item 5
+void StartDateResetDialog(store::RunData& run);  // item 7
+// Item 8: true when the sysop confirmed and the exit screen is shown; on
+// "No." the menu goes on.
+bool QuitDialog();
 
-[[noreturn]] void ShowExitScreen();
+void ShowExitScreen();
 
-// The whole printout of UserList as the printer receives it: page headers,
+// The whole printout of the list as the printer receives it: page headers,
 // entry lines, form feeds, CR LF line ends.
-std::string ListPrintout();
+std::string ListPrintout(const store::UserList& users);
+
+// PELTRANO.LST backed up and written anew from the list (nothing when the
+// list is empty), with its progress on the status line.
+void SaveUserList(const store::UserList& users);
+
+// The menu's status line: PCBOARD.DAT, the caller log, the positions.
+void ShowStatusInfo(const store::RunData& run);
 
 }  // namespace menu

@@ -3,19 +3,20 @@
 #include "core/interaction.h"
 #include "core/text.h"
 #include "platform/host.h"
-#include "store/status_line.h"
+#include "textui/status_line.h"
+#include "textui/status_row.h"
 
 namespace menu {
 namespace {
 
-constexpr int kStatusRow = 23;
+using textui::kStatusRow;
 constexpr int kStatusFirstColumn = 2;
 constexpr int kStatusLastColumn = 79;
 
 }  // namespace
 
 void BeginStatusText() {
-  store::ClearStatusLine();
+  textui::ClearStatusLine();
   platform::Console& console = platform::TheHost().console();
   console.Locate(kStatusRow, kStatusFirstColumn);
   console.SetColors(14, 1);
@@ -34,12 +35,14 @@ void RefuseOnStatusLine(const std::string& text, int seconds) {
   core::PauseSeconds(seconds);
 }
 
-char WaitYesNo(bool escapeAnswers) {
+Answer WaitYesNo(bool escapeAnswers) {
   for (;;) {
-    std::string key = core::UpperCase(core::WaitKey());
-    if (escapeAnswers && key[0] == kEsc) return kEsc;
-    // An extended key starts with character 0, so it never reads as Y or N.
-    if (key == "Y" || key == "N") return key[0];
+    platform::Key key = core::WaitKey();
+    if (escapeAnswers && key == platform::Key::kEsc) return Answer::kEsc;
+    if (key.extended()) continue;
+    unsigned char typed = core::UpperCaseByte(key.character);
+    if (typed == 'Y') return Answer::kYes;
+    if (typed == 'N') return Answer::kNo;
   }
 }
 

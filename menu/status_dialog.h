@@ -8,8 +8,6 @@
 // the menu window stays on screen.
 namespace menu {
 
-constexpr char kEsc = 27;
-
 // ClearStatusLine; cursor to row 23, column 2; colours 14 on 1.
 void BeginStatusText();
 // BeginStatusText, then the text and a line end.
@@ -17,10 +15,11 @@ void ShowStatusMessage(const std::string& text);
 // BeginStatusText; a beep; the text and a line end; a wait.
 void RefuseOnStatusLine(const std::string& text, int seconds);
 
-// Waits for "Y" or "N" in either case and returns it upper-cased; every
-// other key is ignored, and so is Esc unless `escapeAnswers`, when Esc is
-// returned as kEsc.
-char WaitYesNo(bool escapeAnswers);
+enum class Answer { kYes, kNo, kEsc };
+
+// Waits for "Y" or "N" in either case; every other key is ignored, and so
+// is Esc unless `escapeAnswers`.
+Answer WaitYesNo(bool escapeAnswers);
 
 // A prompt on the status line, upper-cased by the upper-casing rule.
 std::string PromptUserName();

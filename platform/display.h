@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "platform/key.h"
 
 namespace platform {
 
@@ -31,21 +34,20 @@ class HeadlessDisplay : public Display {
   bool Interactive() const override { return false; }
 };
 
-// Keys as DOS delivered them: a plain key is one code page 437 byte, an
-// extended key is character 0 followed by its scan code.
+// Keys as DOS delivered them (see Key).
 class KeySource {
  public:
   virtual ~KeySource() = default;
   virtual bool KeyWaiting() = 0;
-  // Blocks until a key arrives. An empty result means there is no keyboard
+  // Blocks until a key arrives. No key means there is no keyboard
   // (headless), so the caller cannot wait for one.
-  virtual std::string ReadKey() = 0;
+  virtual std::optional<Key> ReadKey() = 0;
 };
 
 class NoKeyboard : public KeySource {
  public:
   bool KeyWaiting() override { return false; }
-  std::string ReadKey() override { return {}; }
+  std::optional<Key> ReadKey() override { return std::nullopt; }
 };
 
 // Where the lines that end the program go (standard output and error).

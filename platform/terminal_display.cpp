@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/curses_wide.h"
 #include "platform/host.h"
+#include "platform/terminal_colours.h"
 
 namespace platform {
 namespace {
@@ -20,10 +21,6 @@ namespace {
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
 constexpr int kCells = kScreenRows * kScreenColumns;
 constexpr int kChangesPerClockReading = 8;
-
-// PC colour numbers 0 to 7 in ANSI SGR numbering (the PC has blue at 1 and
-// red at 4, ANSI the other way round); 8 to 15 are their bright forms.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Whatever way the program leaves, the terminal must not stay in
 // full-screen mode.
@@ -77,9 +74,9 @@ bool TerminalDisplay::Start() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(25);
-  colours_ = has_colors() && start_color() == OK;
-  sixteenColours_ = colours_ && COLORS >= 16;
-  blink_ = (termattrs() & A_BLINK) != 0;
+  bool colours = has_colors() && start_color() == OK;
+  caps_.colours = !colours ? 0 : COLORS >= 16 ? 16 : 8;
+  caps_.blink = (termattrs() & A_BLINK) != 0;
   alternateScreen_ = Capability("smcup");
   // Curses' own first refresh (the alternate screen, cleared) comes now,
   // before anything is drawn; curses draws nothing after it, since stdscr
@@ -158,7 +155,7 @@ void TerminalDisplay::Present() {
     if (i != expected) out += MoveTo(i / kScreenColumns + 1, i % kScreenColumns + 1);
     int attribute = VideoBuffer::AttributeOf(cells[i]);
     if (attribute != shownAttribute_) {
-      out += SgrFor(attribute);
+      out += SgrForAttribute(attribute, caps_);
       shownAttribute_ = attribute;
     }
     AppendGlyphUtf8(out, VideoBuffer::CharacterOf(cells[i]));
@@ -194,41 +191,6 @@ void TerminalDisplay::PresentTooSmall() {
   std::string out = "\x1b[0m\x1b[2J\x1b[H" + message;
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
-}
-
-// The attribute byte as an SGR sequence. Bit 7 blinks where the terminal
-// can blink; where it cannot, it shows as a bright background if there are
-// 16 colours (the PC's other reading of that bit), else it is dropped. With
-// 8 colours a bright foreground is the bold form of its colour. Without
-// colours, black on a coloured background shows reversed and a bright
-// foreground bold.
-std::string TerminalDisplay::SgrFor(int attribute) const {
-  int foreground = attribute & 15;
-  int background = (attribute >> 4) & 7;
-  bool blink = attribute & 128;
-  if (blink && !blink_ && sixteenColours_) background += 8;
-  std::string out = "\x1b[0";
-  auto add = [&out](int parameter) {
-    out += ';';
-    out += std::to_string(parameter);
-  };
-  if (colours_) {
-    if (!(foreground & 8))
-      add(30 + kAnsiColour[foreground]);
-    else if (sixteenColours_)
-      add(90 + kAnsiColour[foreground & 7]);
-    else {
-      add(1);
-      add(30 + kAnsiColour[foreground & 7]);
-    }
-    add((background & 8 ? 100 : 40) + kAnsiColour[background & 7]);
-  } else {
-    if (background != 0 && (foreground & 7) == 0) add(7);
-    if (foreground & 8) add(1);
-  }
-  if (blink && blink_) add(5);
-  out += 'm';
-  return out;
 }
 
 void TerminalDisplay::Suspend() {
@@ -273,7 +235,7 @@ void TerminalDisplay::WriteFinalScreen() const {
       int attribute = VideoBuffer::AttributeOf(cell);
       if (attribute != current) {
         current = attribute;
-        out += SgrFor(attribute);
+        out += SgrForAttribute(attribute, caps_);
       }
       AppendGlyphUtf8(out, VideoBuffer::CharacterOf(cell));
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/terminal_colours.h"
 #include "platform/video_buffer.h"
 
 namespace platform {
@@ -43,7 +44,6 @@ class TerminalDisplay : public Display {
   bool Start();
   void Present();
   void PresentTooSmall();
-  std::string SgrFor(int attribute) const;
   static std::string MoveTo(int row, int column);
   void WriteFinalScreen() const;
 
@@ -64,9 +64,7 @@ class TerminalDisplay : public Display {
   bool cursorStateSent_ = false;
 
   // Terminal capabilities, read once at start.
-  bool colours_ = false;
-  bool sixteenColours_ = false;
-  bool blink_ = false;
+  TermCaps caps_;
   bool alternateScreen_ = false;
 };
 

@@ -15,18 +15,21 @@ constexpr int kWakeUpMilliseconds = 50;
 
 struct KeyCode {
   int key;
-  unsigned char scanCode;
+  Key dosKey;
 };
 
-// Curses key codes and the scan codes of the PC keys they stand for.
-const std::array<KeyCode, 25> kExtendedKeys{{
-    {KEY_UP, 72},    {KEY_DOWN, 80},  {KEY_LEFT, 75},  {KEY_RIGHT, 77},
-    {KEY_HOME, 71},  {KEY_END, 79},   {KEY_PPAGE, 73}, {KEY_NPAGE, 81},
-    {KEY_IC, 82},    {KEY_DC, 83},
-    {KEY_F(1), 59},  {KEY_F(2), 60},  {KEY_F(3), 61},  {KEY_F(4), 62},  {KEY_F(5), 63},
-    {KEY_F(6), 64},  {KEY_F(7), 65},  {KEY_F(8), 66},  {KEY_F(9), 67},  {KEY_F(10), 68},
-    {KEY_A1, 71},    {KEY_A3, 73},    {KEY_C1, 79},    {KEY_C3, 81},    // keypad corners
-    {KEY_BTAB, 15},                                                      // Shift+Tab
+// Curses key codes and the PC keys they stand for.
+constexpr std::array<KeyCode, 27> kCursesKeys{{
+    {KEY_BACKSPACE, Key::kBackspace}, {KEY_ENTER, Key::kEnter},
+    {KEY_UP, Key::kUp},      {KEY_DOWN, Key::kDown},  {KEY_LEFT, Key::kLeft},  {KEY_RIGHT, Key::kRight},
+    {KEY_HOME, Key::kHome},  {KEY_END, Key::kEnd},    {KEY_PPAGE, Key::kPgUp}, {KEY_NPAGE, Key::kPgDn},
+    {KEY_IC, Key::kIns},     {KEY_DC, Key::kDel},
+    {KEY_F(1), Key::Function(1)}, {KEY_F(2), Key::Function(2)}, {KEY_F(3), Key::Function(3)},
+    {KEY_F(4), Key::Function(4)}, {KEY_F(5), Key::Function(5)}, {KEY_F(6), Key::Function(6)},
+    {KEY_F(7), Key::Function(7)}, {KEY_F(8), Key::Function(8)}, {KEY_F(9), Key::Function(9)},
+    {KEY_F(10), Key::Function(10)},
+    {KEY_A1, Key::kHome},    {KEY_A3, Key::kPgUp},    {KEY_C1, Key::kEnd},     {KEY_C3, Key::kPgDn},  // keypad
+    {KEY_BTAB, Key::kShiftTab},                                                                 // Shift+Tab
 }};
 
 // Scan codes of the letter and digit keys, for Alt with that key.
@@ -37,36 +40,35 @@ constexpr std::array<unsigned char, 26> kLetterScanCodes{
 constexpr std::array<unsigned char, 10> kDigitScanCodes{129, 120, 121, 122, 123,
                                                         124, 125, 126, 127, 128};  // 0 to 9
 
-std::string Extended(unsigned char scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
-
 // Escape sequences of the common terminals, for those that curses'
 // description of the terminal lacks (a terminal that ignores the keypad
 // mode sends the CSI forms): the final byte, or for "~" the number.
 struct SequenceKey {
   char final;
   int number;
-  unsigned char scanCode;
+  Key dosKey;
 };
 constexpr std::array<SequenceKey, 26> kSequenceKeys{{
-    {'A', 0, 72},  {'B', 0, 80},  {'C', 0, 77},  {'D', 0, 75},  {'H', 0, 71},  {'F', 0, 79},
-    {'P', 0, 59},  {'Q', 0, 60},  {'R', 0, 61},  {'S', 0, 62},               // F1-F4 (SS3)
-    {'~', 1, 71},  {'~', 2, 82},  {'~', 3, 83},  {'~', 4, 79},  {'~', 5, 73}, {'~', 6, 81},
-    {'~', 7, 71},  {'~', 8, 79},
-    {'~', 15, 63}, {'~', 17, 64}, {'~', 18, 65}, {'~', 19, 66}, {'~', 20, 67}, {'~', 21, 68},
-    {'~', 11, 59}, {'~', 12, 60},
+    {'A', 0, Key::kUp},   {'B', 0, Key::kDown}, {'C', 0, Key::kRight}, {'D', 0, Key::kLeft},
+    {'H', 0, Key::kHome}, {'F', 0, Key::kEnd},
+    {'P', 0, Key::Function(1)}, {'Q', 0, Key::Function(2)},
+    {'R', 0, Key::Function(3)}, {'S', 0, Key::Function(4)},             // F1-F4 (SS3)
+    {'~', 1, Key::kHome}, {'~', 2, Key::kIns},  {'~', 3, Key::kDel},  {'~', 4, Key::kEnd},
+    {'~', 5, Key::kPgUp}, {'~', 6, Key::kPgDn}, {'~', 7, Key::kHome}, {'~', 8, Key::kEnd},
+    {'~', 15, Key::Function(5)}, {'~', 17, Key::Function(6)}, {'~', 18, Key::Function(7)},
+    {'~', 19, Key::Function(8)}, {'~', 20, Key::Function(9)}, {'~', 21, Key::Function(10)},
+    {'~', 11, Key::Function(1)}, {'~', 12, Key::Function(2)},
 }};
 
 }  // namespace
 
-std::string DosKeyForCursesKey(int cursesKey) {
-  if (cursesKey == KEY_BACKSPACE) return "\b";
-  if (cursesKey == KEY_ENTER) return "\r";
-  for (const KeyCode& code : kExtendedKeys)
-    if (code.key == cursesKey) return Extended(code.scanCode);
-  return {};
+std::optional<Key> DosKeyForCursesKey(int cursesKey) {
+  for (const KeyCode& code : kCursesKeys)
+    if (code.key == cursesKey) return code.dosKey;
+  return std::nullopt;
 }
 
-std::string DosKeyForSequence(const std::string& parameters, char final) {
+std::optional<Key> DosKeyForSequence(const std::string& parameters, char final) {
   // Only the first number counts; a modifier after ";" is not told apart.
   int number = 0;
   for (char c : parameters) {
@@ -74,24 +76,24 @@ std::string DosKeyForSequence(const std::string& parameters, char final) {
     number = number * 10 + (c - '0');
   }
   for (const SequenceKey& key : kSequenceKeys)
-    if (key.final == final && (final != '~' || key.number == number)) return Extended(key.scanCode);
-  return {};
+    if (key.final == final && (final != '~' || key.number == number)) return key.dosKey;
+  return std::nullopt;
 }
 
-std::string DosKeyForAlt(char32_t character) {
-  if (character >= 'a' && character <= 'z') return Extended(kLetterScanCodes[character - 'a']);
-  if (character >= 'A' && character <= 'Z') return Extended(kLetterScanCodes[character - 'A']);
-  if (character >= '0' && character <= '9') return Extended(kDigitScanCodes[character - '0']);
-  return {};
+std::optional<Key> DosKeyForAlt(char32_t character) {
+  if (character >= 'a' && character <= 'z') return Key::Extended(kLetterScanCodes[character - 'a']);
+  if (character >= 'A' && character <= 'Z') return Key::Extended(kLetterScanCodes[character - 'A']);
+  if (character >= '0' && character <= '9') return Key::Extended(kDigitScanCodes[character - '0']);
+  return std::nullopt;
 }
 
-std::string DosKeyForCharacter(char32_t character) {
-  if (character == 127) return "\b";  // what most terminals send for Backspace
-  if (character == 0) return {};       // Ctrl+Space: no DOS key of one byte
-  if (character < 32) return std::string(1, static_cast<char>(character));
+std::optional<Key> DosKeyForCharacter(char32_t character) {
+  if (character == 127) return Key::kBackspace;  // what most terminals send for Backspace
+  if (character == 0) return std::nullopt;       // Ctrl+Space: no DOS key of one byte
+  if (character < 32) return Key::Plain(static_cast<unsigned char>(character));
   int code = Cp437FromUnicode(character);
-  if (code < 0) return {};
-  return std::string(1, static_cast<char>(code));
+  if (code < 0) return std::nullopt;
+  return Key::Plain(static_cast<unsigned char>(code));
 }
 
 void TerminalKeys::TakeSequence() {
@@ -102,8 +104,7 @@ void TerminalKeys::TakeSequence() {
   wtimeout(stdscr, 0);
   while (wget_wch(stdscr, &c) == OK) {
     if (c >= 0x40 && c <= 0x7E) {
-      if (std::string key = DosKeyForSequence(parameters, static_cast<char>(c)); !key.empty())
-        keys_.push_back(key);
+      if (std::optional<Key> key = DosKeyForSequence(parameters, static_cast<char>(c))) keys_.push_back(*key);
       return;
     }
     if (parameters.size() < 16) parameters += static_cast<char>(c);
@@ -117,17 +118,17 @@ void TerminalKeys::TakeEscape() {
   wtimeout(stdscr, 0);
   int kind = wget_wch(stdscr, &next);
   if (kind == ERR) {
-    keys_.push_back("\x1b");
+    keys_.push_back(Key::kEsc);
   } else if (kind == KEY_CODE_YES) {
-    keys_.push_back("\x1b");
-    if (std::string key = DosKeyForCursesKey(static_cast<int>(next)); !key.empty()) keys_.push_back(key);
+    keys_.push_back(Key::kEsc);
+    if (std::optional<Key> key = DosKeyForCursesKey(static_cast<int>(next))) keys_.push_back(*key);
   } else if (next == '[' || next == 'O') {
     TakeSequence();
-  } else if (std::string alt = DosKeyForAlt(next); !alt.empty()) {
-    keys_.push_back(alt);
+  } else if (std::optional<Key> alt = DosKeyForAlt(next)) {
+    keys_.push_back(*alt);
   } else {
-    keys_.push_back("\x1b");
-    if (std::string key = DosKeyForCharacter(next); !key.empty()) keys_.push_back(key);
+    keys_.push_back(Key::kEsc);
+    if (std::optional<Key> key = DosKeyForCharacter(next)) keys_.push_back(*key);
   }
 }
 
@@ -141,14 +142,14 @@ void TerminalKeys::Poll(int milliseconds) {
       display_.Resized();
       return;
     }
-    if (std::string key = DosKeyForCursesKey(static_cast<int>(c)); !key.empty()) keys_.push_back(key);
+    if (std::optional<Key> key = DosKeyForCursesKey(static_cast<int>(c))) keys_.push_back(*key);
     return;
   }
-  if (c == 27) {
+  if (c == Key::kEsc.character) {
     TakeEscape();
     return;
   }
-  if (std::string key = DosKeyForCharacter(c); !key.empty()) keys_.push_back(key);
+  if (std::optional<Key> key = DosKeyForCharacter(c)) keys_.push_back(*key);
 }
 
 bool TerminalKeys::KeyWaiting() {
@@ -159,13 +160,13 @@ bool TerminalKeys::KeyWaiting() {
   return !keys_.empty();
 }
 
-std::string TerminalKeys::ReadKey() {
+std::optional<Key> TerminalKeys::ReadKey() {
   display_.Flush();
   while (keys_.empty()) {
-    if (PendingSignal() || !display_.Active()) return {};
+    if (PendingSignal() || !display_.Active()) return std::nullopt;
     Poll(kWakeUpMilliseconds);
   }
-  std::string key = keys_.front();
+  Key key = keys_.front();
   keys_.pop_front();
   return key;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/display.h"
@@ -10,12 +11,12 @@ class TerminalDisplay;
 
 // Keys from the terminal as DOS delivered them (see KeySource). Waiting for
 // a key shows the screen first. A pending signal (SIGINT, SIGTERM, SIGHUP)
-// ends the wait at once with an empty key, so that the caller raises it.
+// ends the wait at once with no key, so that the caller raises it.
 class TerminalKeys : public KeySource {
  public:
   explicit TerminalKeys(TerminalDisplay& display) : display_(display) {}
   bool KeyWaiting() override;
-  std::string ReadKey() override;
+  std::optional<Key> ReadKey() override;
 
  private:
   // Reads what the terminal has within `milliseconds` (-1: none waiting)
@@ -25,19 +26,19 @@ class TerminalKeys : public KeySource {
   void TakeSequence();
 
   TerminalDisplay& display_;
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
 
-// The DOS form of a curses function key (KEY_UP and so on): character 0
-// and the scan code, or empty for a key DOS did not have.
-std::string DosKeyForCursesKey(int cursesKey);
-// The DOS form of an escape sequence "ESC [ parameters final" (or ESC O):
-// the arrows, Home, End, Ins, Del, PgUp, PgDn and F1 to F10; else empty.
-std::string DosKeyForSequence(const std::string& parameters, char final);
-// The DOS form of Alt with a typed character: character 0 and the scan
-// code of that key, or empty.
-std::string DosKeyForAlt(char32_t character);
-// The DOS form of a typed character, or empty when code page 437 has none.
-std::string DosKeyForCharacter(char32_t character);
+// The DOS key of a curses function key (KEY_UP and so on): mostly an
+// extended key; none for a key DOS did not have.
+std::optional<Key> DosKeyForCursesKey(int cursesKey);
+// The DOS key of an escape sequence "ESC [ parameters final" (or ESC O):
+// the arrows, Home, End, Ins, Del, PgUp, PgDn and F1 to F10; else none.
+std::optional<Key> DosKeyForSequence(const std::string& parameters, char final);
+// The DOS key of Alt with a typed character: the extended key with the scan
+// code of that key, or none.
+std::optional<Key> DosKeyForAlt(char32_t character);
+// The DOS key of a typed character, or none when code page 437 has none.
+std::optional<Key> DosKeyForCharacter(char32_t character);
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #pragma once
-#include "core/files.h"
+#include <string>
+
+#include "store/conference_table.h"
 
 namespace report {
 
-// The conference report after the user report: GlobalConf sorted, listed
-// with the grand total; the report is closed and GlobalConf stored in its
-// sorted order in PELTRANO.CNF. The status line ends with "Done!  See
-// PELTRANO.RPT for statistics.".
-void WriteConferenceReport(core::OutputFile& report);
+inline constexpr const char* kConferenceReportTitle = "Peltrano v1.0 Conf Report";
+
+// The conference report after its header: a "Messages left" line per
+// conference of GlobalConf in the table's order (the caller sorts it), the
+// number of conferences and the grand total, then the form-feed line.
+std::string ConferenceReportBody(const store::ConferenceTable& globalConf);
 
 }  // namespace report

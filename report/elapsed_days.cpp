@@ -1,8 +1,5 @@
 #include "report/elapsed_days.h"
 
-#include "core/state.h"
-#include "platform/host.h"
-
 namespace report {
 namespace {
 
@@ -32,8 +29,7 @@ bool IsMonth(core::Number month) { return month >= 1 && month <= 12; }
 
 }  // namespace
 
-core::Number CountElapsedDays(std::string_view startDate, std::string_view today,
-                              const std::array<int, 13>& monthDays) {
+core::Number CountElapsedDays(std::string_view startDate, std::string_view today) {
   DateFields start = FieldsOf(startDate);
   DateFields now = FieldsOf(today);
   if (!IsMonth(start.month) || !IsMonth(now.month)) return 1;
@@ -44,7 +40,7 @@ core::Number CountElapsedDays(std::string_view startDate, std::string_view today
   if (now.month == start.month) {
     part = now.day - start.day;
   } else {
-    days = monthDays[start.month] - start.day;  // the rest of the start month
+    days = kMonthDays[start.month] - start.day;  // the rest of the start month
     for (core::Number month = start.month;;) {
       if (++month > 12) {
         month = 1;
@@ -54,7 +50,7 @@ core::Number CountElapsedDays(std::string_view startDate, std::string_view today
         part += now.day;
         break;
       }
-      part += monthDays[month];
+      part += kMonthDays[month];
     }
   }
   if (part < 0) {
@@ -63,11 +59,6 @@ core::Number CountElapsedDays(std::string_view startDate, std::string_view today
   }
   days += part + kDaysInYear * years;
   return days > 0 ? days : 1;
-}
-
-void ComputeElapsedDays() {
-  core::ProgramState& s = core::State();
-  s.ElapsedDays = CountElapsedDays(s.StartDate, platform::TheHost().clock().Today(), s.MonthDays);
 }
 
 }  // namespace report

@@ -1,15 +1,13 @@
 #include "report/report_lines.h"
 
-#include "core/state.h"
-#include "platform/host.h"
-#include "report/sort_by_count.h"
-
 namespace report {
 namespace {
 
 constexpr std::size_t kPlaces = 4;
 
 }  // namespace
+
+std::string Line(const std::string& text) { return text + "\r\n"; }
 
 std::string FourPlaceNumber(core::Number value) {
   std::string digits = std::to_string(value);
@@ -21,34 +19,29 @@ std::string MessagesLine(core::Number count, const std::string& label) {
   return "      Messages left: " + FourPlaceNumber(count) + "    Conf: " + label;
 }
 
-core::Number WriteSortedConferences(core::OutputFile& report, std::vector<core::ConfEntry>& table,
-                                    int count) {
-  SortByCount(table, count);
+std::string ConferenceLines(const store::ConferenceTable& table) {
+  std::string lines;
+  for (const store::Conference& entry : table) lines += Line(MessagesLine(entry.count, entry.label));
+  return lines;
+}
+
+core::Number TotalCount(const store::ConferenceTable& table) {
   core::Number total = 0;
-  for (int entry = 1; entry <= count; ++entry) {
-    core::Number value = core::CountValue(table[entry].count);
-    report.WriteLine(MessagesLine(value, table[entry].label));
-    total += value;
-  }
+  for (const store::Conference& entry : table) total += entry.count;
   return total;
 }
 
-void WriteReportHeader(core::OutputFile& report, const std::string& title) {
-  const core::ProgramState& s = core::State();
-  report.WriteLine(std::string(27, ' ') + title);
-  report.WriteLine(std::string(27, ' ') + std::string(25, '='));
-  report.WriteLine(" ");
-  report.WriteLine(std::string(26, ' ') + "From " + s.StartDate + " to " +
-                   platform::TheHost().clock().Today());
-  report.WriteLine(std::string(28, ' ') + "Statistics over" + core::PrintedNumber(s.ElapsedDays) + "days.");
-  report.WriteLine(" ");
-  report.WriteLine(std::string(78, '-'));
+std::string ReportHeader(const std::string& title, const ReportPeriod& period) {
+  return Line(std::string(27, ' ') + title) + Line(std::string(27, ' ') + std::string(25, '=')) + Line(" ") +
+         Line(std::string(26, ' ') + "From " + period.startDate + " to " + period.today) +
+         Line(std::string(28, ' ') + "Statistics over" + core::PrintedNumber(period.elapsedDays) + "days.") +
+         Line(" ") + Line(std::string(78, '-'));
 }
 
-void WriteBlankLines(core::OutputFile& report, int count) {
-  for (int line = 0; line < count; ++line) report.WriteLine(" ");
+std::string BlankLines(int count) {
+  std::string lines;
+  for (int line = 0; line < count; ++line) lines += Line(" ");
+  return lines;
 }
-
-void WriteFormFeedLine(core::OutputFile& report) { report.WriteLine("\f"); }
 
 }  // namespace report

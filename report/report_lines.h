@@ -1,11 +1,10 @@
 #pragma once
 #include <string>
-#include <vector>
 
-#include "core/files.h"
-#include "core/state.h"
 #include "core/text.h"
+#include "store/conference_table.h"
 
+// The pieces both reports are made of, as text with CR LF line ends.
 namespace report {
 
 // A value right-aligned in four places, "-" taking one of them; a value
@@ -16,16 +15,25 @@ std::string FourPlaceNumber(core::Number value);
 // and the label (which so starts in column 36).
 std::string MessagesLine(core::Number count, const std::string& label);
 
-// Sorts entries 1 to `count` of a conference table by count and writes one
-// "Messages left" line for each, highest first; returns the sum of counts.
-core::Number WriteSortedConferences(core::OutputFile& report, std::vector<core::ConfEntry>& table,
-                                    int count);
+// One "Messages left" line per entry, in the table's order.
+std::string ConferenceLines(const store::ConferenceTable& table);
+core::Number TotalCount(const store::ConferenceTable& table);
+
+// What the header of a report shows.
+struct ReportPeriod {
+  std::string startDate;
+  std::string today;
+  core::Number elapsedDays = 0;
+};
 
 // The seven header lines of both reports, under the given title.
-void WriteReportHeader(core::OutputFile& report, const std::string& title);
+std::string ReportHeader(const std::string& title, const ReportPeriod& period);
 
-// A line holding one blank, and the line holding only a form feed.
-void WriteBlankLines(core::OutputFile& report, int count);
-void WriteFormFeedLine(core::OutputFile& report);
+// Lines holding one blank, and the line holding only a form feed.
+std::string BlankLines(int count);
+inline constexpr const char* kFormFeedLine = "\f\r\n";
+
+// The text as a line: the text, then CR LF.
+std::string Line(const std::string& text);
 
 }  // namespace report

@@ -1,10 +1,15 @@
 #pragma once
-#include "core/files.h"
+#include <string>
+
+#include "store/conference_table.h"
 
 namespace report {
 
-// One block per monitored user, in position order (free positions give
-// none), each user's counts sorted in memory only; then the form-feed line.
-void WriteUserReport(core::OutputFile& report);
+inline constexpr const char* kUserReportTitle = "Peltrano v1.0 User Report";
+
+// One user's block of the user report: the position (counted from 1) and
+// name, a "Messages left" line per conference in the table's order (the
+// caller sorts it), the number of conferences and the total.
+std::string UserBlock(int position, const std::string& name, const store::ConferenceTable& confs);
 
 }  // namespace report

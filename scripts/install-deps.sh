@@ -15,6 +15,8 @@ test_packages=(
   tmux python3-pyte       # terminal tests read the screen back
   groff-base man-db       # the manual page is rendered and checked
   clang libclang-rt-dev   # libFuzzer targets and sanitizer runs
+  lintian                 # the Debian package is checked
+  systemd                 # systemd-analyze verify checks the units
 )
 packages=("${build_packages[@]}")
 [ "${1:-}" = "--build" ] || packages+=("${test_packages[@]}")

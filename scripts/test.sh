@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the normal
 # build, then the whole suite again under AddressSanitizer and UBSan, then
-# each fuzz target briefly on its seed corpus.
+# the Debian package, then each fuzz target briefly on its seed corpus.
 #   PELTRANO_FUZZ_SECONDS=0 scripts/test.sh   # leave the fuzzers out
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +22,13 @@ cmake -S "$top" -B "$top/build-asan" $(generator "$top/build-asan") -DPELTRANO_S
       -DPELTRANO_TESTS=ON >/dev/null
 cmake --build "$top/build-asan"
 (cd "$top/build-asan" && ctest --output-on-failure -j "$jobs")
+
+# The Debian package, from a Release build of the program alone: lintian,
+# and as root dpkg -i, the units verified, a run, dpkg -r.
+cmake -S "$top" -B "$top/build-deb" $(generator "$top/build-deb") -DCMAKE_BUILD_TYPE=Release \
+      -DPELTRANO_TESTS=OFF >/dev/null
+cmake --build "$top/build-deb"
+"$top/tests/package/deb_test.sh" "$top/build-deb"
 
 seconds=${PELTRANO_FUZZ_SECONDS:-20}
 if [ "$seconds" -gt 0 ]; then

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/error_trap.h"
 #include "core/locations.h"
-#include "core/state.h"
 #include "platform/host.h"
 #include "stats/caller_log_lines.h"
 #include "stats/run_screen.h"
@@ -12,29 +12,29 @@
 namespace stats {
 namespace {
 
-void ActOnLine(const core::ProgramState& s, std::string_view line, int nameColumn) {
+void ActOnLine(store::RunData& run, std::string_view line, int nameColumn) {
   // While no monitored call is open, a line that begins with six blanks is
   // a logoff line or a six-blank line, and neither changes anything then:
   // most lines of a large log need no further test.
-  if (!s.UserFileOpen && BeginsWithSixBlanks(line)) return;
+  if (!run.User.UserFileOpen && BeginsWithSixBlanks(line)) return;
   switch (KindOfLine(line, nameColumn)) {
     case LineKind::kSeparator:
     case LineKind::kOther:
       return;
     case LineKind::kLogoff:
-      EndCall();
+      EndCall(run);
       return;
     case LineKind::kSixBlank: {
-      if (!s.UserFileOpen || !RecordsMessage(line)) return;
+      if (!run.User.UserFileOpen || !RecordsMessage(line)) return;
       std::string label;
-      if (ConferenceLabel(line, label)) CountMessage(label);
+      if (ConferenceLabel(line, label)) CountMessage(run, label);
       return;
     }
     case LineKind::kCaller: {
       std::string name = CallerName(line, nameColumn);
       ShowCallerName(name);
-      EndCall();
-      BeginCall(name);
+      EndCall(run);
+      BeginCall(run, name);
       return;
     }
   }
@@ -42,20 +42,19 @@ void ActOnLine(const core::ProgramState& s, std::string_view line, int nameColum
 
 }  // namespace
 
-void ScanCallerLog(core::InputFile& callerLog) {
-  core::ProgramState& s = core::State();
+void ScanCallerLog(store::RunData& run, core::InputFile& callerLog) {
   platform::Display& display = platform::TheHost().display();
-  const int nameColumn = NameColumn(s.AltLogLayout);
+  const int nameColumn = NameColumn(run.AltLogLayout);
   LineNumberDisplay lineNumber;
   std::string_view line;
   while (!callerLog.AtEnd()) {
-    ++s.LogLineNumber;
-    lineNumber.Show(s.LogLineNumber);
-    callerLog.ReadLine(line, core::loc::kCallerLogRead);
-    ActOnLine(s, line, nameColumn);
+    ++run.LogLineNumber;
+    lineNumber.Show(run.LogLineNumber);
+    core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
+    ActOnLine(run, line, nameColumn);
     display.Changed();
   }
-  EndCall();
+  EndCall(run);
 }
 
 }  // namespace stats

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "core/state.h"
 #include "platform/host.h"
-#include "store/status_line.h"
 #include "textui/direct_video.h"
+#include "textui/status_row.h"
+#include "textui/status_line.h"
 #include "textui/window_stack.h"
 
 namespace stats {
 namespace {
 
-constexpr int kStatusRow = 23;
+using textui::kStatusRow;
 constexpr int kLineNumberColumn = 21;
 constexpr int kNameColumn = 35;
 constexpr std::string_view kNameBlanks = "                        ";  // 24
@@ -39,19 +39,19 @@ platform::Console& Console() { return platform::TheHost().console(); }
 
 }  // namespace
 
-void DrawRunScreen() {
-  const core::ProgramState& s = core::State();
+void DrawRunScreen(const store::RunData& s) {
   textui::QFILL(1, 1, 24, 80, 32, textui::COLATTR(0, 9));
-  textui::WOPEN(4, 6, 10, 70, textui::COLATTR(15, 2), 2, 2, 1);
+  textui::WOPEN({.top = 4, .left = 6, .height = 10, .width = 70, .attr = textui::COLATTR(15, 2), .frame = 2,
+                 .shadow = textui::Shadow::kRight, .grow = true});
   textui::WTITLE(1, "[ Peltrano v1.0 ]");
   textui::WPRINTC(2, "Location of PCBoard.Dat = " + s.PcbDatPath);
   textui::WPRINTC(6, "Using " + s.CallerLogPath + " for input");
-  textui::WPRINTC(8, "From " + s.StartDate + " To " + platform::TheHost().clock().Today());
+  textui::WPRINTC(8, "From " + s.Dat.StartDate + " To " + platform::TheHost().clock().Today());
   platform::TheHost().display().Changed();
 }
 
 void ShowScanStatusLine() {
-  store::ClearStatusLine();
+  textui::ClearStatusLine();
   platform::Console& console = Console();
   for (const StatusText& part : kScanStatusTexts) {
     console.Locate(kStatusRow, part.column);
@@ -124,6 +124,30 @@ void ShowCallerName(const std::string& name) {
   console.Locate(kStatusRow, kNameColumn);
   console.SetColors(14, 9);
   console.WriteLine(shown);
+}
+
+void ShowUserFileState(const char* text) {
+  platform::Console& console = Console();
+  console.SetColors(14, 9);
+  console.Locate(kStatusRow, 72);
+  console.WriteLine(text);
+}
+
+void ShowReportedUserName(const std::string& name) {
+  platform::Console& console = Console();
+  console.SetColors(14, 9);
+  console.Locate(kStatusRow, kNameColumn);
+  console.Write(kNameBlanks);
+  console.Locate(kStatusRow, kNameColumn);
+  console.WriteLine(std::string_view(name).substr(0, kLastStatusColumn - kNameColumn + 1));
+  platform::TheHost().display().Changed();
+}
+
+void ShowStatusProgress(const char* text) {
+  platform::Console& console = Console();
+  console.SetColors(13, 9);
+  console.Write(text);
+  platform::TheHost().display().Changed();
 }
 
 }  // namespace stats

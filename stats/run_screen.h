@@ -4,12 +4,13 @@
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/video_buffer.h"
+#include "store/run_data.h"
 
 namespace stats {
 
 // The run screen: the blue background, the growing run window with its
 // title and the three texts (PcbDatPath, CallerLogPath, the period).
-void DrawRunScreen();
+void DrawRunScreen(const store::RunData& run);
 
 // The status line of the scan: "Reading line number", " User ", " User file".
 void ShowScanStatusLine();
@@ -36,5 +37,15 @@ class LineNumberDisplay {
 
 // The caller's name at row 23, column 35, over 24 blanks.
 void ShowCallerName(const std::string& name);
+
+// Whether the loaded user's statistics are to be written back, at row 23,
+// column 72: "OPEN  " or "CLOSED".
+void ShowUserFileState(const char* text);
+
+// The name of the user being reported on, where the scan shows the caller.
+void ShowReportedUserName(const std::string& name);
+
+// Progress of the statistics run at the cursor, in 13 on 9.
+void ShowStatusProgress(const char* text);
 
 }  // namespace stats

@@ -1,11 +1,9 @@
 #include "stats/statistics_run.h"
 
-#include "core/error_trap.h"
 #include "core/files.h"
 #include "core/locations.h"
-#include "core/state.h"
-#include "report/report_run.h"
 #include "stats/caller_log_scan.h"
+#include "stats/report_run.h"
 #include "stats/run_screen.h"
 
 namespace stats {
@@ -15,21 +13,16 @@ constexpr const char* kUnavailable = " Unavailable.  Program aborted. [Could be 
 
 }  // namespace
 
-void RunStatistics() {
-  core::ProgramState& s = core::State();
-  DrawRunScreen();
+core::RunOutcome RunStatistics(store::RunData& run) {
+  DrawRunScreen(run);
   // PCBoard may hold the caller log locked: its opening is tolerant.
   core::InputFile callerLog;
-  core::BeginTolerant();
-  callerLog.Open(s.CallerLogPath, core::loc::kCallerLogOpen);
-  if (core::EndTolerantFailed()) {
-    core::ShowEndLine(s.CallerLogPath + kUnavailable);
-    core::EndProgram(core::exit_status::kFailed);
-  }
+  if (callerLog.Open(run.CallerLogPath, core::loc::kCallerLogOpen, run.PcbDatFolder).failed())
+    return core::EndWithLine(core::exit_status::kFailed, run.CallerLogPath + kUnavailable);
   ShowScanStatusLine();
-  ScanCallerLog(callerLog);
+  ScanCallerLog(run, callerLog);
   callerLog.Close();
-  report::WriteReports();
+  return WriteReports(run);
 }
 
 }  // namespace stats

@@ -1,36 +1,34 @@
 #include "stats/statistics_update.h"
 
-#include "store/user_list.h"
-#include "store/user_stats.h"
+#include "core/error_trap.h"
+#include "stats/run_screen.h"
 
 namespace stats {
 
-void EndCall() {
-  if (core::State().UserFileOpen) store::SaveUserStats();
+void OpenUserStats(store::UserStats& stats, const std::string& fileName) {
+  if (stats.UserFileOpen) CloseUserStats(stats);
+  ShowUserFileState("OPEN  ");
+  store::LoadUserStats(stats, fileName);
 }
 
-void BeginCall(const std::string& name) {
-  int position = store::FindUserName(name);
-  if (position == 0) return;
-  store::LoadUserStats(store::StatsFileName(position));
+void CloseUserStats(store::UserStats& stats) {
+  core::RaiseIfFailed(store::SaveUserStats(stats));
+  ShowUserFileState("CLOSED");
 }
 
-void CountIn(std::vector<core::ConfEntry>& table, int& count, int capacity, const std::string& label) {
-  for (int entry = 1; entry <= count; ++entry) {
-    if (table[entry].label == label) {
-      table[entry].count = core::CountText(core::CountValue(table[entry].count) + 1);
-      return;
-    }
-  }
-  if (count >= capacity || count + 1 >= static_cast<int>(table.size())) return;
-  ++count;
-  table[count] = {label, core::CountText(1)};
+void EndCall(store::RunData& run) {
+  if (run.User.UserFileOpen) CloseUserStats(run.User);
 }
 
-void CountMessage(const std::string& label) {
-  core::ProgramState& s = core::State();
-  CountIn(s.UserConf, s.UserConfCount, s.MaxUserConfs, label);
-  CountIn(s.GlobalConf, s.GlobalConfCount, s.MaxGlobalConfs, label);
+void BeginCall(store::RunData& run, const std::string& name) {
+  int index = run.Users.Find(name);
+  if (index < 0) return;
+  OpenUserStats(run.User, run.Users.StatsFileName(index));
+}
+
+void CountMessage(store::RunData& run, const std::string& label) {
+  run.User.UserConf.CountMessage(label);
+  run.GlobalConf.CountMessage(label);
 }
 
 }  // namespace stats

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
-#include <vector>
 
-#include "core/state.h"
+#include "store/run_data.h"
+#include "store/user_stats.h"
 
 namespace stats {
 
@@ -11,19 +11,21 @@ namespace stats {
 
 // A call ends: a monitored user's counts are written back to the user's
 // statistics file ("CLOSED"), even when the call left no message.
-void EndCall();
+void EndCall(store::RunData& run);
 
 // A call begins: a monitored caller's counts are loaded ("OPEN  "); for
 // anyone else nothing happens. Always preceded by EndCall.
-void BeginCall(const std::string& name);
+void BeginCall(store::RunData& run, const std::string& name);
 
 // One message under the label, in UserConf and in GlobalConf. The tables
 // are counted independently: a full table takes no new conference, and the
 // message still counts in the other one.
-void CountMessage(const std::string& label);
+void CountMessage(store::RunData& run, const std::string& label);
 
-// One table's share of CountMessage: the label's entry gains one, or a new
-// entry with a count of 1 is appended while the table has room.
-void CountIn(std::vector<core::ConfEntry>& table, int& count, int capacity, const std::string& label);
+// The statistics file loaded as UserConf with "OPEN  " on the status line;
+// a table still loaded is saved first.
+void OpenUserStats(store::UserStats& stats, const std::string& fileName);
+// UserConf written back to its file, then "CLOSED" on the status line.
+void CloseUserStats(store::UserStats& stats);
 
 }  // namespace stats

@@ -1,10 +1,15 @@
 #pragma once
+#include "core/file_result.h"
+#include "store/conference_table.h"
 
 namespace store {
 
 inline constexpr const char* kConfFile = "PELTRANO.CNF";
 
-void LoadGlobalConf();  // PELTRANO.CNF into GlobalConf (start-up)
-void SaveGlobalConf();  // PELTRANO.CNF written anew from GlobalConf
+// PELTRANO.CNF into GlobalConf (start-up): a missing file gives an empty
+// table; a failed read is raised.
+void LoadGlobalConf(ConferenceTable& globalConf);
+// PELTRANO.CNF written anew from GlobalConf.
+core::FileResult SaveGlobalConf(const ConferenceTable& globalConf);
 
 }  // namespace store

@@ -16,19 +16,41 @@ std::string FieldText(const std::string& text) {
   return '"' + mended + '"';
 }
 
-bool ReadPair(core::InputFile& file, Pair& pair, int location) {
+core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
   Pair read;
-  if (!file.ReadItem(read.first, location)) return false;
+  if (core::FileResult result = file.ReadItem(read.first, location); result.failed()) return result;
   if (!file.ItemEndedLine()) {
-    if (!file.ReadItem(read.second, location)) return false;
+    if (core::FileResult result = file.ReadItem(read.second, location); result.failed()) return result;
     if (!file.ItemEndedLine()) file.SkipRestOfLine();
   }
   pair = std::move(read);
-  return true;
+  return core::kFileOk;
 }
 
-void WritePair(core::OutputFile& file, const std::string& first, const std::string& second) {
-  file.WriteLine(FieldText(first) + "," + FieldText(second));
+PairFileContent ReadPairFile(const std::string& dosName, int location, int capacity) {
+  PairFileContent content;
+  core::InputFile file;
+  content.opened = file.Open(dosName, location);
+  if (content.opened.failed()) return content;
+  while (!file.AtEnd() && static_cast<int>(content.entries.size()) < capacity) {
+    Pair pair;
+    content.read = ReadPair(file, pair, location);
+    if (content.read.failed()) break;
+    content.entries.push_back(std::move(pair));
+  }
+  file.Close();
+  return content;
+}
+
+std::string PairLine(const std::string& first, const std::string& second) {
+  return FieldText(first) + "," + FieldText(second) + "\r\n";
+}
+
+core::FileResult WritePairFile(core::OutputFile& file, const std::string& dosName, int location,
+                               const std::string& lines) {
+  if (core::FileResult result = file.Create(dosName, location); result.failed()) return result;
+  if (lines.empty()) return core::kFileOk;
+  return file.Write(lines);
 }
 
 }  // namespace store

@@ -7,7 +7,6 @@
 #include "core/error_trap.h"
 #include "core/files.h"
 #include "core/locations.h"
-#include "core/state.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
 
@@ -56,51 +55,42 @@ double NumberPrefix(const std::string& text) {
 int LimitValue(const std::string& item, int location) {
   std::string text = item.substr(std::min(item.find_first_not_of(' '), item.size()));
   double value = std::nearbyint(NumberPrefix(text));
-  if (!(value <= kLargestLimit)) {
-    core::RaiseError(platform::err::kOverflow, location);
-    return 0;
-  }
-  if (value < 0) {
-    core::RaiseError(kSubscriptOutOfRange, core::loc::kTableLimits);
-    return 0;
-  }
+  if (!(value <= kLargestLimit)) core::RaiseError(platform::err::kOverflow, location);
+  if (value < 0) core::RaiseError(kSubscriptOutOfRange, core::loc::kTableLimits);
   return static_cast<int>(value);
 }
 
-void LoadOrCreateStartDateFile() {
-  core::ProgramState& s = core::State();
-  core::BeginTolerant();
+StartDateFile LoadOrCreateStartDateFile() {
+  StartDateFile dat;
   core::InputFile file;
-  file.Open(kFileName, core::loc::kDatRead);
-  if (core::EndTolerantFailed()) {
-    s.StartDate = platform::TheHost().clock().Today();
-    s.MaxUsers = s.MaxUserConfs = s.MaxGlobalConfs = 0;
-    WriteStartDateFile(core::loc::kDatCreate);
+  if (file.Open(kFileName, core::loc::kDatRead).failed()) {
+    dat.StartDate = platform::TheHost().clock().Today();
+    core::RaiseIfFailed(WriteStartDateFile(dat, core::loc::kDatCreate));
   } else {
+    auto readItem = [&](std::string& item) { core::RaiseIfFailed(file.ReadItem(item, core::loc::kDatRead)); };
     std::string item;
-    file.ReadItem(s.StartDate, core::loc::kDatRead);
-    file.ReadItem(item, core::loc::kDatRead);
-    s.MaxUsers = LimitValue(item, core::loc::kDatRead);
-    file.ReadItem(item, core::loc::kDatRead);
-    s.MaxUserConfs = LimitValue(item, core::loc::kDatRead);
-    file.ReadItem(item, core::loc::kDatRead);
-    s.MaxGlobalConfs = LimitValue(item, core::loc::kDatRead);
+    readItem(dat.StartDate);
+    readItem(item);
+    dat.MaxUsers = LimitValue(item, core::loc::kDatRead);
+    readItem(item);
+    dat.MaxUserConfs = LimitValue(item, core::loc::kDatRead);
+    readItem(item);
+    dat.MaxGlobalConfs = LimitValue(item, core::loc::kDatRead);
     file.Close();
   }
-  s.MaxUsers = WithDefault(s.MaxUsers, kDefaultMaxUsers);
-  s.MaxUserConfs = WithDefault(s.MaxUserConfs, kDefaultMaxUserConfs);
-  s.MaxGlobalConfs = WithDefault(s.MaxGlobalConfs, kDefaultMaxGlobalConfs);
+  dat.MaxUsers = WithDefault(dat.MaxUsers, kDefaultMaxUsers);
+  dat.MaxUserConfs = WithDefault(dat.MaxUserConfs, kDefaultMaxUserConfs);
+  dat.MaxGlobalConfs = WithDefault(dat.MaxGlobalConfs, kDefaultMaxGlobalConfs);
+  return dat;
 }
 
-void WriteStartDateFile(int location) {
-  const core::ProgramState& s = core::State();
+core::FileResult WriteStartDateFile(const StartDateFile& dat, int location) {
+  std::string text = dat.StartDate + "\r\n";
+  for (int limit : {dat.MaxUsers, dat.MaxUserConfs, dat.MaxGlobalConfs}) text += core::PrintedNumber(limit) + "\r\n";
   core::OutputFile file;
-  file.Create(kFileName, location);
-  file.WriteLine(s.StartDate);
-  file.WriteLine(core::PrintedNumber(s.MaxUsers));
-  file.WriteLine(core::PrintedNumber(s.MaxUserConfs));
-  file.WriteLine(core::PrintedNumber(s.MaxGlobalConfs));
-  file.Close();
+  if (core::FileResult result = file.Create(kFileName, location); result.failed()) return result;
+  if (core::FileResult result = file.Write(text); result.failed()) return result;
+  return file.Close();
 }
 
 }  // namespace store

@@ -1,14 +1,11 @@
 #include "store/user_list.h"
 
+#include <algorithm>
+
 #include "core/error_trap.h"
-#include "core/files.h"
-#include "core/interaction.h"
 #include "core/locations.h"
-#include "core/state.h"
 #include "core/text.h"
-#include "platform/host.h"
 #include "store/pair_file.h"
-#include "store/status_line.h"
 
 namespace store {
 namespace {
@@ -16,9 +13,7 @@ namespace {
 constexpr const char* kListFile = "PELTRANO.LST";
 constexpr const char* kBackupFile = "PELTRANO.BAK";
 constexpr const char* kStatsPrefix = "PELTRANO.";
-constexpr int kRow = 23;
-
-platform::Console& Console() { return platform::TheHost().console(); }
+constexpr int kLargestUserCapacity = 999;
 
 bool IsThreeDigits(const std::string& text) {
   if (text.size() != 3) return false;
@@ -27,113 +22,81 @@ bool IsThreeDigits(const std::string& text) {
   return true;
 }
 
-// The backup steps fail normally when either file is missing; no failure of
-// them is seen by anything later.
-void BackUpList() {
-  core::BeginTolerant();
-  core::DeleteFile(kBackupFile, core::loc::kListBackup);
-  core::EndTolerantFailed();
-  core::BeginTolerant();
-  core::RenameFile(kListFile, kBackupFile, core::loc::kListBackup);
-  core::EndTolerantFailed();
-}
+// The file number the program gives the position at `index`.
+std::string OwnFileNumber(int index) { return core::ThreeDigits(index + 1); }
 
 }  // namespace
 
-void LoadUserList() {
-  core::ProgramState& s = core::State();
-  ClearStatusLine();
-  Console().Locate(kRow, 3);
-  Console().Write("Reading Peltrano.Lst file ..");
-  s.UserCount = 0;
+int UserList::CapacityFor(int maxUsers) { return std::min(maxUsers, kLargestUserCapacity); }
 
-  core::InputFile file;
-  core::BeginTolerant();
-  file.Open(kListFile, core::loc::kListRead);
-  if (core::EndTolerantFailed()) return;
-  // Lines beyond the table's capacity stay unread; the next save writes
-  // the table as it is.
-  int capacity = core::UserCapacity();
-  while (!file.AtEnd() && s.UserCount < capacity) {
-    Pair pair;
-    ReadPair(file, pair, core::loc::kListRead);
-    ++s.UserCount;
-    s.UserList[s.UserCount] = {pair.first, pair.second};
-  }
-  file.Close();
-  Console().WriteLine("Done!");
-  core::PauseSeconds(1);
+int UserList::Find(const std::string& name) const {
+  for (int index = 0; index < size(); ++index)
+    if (entries_[static_cast<std::size_t>(index)].name == name) return index;
+  return -1;
 }
 
-void SaveUserList() {
-  const core::ProgramState& s = core::State();
-  if (s.UserCount == 0) return;
-  ClearStatusLine();
-  Console().Locate(kRow, 3);
-  Console().WriteLine("Backing up Peltrano.Lst");
-
-  // The new list is complete in its temporary file before the old one is
-  // moved to PELTRANO.BAK, so a failed write leaves both files as they were.
-  core::OutputFile file;
-  file.Create(kListFile, core::loc::kListWrite);
-  for (int position = 1; position <= s.UserCount; ++position)
-    WritePair(file, s.UserList[position].name, s.UserList[position].fileNumber);
-  file.FinishWriting();
-
-  BackUpList();
-  Console().Locate(kRow, 3);
-  Console().Write("Writing new Peltrano.Lst file ..");
-  file.Close();
-  Console().WriteLine("Done!");
-  core::PauseSeconds(1);
-}
-
-int FindUserName(const std::string& name) {
-  const core::ProgramState& s = core::State();
-  for (int position = 1; position <= s.UserCount; ++position)
-    if (s.UserList[position].name == name) return position;
-  return 0;
-}
-
-AddResult AddUserName(const std::string& name) {
-  core::ProgramState& s = core::State();
-  // Callers pass the name upper-cased; the rule changes nothing the second
-  // time, and this way a name in any case is found as listed.
+AddResult UserList::Add(const std::string& name) {
   std::string upper = core::UpperCase(name);
   if (!FitsQuotedField(upper)) return {AddOutcome::kNameRefused, ""};
-  if (FindUserName(upper) != 0) return {AddOutcome::kAlreadyListed, ""};
-  for (int position = 1; position <= s.UserCount; ++position) {
-    core::UserEntry& entry = s.UserList[position];
+  if (Find(upper) >= 0) return {AddOutcome::kAlreadyListed, ""};
+  for (int index = 0; index < size(); ++index) {
+    UserEntry& entry = entries_[static_cast<std::size_t>(index)];
     if (entry.name != kFreeName) continue;
     entry.name = upper;
     // A hand-edited number that names no statistics file of this position
     // is replaced by the one the position is used with.
-    if (!IsThreeDigits(entry.fileNumber)) entry.fileNumber = core::ThreeDigits(position);
+    if (!IsThreeDigits(entry.fileNumber)) entry.fileNumber = OwnFileNumber(index);
     return {AddOutcome::kTookFreePosition, entry.fileNumber};
   }
-  if (s.UserCount >= core::UserCapacity()) return {AddOutcome::kListFull, ""};
-  ++s.UserCount;
-  s.UserList[s.UserCount] = {upper, core::ThreeDigits(s.UserCount)};
-  return {AddOutcome::kAppended, s.UserList[s.UserCount].fileNumber};
+  if (!Append({upper, OwnFileNumber(size())})) return {AddOutcome::kListFull, ""};
+  return {AddOutcome::kAppended, entries_.back().fileNumber};
 }
 
-DeleteOutcome DeleteUserName(const std::string& name) {
-  core::ProgramState& s = core::State();
-  int position = FindUserName(core::UpperCase(name));
-  if (position == 0) return DeleteOutcome::kNotFound;
-  core::BeginTolerant();
-  core::DeleteFile(StatsFileName(position), core::loc::kStatsDelete);
-  core::EndTolerantFailed();
-  s.UserList[position].name = kFreeName;
+void UserList::Free(int index) { entries_[static_cast<std::size_t>(index)].name = kFreeName; }
+
+bool UserList::Append(UserEntry entry) {
+  if (size() >= capacity_) return false;
+  entries_.push_back(std::move(entry));
+  return true;
+}
+
+std::string UserList::StatsFileName(int index) const {
+  if (index < 0 || index >= size()) return kStatsPrefix + OwnFileNumber(index);
+  const std::string& number = entries_[static_cast<std::size_t>(index)].fileNumber;
+  return kStatsPrefix + (IsThreeDigits(number) ? number : OwnFileNumber(index));
+}
+
+bool UserList::Load() {
+  entries_.clear();
+  PairFileContent content = ReadPairFile(kListFile, core::loc::kListRead, capacity_);
+  if (content.opened.failed()) return false;
+  core::RaiseIfFailed(content.read);
+  for (Pair& pair : content.entries) entries_.push_back({std::move(pair.first), std::move(pair.second)});
+  return true;
+}
+
+core::FileResult UserList::WritePending(core::OutputFile& file) const {
+  std::string lines;
+  for (const UserEntry& entry : entries_) lines += PairLine(entry.name, entry.fileNumber);
+  if (core::FileResult result = WritePairFile(file, kListFile, core::loc::kListWrite, lines); result.failed())
+    return result;
+  return file.FinishWriting();
+}
+
+void BackUpUserList() {
+  // Tolerated: the first save has no PELTRANO.BAK to delete, and a list
+  // never saved has no PELTRANO.LST to rename.
+  core::Tolerate(core::DeleteFile(kBackupFile, core::loc::kListBackup));
+  core::Tolerate(core::RenameFile(kListFile, kBackupFile, core::loc::kListBackup));
+}
+
+DeleteOutcome DeleteUserName(UserList& list, const std::string& name) {
+  int index = list.Find(core::UpperCase(name));
+  if (index < 0) return DeleteOutcome::kNotFound;
+  // Tolerated: a user who never called has no statistics file.
+  core::Tolerate(core::DeleteFile(list.StatsFileName(index), core::loc::kStatsDelete));
+  list.Free(index);
   return DeleteOutcome::kDeleted;
-}
-
-std::string StatsFileName(int position) {
-  const auto& list = core::State().UserList;
-  if (position < 1 || position >= static_cast<int>(list.size()))
-    return kStatsPrefix + core::ThreeDigits(position);
-  const std::string& number = list[position].fileNumber;
-  return kStatsPrefix + (IsThreeDigits(number) ? number : core::ThreeDigits(position));
 }
 
 bool IsStatsFileName(const std::string& fileName) {
@@ -143,3 +106,4 @@ bool IsStatsFileName(const std::string& fileName) {
 }
 
 }  // namespace store
+

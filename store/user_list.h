@@ -1,43 +1,92 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "core/file_result.h"
+#include "core/files.h"
 
 namespace store {
 
-// The name a free position holds in UserList and PELTRANO.LST.
+// The name a free position holds in the list and in PELTRANO.LST.
 inline constexpr const char* kFreeName = "**";
 
-// PELTRANO.LST into UserList and UserCount (start-up), with its status text.
-void LoadUserList();
-// PELTRANO.LST backed up to PELTRANO.BAK and written anew from UserList.
-void SaveUserList();
-
-// First position 1..UserCount whose name equals `name`, or 0.
-int FindUserName(const std::string& name);
+// One position of the list: the monitored user's name (kFreeName when free)
+// and the position's three-digit file number.
+struct UserEntry {
+  std::string name;
+  std::string fileNumber;
+};
 
 enum class AddOutcome {
   kAlreadyListed,     // nothing changed
   kTookFreePosition,  // the lowest free position, with its file number
-  kAppended,          // a new position at UserCount + 1
-  kListFull,          // no free position and UserCount = capacity: refused
+  kAppended,          // a new position after the last
+  kListFull,          // no free position and no room: refused
   kNameRefused,       // the name cannot be stored (it holds a double quote)
 };
 struct AddResult {
   AddOutcome outcome;
   std::string fileNumber;  // for kTookFreePosition and kAppended
 };
-// `name` already upper-cased; memory only.
-AddResult AddUserName(const std::string& name);
+
+// The monitored users (UserList): positions numbered from 0 here, shown and
+// numbered from 1 (position p is index p - 1, its file number p as three
+// digits), at most `capacity` of them.
+class UserList {
+ public:
+  // Positions a list can number: the user limit, but file numbers have
+  // three digits, so never more than 999.
+  static int CapacityFor(int maxUsers);
+
+  explicit UserList(int capacity = 0) : capacity_(capacity) {}
+
+  int capacity() const { return capacity_; }
+  int size() const { return static_cast<int>(entries_.size()); }
+  bool empty() const { return entries_.empty(); }
+  const UserEntry& operator[](int index) const { return entries_[static_cast<std::size_t>(index)]; }
+  std::vector<UserEntry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<UserEntry>::const_iterator end() const { return entries_.end(); }
+
+  // The index of the first position holding exactly `name`, or -1.
+  int Find(const std::string& name) const;
+  // The name, upper-cased by the upper-casing rule (which changes nothing
+  // in a name already upper-cased), put in the lowest free position or
+  // after the last; memory only.
+  AddResult Add(const std::string& name);
+  // Marks the position free; memory only.
+  void Free(int index);
+  // Appends a position as it is (loading, tests); false when the list is full.
+  bool Append(UserEntry entry);
+
+  // "PELTRANO." followed by the position's file number. A file number that
+  // is not three digits (a hand-edited PELTRANO.LST) could name a file
+  // anywhere; such a position uses the three digits of its own position, the
+  // number the program gives every position, so a statistics file is always
+  // PELTRANO.nnn in the current directory.
+  std::string StatsFileName(int index) const;
+
+  // PELTRANO.LST into the list, emptied first: false when the file could not
+  // be opened (the list stays empty); a failed read is raised.
+  bool Load();
+  // The first stage of saving: the new PELTRANO.LST complete in its
+  // temporary file (`file`), not yet in place. BackUpUserList follows, then
+  // file.Close() puts the new list in place.
+  core::FileResult WritePending(core::OutputFile& file) const;
+
+ private:
+  std::vector<UserEntry> entries_;
+  int capacity_ = 0;
+};
+
+// PELTRANO.BAK deleted and PELTRANO.LST renamed to it. Either step fails
+// normally when its file is missing; no failure of them is seen by
+// anything later.
+void BackUpUserList();
 
 enum class DeleteOutcome { kDeleted, kNotFound };
-// Frees the name's position ("**") and deletes its statistics file at once.
-DeleteOutcome DeleteUserName(const std::string& name);
-
-// "PELTRANO." followed by the position's file number. A file number that
-// is not three digits (a hand-edited PELTRANO.LST) could name a file
-// anywhere; such a position uses the three digits of its own position, the
-// number the program gives every position, so a statistics file is always
-// PELTRANO.nnn in the current directory.
-std::string StatsFileName(int position);
+// Frees the position of the name (upper-cased) and deletes its statistics
+// file at once (a missing file is no failure).
+DeleteOutcome DeleteUserName(UserList& list, const std::string& name);
 
 // Whether `fileName` is a statistics file name: "PELTRANO." and three digits.
 bool IsStatsFileName(const std::string& fileName);

@@ -13,11 +13,11 @@
 #include <sstream>
 #include <string>
 
-#include "core/startup.h"
-#include "core/state.h"
+#include "app/startup.h"
 #include "support/fake_host.h"
 #include "support/faulty_file_system.h"
 #include "support/nothing_lost.h"
+#include "support/pcboard_dat.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ using Files = std::map<std::string, std::string>;
 // A small BBS: PCBOARD.DAT naming CALLER, a caller log with two monitored
 // callers, their list, earlier statistics and totals.
 void WriteBbs(const FakeHost& host) {
-  std::string pcboard;
-  for (int line = 1; line <= 95; ++line) pcboard += (line == 30 ? "CALLER" : "x") + std::string("\r\n");
-  host.WriteFile("PCBOARD.DAT", pcboard);
+  host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, "CALLER"}}));
   host.WriteFile("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   host.WriteFile("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n\"**\",\"002\"\r\n\"PETER PAN\",\"003\"\r\n");
   host.WriteFile("PELTRANO.001", "\"FIDONET\",\" 4\"\r\n");
@@ -79,7 +77,7 @@ Outcome RunWithFaults(const Scenario& scenario, Setup setup) {
   std::vector<std::string> arguments;
   std::istringstream words(scenario.tail);
   for (std::string word; words >> word;) arguments.push_back(word);
-  int status = core::RunProgram(arguments);
+  int status = app::RunProgram(arguments).exitStatus;
   return {status, Snapshot(host), host.ReadFile("PELTRANO.ERR"), host.output->err};
 }
 
@@ -229,6 +227,9 @@ TEST(Faults, ACallerLogThatFailsPartWayIsFatalAndNamesTheLine) {
     EXPECT_NE(outcome.errorLog.find("Peltrano Error 57 at Program Line 320 "), std::string::npos)
         << what << outcome.errorLog;
     EXPECT_EQ(outcome.errorLog.find("Choked at line 0 "), std::string::npos) << what << outcome.errorLog;
+    if (at == 0) {
+      EXPECT_NE(outcome.errorLog.find("Choked at line 1 in CALLER\r\n"), std::string::npos);
+    }
     EXPECT_NE(outcome.errorLog.find("in CALLER\r\n"), std::string::npos) << what;
     // Calls that ended are saved; the totals and the report stay as they were.
     testsupport::ExpectNothingLost(before, clean.files, outcome.files, false, what);

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/text.h"
 #include "support/fake_host.h"
+#include "support/pcboard_dat.h"
 
 namespace menutest {
 
 constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
+constexpr platform::Key kEsc = platform::Key::kEsc;
 constexpr int kUp = 72;
 constexpr int kDown = 80;
 constexpr int kLeft = 75;
@@ -23,11 +24,7 @@ constexpr int kF1 = 59;
 // script ran out while the program waited for a key.
 constexpr int kWaiting = -1;
 
-inline std::string PcbDat() {
-  std::string text;
-  for (int line = 1; line <= 95; ++line) text += (line == 30 ? "C:\\PCB\\CALLER" : "x") + std::string("\r\n");
-  return text;
-}
+inline std::string PcbDat() { return testsupport::PcboardDat({{30, "C:\\PCB\\CALLER"}}); }
 
 // "\"NAME\",\"001\"\r\n" for each name, numbered from 1.
 inline std::string ListFile(const std::vector<std::string>& names) {
@@ -70,6 +67,7 @@ class PausesWithStatusLine : public platform::Pauser {
 
 struct MenuSession {
   testsupport::FakeHost host;
+  store::RunData run;  // the session's data, as the program left it
 
   // With a user limit, PELTRANO.DAT is written with it (start date 12-01-2026).
   explicit MenuSession(const std::vector<std::string>& names = {}, int userLimit = 0) {
@@ -87,7 +85,7 @@ struct MenuSession {
     return watched;
   }
   void Type(const std::string& text) { host.keys->Type(text); }
-  void Key(const std::string& key) { host.keys->keys.push_back(key); }
+  void Key(platform::Key key) { host.keys->keys.push_back(key); }
   void Extended(int scanCode) { host.keys->Extended(scanCode); }
   // Moves the bar from item 1 to item n and chooses it.
   void Choose(int item) {
@@ -97,7 +95,7 @@ struct MenuSession {
 
   int Run() {
     try {
-      return core::RunProgram({"/F=PCBOARD.DAT", "/M"});
+      return app::RunProgram({"/F=PCBOARD.DAT", "/M"}, run).exitStatus;
     } catch (const testsupport::KeyboardScriptExhausted&) {
       return kWaiting;
     }

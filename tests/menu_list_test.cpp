@@ -1,7 +1,6 @@
 // Viewing the list page by page and printing it.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "core/text.h"
 #include "menu/menu_actions.h"
 #include "menu_fixture.h"
@@ -46,7 +45,7 @@ TEST(ListView, PageTurnsOnAnyKeyButEsc) {
     MenuSession menu(NumberedNames(16));
     menu.Choose(2);
     if (scanOrKey > 0)
-      menu.Key(std::string(1, static_cast<char>(scanOrKey)));
+      menu.Key(platform::Key::Plain(static_cast<unsigned char>(scanOrKey)));
     else
       menu.Extended(-scanOrKey);
     ASSERT_EQ(menu.Run(), kWaiting) << scanOrKey;
@@ -147,7 +146,7 @@ TEST(ListPrint, ExactlyFiftyFiveGiveASecondPageOfOnlyItsHeader) {
 TEST(ListPrint, FreePositionsAndTheFirstHeaderColumns) {
   MenuSession menu({"ALICE", "**"});
   ASSERT_EQ(menu.Run(), kWaiting);
-  std::string out = menu::ListPrintout();
+  std::string out = menu::ListPrintout(menu.run.Users);
   std::string line4 = out.substr(out.find("File #") - 15, 66);
   EXPECT_EQ(line4.find("File #"), 15u);
   EXPECT_EQ(line4.find("Account Name"), 36u);

@@ -2,7 +2,6 @@
 // they leave in UserList and in the files.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "menu_fixture.h"
 #include "textui/window_state.h"
 
@@ -87,7 +86,7 @@ TEST(AddNames, EscAtTheConfirmationWritesNothingButKeepsEarlierNamesInMemory) {
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE"}));
   EXPECT_FALSE(menu.host.Exists("PELTRANO.BAK"));
-  EXPECT_EQ(core::State().UserCount, 2);
+  EXPECT_EQ(menu.run.Users.size(), 2);
   EXPECT_EQ(menu.BarRow(), 5);
   EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
 }
@@ -101,7 +100,7 @@ TEST(AddNames, NAtTheConfirmationAsksAgainAndExtendedKeysAreIgnored) {
   menu.Type("n");
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.Text(23, 2, 18), "Enter User Name ? ");
-  EXPECT_EQ(core::State().UserCount, 0);
+  EXPECT_EQ(menu.run.Users.size(), 0);
 }
 
 TEST(AddNames, AFullListIsRefusedTheEarlierNamesSavedAndTheDialogueEnds) {
@@ -119,7 +118,7 @@ TEST(AddNames, AFullListIsRefusedTheEarlierNamesSavedAndTheDialogueEnds) {
   EXPECT_EQ(pause->statusLine.substr(1, 57), "List full!  Raise the user limit (line 2) in PELTRANO.DAT");
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB"}));
   EXPECT_EQ(menu.BarRow(), 5);  // back in the menu
-  EXPECT_EQ(core::State().UserCount, 2);
+  EXPECT_EQ(menu.run.Users.size(), 2);
   EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
 }
 
@@ -137,7 +136,7 @@ TEST(AddNames, CodePage437LettersAreUpperCased) {
   menu.Choose(1);
   menu.Type("m\x84ller \x87\x81\rYn");  // müller çü as the keyboard delivers them
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(core::State().UserList[1].name, "M\x8ELLER \x80\x9A");
+  EXPECT_EQ(menu.run.Users[0].name, "M\x8ELLER \x80\x9A");
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"M\x8ELLER \x80\x9A"}));
 }
 
@@ -152,7 +151,7 @@ TEST(AddNames, A255CharacterNameIsKeptWholeAndTheMenuScreenComesThroughIntact) {
   std::string stored(255, 'A');
   menu.Type(typed + "\rYn");
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(core::State().UserList[1].name, stored);
+  EXPECT_EQ(menu.run.Users[0].name, stored);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({stored}));
   auto screen = platform::TheHost().video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
@@ -229,7 +228,7 @@ TEST(DeleteName, EscAtTheConfirmationManyTimesNeverStacksWindows) {
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(textui::Win().WinDepth, 1);
   EXPECT_EQ(menu.BarRow(), 5);
-  EXPECT_EQ(core::State().UserList[1].name, "ALICE");
+  EXPECT_EQ(menu.run.Users[0].name, "ALICE");
 }
 
 TEST(DosShell, SuspendsRunsTheShellAndRebuildsTheMenu) {

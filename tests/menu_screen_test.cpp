@@ -2,7 +2,6 @@
 // the exit screen.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "menu_fixture.h"
 #include "textui/window_state.h"
 
@@ -10,6 +9,7 @@ namespace {
 
 using menutest::MenuSession;
 using menutest::kWaiting;
+using platform::Key;
 
 constexpr unsigned char kMenuAttr = 47;    // 15 on 2
 constexpr unsigned char kDialogAttr = 31;  // 15 on 1
@@ -69,18 +69,18 @@ TEST(MenuLoop, TheBarComesBackOnTheItemChosen) {
   struct Case {
     const char* what;
     int item;
-    std::vector<std::string> keysAfter;
+    std::vector<platform::Key> keysAfter;
     int barRow;
   } cases[] = {
-      {"add, Esc at the confirmation", 1, {"\r", "\x1b"}, 5},
+      {"add, Esc at the confirmation", 1, {Key::kEnter, Key::kEsc}, 5},
       {"view of an empty list", 2, {}, 6},
       {"print of an empty list", 3, {}, 7},
       {"DOS shell: bar back on item 1", 4, {}, 5},
-      {"delete, Esc at the confirmation", 5, {"\r", "\x1b"}, 9},
-      {"start date, No.", 7, {std::string("\0P", 2), "\r"}, 11},
-      {"start date, Esc", 7, {"\x1b"}, 11},
-      {"quit, Esc", 8, {"\x1b"}, 12},
-      {"quit, No.", 8, {std::string("\0P", 2), "\r"}, 12},
+      {"delete, Esc at the confirmation", 5, {Key::kEnter, Key::kEsc}, 9},
+      {"start date, No.", 7, {Key::kDown, Key::kEnter}, 11},
+      {"start date, Esc", 7, {Key::kEsc}, 11},
+      {"quit, Esc", 8, {Key::kEsc}, 12},
+      {"quit, No.", 8, {Key::kDown, Key::kEnter}, 12},
   };
   for (const auto& c : cases) {
     MenuSession menu;
@@ -89,7 +89,9 @@ TEST(MenuLoop, TheBarComesBackOnTheItemChosen) {
     ASSERT_EQ(menu.Run(), kWaiting) << c.what;
     EXPECT_EQ(menu.BarRow(), c.barRow) << c.what;
     EXPECT_EQ(textui::Win().WinDepth, 1) << c.what;
-    EXPECT_EQ(textui::Win().MenuCount, 8) << c.what;
+    // The menu's own items, not those of a dialog, stand in the window.
+    EXPECT_EQ(menu.Text(5, 23, 35), "Enter a User Name into PELTRANO.LST") << c.what;
+    EXPECT_EQ(menu.Text(6, 25, 31), "View User Names in PELTRANO.LST") << c.what;
   }
 }
 
@@ -143,7 +145,7 @@ TEST(StartDateDialog, YesResetsWithTheTypedDateNoChangesNothing) {
     menu.Choose(7);
     menu.Type("\r01-02-2027\r");
     ASSERT_EQ(menu.Run(), kWaiting);
-    EXPECT_EQ(core::State().StartDate, "01-02-2027");
+    EXPECT_EQ(menu.run.Dat.StartDate, "01-02-2027");
     EXPECT_FALSE(menu.host.Exists("PELTRANO.CNF"));
     EXPECT_EQ(menu.BarRow(), 11);
     EXPECT_EQ(menu.Text(16, 25, 3), std::string(3, '\xB1'));  // the dialog is gone
@@ -155,7 +157,7 @@ TEST(StartDateDialog, YesResetsWithTheTypedDateNoChangesNothing) {
     menu.Key(menutest::kEsc);
     ASSERT_EQ(menu.Run(), kWaiting);
     EXPECT_TRUE(menu.host.Exists("PELTRANO.CNF"));
-    EXPECT_EQ(core::State().StartDate, "12-22-2026");
+    EXPECT_EQ(menu.run.Dat.StartDate, "12-22-2026");
   }
 }
 
@@ -170,7 +172,7 @@ TEST(QuitDialog, NoAndEscLeaveTheMenuScreenAsItWas) {
       menu.Extended(menutest::kDown);  // to "No."
       menu.Type("\r");
     } else {
-      menu.Key(answer);
+      menu.Type(answer);
     }
     menu.Extended(menutest::kUp);  // the bar, back on item 8, moves to 7 ...
     menu.Extended(menutest::kDown);  // ... and back

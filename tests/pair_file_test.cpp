@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/error_trap.h"
-#include "core/state.h"
 #include "store/global_conf.h"
 #include "store/pair_file.h"
 #include "store/user_list.h"
@@ -18,17 +17,23 @@ namespace {
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 using testsupport::StoreHost;
 
-Pairs ListEntries() {
+Pairs ListEntries(const store::UserList& users) {
   Pairs pairs;
-  const core::ProgramState& s = core::State();
-  for (int p = 1; p <= s.UserCount; ++p) pairs.emplace_back(s.UserList[p].name, s.UserList[p].fileNumber);
+  for (const store::UserEntry& user : users) pairs.emplace_back(user.name, user.fileNumber);
   return pairs;
 }
 
-Pairs ConfEntries(const std::vector<core::ConfEntry>& table, int count) {
+// Each entry with its count as the file will hold it.
+Pairs ConfEntries(const store::ConferenceTable& table) {
   Pairs pairs;
-  for (int e = 1; e <= count; ++e) pairs.emplace_back(table[e].label, table[e].count);
+  for (const store::Conference& entry : table) pairs.emplace_back(entry.label, entry.CountField());
   return pairs;
+}
+
+void LoadAll(store::RunData& run) {
+  run.Users.Load();
+  store::LoadGlobalConf(run.GlobalConf);
+  store::LoadUserStats(run.User, "PELTRANO.001");
 }
 
 struct BadInput {
@@ -62,13 +67,10 @@ TEST(PairFiles, BadInputLosesNoOtherLineInAnyOfTheThreeKinds) {
     host.WriteFile("PELTRANO.LST", c.bytes);
     host.WriteFile("PELTRANO.CNF", c.bytes);
     host.WriteFile("PELTRANO.001", c.bytes);
-    store::LoadUserList();
-    store::LoadGlobalConf();
-    store::LoadUserStats("PELTRANO.001");
-    const core::ProgramState& s = core::State();
-    EXPECT_EQ(ListEntries(), c.entries) << c.what;
-    EXPECT_EQ(ConfEntries(s.GlobalConf, s.GlobalConfCount), c.entries) << c.what;
-    EXPECT_EQ(ConfEntries(s.UserConf, s.UserConfCount), c.entries) << c.what;
+    LoadAll(host.run);
+    EXPECT_EQ(ListEntries(host.run.Users), c.entries) << c.what;
+    EXPECT_EQ(ConfEntries(host.run.GlobalConf), c.entries) << c.what;
+    EXPECT_EQ(ConfEntries(host.run.User.UserConf), c.entries) << c.what;
   }
 }
 
@@ -76,17 +78,17 @@ TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForTheListAndConferencesOnly) {
   const std::string truncated = "\"A\",\"001\"\r\n\"B\",";
   struct Case {
     const char* file;
-    void (*load)();
+    void (*load)(store::RunData&);
     int location;
   } cases[] = {
-      {"PELTRANO.LST", store::LoadUserList, 210},
-      {"PELTRANO.CNF", store::LoadGlobalConf, 250},
+      {"PELTRANO.LST", [](store::RunData& run) { run.Users.Load(); }, 210},
+      {"PELTRANO.CNF", [](store::RunData& run) { store::LoadGlobalConf(run.GlobalConf); }, 250},
   };
   for (const auto& c : cases) {
     StoreHost host;
     host.WriteFile(c.file, truncated);
     try {
-      c.load();
+      c.load(host.run);
       ADD_FAILURE() << c.file << " loaded";
     } catch (const core::FatalError& error) {
       EXPECT_EQ(error.errorNumber, 62) << c.file;
@@ -96,10 +98,8 @@ TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForTheListAndConferencesOnly) {
   // A statistics file keeps the entries read completely.
   StoreHost host;
   host.WriteFile("PELTRANO.001", truncated);
-  store::LoadUserStats("PELTRANO.001");
-  EXPECT_EQ(ConfEntries(core::State().UserConf, core::State().UserConfCount), (Pairs{{"A", "001"}}));
-  EXPECT_FALSE(core::State().FileOpGuard);
-  EXPECT_FALSE(core::State().FileOpFailed);
+  store::LoadUserStats(host.run.User, "PELTRANO.001");
+  EXPECT_EQ(ConfEntries(host.run.User.UserConf), (Pairs{{"A", "001"}}));
 }
 
 TEST(PairFiles, AReadFailureIsFatalForTheListAndKeepsWhatWasReadOfStatistics) {
@@ -111,14 +111,14 @@ TEST(PairFiles, AReadFailureIsFatalForTheListAndKeepsWhatWasReadOfStatistics) {
   files->Fail(testsupport::FaultyFileSystem::Op::kRead, "PELTRANO.LST", 57, 14);
   files->Fail(testsupport::FaultyFileSystem::Op::kRead, "PELTRANO.001", 57, 14);
   try {
-    store::LoadUserList();
+    host.run.Users.Load();
     ADD_FAILURE() << "the failure was taken for the end of the file";
   } catch (const core::FatalError& error) {
     EXPECT_EQ(error.errorNumber, 57);
     EXPECT_EQ(error.location, 210);
   }
-  store::LoadUserStats("PELTRANO.001");
-  EXPECT_EQ(core::State().UserConfCount, 1);
+  store::LoadUserStats(host.run.User, "PELTRANO.001");
+  EXPECT_EQ(host.run.User.UserConf.size(), 1);
 }
 
 TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
@@ -128,27 +128,36 @@ TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
   host.WriteFile("PELTRANO.LST", lines);
   host.WriteFile("PELTRANO.CNF", lines);
   host.WriteFile("PELTRANO.001", lines);
-  store::LoadUserList();
-  store::LoadGlobalConf();
-  store::LoadUserStats("PELTRANO.001");
-  const core::ProgramState& s = core::State();
-  EXPECT_EQ(s.UserCount, 20);
-  EXPECT_EQ(s.UserList[20].name, "N20");
-  EXPECT_EQ(s.GlobalConfCount, 40);
-  EXPECT_EQ(s.UserConfCount, 40);
-  EXPECT_EQ(s.UserConf[40].label, "N40");
+  LoadAll(host.run);
+  EXPECT_EQ(host.run.Users.size(), 20);
+  EXPECT_EQ(host.run.Users[19].name, "N20");
+  EXPECT_EQ(host.run.GlobalConf.size(), 40);
+  EXPECT_EQ(host.run.User.UserConf.size(), 40);
+  EXPECT_EQ(host.run.User.UserConf[39].label, "N40");
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), lines);  // left as it was until the next save
 }
 
-TEST(PairFiles, ACountKeepsItsBlankThroughALoadAndASave) {
+TEST(PairFiles, CountsAreReadAsNumbersAndWrittenAsCountText) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN BOARD\",\" 5\"\r\n\"SALES, EAST\",\" 12\"\r\n");
-  store::LoadGlobalConf();
-  EXPECT_EQ(core::State().GlobalConf[1].count, " 5");
-  EXPECT_EQ(core::CountValue(core::State().GlobalConf[1].count), 5);
-  core::State().GlobalConf[1].count = core::CountText(6);
-  store::SaveGlobalConf();
+  store::LoadGlobalConf(host.run.GlobalConf);
+  EXPECT_EQ(host.run.GlobalConf[0].count, 5);
+  host.run.GlobalConf.CountMessage("MAIN BOARD");
+  ASSERT_FALSE(store::SaveGlobalConf(host.run.GlobalConf).failed());
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"MAIN BOARD\",\" 6\"\r\n\"SALES, EAST\",\" 12\"\r\n");
+}
+
+TEST(PairFiles, AHandEditedCountIsWrittenBackAsItWasUntilItChanges) {
+  StoreHost host;
+  const std::string edited = "\"A\",\"7\"\r\n\"B\",\"\"\r\n\"C\",\"x\"\r\n";
+  host.WriteFile("PELTRANO.CNF", edited);
+  store::LoadGlobalConf(host.run.GlobalConf);
+  ASSERT_FALSE(store::SaveGlobalConf(host.run.GlobalConf).failed());
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), edited);
+  host.run.GlobalConf.CountMessage("A");
+  host.run.GlobalConf.CountMessage("C");
+  ASSERT_FALSE(store::SaveGlobalConf(host.run.GlobalConf).failed());
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"A\",\" 8\"\r\n\"B\",\"\"\r\n\"C\",\" 1\"\r\n");
 }
 
 TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields) {
@@ -164,12 +173,10 @@ TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields
   for (const auto& c : cases) EXPECT_EQ(store::FieldText(c.text), c.field) << c.text;
 
   StoreHost host;
-  core::State().GlobalConf[1] = {"SAY \"HI\"", " 3"};
-  core::State().GlobalConfCount = 1;
-  store::SaveGlobalConf();
-  store::LoadGlobalConf();
-  EXPECT_EQ(core::State().GlobalConf[1].label, "SAY \"HI\"");
-  EXPECT_EQ(core::State().GlobalConf[1].count, " 3");
+  host.run.GlobalConf.Append({"SAY \"HI\"", 3, {}});
+  ASSERT_FALSE(store::SaveGlobalConf(host.run.GlobalConf).failed());
+  store::LoadGlobalConf(host.run.GlobalConf);
+  EXPECT_EQ(ConfEntries(host.run.GlobalConf), (Pairs{{"SAY \"HI\"", " 3"}}));
 }
 
 }  // namespace

@@ -91,12 +91,16 @@ TEST(WaitKey, APendingSignalEndsTheWaitAsAnInterruption) {
   }
 }
 
-TEST(WaitKey, NoKeyboardIsAFailureEvenInsideATolerantOperation) {
+TEST(WaitKey, NoKeyboardIsAFailure) {
   testsupport::FakeHost host;
   platform::TheHost().services().keys = std::make_unique<platform::NoKeyboard>();
-  core::BeginTolerant();
-  EXPECT_THROW(core::WaitKey(), core::FatalError);
-  core::EndTolerantFailed();
+  try {
+    core::WaitKey();
+    FAIL() << "no failure";
+  } catch (const core::FatalError& error) {
+    EXPECT_EQ(error.errorNumber, 24);
+    EXPECT_EQ(error.location, 530);
+  }
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 
 #include "report/elapsed_days.h"
 #include "report/report_lines.h"
-#include "report/sort_by_count.h"
+#include "store/conference_table.h"
 
 namespace {
-
-constexpr std::array<int, 13> kMonthDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 TEST(ElapsedDays, CountsMonthsFromTheTableWithoutLeapYearsAndAtLeastOne) {
   struct Case {
@@ -27,57 +25,50 @@ TEST(ElapsedDays, CountsMonthsFromTheTableWithoutLeapYearsAndAtLeastOne) {
       {"12-01-1999", "12-22-2026", 27 * 365 + 21},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(report::CountElapsedDays(c.start, c.today, kMonthDays), c.days) << c.start << " " << c.today;
+    EXPECT_EQ(report::CountElapsedDays(c.start, c.today), c.days) << c.start << " " << c.today;
 }
 
 TEST(ElapsedDays, AStartMonthOutsideOneToTwelveGivesOneDay) {
   // Such a date (typed at the second prompt of the reset, or edited into
   // PELTRANO.DAT) names no month of the table: it counts like today.
   for (const char* start : {"13-01-2026", "00-10-2026", "-1-10-2026", "99-99-9999", "ab-cd-efgh", ""})
-    EXPECT_EQ(report::CountElapsedDays(start, "12-22-2026", kMonthDays), 1) << start;
+    EXPECT_EQ(report::CountElapsedDays(start, "12-22-2026"), 1) << start;
   // Month and day are read from their places, the separators are not.
-  EXPECT_EQ(report::CountElapsedDays("12/01/2026", "12-22-2026", kMonthDays), 21);
+  EXPECT_EQ(report::CountElapsedDays("12/01/2026", "12-22-2026"), 21);
 }
 
-std::vector<core::ConfEntry> Table(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::vector<core::ConfEntry> table(1);
-  for (const auto& [label, count] : entries) table.push_back({label, count});
+store::ConferenceTable Table(const std::vector<std::pair<std::string, core::Number>>& entries) {
+  store::ConferenceTable table(static_cast<int>(entries.size()));
+  for (const auto& [label, count] : entries) table.Append({label, count, {}});
   return table;
 }
 
-std::string Order(const std::vector<core::ConfEntry>& table) {
+std::string Order(const store::ConferenceTable& table) {
   std::string labels;
-  for (std::size_t entry = 1; entry < table.size(); ++entry) labels += table[entry].label;
+  for (const store::Conference& entry : table) labels += entry.label + std::to_string(entry.count);
   return labels;
 }
 
 TEST(SortByCount, LargerCountsFirstWithTiesWhereTheHalvingGapsLeaveThem) {
   struct Case {
-    std::vector<std::pair<std::string, std::string>> entries;
-    std::string order;
+    std::vector<std::pair<std::string, core::Number>> entries;
+    std::string order;  // labels with their counts: they move together
   } cases[] = {
       {{}, ""},
-      {{{"A", " 1"}}, "A"},
-      {{{"A", " 3"}, {"B", " 10"}, {"C", " 7"}}, "BCA"},
-      {{{"A", " 4"}, {"B", " 9"}, {"C", " 4"}}, "BAC"},
+      {{{"A", 1}}, "A1"},
+      {{{"A", 3}, {"B", 10}, {"C", 7}}, "B10C7A3"},
+      {{{"A", 4}, {"B", 9}, {"C", 4}}, "B9A4C4"},
       // A stable sort would give BDFACE: gap 3 swaps A with D and C with F.
-      {{{"A", " 1"}, {"B", " 2"}, {"C", " 1"}, {"D", " 2"}, {"E", " 1"}, {"F", " 2"}}, "DBFAEC"},
+      {{{"A", 1}, {"B", 2}, {"C", 1}, {"D", 2}, {"E", 1}, {"F", 2}}, "D2B2F2A1E1C1"},
       // A stable sort would give CABD: gap 2 swaps A with C, over B.
-      {{{"A", " 1"}, {"B", " 1"}, {"C", " 2"}, {"D", " 1"}}, "CBAD"},
-      {{{"A", " 2"}, {"B", "12"}, {"C", "   40000"}, {"D", "x"}}, "CBAD"},  // by value, not text
+      {{{"A", 1}, {"B", 1}, {"C", 2}, {"D", 1}}, "C2B1A1D1"},
+      {{{"A", 2}, {"B", 12}, {"C", 40000}, {"D", 0}}, "C40000B12A2D0"},
   };
   for (const auto& c : cases) {
-    auto table = Table(c.entries);
-    report::SortByCount(table, static_cast<int>(c.entries.size()));
+    store::ConferenceTable table = Table(c.entries);
+    table.SortByCount();
     EXPECT_EQ(Order(table), c.order);
   }
-}
-
-TEST(SortByCount, OnlyTheFirstNEntriesTakePart) {
-  auto table = Table({{"A", " 1"}, {"B", " 2"}, {"C", " 9"}});
-  report::SortByCount(table, 2);
-  EXPECT_EQ(Order(table), "BAC");
-  EXPECT_EQ(table[1].count, " 2");  // label and count move together
 }
 
 TEST(NumberForms, FourPlacesThenPercentAndTheNumberInFull) {

@@ -1,7 +1,6 @@
 // PELTRANO.RPT and PELTRANO.CNF after a statistics run, byte for byte.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "support/run_fixture.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The run screen's status line, cell for cell.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "platform/host.h"
 #include "stats/run_screen.h"
 #include "support/run_fixture.h"
@@ -92,7 +91,7 @@ TEST(RunScreen, TheRunEndsWithTheThreeReportTextsOnTheStatusLine) {
   EXPECT_EQ(host.AttrAt(23, 79), Attr(15, 1));
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
   EXPECT_EQ(platform::TheHost().console().Column(), 1);
-  EXPECT_EQ(core::State().LogLineNumber, 2);
+  EXPECT_EQ(host.run.LogLineNumber, 2);
 }
 
 TEST(RunScreen, TheRunWindowShowsThePathsAndThePeriodOnTheBlueBackground) {

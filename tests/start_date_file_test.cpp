@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error_trap.h"
-#include "core/state.h"
+#include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "support/fake_host.h"
 
@@ -40,34 +40,45 @@ TEST(StartDateFile, LimitsOutOfRangeAreFatal) {
 
 TEST(StartDateFile, AnAbsentFileIsCreatedWithTodayAndZeros) {
   testsupport::FakeHost host;
-  store::LoadOrCreateStartDateFile();
+  store::StartDateFile s = store::LoadOrCreateStartDateFile();
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
-  const core::ProgramState& s = core::State();
   EXPECT_EQ(s.StartDate, "12-22-2026");
   EXPECT_EQ(s.MaxUsers, 20);
   EXPECT_EQ(s.MaxUserConfs, 40);
   EXPECT_EQ(s.MaxGlobalConfs, 40);
-  EXPECT_FALSE(s.FileOpFailed);
 }
 
-TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnly) {
-  testsupport::FakeHost host;
-  const std::string dat = "\"03-15-1990\"\r\n 0 \r\n 35 \r\n 0 \r\n";
-  host.WriteFile("PELTRANO.DAT", dat);
-  store::LoadOrCreateStartDateFile();
-  const core::ProgramState& s = core::State();
-  EXPECT_EQ(s.StartDate, "03-15-1990");
-  EXPECT_EQ(s.MaxUsers, 20);
-  EXPECT_EQ(s.MaxUserConfs, 35);
-  EXPECT_EQ(s.MaxGlobalConfs, 40);
-  EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), dat);
+TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
+  struct Case {
+    const char* dat;
+    int users, userConfs, globalConfs;
+  } cases[] = {
+      {"\"03-15-1990\"\r\n 0 \r\n 35 \r\n 0 \r\n", 20, 35, 40},
+      {"03-15-1990\r\n 2.6 \r\n 7 \r\n 1e1 \r\n", 3, 7, 10},
+      {"03-15-1990\r\n 5000 \r\n 1 \r\n 1 \r\n", 5000, 1, 1},
+  };
+  for (const auto& c : cases) {
+    testsupport::FakeHost host;
+    host.WriteFile("PELTRANO.DAT", c.dat);
+    store::RunData run;
+    run.Dat = store::LoadOrCreateStartDateFile();
+    run.CreateTables();
+    EXPECT_EQ(run.Dat.StartDate, "03-15-1990") << c.dat;
+    EXPECT_EQ(run.Dat.MaxUsers, c.users) << c.dat;
+    EXPECT_EQ(run.Dat.MaxUserConfs, c.userConfs) << c.dat;
+    EXPECT_EQ(run.Dat.MaxGlobalConfs, c.globalConfs) << c.dat;
+    EXPECT_EQ(run.Users.capacity(), std::min(c.users, 999)) << c.dat;
+    EXPECT_EQ(run.User.UserConf.capacity(), c.userConfs) << c.dat;
+    EXPECT_EQ(run.GlobalConf.capacity(), c.globalConfs) << c.dat;
+    EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), c.dat);
+  }
 }
 
 TEST(StartDateFile, AFileOfTwoLinesIsFatal) {
   testsupport::FakeHost host;
   host.WriteFile("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
   try {
-    store::LoadOrCreateStartDateFile();
+    (void)store::LoadOrCreateStartDateFile();
     ADD_FAILURE() << "read";
   } catch (const core::FatalError& error) {
     EXPECT_EQ(error.errorNumber, 62);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/error_trap.h"
-#include "core/state.h"
 #include "platform/host.h"
-#include "store/start_date_reset.h"
+#include "stats/start_date_reset.h"
 #include "support/faulty_file_system.h"
 #include "support/store_fixture.h"
 
@@ -39,7 +38,7 @@ class RecordingPauser : public platform::Pauser {
 class RecordingKeys : public testsupport::ScriptedKeys {
  public:
   explicit RecordingKeys(StatusRecorder& recorder) : recorder_(recorder) {}
-  std::string ReadKey() override {
+  std::optional<platform::Key> ReadKey() override {
     recorder_.atKeys.push_back(StatusText());
     return ScriptedKeys::ReadKey();
   }
@@ -59,12 +58,10 @@ struct ResetHost : testsupport::StoreHost {
     auto keysOwner = std::make_unique<RecordingKeys>(recorder);
     typed = keysOwner.get();
     services.keys = std::move(keysOwner);
-    core::ProgramState& s = core::State();
-    s.MenuMode = menuMode;
-    s.StartDate = "01-01-2026";
+    run.MenuMode = menuMode;
+    run.Dat.StartDate = "01-01-2026";
     SetUsers({{"ANN", "001"}, {"**", "002"}, {"CARL", "003"}});
-    s.GlobalConf[1] = {"MAIN", " 9"};
-    s.GlobalConfCount = 1;
+    run.GlobalConf.Append({"MAIN", 9, {}});
     for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
       WriteFile(name, "\"MAIN\",\" 3\"\r\n");
     WriteFile("PELTRANO.LST", "\"ANN\",\"001\"\r\n\"**\",\"002\"\r\n\"CARL\",\"003\"\r\n");
@@ -77,21 +74,19 @@ const char* kFinal = "Writing new Date file ..Done!  Deleting user stats ..Done!
 
 TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatistics) {
   ResetHost host(false);
-  store::ResetStartDate();  // the key script is empty: any wait would throw
-  const core::ProgramState& s = core::State();
-  EXPECT_EQ(s.StartDate, "12-22-2026");
+  stats::ResetStartDate(host.run);  // the key script is empty: any wait would throw
+  const store::RunData& s = host.run;
+  EXPECT_EQ(s.Dat.StartDate, "12-22-2026");
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
   for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
     EXPECT_FALSE(host.Exists(name)) << name;
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"ANN\",\"001\"\r\n\"**\",\"002\"\r\n\"CARL\",\"003\"\r\n");
-  EXPECT_EQ(s.GlobalConfCount, 0);
-  EXPECT_EQ(s.UserCount, 3);
+  EXPECT_EQ(s.GlobalConf.size(), 0);
+  EXPECT_EQ(s.Users.size(), 3);
   EXPECT_TRUE(host.pauses.empty());
   EXPECT_EQ(host.bell->beeps, 0);
   EXPECT_EQ(StatusText(), kFinal);
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
-  EXPECT_FALSE(s.FileOpGuard);
-  EXPECT_FALSE(s.FileOpFailed);
 }
 
 TEST(ResetStartDate, InTheMenuTheRepliesDecideTheDate) {
@@ -111,8 +106,8 @@ TEST(ResetStartDate, InTheMenuTheRepliesDecideTheDate) {
     ResetHost host(true);
     host.typed->Type(c.first);
     if (c.second) host.typed->Type(c.second);
-    store::ResetStartDate();
-    EXPECT_EQ(core::State().StartDate, c.date) << c.first;
+    stats::ResetStartDate(host.run);
+    EXPECT_EQ(host.run.Dat.StartDate, c.date) << c.first;
     EXPECT_TRUE(host.typed->keys.empty()) << c.first;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), std::string(c.date) + "\r\n 20 \r\n 40 \r\n 40 \r\n");
     EXPECT_EQ(StatusText(), kFinal) << c.first;
@@ -131,7 +126,7 @@ TEST(ResetStartDate, InTheMenuTheRepliesDecideTheDate) {
 TEST(ResetStartDate, PromptsAtColumnTwoAndAgainOnAClearedLine) {
   ResetHost host(true);
   host.typed->Type("12\r1\r");
-  store::ResetStartDate();
+  stats::ResetStartDate(host.run);
   const auto& atKeys = host.recorder.atKeys;
   ASSERT_EQ(atKeys.size(), 5u);
   const std::string prompt = std::string(kPrompt).substr(0, 31);  // its blank is trimmed here
@@ -147,7 +142,7 @@ TEST(ResetStartDate, AFailedWriteOfTheDateFileIsFatalAndKeepsIt) {
   auto* files = testsupport::FaultyFileSystem::Install();
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.DAT", 61, 4);
   try {
-    store::ResetStartDate();
+    stats::ResetStartDate(host.run);
     ADD_FAILURE() << "no failure";
   } catch (const core::FatalError& error) {
     EXPECT_EQ(error.errorNumber, 61);

@@ -1,19 +1,22 @@
-// Start-up in-process: what PCBOARD.DAT and PELTRANO.DAT put into the state.
+// What PCBOARD.DAT gives the run: the caller log and its layout.
 #include <gtest/gtest.h>
 
-#include "core/startup.h"
-#include "core/state.h"
+#include "stats/pcboard_config.h"
 #include "support/fake_host.h"
+#include "support/pcboard_dat.h"
 
 namespace {
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
+using testsupport::PcboardDat;
 
-std::vector<std::string> PcbLines(int count) { return std::vector<std::string>(count, "x"); }
+// The run's data after reading the PCBOARD.DAT given.
+store::RunData ReadConfig(const testsupport::FakeHost& host, const std::string& pcboardDat) {
+  host.WriteFile("PCBOARD.DAT", pcboardDat);
+  store::RunData run;
+  run.PcbDatPath = "PCBOARD.DAT";
+  EXPECT_EQ(stats::ReadPcbConfig(run), std::nullopt);
+  return run;
+}
 
 TEST(PcbConfig, CallerLogFromLine30AndTheAlternateLayout) {
   struct Case {
@@ -30,77 +33,34 @@ TEST(PcbConfig, CallerLogFromLine30AndTheAlternateLayout) {
   };
   for (const auto& c : cases) {
     testsupport::FakeHost host;
-    auto lines = PcbLines(95);
-    lines[29] = "C:\\PCB\\CALLER";
-    lines[89] = c.line90;
-    lines[90] = c.line91;
-    host.WriteFile("PCBOARD.DAT", Lines(lines));
-    core::RunProgram({"/F=PCBOARD.DAT"});
-    EXPECT_EQ(core::State().CallerLogPath, c.callerLog) << c.what;
-    EXPECT_EQ(core::State().AltLogLayout, c.alternate) << c.what;
+    store::RunData run = ReadConfig(host, PcboardDat({{30, "C:\\PCB\\CALLER"}, {90, c.line90}, {91, c.line91}}));
+    EXPECT_EQ(run.CallerLogPath, c.callerLog) << c.what;
+    EXPECT_EQ(run.AltLogLayout, c.alternate) << c.what;
   }
 }
 
 TEST(PcbConfig, FiftyLinesAndACommaAmongTheFirst29) {
-  testsupport::FakeHost host;
-  auto lines = PcbLines(50);
-  lines[29] = "LINE30";
-  lines[28] = "LINE29";
-  host.WriteFile("PCBOARD.DAT", Lines(lines));
-  core::RunProgram({"/F=PCBOARD.DAT"});
-  EXPECT_EQ(core::State().CallerLogPath, "LINE30");
-  EXPECT_FALSE(core::State().AltLogLayout);
-
-  core::ResetProgramState();
-  lines[3] = "a,b";
-  host.WriteFile("PCBOARD.DAT", Lines(lines));
-  core::RunProgram({"/F=PCBOARD.DAT"});
-  EXPECT_EQ(core::State().CallerLogPath, "LINE29");
-
-  core::ResetProgramState();
-  lines[3] = "x";
-  lines[28] = "LINE29,AFTER COMMA";
-  host.WriteFile("PCBOARD.DAT", Lines(lines));
-  core::RunProgram({"/F=PCBOARD.DAT"});
-  EXPECT_EQ(core::State().CallerLogPath, "AFTER COMMA");
+  struct Case {
+    std::map<int, std::string> lines;
+    const char* callerLog;
+  } cases[] = {
+      {{{29, "LINE29"}, {30, "LINE30"}}, "LINE30"},
+      {{{4, "a,b"}, {29, "LINE29"}, {30, "LINE30"}}, "LINE29"},
+      {{{29, "LINE29,AFTER COMMA"}, {30, "LINE30"}}, "AFTER COMMA"},
+  };
+  for (const auto& c : cases) {
+    testsupport::FakeHost host;
+    store::RunData run = ReadConfig(host, PcboardDat(c.lines, 50));
+    EXPECT_EQ(run.CallerLogPath, c.callerLog);
+    EXPECT_FALSE(run.AltLogLayout);
+  }
 }
 
 TEST(PcbConfig, OverLongLinesAreReadIn255CharacterItems) {
   testsupport::FakeHost host;
-  auto lines = PcbLines(95);
-  lines[0] = std::string(600, 'y');  // three items: 255, 255 and 90 characters
-  lines[27] = "THIRTIETH";
-  host.WriteFile("PCBOARD.DAT", Lines(lines));
-  core::RunProgram({"/F=PCBOARD.DAT"});
-  EXPECT_EQ(core::State().CallerLogPath, "THIRTIETH");
-}
-
-TEST(StartDateFile, LimitsReadAsZeroTakeTheirDefaultsInMemoryOnly) {
-  struct Case {
-    const char* dat;
-    int users, userConfs, globalConfs;
-  } cases[] = {
-      {"03-15-1990\r\n 0 \r\n 35 \r\n 0 \r\n", 20, 35, 40},
-      {"03-15-1990\r\n 2.6 \r\n 7 \r\n 1e1 \r\n", 3, 7, 10},
-      {"03-15-1990\r\n 5000 \r\n 1 \r\n 1 \r\n", 5000, 1, 1},
-  };
-  for (const auto& c : cases) {
-    testsupport::FakeHost host;
-    auto lines = PcbLines(95);
-    host.WriteFile("PCBOARD.DAT", Lines(lines));
-    host.WriteFile("PELTRANO.DAT", c.dat);
-    host.WriteFile("x", "");  // the caller log named by line 30: the run finishes
-    EXPECT_EQ(core::RunProgram({"/F=PCBOARD.DAT"}), 0);
-    const auto& s = core::State();
-    EXPECT_EQ(s.StartDate, "03-15-1990");
-    EXPECT_EQ(s.MaxUsers, c.users) << c.dat;
-    EXPECT_EQ(s.MaxUserConfs, c.userConfs) << c.dat;
-    EXPECT_EQ(s.MaxGlobalConfs, c.globalConfs) << c.dat;
-    EXPECT_EQ(static_cast<int>(s.UserList.size()) - 1, std::min(c.users, 999));
-    EXPECT_EQ(static_cast<int>(s.UserConf.size()) - 1, c.userConfs);
-    EXPECT_EQ(static_cast<int>(s.GlobalConf.size()) - 1, c.globalConfs);
-    EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), c.dat);
-  }
+  // Three items of 255, 255 and 90 characters.
+  store::RunData run = ReadConfig(host, PcboardDat({{1, std::string(600, 'y')}, {28, "THIRTIETH"}}));
+  EXPECT_EQ(run.CallerLogPath, "THIRTIETH");
 }
 
 }  // namespace

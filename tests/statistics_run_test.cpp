@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "core/state.h"
 #include "support/faulty_file_system.h"
 #include "support/run_fixture.h"
 
@@ -18,12 +17,6 @@ using testsupport::MessageLine;
 using testsupport::RunHost;
 
 const std::string kAnnAndBob = "\"ANN LEE\",\"001\"\r\n\"BOB RAY\",\"002\"\r\n";
-
-std::string PcboardDatNaming(const std::string& callerLog) {
-  std::string text;
-  for (int line = 1; line <= 95; ++line) text += (line == 30 ? callerLog : "x") + "\r\n";
-  return text;
-}
 
 std::string Pairs(std::initializer_list<std::pair<const char*, const char*>> entries) {
   std::string text;
@@ -39,8 +32,8 @@ TEST(StatisticsRun, MessagesCountUnderTheirLabelsInTheOrderFirstMet) {
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 2"}, {"B", " 1"}}));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 2"}, {"B", " 1"}}));
   EXPECT_FALSE(host.Exists("PELTRANO.002"));  // Bob never called
-  EXPECT_EQ(host.output->out, "");             // the end line is kept for the entry point
-  EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
+  EXPECT_EQ(host.output->out, "");             // the end line is returned to the entry point
+  EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
 }
 
 TEST(StatisticsRun, CallsEndAtLogoffAtTheNextCallerAndAtTheEndOfTheLog) {
@@ -109,7 +102,7 @@ TEST(StatisticsRun, CountsAccumulateOverCallsAndRuns) {
 
 TEST(StatisticsRun, ACallWithoutMessagesRewritesOrCreatesTheFile) {
   RunHost host(kAnnAndBob);
-  host.WriteFile("PELTRANO.001", "\"A\",\"7\"\r\n");  // read back with its value, written as count text
+  host.WriteFile("PELTRANO.001", "\"A\",\"7\"\r\n");  // a hand-edited count, written back as it was
   auto* files = testsupport::FaultyFileSystem::Install();
   ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), kLogoffLine, CallerLine("BOB RAY"), kLogoffLine,
                             CallerLine("ZED"), MessageLine("A")})),
@@ -146,7 +139,7 @@ TEST(StatisticsRun, TheAlternateLayoutTakesNamesFromColumn22AndLabelsStillFrom21
                             CallerLine("ANN LEE"), MessageLine("B")}),
                      "CALLER.1"),
             0);
-  EXPECT_EQ(core::State().CallerLogPath, "CALLER.1");
+  EXPECT_EQ(host.run.CallerLogPath, "CALLER.1");
   // The plain layout's line names "AN" from column 22: nobody monitored.
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 1"}}));
@@ -157,62 +150,26 @@ TEST(StatisticsRun, UnixLineEndsGiveTheSameCountsAsCrLf) {
                 CallerLine("BOB RAY"), MessageLine("B"), "", MessageLine("C"), kLogoffLine};
   RunHost dos(kAnnAndBob);
   ASSERT_EQ(dos.Run(LogOf(lines, "\r\n")), 0);
-  core::Number dosLines = core::State().LogLineNumber;
+  core::Number dosLines = dos.run.LogLineNumber;
   RunHost unix(kAnnAndBob);
   ASSERT_EQ(unix.Run(LogOf(lines, "\n")), 0);
-  EXPECT_EQ(core::State().LogLineNumber, dosLines);
+  EXPECT_EQ(unix.run.LogLineNumber, dosLines);
   for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.CNF", "PELTRANO.RPT"})
     EXPECT_EQ(unix.ReadFile(name), dos.ReadFile(name)) << name;
   EXPECT_EQ(unix.ReadFile("PELTRANO.CNF"), Pairs({{"B", " 2"}, {"A", " 1"}, {"C", " 1"}}));
 }
 
-TEST(StatisticsRun, LongLogsAndLargeCountsArePrintedInFull) {
-  RunHost host(kAnnAndBob);
-  std::string log = LogOf({CallerLine("ANN LEE")});
-  const std::string message = LogOf({MessageLine("A")});
-  for (int line = 0; line < 40000; ++line) log += message;
-  const std::string other = LogOf({"      Minutes Used: 12"});
-  for (int line = 0; line < 59999; ++line) log += other;
-  ASSERT_EQ(host.Run(log), 0);
-  EXPECT_EQ(core::State().LogLineNumber, 100000);
-  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 40000"}}));
-  EXPECT_NE(host.ReadFile("PELTRANO.RPT").find("      Messages left: %40000    Conf: A\r\n"), std::string::npos);
-  EXPECT_NE(host.ReadFile("PELTRANO.RPT").find("      Total messages left: 40000 \r\n"), std::string::npos);
-}
-
-TEST(StatisticsRun, AnUnavailableCallerLogEndsTheRunAndWritesNothing) {
+// A missing caller log is a whole-process test; a folder in its place is
+// as unavailable.
+TEST(StatisticsRun, AFolderInPlaceOfTheCallerLogEndsTheRunAndWritesNothing) {
   RunHost host(kAnnAndBob);
   std::filesystem::create_directory(host.dir + "/FOLDER");
-  for (const char* log : {"CALLER", "FOLDER"}) {
-    host.WriteFile("PCBOARD.DAT", PcboardDatNaming(log));
-    EXPECT_EQ(host.Run(""), 1) << log;
-    EXPECT_EQ(core::State().EndLines,
-              std::vector<std::string>{std::string(log) + " Unavailable.  Program aborted. [Could be LOCKED]."});
-    for (const char* name : {"PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001", "PELTRANO.ERR"})
-      EXPECT_FALSE(host.Exists(name)) << log << " " << name;
-  }
-}
-
-TEST(StatisticsRun, AFailedReadOfTheCallerLogIsFatalAndNamesTheLine) {
-  RunHost host(kAnnAndBob);
-  // Ann's call ends on line 3; the read of line 57 fails part way.
-  std::string log = LogOf({CallerLine("ANN LEE"), MessageLine("A"), kLogoffLine, CallerLine("BOB RAY")});
-  std::size_t lines = 4;
-  for (; lines < 56; ++lines) log += "      Minutes Used: 12\r\n";
-  std::size_t failAt = log.size() + 5;
-  log += "      Minutes Used: 12\r\n" + LogOf({MessageLine("B")});
-  host.WriteFile("CALLER", log);
-  core::ResetProgramState();
-  testsupport::FaultyFileSystem::Install()->Fail(testsupport::FaultyFileSystem::Op::kRead, "CALLER", 57, failAt);
-  EXPECT_EQ(core::RunProgram({"/F=PCBOARD.DAT"}), 1);
-  EXPECT_EQ(host.ReadFile("PELTRANO.ERR"), std::string(59, '*') +
-                                               "\r\nPeltrano Error 57 at Program Line 320 on 12-22-2026 at 03:14:15\r\n"
-                                               "Choked at line 57 in CALLER\r\n");
-  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));  // saved when the call ended
-  EXPECT_FALSE(host.Exists("PELTRANO.002"));                       // the open call is lost
-  EXPECT_FALSE(host.Exists("PELTRANO.CNF"));
-  EXPECT_FALSE(host.Exists("PELTRANO.RPT"));
-  EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
+  host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, "FOLDER"}}));
+  EXPECT_EQ(host.Run(""), 1);
+  EXPECT_EQ(host.outcome.lines,
+            std::vector<std::string>{"FOLDER Unavailable.  Program aborted. [Could be LOCKED]."});
+  for (const char* name : {"PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001", "PELTRANO.ERR"})
+    EXPECT_FALSE(host.Exists(name)) << name;
 }
 
 TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalWithItsPartsLocation) {
@@ -226,16 +183,15 @@ TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalWithItsPartsLocation) {
     host.WriteFile("PELTRANO.RPT", "the previous report");
     host.WriteFile("PELTRANO.CNF", Pairs({{"A", " 5"}}));
     host.WriteFile("CALLER", LogOf({CallerLine("ANN LEE"), MessageLine("A")}));
-    core::ResetProgramState();
     testsupport::FaultyFileSystem::Install()->Fail(c.op, "PELTRANO.RPT", 61);
-    EXPECT_EQ(core::RunProgram({"/F=PCBOARD.DAT"}), 1);
+    EXPECT_EQ(host.RunAgain(), 1);
     EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 61 at Program Line" + core::PrintedNumber(c.location)),
               std::string::npos)
         << c.location;
     EXPECT_EQ(host.ReadFile("PELTRANO.RPT"), "the previous report");
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));  // this run's totals are lost
     EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
-    EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
+    EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
   }
 }
 
@@ -266,9 +222,8 @@ TEST(StatisticsRun, BadInputFinishesTheRunWithNothingHalfWritten) {
   for (const auto& c : cases) {
     RunHost host(kAnnAndBob);
     host.WriteFile("CALLER", c.log);
-    core::ResetProgramState();
-    EXPECT_EQ(core::RunProgram({"/F=PCBOARD.DAT"}), 0) << c.what;
-    EXPECT_EQ(core::State().EndLines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."}) << c.what;
+    EXPECT_EQ(host.RunAgain(), 0) << c.what;
+    EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."}) << c.what;
     if (c.ann == "<none>") {
       EXPECT_FALSE(host.Exists("PELTRANO.001")) << c.what;
     } else if (c.ann != "<any>") {

@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "platform/host.h"
-#include "store/status_line.h"
-#include "support/store_fixture.h"
+#include "support/fake_host.h"
+#include "textui/status_line.h"
 
 namespace {
 
 constexpr unsigned char kWhiteOnBlue = 15 + 16 * 1;
 
 TEST(StatusLine, ClearBlanksColumnsTwoToSeventyNineInWhiteOnBlue) {
-  testsupport::StoreHost host;
+  testsupport::FakeHost host;
   platform::Console& console = platform::TheHost().console();
   console.SetColors(7, 0);
   console.Locate(23, 1);
   console.Write(std::string(80, 'x'));
-  store::ClearStatusLine();
+  textui::ClearStatusLine();
   EXPECT_EQ(host.ScreenText(23), "x" + std::string(78, ' ') + "x");
   for (int column = 2; column <= 79; ++column) ASSERT_EQ(host.AttrAt(23, column), kWhiteOnBlue) << column;
   EXPECT_EQ(host.AttrAt(23, 1), 7);
@@ -27,11 +26,8 @@ TEST(StatusLine, ClearBlanksColumnsTwoToSeventyNineInWhiteOnBlue) {
 }
 
 TEST(StatusLine, ShowsThePathsAndTheUserCountAtTheirPlaces) {
-  testsupport::StoreHost host;
-  core::State().PcbDatPath = "C:\\PCB\\PCBOARD.DAT";
-  core::State().CallerLogPath = "C:\\PCB\\CALLER";
-  core::State().UserCount = 12;
-  store::ShowStatusInfo();
+  testsupport::FakeHost host;
+  textui::ShowStatusInfo("C:\\PCB\\PCBOARD.DAT", "C:\\PCB\\CALLER", 12);
   std::string expected = " | C:\\PCB\\PCBOARD.DAT";
   expected.resize(39, ' ');
   expected += "| C:\\PCB\\CALLER";

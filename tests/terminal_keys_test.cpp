@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/cp437.h"
@@ -8,17 +9,22 @@
 
 namespace {
 
-std::string X(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+using platform::Key;
+using DosKey = std::optional<Key>;
+
+DosKey X(int scanCode) { return Key::Extended(static_cast<unsigned char>(scanCode)); }
+DosKey P(unsigned char character) { return Key::Plain(character); }
+constexpr std::nullopt_t kNone = std::nullopt;
 
 TEST(TerminalKeys, FunctionKeysBecomeDosExtendedKeys) {
   struct Case {
     int cursesKey;
-    std::string dos;
+    DosKey dos;
   } cases[] = {
       {KEY_UP, X(72)},    {KEY_DOWN, X(80)},  {KEY_LEFT, X(75)}, {KEY_RIGHT, X(77)},
       {KEY_HOME, X(71)},  {KEY_END, X(79)},   {KEY_PPAGE, X(73)}, {KEY_NPAGE, X(81)},
       {KEY_IC, X(82)},    {KEY_DC, X(83)},    {KEY_F(1), X(59)}, {KEY_F(10), X(68)},
-      {KEY_BACKSPACE, "\b"}, {KEY_ENTER, "\r"}, {KEY_F(20), ""},
+      {KEY_BACKSPACE, P('\b')}, {KEY_ENTER, P('\r')}, {KEY_F(20), kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DosKeyForCursesKey(c.cursesKey), c.dos) << c.cursesKey;
 }
@@ -27,10 +33,10 @@ TEST(TerminalKeys, EscapeSequencesCursesDoesNotKnowStillGiveTheirKeys) {
   struct Case {
     const char* parameters;
     char final;
-    std::string dos;
+    DosKey dos;
   } cases[] = {
       {"", 'A', X(72)}, {"", 'B', X(80)}, {"1;3", 'C', X(77)}, {"", 'H', X(71)}, {"", 'P', X(59)},
-      {"3", '~', X(83)}, {"5", '~', X(73)}, {"21", '~', X(68)}, {"200", '~', ""}, {"", 'Z', ""},
+      {"3", '~', X(83)}, {"5", '~', X(73)}, {"21", '~', X(68)}, {"200", '~', kNone}, {"", 'Z', kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DosKeyForSequence(c.parameters, c.final), c.dos) << c.final;
 }
@@ -42,19 +48,19 @@ TEST(TerminalKeys, AltWithALetterOrDigitGivesThatKeysScanCode) {
   EXPECT_EQ(platform::DosKeyForAlt('m'), X(50));
   EXPECT_EQ(platform::DosKeyForAlt('1'), X(120));
   EXPECT_EQ(platform::DosKeyForAlt('0'), X(129));
-  EXPECT_EQ(platform::DosKeyForAlt('#'), "");
+  EXPECT_EQ(platform::DosKeyForAlt('#'), kNone);
 }
 
 TEST(TerminalKeys, TypedCharactersBecomeCodePage437Bytes) {
   struct Case {
     char32_t typed;
-    std::string dos;
+    DosKey dos;
   } cases[] = {
-      {U'a', "a"},      {13, "\r"},        {27, "\x1b"},      {9, "\t"},          {127, "\b"},
-      {8, "\b"},        {U'\u00FC', "\x81"}, {U'\u00C7', "\x80"}, {U'\u2592', "\xB1"}, {U'\u00A0', "\xFF"},
-      {U'\u20AC', ""},  // the euro sign has no place in code page 437
-      {U'\u263A', ""},  // nor do the control glyphs count as typed controls
-      {0, ""},
+      {U'a', P('a')},     {13, P('\r')},        {27, P('\x1b')},       {9, P('\t')},          {127, P('\b')},
+      {8, P('\b')},       {U'\u00FC', P(0x81)}, {U'\u00C7', P(0x80)}, {U'\u2592', P(0xB1)}, {U'\u00A0', P(0xFF)},
+      {U'\u20AC', kNone},  // the euro sign has no place in code page 437
+      {U'\u263A', kNone},  // nor do the control glyphs count as typed controls
+      {0, kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DosKeyForCharacter(c.typed), c.dos) << int(c.typed);
 }

@@ -3,8 +3,9 @@
 #include <filesystem>
 
 #include "core/error_trap.h"
-#include "core/state.h"
+#include "app/startup.h"
 #include "store/global_conf.h"
+#include "menu/menu_actions.h"
 #include "store/user_list.h"
 #include "support/faulty_file_system.h"
 #include "support/store_fixture.h"
@@ -14,10 +15,11 @@ namespace {
 using store::AddOutcome;
 using testsupport::StoreHost;
 
-std::string Name(int position) { return core::State().UserList[position].name; }
-std::string Number(int position) { return core::State().UserList[position].fileNumber; }
+// Positions counted from 1, as the sysop sees them.
+std::string Name(const StoreHost& host, int position) { return host.run.Users[position - 1].name; }
+std::string Number(const StoreHost& host, int position) { return host.run.Users[position - 1].fileNumber; }
 
-TEST(AddUserName, ReusesTheLowestFreePositionsThenAppends) {
+TEST(UserListAdd, ReusesTheLowestFreePositionsThenAppends) {
   StoreHost host;
   host.SetUsers({{"ANN", "001"}, {"**", "002"}, {"CARL", "003"}, {"**", "004"}});
   struct Step {
@@ -34,41 +36,41 @@ TEST(AddUserName, ReusesTheLowestFreePositionsThenAppends) {
       {"SAY \"HI\"", AddOutcome::kNameRefused, ""},
   };
   for (const auto& step : steps) {
-    store::AddResult result = store::AddUserName(step.name);
+    store::AddResult result = host.run.Users.Add(step.name);
     EXPECT_EQ(result.outcome, step.outcome) << step.name;
     EXPECT_EQ(result.fileNumber, step.fileNumber) << step.name;
   }
-  EXPECT_EQ(core::State().UserCount, 6);
-  EXPECT_EQ(Name(2), "XAVER");
-  EXPECT_EQ(Name(4), "YVES");
-  EXPECT_EQ(Name(5), "ZOE");
-  EXPECT_EQ(Number(6), "006");
+  EXPECT_EQ(host.run.Users.size(), 6);
+  EXPECT_EQ(Name(host, 2), "XAVER");
+  EXPECT_EQ(Name(host, 4), "YVES");
+  EXPECT_EQ(Name(host, 5), "ZOE");
+  EXPECT_EQ(Number(host, 6), "006");
 }
 
-TEST(AddUserName, AFullListRefusesTheNameAndKeepsEveryEntry) {
+TEST(UserListAdd, AFullListRefusesTheNameAndKeepsEveryEntry) {
   StoreHost host(2);
   host.SetUsers({{"ANN", "001"}, {"BOB", "002"}});
-  EXPECT_EQ(store::AddUserName("CARL").outcome, AddOutcome::kListFull);
-  EXPECT_EQ(core::State().UserCount, 2);
-  EXPECT_EQ(Name(1), "ANN");
-  EXPECT_EQ(Name(2), "BOB");
+  EXPECT_EQ(host.run.Users.Add("CARL").outcome, AddOutcome::kListFull);
+  EXPECT_EQ(host.run.Users.size(), 2);
+  EXPECT_EQ(Name(host, 1), "ANN");
+  EXPECT_EQ(Name(host, 2), "BOB");
 }
 
-TEST(AddUserName, NoMoreThan999PositionsEvenWithALargerLimit) {
+TEST(UserListAdd, NoMoreThan999PositionsEvenWithALargerLimit) {
   StoreHost host(1500);
   for (int i = 1; i <= 999; ++i)
-    ASSERT_EQ(store::AddUserName("U" + std::to_string(i)).outcome, AddOutcome::kAppended);
-  EXPECT_EQ(Number(999), "999");
-  EXPECT_EQ(store::AddUserName("ONE MORE").outcome, AddOutcome::kListFull);
+    ASSERT_EQ(host.run.Users.Add("U" + std::to_string(i)).outcome, AddOutcome::kAppended);
+  EXPECT_EQ(Number(host, 999), "999");
+  EXPECT_EQ(host.run.Users.Add("ONE MORE").outcome, AddOutcome::kListFull);
 }
 
-TEST(AddUserName, AFreePositionWithAForeignNumberGetsItsOwnNumber) {
+TEST(UserListAdd, AFreePositionWithAForeignNumberGetsItsOwnNumber) {
   StoreHost host;
   host.SetUsers({{"ANN", "001"}, {"**", "../x"}});
-  store::AddResult result = store::AddUserName("BOB");
+  store::AddResult result = host.run.Users.Add("BOB");
   EXPECT_EQ(result.outcome, AddOutcome::kTookFreePosition);
   EXPECT_EQ(result.fileNumber, "002");
-  EXPECT_EQ(Number(2), "002");
+  EXPECT_EQ(Number(host, 2), "002");
 }
 
 TEST(DeleteUserName, FreesThePositionAndDeletesItsStatisticsFile) {
@@ -76,18 +78,15 @@ TEST(DeleteUserName, FreesThePositionAndDeletesItsStatisticsFile) {
   host.SetUsers({{"ANN", "001"}, {"BOB", "002"}, {"CARL", "003"}});
   host.WriteFile("PELTRANO.002", "\"MAIN\",\" 4\"\r\n");
   host.WriteFile("PELTRANO.003", "\"MAIN\",\" 1\"\r\n");
-  EXPECT_EQ(store::DeleteUserName("bob"), store::DeleteOutcome::kDeleted);
-  EXPECT_EQ(Name(2), "**");
-  EXPECT_EQ(Number(2), "002");
-  EXPECT_EQ(core::State().UserCount, 3);
+  EXPECT_EQ(store::DeleteUserName(host.run.Users, "bob"), store::DeleteOutcome::kDeleted);
+  EXPECT_EQ(Name(host, 2), "**");
+  EXPECT_EQ(Number(host, 2), "002");
+  EXPECT_EQ(host.run.Users.size(), 3);
   EXPECT_FALSE(host.Exists("PELTRANO.002"));
   EXPECT_TRUE(host.Exists("PELTRANO.003"));
-  // Without a statistics file the deletion succeeds as well, and leaves no
-  // failure behind for the next tolerant operation to see.
-  EXPECT_EQ(store::DeleteUserName("ANN"), store::DeleteOutcome::kDeleted);
-  EXPECT_FALSE(core::State().FileOpFailed);
-  EXPECT_FALSE(core::State().FileOpGuard);
-  EXPECT_EQ(store::DeleteUserName("NOBODY"), store::DeleteOutcome::kNotFound);
+  // Without a statistics file the deletion succeeds as well.
+  EXPECT_EQ(store::DeleteUserName(host.run.Users, "ANN"), store::DeleteOutcome::kDeleted);
+  EXPECT_EQ(store::DeleteUserName(host.run.Users, "NOBODY"), store::DeleteOutcome::kNotFound);
 }
 
 TEST(StatsFileName, OnlyThreeDigitsNameAFileOtherNumbersUseThePosition) {
@@ -102,7 +101,7 @@ TEST(StatsFileName, OnlyThreeDigitsNameAFileOtherNumbersUseThePosition) {
   };
   for (const auto& c : cases) {
     host.SetUsers({{"ANN", "001"}, {"BOB", c.number}});
-    EXPECT_EQ(store::StatsFileName(2), c.fileName) << c.number;
+    EXPECT_EQ(host.run.Users.StatsFileName(1), c.fileName) << c.number;
   }
   EXPECT_TRUE(store::IsStatsFileName("PELTRANO.123"));
   for (const char* name : {"PELTRANO.12", "PELTRANO.../", "PELTRANO.1/2", "x/PELTRANO.123", ""})
@@ -114,20 +113,20 @@ TEST(DeleteUserName, ANumberNamingAnotherFolderDeletesNothingThere) {
   std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
   host.WriteFile("PELTRANO.sub/x", "keep");
   host.SetUsers({{"ANN", "sub/x"}});
-  store::DeleteUserName("ANN");
+  store::DeleteUserName(host.run.Users, "ANN");
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "keep");
 }
 
 TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
   StoreHost host;
   host.SetUsers({{"SMITH, JOHN  ", "001"}, {"**", "002"}});
-  store::SaveUserList();
+  menu::SaveUserList(host.run.Users);
   const std::string first = "\"SMITH, JOHN  \",\"001\"\r\n\"**\",\"002\"\r\n";
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), first);
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
 
-  store::AddUserName("MARY");
-  store::SaveUserList();
+  host.run.Users.Add("MARY");
+  menu::SaveUserList(host.run.Users);
   EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), first);
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"SMITH, JOHN  \",\"001\"\r\n\"MARY\",\"002\"\r\n");
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Writing new Peltrano.Lst file ..Done! ");
@@ -135,9 +134,9 @@ TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
 
   // A name with a comma and blanks comes back unchanged.
   host.SetUsers({});
-  store::LoadUserList();
-  EXPECT_EQ(core::State().UserCount, 2);
-  EXPECT_EQ(Name(1), "SMITH, JOHN  ");
+  app::LoadUserList(host.run.Users);
+  EXPECT_EQ(host.run.Users.size(), 2);
+  EXPECT_EQ(Name(host, 1), "SMITH, JOHN  ");
 }
 
 TEST(SaveUserList, WritesTheNewListBeforeMovingTheOldOneToTheBackup) {
@@ -146,7 +145,7 @@ TEST(SaveUserList, WritesTheNewListBeforeMovingTheOldOneToTheBackup) {
   host.WriteFile("PELTRANO.BAK", "older");
   auto* files = testsupport::FaultyFileSystem::Install();
   host.SetUsers({{"NEW", "001"}});
-  store::SaveUserList();
+  menu::SaveUserList(host.run.Users);
   EXPECT_EQ(files->operations,
             (std::vector<std::string>{"write PELTRANO.LST", "finish PELTRANO.LST", "remove PELTRANO.BAK",
                                       "rename PELTRANO.LST PELTRANO.BAK", "commit PELTRANO.LST"}));
@@ -163,7 +162,7 @@ TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
     files->Fail(op, "PELTRANO.LST", 61, 10);
     host.SetUsers({{"NEW NAME", "001"}, {"OTHER", "002"}});
     try {
-      store::SaveUserList();
+      menu::SaveUserList(host.run.Users);
       ADD_FAILURE() << "no failure";
     } catch (const core::FatalError& error) {
       EXPECT_EQ(error.errorNumber, 61);
@@ -181,7 +180,7 @@ TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"KEPT\",\"001\"\r\n");
   std::string before = host.ScreenText(23);
-  store::SaveUserList();
+  menu::SaveUserList(host.run.Users);
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"KEPT\",\"001\"\r\n");
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
   EXPECT_EQ(host.ScreenText(23), before);
@@ -191,19 +190,19 @@ TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
 TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 5\"\r\n");
-  store::LoadUserList();
-  store::LoadGlobalConf();
-  EXPECT_EQ(core::State().UserCount, 0);
+  app::LoadUserList(host.run.Users);
+  store::LoadGlobalConf(host.run.GlobalConf);
+  EXPECT_EQ(host.run.Users.size(), 0);
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Reading Peltrano.Lst file ..          ");
   EXPECT_TRUE(host.pauser->pauses.empty());
-  EXPECT_EQ(core::State().GlobalConfCount, 1);
-  EXPECT_EQ(core::State().GlobalConf[1].count, " 5");
+  EXPECT_EQ(host.run.GlobalConf.size(), 1);
+  EXPECT_EQ(host.run.GlobalConf[0].count, 5);
 }
 
 TEST(LoadUserList, ShowsDoneAndPausesOneSecond) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
-  store::LoadUserList();
+  app::LoadUserList(host.run.Users);
   EXPECT_EQ(host.ScreenText(23, 3, 35), "Reading Peltrano.Lst file ..Done!");
   EXPECT_EQ(host.pauser->pauses, std::vector<int>{1});
   EXPECT_EQ(platform::TheHost().console().Row(), 24);

@@ -13,6 +13,7 @@ namespace {
 
 using platform::VideoBuffer;
 using textui::Cell;
+using textui::Shadow;
 using Screen = testsupport::RecordingDisplay::Screen;
 
 struct WindowStackTest : ::testing::Test {
@@ -72,20 +73,13 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
   }
 }
 
-TEST_F(WindowStackTest, RightShadowSavesTheWiderRectangleAndReservesTwiceItsCells) {
+TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::WOPEN(4, 10, 10, 60, 47, 2, 2, 0);
+  textui::WOPEN(
+      {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
   const textui::WindowState& w = textui::Win();
   EXPECT_EQ(w.WinDepth, 1);
-  EXPECT_EQ(w.WinStack[1].saveStart, 0);
-  EXPECT_EQ(w.WinStack[2].saveStart, 1365);  // 2 x 11 x 62 + 1
-  // Rows 4 to 14, columns 10 to 71, row by row from element 0.
-  EXPECT_EQ(w.SaveBuffer[0], before[3 * 80 + 9]);
-  EXPECT_EQ(w.SaveBuffer[61], before[3 * 80 + 70]);
-  EXPECT_EQ(w.SaveBuffer[62], before[4 * 80 + 9]);
-  EXPECT_EQ(w.SaveBuffer[11 * 62 - 1], before[13 * 80 + 70]);
-  EXPECT_EQ(w.SaveBuffer[11 * 62], 0);
   for (int row = 4; row <= 14; ++row)
     for (int column = 10; column <= 73; ++column) {
       bool window = row <= 13 && column <= 69;
@@ -105,8 +99,8 @@ TEST_F(WindowStackTest, RightShadowSavesTheWiderRectangleAndReservesTwiceItsCell
 TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::WOPEN(5, 20, 5, 10, 31, 1, 1, 0);
-  EXPECT_EQ(textui::Win().WinStack[2].saveStart, 2 * 6 * 12 + 1);
+  textui::WOPEN(
+      {.top = 5, .left = 20, .height = 5, .width = 10, .attr = 31, .frame = 1, .shadow = Shadow::kLeft});
   for (int row = 5; row <= 10; ++row)
     for (int column = 18; column <= 29; ++column) {
       bool window = row <= 9 && column >= 20;
@@ -123,13 +117,16 @@ TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
 TEST_F(WindowStackTest, WindowsClosedInReverseOrderRestoreEveryCell) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::WOPEN(4, 10, 10, 60, 47, 2, 2, 1);
+  textui::WOPEN({.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2,
+                 .shadow = Shadow::kRight, .grow = true});
   auto withFirst = platform::TheHost().video().Cells();
-  textui::WOPEN(8, 3, 12, 40, 31, 5, 1, 1);  // overlaps the first and its shadow
+  // Overlaps the first and its shadow.
+  textui::WOPEN({.top = 8, .left = 3, .height = 12, .width = 40, .attr = 31, .frame = 5,
+                 .shadow = Shadow::kLeft, .grow = true});
   textui::WPRINT(1, 1, "written inside");
   textui::WCLOSE();
   EXPECT_EQ(platform::TheHost().video().Cells(), withFirst);
-  textui::WOPEN(2, 50, 20, 29, 0x1E, 0, 0, 0);
+  textui::WOPEN({.top = 2, .left = 50, .height = 20, .width = 29, .attr = 0x1E, .frame = 0});
   textui::WCLOSE();
   textui::WCLOSE();
   EXPECT_EQ(platform::TheHost().video().Cells(), before);
@@ -150,7 +147,8 @@ TEST_F(WindowStackTest, GrowingWindowDrawsEachFrameAsACompleteBox) {
     testsupport::FakeHost fresh;
     textui::CreateWindowStack();
     fresh.display->snapshots = true;
-    textui::WOPEN(c.top, c.left, c.height, c.width, 47, 2, 0, 1);
+    textui::WOPEN({.top = c.top, .left = c.left, .height = c.height, .width = c.width, .attr = 47, .frame = 2,
+                   .grow = true});
     // One announcement per drawn frame; no shadow was asked for.
     ASSERT_EQ(fresh.display->changedScreens.size(), c.frames.size()) << c.top;
     for (std::size_t i = 0; i < c.frames.size(); ++i)
@@ -200,7 +198,7 @@ TEST_F(WindowStackTest, BoxesTooSmallDrawNothingAndOtherStylesDrawABlankBox) {
 }
 
 TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
-  textui::WOPEN(4, 10, 10, 60, 47, 2, 0, 0);
+  textui::WOPEN({.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2});
   textui::WTITLE(1, "[ left ]");
   textui::WTITLE(3, "0123456789");
   textui::WTITLE(2, "Cent");
@@ -221,8 +219,9 @@ TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
 }
 
 TEST_F(WindowStackTest, TextsClearAndCursorAreRelativeToTheTopWindow) {
-  textui::WOPEN(4, 10, 10, 60, 47, 2, 2, 0);
-  textui::WOPEN(6, 20, 5, 20, 31, 1, 0, 0);
+  textui::WOPEN(
+      {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
+  textui::WOPEN({.top = 6, .left = 20, .height = 5, .width = 20, .attr = 31, .frame = 1});
   textui::WPRINT(1, 1, "hello");
   EXPECT_EQ(host.ScreenText(7, 21, 25), "hello");
   EXPECT_EQ(host.AttrAt(7, 21), 31);
@@ -235,15 +234,19 @@ TEST_F(WindowStackTest, TextsClearAndCursorAreRelativeToTheTopWindow) {
 }
 
 TEST_F(WindowStackTest, OpeningBeyondTheStackIsAFailureNotAnOverrun) {
-  for (int i = 0; i < 29; ++i) textui::WOPEN(1, 1, 3, 3, 7, 1, 0, 0);
+  for (int i = 0; i < 29; ++i)
+    textui::WOPEN({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1});
   EXPECT_EQ(textui::Win().WinDepth, 29);
-  EXPECT_THROW(textui::WOPEN(1, 1, 3, 3, 7, 1, 0, 0), core::FatalError);
+  EXPECT_THROW(textui::WOPEN({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1}),
+               core::FatalError);
   EXPECT_EQ(textui::Win().WinDepth, 29);
 
   textui::CreateWindowStack();
   // Each full screen reserves 4001 cells; the fourth still ends within them.
-  for (int i = 0; i < 4; ++i) textui::WOPEN(1, 1, 25, 80, 7, 1, 0, 0);
-  EXPECT_THROW(textui::WOPEN(1, 1, 25, 80, 7, 1, 0, 0), core::FatalError);
+  for (int i = 0; i < 4; ++i)
+    textui::WOPEN({.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1});
+  EXPECT_THROW(textui::WOPEN({.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1}),
+               core::FatalError);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "textui/selection_bar.h"
 
 #include <array>
-#include <string>
 
 #include "core/interaction.h"
 #include "textui/direct_video.h"
@@ -11,68 +10,66 @@
 namespace textui {
 namespace {
 
+using platform::Key;
+
 enum class Move { Previous, Next, Choose, LastItem };
 
 struct KeyAction {
-  char key;
+  unsigned char key;
   Move move;
 };
 
-// Keys after reduction: an extended key stands for its scan code, so the
-// Up arrow is "H", Left "K", Right "M", Down "P".
+// Keys after reduction to one byte: an extended key stands for its scan
+// code, a plain key for its character, so the Up arrow (scan code 72) and a
+// typed capital H (character 72) move alike.
 constexpr std::array<KeyAction, 12> kKeyMap{{
-    {'H', Move::Previous},   // Up arrow; a typed capital H
-    {'K', Move::Previous},   // Left arrow; a typed capital K
+    {Key::kUp.scanCode, Move::Previous},     // also a typed "H"
+    {Key::kLeft.scanCode, Move::Previous},   // also a typed "K"
     {'-', Move::Previous},
     {'8', Move::Previous},
     {'4', Move::Previous},
-    {'P', Move::Next},       // Down arrow; a typed capital P
-    {'M', Move::Next},       // Right arrow; a typed capital M
+    {Key::kDown.scanCode, Move::Next},       // also a typed "P"
+    {Key::kRight.scanCode, Move::Next},      // also a typed "M"
     {'+', Move::Next},
     {'2', Move::Next},
     {'6', Move::Next},
-    {13, Move::Choose},      // Enter
-    {27, Move::LastItem},    // Esc
+    {Key::kEnter.character, Move::Choose},
+    {Key::kEsc.character, Move::LastItem},
 }};
 
-const KeyAction* ActionFor(char key) {
-  for (const KeyAction& action : kKeyMap)
-    if (action.key == key) return &action;
-  return nullptr;
-}
+unsigned char Reduced(Key key) { return key.extended() ? key.scanCode : key.character; }
 
-char ReducedKey() {
-  std::string key = core::WaitKey();
-  return key.size() == 2 && key[0] == '\0' ? key[1] : key[0];
+const KeyAction* ActionFor(Key key) {
+  for (const KeyAction& action : kKeyMap)
+    if (action.key == Reduced(key)) return &action;
+  return nullptr;
 }
 
 }  // namespace
 
-void WMENU() {
-  WindowState& s = Win();
+int WMENU(const MenuOptions& options) {
+  const WindowState& s = Win();
   const WindowRecord& w = s.WinStack[s.WinDepth];
-  const int n = s.MenuCount;
+  const int n = static_cast<int>(options.items.size());
   const int highlight = COLATTR(0, 7);
-  for (int i = 1; i <= n; ++i) {
-    const std::string item = i < static_cast<int>(s.MenuItems.size()) ? s.MenuItems[i] : "";
-    QPRINTC(w.top + i, w.left, w.left + w.width, item, w.attr);
-  }
-  if (s.MenuChoice == 0) s.MenuChoice = s.MenuDefault == 0 ? 1 : s.MenuDefault;
+  for (int i = 1; i <= n; ++i) QPRINTC(w.top + i, w.left, w.left + w.width, options.items[i - 1], w.attr);
+  int choice = options.start;
   for (bool done = false; !done;) {
-    QATTR(w.top + s.MenuChoice, w.left + 1, 1, w.width - 2, highlight);
-    char key = ReducedKey();
-    QATTR(w.top + s.MenuChoice, w.left + 1, 1, w.width - 2, w.attr);
+    QATTR(w.top + choice, w.left + 1, 1, w.width - 2, highlight);
+    Key key = core::WaitKey();
+    QATTR(w.top + choice, w.left + 1, 1, w.width - 2, w.attr);
     if (const KeyAction* action = ActionFor(key)) {
       switch (action->move) {
-        case Move::Previous: --s.MenuChoice; break;
-        case Move::Next: ++s.MenuChoice; break;
+        case Move::Previous: --choice; break;
+        case Move::Next: ++choice; break;
         case Move::Choose: done = true; break;
-        case Move::LastItem: s.MenuChoice = n; done = true; break;
+        case Move::LastItem: choice = n; done = true; break;
       }
     }
-    if (s.MenuChoice > n) s.MenuChoice = 1;
-    if (s.MenuChoice < 1) s.MenuChoice = n;
+    if (choice > n) choice = 1;
+    if (choice < 1) choice = n;
   }
+  return choice;
 }
 
 }  // namespace textui

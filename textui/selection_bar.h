@@ -1,11 +1,17 @@
 #pragma once
+#include <span>
+#include <string_view>
 
 namespace textui {
 
-// Turns the top window into a vertical menu of MenuItems 1 to MenuCount and
-// lets the user move the highlight bar until Enter (the highlighted item)
-// or Esc (the last item). The bar starts on MenuChoice, or on MenuDefault
-// (item 1 for 0) when MenuChoice is 0; the choice comes back in MenuChoice.
-void WMENU();
+struct MenuOptions {
+  std::span<const std::string_view> items;  // item 1 first
+  int start = 1;                            // the item the bar starts on, 1 to the number of items
+};
+
+// Turns the top window into a vertical menu of the items and lets the user
+// move the highlight bar until Enter (the highlighted item) or Esc (the last
+// item). Returns the item chosen, counted from 1.
+int WMENU(const MenuOptions& options);
 
 }  // namespace textui

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kBlank = 32;
 constexpr int kShadowAttr = 0;
-constexpr int kShadowLeft = 1;
-constexpr int kShadowRight = 2;
 constexpr int kHighestSlot = 30;
 
 // Code page 437 characters of each frame style, in drawing positions.
@@ -38,8 +36,8 @@ struct SavedRectangle {
 };
 
 SavedRectangle SavedRectangleOf(const WindowRecord& w) {
-  if (w.shadow == kShadowLeft) return {w.top, w.left - 2, w.height + 1, w.width + 2};
-  if (w.shadow == kShadowRight) return {w.top, w.left, w.height + 1, w.width + 2};
+  if (w.shadow == Shadow::kLeft) return {w.top, w.left - 2, w.height + 1, w.width + 2};
+  if (w.shadow == Shadow::kRight) return {w.top, w.left, w.height + 1, w.width + 2};
   return {w.top, w.left, w.height, w.width};
 }
 
@@ -74,10 +72,10 @@ void GrowBox(int T, int L, int H, int W, int A, int frame) {
 }
 
 void DrawShadow(const WindowRecord& w) {
-  if (w.shadow == kShadowLeft) {
+  if (w.shadow == Shadow::kLeft) {
     QFILL(w.top + 1, w.left - 2, w.height - 1, 2, kBlank, kShadowAttr);
     QFILL(w.top + w.height, w.left - 2, 1, w.width, kBlank, kShadowAttr);
-  } else if (w.shadow == kShadowRight) {
+  } else if (w.shadow == Shadow::kRight) {
     QFILL(w.top + 1, w.left + w.width, w.height - 1, 2, kBlank, kShadowAttr);
     QFILL(w.top + w.height, w.left + 2, 1, w.width, kBlank, kShadowAttr);
   }
@@ -100,8 +98,9 @@ void WBOX(int top, int left, int height, int width, int attr, int frame) {
   platform::TheHost().display().Changed();
 }
 
-void WOPEN(int top, int left, int height, int width, int attr, int frame, int shadow, int grow) {
+void WOPEN(const WindowOptions& options) {
   WindowState& s = Win();
+  const auto& [top, left, height, width, attr, frame, shadow, grow] = options;
   WindowRecord window{top, left, height, width, attr, frame, shadow, 0};
   SavedRectangle saved = SavedRectangleOf(window);
   int n = s.WinDepth + 1;
@@ -119,7 +118,7 @@ void WOPEN(int top, int left, int height, int width, int attr, int frame, int sh
   window.saveStart = start;
   s.WinStack[n] = window;
   QSAVE(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + start);
-  if (grow == 1)
+  if (grow)
     GrowBox(top, left, height, width, attr, frame);
   else
     WBOX(top, left, height, width, attr, frame);

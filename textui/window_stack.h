@@ -7,10 +7,23 @@ namespace textui {
 // (foreground 16 to 31: the colour foreground - 16, blinking).
 int COLATTR(int foreground, int background);
 
-// Frame styles 1 to 5; any other value draws a blank box without border.
-// Shadow side 1 = left, 2 = right, other = none; grow 1 = the box grows
-// out of its centre.
-void WOPEN(int top, int left, int height, int width, int attr, int frame, int shadow, int grow);
+enum class Shadow { kNone, kLeft, kRight };
+
+// A window's rectangle (borders included), its attribute and frame style
+// (1 to 5; any other value draws a blank box without border), the side
+// its shadow falls on, and whether the box grows out of its centre.
+struct WindowOptions {
+  int top = 0;
+  int left = 0;
+  int height = 0;
+  int width = 0;
+  int attr = 0;
+  int frame = 0;
+  Shadow shadow = Shadow::kNone;
+  bool grow = false;
+};
+
+void WOPEN(const WindowOptions& window);
 void WBOX(int top, int left, int height, int width, int attr, int frame);
 // Restores what the top window covered; with none open, says so on the
 // console.

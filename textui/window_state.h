@@ -1,8 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "textui/window_stack.h"
 
 namespace textui {
 
@@ -15,7 +16,7 @@ struct WindowRecord {
   int width = 0;
   int attr = 0;
   int frame = 0;
-  int shadow = 0;
+  Shadow shadow = Shadow::kNone;
   int saveStart = 0;
 };
 
@@ -24,11 +25,6 @@ struct WindowState {
   std::array<WindowRecord, 31> WinStack{};  // slots 0 to 30; slot k holds the k-th open window
   int WinDepth = 0;
   std::vector<std::uint16_t> SaveBuffer;  // 16001 cells once created
-
-  std::vector<std::string> MenuItems = std::vector<std::string>(9);  // 1-based
-  int MenuCount = 0;
-  int MenuDefault = 0;
-  int MenuChoice = 0;
 };
 
 constexpr int kSaveBufferCells = 16001;

@@ -199,14 +199,19 @@ class ReadmeExamples(unittest.TestCase):
             self.assertTrue({"sh", "console", "crontab", "bat"} <= ran, ran)
 
             prefix = os.path.join(machine.root, "usr/local")
-            for installed in ("bin/peltrano", "share/man/man1/peltrano.1",
-                              "share/doc/peltrano/error-log.md", "share/doc/peltrano/nightly.sh"):
+            for installed in ("bin/peltrano", "share/man/man1/peltrano.1.gz",
+                              "share/doc/peltrano/README.md", "share/doc/peltrano/docs/error-log.md",
+                              "lib/systemd/system/peltrano@.service", "lib/systemd/system/peltrano@.timer",
+                              "share/peltrano/instance.conf"):
                 self.assertTrue(os.path.isfile(os.path.join(prefix, installed)), installed)
-            # The nightly runs moved the counted lines out of the caller log.
-            caller = os.path.join(machine.root, "srv/bbs/c/PCB/CALLER")
-            self.assertEqual(os.path.getsize(caller), 0)
-            self.assertTrue(os.path.getsize(os.path.join(machine.root,
-                                                         "srv/bbs/c/peltrano/CALLER.counted")) > 0)
+            # The doc folder holds what a sysop reads, and README's links work there.
+            doc = os.path.join(prefix, "share/doc/peltrano")
+            with open(os.path.join(doc, "README.md"), encoding="utf-8") as f:
+                for target in re.findall(r"\]\(([^)#][^)]*)\)", f.read()):
+                    self.assertTrue(os.path.isfile(os.path.join(doc, target)), f"README link {target}")
+            self.assertFalse(os.path.exists(os.path.join(doc, "docs/robustness.md")))
+            # The nightly recipes ran in the data folder.
+            self.assertTrue(os.path.isfile(os.path.join(machine.root, "srv/bbs/c/peltrano/PELTRANO.RPT")))
 
 
 # ---- the manual page -----------------------------------------------------
@@ -260,9 +265,10 @@ class ManualPage(unittest.TestCase):
     def test_manual_page_renders_without_warnings(self):
         status, text, warnings = rendered_manual()
         self.assertEqual((status, warnings), (0, ""))
-        for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "EXIT STATUS",
-                        "ENVIRONMENT", "EXAMPLES", "DIAGNOSTICS", "SEE ALSO"):
-            self.assertRegex(text, rf"(?m)^{section}$")
+        # The usual sections, in the usual order.
+        sections = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT",
+                    "FILES", "EXAMPLES", "DIAGNOSTICS", "BUGS", "SEE ALSO", "COPYRIGHT"]
+        self.assertEqual(re.findall(r"(?m)^([A-Z][A-Z ]+)$", text)[:len(sections)], sections)
         groff = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", MANUAL],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.assertEqual((groff.returncode, groff.stderr.decode()), (0, ""))
@@ -274,8 +280,6 @@ class ManualPage(unittest.TestCase):
         self.assertGreaterEqual(len(examples), 4)
         with tempfile.TemporaryDirectory(prefix="peltrano-man.") as tmp:
             machine = Machine(tmp)
-            shutil.copy(os.path.join(SOURCE, "examples", "nightly.sh"),
-                        os.path.join(machine.root, "srv/bbs/c/peltrano"))
             os.makedirs(os.path.join(machine.root, "usr/local/bin"))
             os.symlink(os.path.abspath(BINARY), os.path.join(machine.root, "usr/local/bin/peltrano"))
             work = os.path.join(tmp, "source")

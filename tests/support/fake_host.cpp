@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/state.h"
+#include "textui/window_state.h"
 #include "platform/signals.h"
 
 namespace testsupport {
@@ -46,12 +46,12 @@ FakeHost::FakeHost() {
   services.files = std::make_unique<platform::PosixFileSystem>();
   platform::TheHost().Install(std::move(services));
   platform::ClearPendingSignal();
-  core::ResetProgramState();
+  textui::ResetWindowState();
 }
 
 FakeHost::~FakeHost() {
   platform::TheHost().Install(platform::HeadlessServices());
-  core::ResetProgramState();
+  textui::ResetWindowState();
   platform::ClearPendingSignal();
   if (chdir(previousDir_.c_str()) != 0) {
   }

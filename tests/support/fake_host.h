@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,19 +38,19 @@ struct KeyboardScriptExhausted : std::runtime_error {
 // scripted fails instead of hanging.
 class ScriptedKeys : public platform::KeySource {
  public:
-  std::deque<std::string> keys;
+  std::deque<platform::Key> keys;
   bool KeyWaiting() override { return !keys.empty(); }
-  std::string ReadKey() override {
+  std::optional<platform::Key> ReadKey() override {
     if (keys.empty()) throw KeyboardScriptExhausted();
-    std::string key = keys.front();
+    platform::Key key = keys.front();
     keys.pop_front();
     return key;
   }
   // Plain keys, one byte each: Type("ab\r").
   void Type(const std::string& text) {
-    for (char c : text) keys.push_back(std::string(1, c));
+    for (char c : text) keys.push_back(platform::Key::Plain(static_cast<unsigned char>(c)));
   }
-  void Extended(int scanCode) { keys.push_back(std::string{'\0', static_cast<char>(scanCode)}); }
+  void Extended(int scanCode) { keys.push_back(platform::Key::Extended(static_cast<unsigned char>(scanCode))); }
 };
 
 class RecordingPrinter : public platform::Printer {
@@ -108,7 +109,7 @@ class CapturedOutput : public platform::TextOutput {
 
 // Installs fakes for everything but the files, which are real and live in a
 // fresh temporary folder that becomes the current directory. Resets the
-// program state. Undoes all of it on destruction.
+// window stack, the one program-wide state besides the screen. Undoes all of it on destruction.
 class FakeHost {
  public:
   FakeHost();

@@ -2,9 +2,10 @@
 #include <vector>
 #include <string>
 
-#include "core/startup.h"
-#include "core/state.h"
+#include "app/startup.h"
 #include "support/fake_host.h"
+#include "support/pcboard_dat.h"
+#include "textui/window_state.h"
 
 namespace testsupport {
 
@@ -29,15 +30,8 @@ inline std::string LogOf(const std::vector<std::string>& lines, const std::strin
 struct RunHost : FakeHost {
   explicit RunHost(const std::string& list = "", const std::string& dat = "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n",
                    bool altLogLayout = false) {
-    std::string pcboard;
-    for (int line = 1; line <= 95; ++line) {
-      std::string value = "x";
-      if (line == 30) value = "CALLER";
-      if (line == 90) value = altLogLayout ? "-1" : "0";
-      if (line == 91) value = altLogLayout ? ".1" : "";
-      pcboard += value + "\r\n";
-    }
-    WriteFile("PCBOARD.DAT", pcboard);
+    WriteFile("PCBOARD.DAT",
+              PcboardDat({{30, "CALLER"}, {90, altLogLayout ? "-1" : "0"}, {91, altLogLayout ? ".1" : ""}}));
     WriteFile("PELTRANO.DAT", dat);
     if (!list.empty()) WriteFile("PELTRANO.LST", list);
   }
@@ -46,9 +40,17 @@ struct RunHost : FakeHost {
   // written when empty), as a fresh start of the program.
   int Run(const std::string& log, const std::string& logName = "CALLER") {
     if (!log.empty()) WriteFile(logName, log);
-    core::ResetProgramState();
-    return core::RunProgram({"/F=PCBOARD.DAT"});
+    return RunAgain();
   }
+  // The same on the files as they are.
+  int RunAgain() {
+    textui::ResetWindowState();
+    run = store::RunData();
+    outcome = app::RunProgram({"/F=PCBOARD.DAT"}, run);
+    return outcome.exitStatus;
+  }
+  store::RunData run;  // the last run's data, as it left them
+  core::RunOutcome outcome;
 };
 
 }  // namespace testsupport

@@ -3,26 +3,24 @@
 #include <utility>
 #include <vector>
 
-#include "core/state.h"
+#include "store/run_data.h"
 #include "support/fake_host.h"
 
 namespace testsupport {
 
-// A fake host with the three tables created at the given limits.
+// A fake host with the run's tables created at the given limits.
 struct StoreHost : FakeHost {
+  store::RunData run;
+
   explicit StoreHost(int maxUsers = 20, int maxUserConfs = 40, int maxGlobalConfs = 40) {
-    core::ProgramState& s = core::State();
-    s.MaxUsers = maxUsers;
-    s.MaxUserConfs = maxUserConfs;
-    s.MaxGlobalConfs = maxGlobalConfs;
-    core::CreateTables();
+    run.Dat = {"12-01-2026", maxUsers, maxUserConfs, maxGlobalConfs};
+    run.CreateTables();
   }
 
-  // UserList positions 1..n as given; UserCount n.
+  // The list's positions as given, from position 1.
   void SetUsers(const std::vector<std::pair<std::string, std::string>>& users) {
-    core::ProgramState& s = core::State();
-    s.UserCount = 0;
-    for (const auto& [name, number] : users) s.UserList[++s.UserCount] = {name, number};
+    run.Users = store::UserList(run.Users.capacity());
+    for (const auto& [name, number] : users) run.Users.Append({name, number});
   }
 };
 

@@ -8,10 +8,12 @@
 //   window_demo --quick  writes one end line, holding an escape sequence as
 //                        a caller name from a file might, and ends before
 //                        anything has to be drawn.
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "core/error_trap.h"
-#include "core/state.h"
+#include "core/run_outcome.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-const char* const kItems[] = {"First item", "Second item", "Run a shell", "Quit"};
+constexpr std::array<std::string_view, 4> kItems = {"First item", "Second item", "Run a shell", "Quit"};
 
 // As the DOS shell of the menu does it: the terminal goes back to its
 // normal mode while the shell runs and is taken back and redrawn after.
@@ -33,36 +35,26 @@ void RunShell() {
   host.display().Resume();
 }
 
-int RunDemo(bool quick) {
+core::RunOutcome RunDemo(bool quick) {
   textui::CreateWindowStack();
-  if (quick) {
-    core::ShowEndLine("Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
-    return 0;
-  }
+  if (quick) return core::EndWithLine(0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
   try {
     textui::QFILL(1, 1, 24, 80, 177, textui::COLATTR(0, 7));
     textui::QPRINT(25, 1, "blinking", textui::COLATTR(20, 1));
-    textui::WOPEN(4, 10, 6, 60, textui::COLATTR(15, 2), 2, 2, 1);
+    textui::WOPEN({.top = 4, .left = 10, .height = 6, .width = 60, .attr = textui::COLATTR(15, 2), .frame = 2,
+                   .shadow = textui::Shadow::kRight, .grow = true});
     textui::WTITLE(1, "[ Window demo ]");
-    textui::WindowState& w = textui::Win();
-    for (int i = 1; i <= 4; ++i) w.MenuItems[i] = kItems[i - 1];
-    w.MenuCount = 4;
-    w.MenuDefault = 1;
-    w.MenuChoice = 0;
-    for (;;) {
-      textui::WMENU();
-      if (w.MenuChoice == w.MenuCount) break;
-      if (w.MenuChoice == 3) RunShell();
-      textui::QPRINT(24, 2, "Chosen: " + std::string(kItems[w.MenuChoice - 1]) + "   ",
-                     textui::COLATTR(14, 1));
+    for (int choice = 1;;) {
+      choice = textui::WMENU({.items = kItems, .start = choice});
+      if (choice == static_cast<int>(kItems.size())) break;
+      if (choice == 3) RunShell();
+      textui::QPRINT(24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ", textui::COLATTR(14, 1));
     }
     textui::WCLOSE();
     platform::TheHost().console().Locate(23, 1);
-    core::ShowEndLine("Window demo ended.");
-    return 0;
+    return core::EndWithLine(0, "Window demo ended.");
   } catch (const core::FatalError& error) {
-    core::ReportFatalError(error);
-    return core::ExitStatusFor(error);
+    return core::ReportFatalError(error, {});
   }
 }
 
@@ -74,10 +66,10 @@ int main(int argc, char** argv) {
   host.Install(platform::RunningInTerminal() ? platform::TerminalServices()
                                              : platform::HeadlessServices());
   platform::InstallSignalHandlers();
-  int status = RunDemo(quick);
+  core::RunOutcome outcome = RunDemo(quick);
   host.display().Shutdown();
   std::string lines;
-  for (const std::string& line : core::State().EndLines) lines += line + "\n";
+  for (const std::string& line : outcome.lines) lines += line + "\n";
   host.output().Out(lines);
-  return status;
+  return outcome.exitStatus;
 }

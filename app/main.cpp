@@ -2,8 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
-#include "core/state.h"
+#include "app/startup.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -16,12 +15,12 @@ int main(int argc, char** argv) {
                                              : platform::HeadlessServices());
   platform::InstallSignalHandlers();
 
-  int status = core::RunProgram(arguments);
+  core::RunOutcome outcome = app::RunProgram(arguments);
 
   // The last screen stays visible; the lines that ended the program follow.
   host.display().Shutdown();
   std::string lines;
-  for (const std::string& line : core::State().EndLines) lines += line + "\n";
+  for (const std::string& line : outcome.lines) lines += line + "\n";
   host.output().Out(lines);
-  return status;
+  return outcome.exitStatus;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace core {
+namespace app {
 
 inline constexpr const char* kUsageLine = "USAGE:  PELTRANO /F=d:\\path\\PCBOARD.DAT [/M /Help /S]";
 
@@ -20,4 +20,4 @@ inline constexpr const char* kHelpScreen[] = {
     "",
 };
 
-}  // namespace core
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "store/start_date_reset.h"
+#include "stats/start_date_reset.h"
 
 #include <string>
 
@@ -6,17 +6,16 @@
 #include "core/files.h"
 #include "core/interaction.h"
 #include "core/locations.h"
-#include "core/state.h"
 #include "platform/host.h"
 #include "store/global_conf.h"
 #include "store/start_date_file.h"
-#include "store/status_line.h"
-#include "store/user_list.h"
+#include "textui/status_line.h"
+#include "textui/status_row.h"
 
-namespace store {
+namespace stats {
 namespace {
 
-constexpr int kRow = 23;
+constexpr int kRow = textui::kStatusRow;
 constexpr std::size_t kDateLength = 10;
 constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
 constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
@@ -31,48 +30,42 @@ std::string AskDate() {
 
 // Only the length of the first reply is checked; the second is taken as
 // typed.
-std::string NewStartDate() {
-  if (!core::State().MenuMode) return platform::TheHost().clock().Today();
+std::string NewStartDate(bool menuMode) {
+  if (!menuMode) return platform::TheHost().clock().Today();
   std::string date = AskDate();
   if (date.size() == kDateLength) return date;
-  ClearStatusLine();
+  textui::ClearStatusLine();
   core::Beep();
   Console().Locate(kRow, 2);
   Console().WriteLine(kTooShort);
   core::PauseSeconds(2);
-  ClearStatusLine();
+  textui::ClearStatusLine();
   return AskDate();
 }
 
+// Tolerated: a user who never called has no statistics file, a first run
+// no PELTRANO.CNF.
 void DeleteTolerantly(const std::string& fileName) {
-  core::BeginTolerant();
-  core::DeleteFile(fileName, core::loc::kResetDelete);
-  core::EndTolerantFailed();
+  core::Tolerate(core::DeleteFile(fileName, core::loc::kResetDelete));
 }
-
-int WithDefault(int limit, int fallback) { return limit == 0 ? fallback : limit; }
 
 }  // namespace
 
-void ResetStartDate() {
-  core::ProgramState& s = core::State();
-  ClearStatusLine();
-  s.StartDate = NewStartDate();
+void ResetStartDate(store::RunData& run) {
+  textui::ClearStatusLine();
+  run.Dat.StartDate = NewStartDate(run.MenuMode);
 
   Console().Locate(kRow, 2);
   Console().Write("Writing new Date file ..");
-  s.MaxUsers = WithDefault(s.MaxUsers, kDefaultMaxUsers);
-  s.MaxUserConfs = WithDefault(s.MaxUserConfs, kDefaultMaxUserConfs);
-  s.MaxGlobalConfs = WithDefault(s.MaxGlobalConfs, kDefaultMaxGlobalConfs);
-  WriteStartDateFile(core::loc::kDatRewrite);
+  // The limits are written as used: a 0 read from the file is written as
+  // its default.
+  core::RaiseIfFailed(store::WriteStartDateFile(run.Dat, core::loc::kDatRewrite));
 
   Console().Write("Done!  Deleting user stats ..");
-  for (int position = 1; position <= s.UserCount; ++position)
-    DeleteTolerantly(StatsFileName(position));
-  DeleteTolerantly(kConfFile);
-  for (int entry = 1; entry <= s.GlobalConfCount; ++entry) s.GlobalConf[entry] = {};
-  s.GlobalConfCount = 0;
+  for (int index = 0; index < run.Users.size(); ++index) DeleteTolerantly(run.Users.StatsFileName(index));
+  DeleteTolerantly(store::kConfFile);
+  run.GlobalConf.Clear();
   Console().WriteLine("Done!");
 }
 
-}  // namespace store
+}  // namespace stats

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace core {
+
+// The outcome of one file operation: 0, or the error number of the failure
+// and the location it is logged with. The caller decides what a failure
+// means: tolerate it (the design's tolerant operations), or raise it
+// through the error trap (RaiseIfFailed in core/error_trap.h).
+struct [[nodiscard]] FileResult {
+  int errorNumber = 0;
+  int location = 0;
+
+  bool failed() const { return errorNumber != 0; }
+};
+
+inline constexpr FileResult kFileOk{};
+
+// A failure the caller passes over: a tolerant file operation.
+inline void Tolerate(const FileResult&) {}
+
+}  // namespace core

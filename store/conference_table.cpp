@@ -1,0 +1,67 @@
+#include "store/conference_table.h"
+
+#include <utility>
+
+namespace store {
+
+int ConferenceTable::Find(const std::string& label) const {
+  for (int index = 0; index < size(); ++index)
+    if (entries_[static_cast<std::size_t>(index)].label == label) return index;
+  return -1;
+}
+
+void ConferenceTable::CountMessage(const std::string& label) {
+  int index = Find(label);
+  if (index >= 0) {
+    Conference& entry = entries_[static_cast<std::size_t>(index)];
+    ++entry.count;
+    entry.countAsRead.reset();
+    return;
+  }
+  Append({label, 1, {}});
+}
+
+bool ConferenceTable::Append(Conference entry) {
+  if (size() >= capacity_) return false;
+  entries_.push_back(std::move(entry));
+  return true;
+}
+
+void ConferenceTable::SortByCount() {
+  // The 1-based procedure with every index one lower: entry i of the
+  // original is entries_[i - 1], so the order comes out the same.
+  const int n = size();
+  for (int gap = n / 2; gap > 0; gap /= 2) {
+    for (int j = 0; j < n - gap; ++j) {
+      for (int i = j; i >= 0; i -= gap) {
+        Conference& lower = entries_[static_cast<std::size_t>(i)];
+        Conference& upper = entries_[static_cast<std::size_t>(i + gap)];
+        if (lower.count >= upper.count) break;
+        std::swap(lower, upper);
+      }
+    }
+  }
+}
+
+PairFileContent ConferenceTable::Load(const std::string& dosName, int location) {
+  entries_.clear();
+  PairFileContent content = ReadPairFile(dosName, location, capacity_);
+  for (Pair& pair : content.entries) {
+    core::Number count = core::CountValue(pair.second);
+    std::optional<std::string> asRead;
+    if (pair.second != core::CountText(count)) asRead = std::move(pair.second);
+    entries_.push_back({std::move(pair.first), count, std::move(asRead)});
+  }
+  content.entries.clear();
+  return content;
+}
+
+core::FileResult ConferenceTable::Save(const std::string& dosName, int location) const {
+  std::string lines;
+  for (const Conference& entry : entries_) lines += PairLine(entry.label, entry.CountField());
+  core::OutputFile file;
+  if (core::FileResult result = WritePairFile(file, dosName, location, lines); result.failed()) return result;
+  return file.Close();
+}
+
+}  // namespace store

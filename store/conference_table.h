@@ -1,0 +1,66 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_result.h"
+#include "core/text.h"
+#include "store/pair_file.h"
+
+namespace store {
+
+// One conference of a table: its label and the messages counted under it.
+struct Conference {
+  std::string label;
+  core::Number count = 0;
+  // The count's text as a hand-edited file spelt it ("7", "", " 007"),
+  // kept while the count is unchanged so that the file is written back as
+  // it was; none when it is the count text of `count`.
+  std::optional<std::string> countAsRead;
+
+  // The count as the pair file holds it.
+  std::string CountField() const { return countAsRead ? *countAsRead : core::CountText(count); }
+};
+
+// A table of conferences with their message counts (a user's UserConf, the
+// totals' GlobalConf): entries numbered from 0 in the order their
+// conferences were first met, at most `capacity` of them.
+class ConferenceTable {
+ public:
+  explicit ConferenceTable(int capacity = 0) : capacity_(capacity) {}
+
+  int capacity() const { return capacity_; }
+  int size() const { return static_cast<int>(entries_.size()); }
+  bool empty() const { return entries_.empty(); }
+  const Conference& operator[](int index) const { return entries_[static_cast<std::size_t>(index)]; }
+  std::vector<Conference>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<Conference>::const_iterator end() const { return entries_.end(); }
+
+  // The index of the label's entry, or -1.
+  int Find(const std::string& label) const;
+  // One message under the label: its entry gains one, or a new entry with a
+  // count of 1 is appended while the table has room; a full table takes no
+  // new conference.
+  void CountMessage(const std::string& label);
+  // Appends an entry as it is (loading, tests); false when the table is full.
+  bool Append(Conference entry);
+  void Clear() { entries_.clear(); }
+
+  // Larger count first: a Shell sort with halving gaps and a strict
+  // comparison. Equal counts are never swapped with each other, and where
+  // they end up is fixed by exactly this procedure, so the report's order
+  // of ties depends on it.
+  void SortByCount();
+
+  // The table emptied, then filled from the pair file (label, count text)
+  // with as many entries as it has room for.
+  PairFileContent Load(const std::string& dosName, int location);
+  // The pair file written anew from the table, counts as count text.
+  core::FileResult Save(const std::string& dosName, int location) const;
+
+ private:
+  std::vector<Conference> entries_;
+  int capacity_ = 0;
+};
+
+}  // namespace store

@@ -1,0 +1,60 @@
+// The program's files report every outcome to the caller.
+#include <gtest/gtest.h>
+
+#include "core/error_trap.h"
+#include "core/files.h"
+#include "platform/signals.h"
+#include "support/fake_host.h"
+
+namespace {
+
+TEST(Files, OperationsReturnTheirErrorNumberAndLocation) {
+  testsupport::FakeHost host;
+  core::InputFile input;
+  core::FileResult missing = input.Open("NOFILE", 210);
+  EXPECT_EQ(missing.errorNumber, 53);
+  EXPECT_EQ(missing.location, 210);
+  EXPECT_EQ(core::DeleteFile("NOFILE", 245).errorNumber, 53);
+  EXPECT_EQ(core::RenameFile("NOFILE", "OTHER", 215).errorNumber, 53);
+  EXPECT_EQ(input.Open("NOFOLDER\\FILE", 230).errorNumber, 76);
+
+  host.WriteFile("SHORT", "A");
+  ASSERT_FALSE(input.Open("SHORT", 120).failed());
+  std::string item;
+  EXPECT_FALSE(input.ReadItem(item, 120).failed());
+  core::FileResult pastEnd = input.ReadItem(item, 120);
+  EXPECT_EQ(pastEnd.errorNumber, 62);
+  EXPECT_EQ(pastEnd.location, 120);
+  EXPECT_EQ(item, "A");  // a failed read leaves the target as it was
+}
+
+TEST(Files, WritingToAFileThatIsNotOpenIsAFailureNotANothing) {
+  testsupport::FakeHost host;
+  core::OutputFile file;
+  file.SetLocation(410);
+  for (core::FileResult result : {file.Write("text"), file.WriteLine("text"), file.FinishWriting(), file.Close()}) {
+    EXPECT_EQ(result.errorNumber, 52);
+    EXPECT_EQ(result.location, 410);
+  }
+}
+
+TEST(Files, EveryReadRaisesAPendingSignalFirst) {
+  testsupport::FakeHost host;
+  host.WriteFile("PAIRS", "\"A\",\"B\"\r\n");
+  for (bool item : {true, false}) {
+    core::InputFile input;
+    ASSERT_FALSE(input.Open("PAIRS", 250).failed());
+    platform::RaiseSignalForTest(15);
+    try {
+      std::string text;
+      core::Tolerate(item ? input.ReadItem(text, 250) : input.ReadLine(text, 320));
+      ADD_FAILURE() << "read on";
+    } catch (const core::FatalError& error) {
+      EXPECT_EQ(error.errorNumber, 128 + 15);
+      EXPECT_EQ(error.location, 900);
+    }
+    platform::ClearPendingSignal();
+  }
+}
+
+}  // namespace

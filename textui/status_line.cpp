@@ -1,0 +1,34 @@
+#include "textui/status_line.h"
+
+#include "core/text.h"
+#include "platform/host.h"
+
+namespace textui {
+
+void ClearStatusLine() {
+  platform::Console& console = platform::TheHost().console();
+  console.SetColors(15, 1);
+  console.Locate(kStatusRow, 2);
+  console.Write(std::string(78, ' '));
+}
+
+void ShowStatusInfo(const std::string& pcbDatPath, const std::string& callerLogPath, int positions) {
+  struct StatusField {
+    int column;
+    std::string value;
+  };
+  // ShowStatusInfo's fixed places, left to right.
+  const StatusField fields[] = {
+      {2, pcbDatPath},
+      {40, callerLogPath},
+      {70, core::PrintedNumber(positions)},
+  };
+  ClearStatusLine();
+  platform::Console& console = platform::TheHost().console();
+  for (const StatusField& field : fields) {
+    console.Locate(kStatusRow, field.column);
+    console.WriteLine("| " + field.value);
+  }
+}
+
+}  // namespace textui

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "textui/status_row.h"
+
+namespace textui {
+
+// The status line: row kStatusRow, columns 2 to 79.
+
+// The status line blanked in 15 on 1; that colour stays set.
+void ClearStatusLine();
+// ClearStatusLine, then the three fields of the menu's status line at their
+// places: the PCBOARD.DAT path, the caller log and the number of positions.
+void ShowStatusInfo(const std::string& pcbDatPath, const std::string& callerLogPath, int positions);
+
+}  // namespace textui
