@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 
@@ -38,14 +39,27 @@ constexpr auto kUpperTable = BuildUpperTable();
 unsigned char UpperCaseByte(unsigned char byte) { return kUpperTable[byte]; }
 
 std::string UpperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(kUpperTable[static_cast<unsigned char>(c)]);
+  std::string result;
+  UpperCaseInto(text, result);
   return result;
+}
+
+void UpperCaseInto(std::string_view text, std::string& result) {
+  result.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    result[i] = static_cast<char>(kUpperTable[static_cast<unsigned char>(text[i])]);
 }
 
 std::string CountText(Number value) {
   std::string digits = std::to_string(value);
   return value < 0 ? digits : " " + digits;
+}
+
+std::string_view CountText(Number value, CountTextRoom& room) {
+  char* start = room.bytes;
+  if (value >= 0) *start++ = ' ';
+  auto end = std::to_chars(start, room.bytes + sizeof room.bytes, value).ptr;
+  return std::string_view(room.bytes, static_cast<std::size_t>(end - room.bytes));
 }
 
 std::string PrintedNumber(Number value) { return CountText(value) + " "; }

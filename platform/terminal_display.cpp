@@ -131,6 +131,7 @@ void TerminalDisplay::Resized() {
 void TerminalDisplay::Present() {
   if (suspended_) return;
   if (!active_ && (started_ || !Start())) return;
+  CatchUp();
   pending_ = false;
   lastPresent_ = Now();
   if (LINES < kScreenRows || COLS < kScreenColumns) {

@@ -85,10 +85,19 @@ bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBl
 bool RecordsMessage(std::string_view line) { return Find(line, kMessageLeft) != std::string_view::npos; }
 
 std::string CallerName(std::string_view line, int nameColumn) {
+  std::string name;
+  CallerName(line, nameColumn, name);
+  return name;
+}
+
+void CallerName(std::string_view line, int nameColumn, std::string& name) {
   std::size_t start = static_cast<std::size_t>(nameColumn - 1);
   std::size_t open = start < line.size() ? line.find('(', start) : std::string_view::npos;
-  if (open == std::string_view::npos) return {};
-  return FieldBefore(line, nameColumn, open);
+  if (open == std::string_view::npos || open < start + 2) {
+    name.clear();
+    return;
+  }
+  core::UpperCaseInto(line.substr(start, open - start - 1), name);
 }
 
 bool ConferenceLabel(std::string_view line, std::string& label) {

@@ -6,18 +6,26 @@
 #include "core/locations.h"
 #include "platform/host.h"
 #include "stats/caller_log_lines.h"
-#include "stats/run_screen.h"
+#include "stats/scan_status.h"
 #include "stats/statistics_update.h"
 
 namespace stats {
 namespace {
 
-void ActOnLine(store::RunData& run, std::string_view line, int nameColumn) {
+// What one line needs besides the run's data: the status line, and the
+// caller's name, whose room is kept from one caller line to the next.
+struct ScanPlace {
+  ScanStatus& status;
+  std::string& name;
+  int nameColumn;
+};
+
+void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   // While no monitored call is open, a line that begins with six blanks is
   // a logoff line or a six-blank line, and neither changes anything then:
   // most lines of a large log need no further test.
   if (!run.User.UserFileOpen && BeginsWithSixBlanks(line)) return;
-  switch (KindOfLine(line, nameColumn)) {
+  switch (KindOfLine(line, at.nameColumn)) {
     case LineKind::kSeparator:
     case LineKind::kOther:
       return;
@@ -31,10 +39,10 @@ void ActOnLine(store::RunData& run, std::string_view line, int nameColumn) {
       return;
     }
     case LineKind::kCaller: {
-      std::string name = CallerName(line, nameColumn);
-      ShowCallerName(name);
+      CallerName(line, at.nameColumn, at.name);
+      at.status.ShowCallerName(at.name);
       EndCall(run);
-      BeginCall(run, name);
+      BeginCall(run, at.name);
       return;
     }
   }
@@ -44,14 +52,15 @@ void ActOnLine(store::RunData& run, std::string_view line, int nameColumn) {
 
 void ScanCallerLog(store::RunData& run, core::InputFile& callerLog) {
   platform::Display& display = platform::TheHost().display();
-  const int nameColumn = NameColumn(run.AltLogLayout);
-  LineNumberDisplay lineNumber;
+  ScanStatus status;
+  std::string name;
+  ScanPlace at{status, name, NameColumn(run.AltLogLayout)};
   std::string_view line;
   while (!callerLog.AtEnd()) {
     ++run.LogLineNumber;
-    lineNumber.Show(run.LogLineNumber);
+    status.ShowLineNumber(run.LogLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
-    ActOnLine(run, line, nameColumn);
+    ActOnLine(run, line, at);
     display.Changed();
   }
   EndCall(run);

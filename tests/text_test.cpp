@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/text.h"
 
 namespace {
@@ -17,6 +19,14 @@ TEST(NumberForms, PrintedNumberAndCountText) {
   EXPECT_EQ(core::PrintedNumber(-3), "-3 ");
   EXPECT_EQ(core::PrintedNumber(100000), " 100000 ");
   EXPECT_EQ(core::CountText(12), " 12");
+}
+
+TEST(NumberForms, CountTextInTheCallersRoomIsTheSameText) {
+  for (core::Number value : {core::Number{0}, core::Number{7}, core::Number{-7}, core::Number{32768},
+                             std::numeric_limits<core::Number>::max(), std::numeric_limits<core::Number>::min()}) {
+    core::CountTextRoom room;
+    EXPECT_EQ(core::CountText(value, room), core::CountText(value)) << value;
+  }
 }
 
 TEST(NumberForms, CountValueSkipsBlanksAndStopsAtNonDigits) {

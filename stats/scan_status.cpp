@@ -1,0 +1,91 @@
+#include "stats/scan_status.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace stats {
+namespace {
+
+// The part of a name the status line shows (columns 35 to 79).
+constexpr std::size_t kShownLength = 45;
+
+// A name without bytes the console acts on only stores cells; any other
+// moves the cursor, may scroll the screen or beep, and is drawn at once.
+bool OnlyStoresCells(std::string_view name) {
+  std::string_view shown = name.substr(0, kShownLength);
+  return std::none_of(shown.begin(), shown.end(),
+                      [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; });
+}
+
+}  // namespace
+
+ScanStatus::ScanStatus()
+    : console_(platform::TheHost().console()), display_(platform::TheHost().display()) {
+  display_.SetDeferred(this);
+}
+
+ScanStatus::~ScanStatus() {
+  // Also on the way to the error trap: the screen it ends on is the one the
+  // line-by-line drawing would have left. Drawing only stores cells; should
+  // even that fail, the failure already under way is the one to report.
+  try {
+    CatchUp();
+  } catch (...) {
+  }
+  display_.SetDeferred(nullptr);
+}
+
+void ScanStatus::ShowCallerName(const std::string& name) {
+  if (!OnlyStoresCells(name)) {
+    CatchUp();
+    stats::ShowCallerName(name);
+    return;
+  }
+  // A name still to be shown that runs on past its 24 places leaves its
+  // tail there for a shorter name after it: it is drawn before it is
+  // replaced.
+  if (namePending_ && name_.size() > kNameRoom) CatchUp();
+  name_.assign(name);
+  namePending_ = true;
+  nameLine_ = number_;
+  blanksForeground_ = console_.Foreground();
+  blanksBackground_ = console_.Background();
+  console_.SetColors(14, 9);
+  console_.Locate(kCursorRow, 1);
+}
+
+void ScanStatus::CatchUp() {
+  if (!namePending_ && number_ == shownNumber_) return;
+  const int row = console_.Row();
+  const int column = console_.Column();
+  const int foreground = console_.Foreground();
+  const int background = console_.Background();
+  // In the order they were shown: a name shown after the last counter goes
+  // over it, the counter of a later line over the name.
+  if (namePending_ && nameLine_ == number_) {
+    DrawNumber();
+    DrawName();
+  } else {
+    if (namePending_) DrawName();
+    DrawNumber();
+  }
+  console_.Locate(row, column);
+  console_.SetColors(foreground, background);
+}
+
+void ScanStatus::DrawNumber() {
+  if (number_ == shownNumber_) return;
+  console_.SetColors(numberForeground_, numberBackground_);
+  counter_.Show(number_);
+  shownNumber_ = number_;
+}
+
+void ScanStatus::DrawName() {
+  console_.SetColors(blanksForeground_, blanksBackground_);
+  stats::ShowCallerName(name_);
+  namePending_ = false;
+}
+
+}  // namespace stats
