@@ -43,7 +43,33 @@ PairFileContent ReadPairFile(const std::string& dosName, int location, int capac
 }
 
 std::string PairLine(const std::string& first, const std::string& second) {
-  return FieldText(first) + "," + FieldText(second) + "\r\n";
+  std::string line;
+  AppendPairLine(line, first, second);
+  return line;
+}
+
+namespace {
+
+void AppendField(std::string& lines, std::string_view text) {
+  if (text.find('"') != std::string_view::npos) {
+    lines += FieldText(std::string(text));
+    return;
+  }
+  const std::size_t at = lines.size();
+  lines.resize(at + text.size() + 2);
+  char* field = lines.data() + at;
+  field[0] = '"';
+  text.copy(field + 1, text.size());
+  field[text.size() + 1] = '"';
+}
+
+}  // namespace
+
+void AppendPairLine(std::string& lines, std::string_view first, std::string_view second) {
+  AppendField(lines, first);
+  lines += ',';
+  AppendField(lines, second);
+  lines += "\r\n";
 }
 
 core::FileResult WritePairFile(core::OutputFile& file, const std::string& dosName, int location,

@@ -26,7 +26,7 @@ struct RunData {
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
     Users = UserList(UserList::CapacityFor(Dat.MaxUsers));
-    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false};
+    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, {}};
     GlobalConf = ConferenceTable(Dat.MaxGlobalConfs);
   }
 };

@@ -3,6 +3,7 @@
 
 #include "core/file_result.h"
 #include "store/conference_table.h"
+#include "store/kept_tables.h"
 
 namespace store {
 
@@ -13,6 +14,9 @@ struct UserStats {
   ConferenceTable UserConf;
   std::string CurrentStatsFile;
   bool UserFileOpen = false;
+  // While the statistics run is the only writer of the statistics files:
+  // the tables it saved, loaded again from memory.
+  KeptTables Saved;
 };
 
 // Makes that statistics file the loaded UserConf, which is to be written
