@@ -1,6 +1,8 @@
 #include "stats/scan_status.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/host.h"
@@ -13,10 +15,22 @@ constexpr std::size_t kShownLength = 45;
 
 // A name without bytes the console acts on only stores cells; any other
 // moves the cursor, may scroll the screen or beep, and is drawn at once.
+// Those bytes are below 14: eight bytes at a time are first asked whether
+// any is (a byte below 128 that is below 14 has its high bit set when 14 is
+// taken from it), and only then looked at one by one.
 bool OnlyStoresCells(std::string_view name) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  auto actsOn = [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; };
   std::string_view shown = name.substr(0, kShownLength);
-  return std::none_of(shown.begin(), shown.end(),
-                      [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; });
+  std::size_t at = 0;
+  for (; at + 8 <= shown.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, shown.data() + at, 8);
+    if (((word - kEveryByte * 14) & ~word & kHighBits) == 0) continue;
+    if (std::any_of(shown.begin() + at, shown.begin() + at + 8, actsOn)) return false;
+  }
+  return std::none_of(shown.begin() + at, shown.end(), actsOn);
 }
 
 }  // namespace

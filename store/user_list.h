@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/file_result.h"
@@ -47,7 +48,9 @@ class UserList {
   std::vector<UserEntry>::const_iterator begin() const { return entries_.begin(); }
   std::vector<UserEntry>::const_iterator end() const { return entries_.end(); }
 
-  // The index of the first position holding exactly `name`, or -1.
+  // The index of the first position holding exactly `name`, or -1. The
+  // scan asks for every caller line of the log: the names are looked up in
+  // an index of the first position of each, made again after a change.
   int Find(const std::string& name) const;
   // The name, upper-cased by the upper-casing rule (which changes nothing
   // in a name already upper-cased), put in the lowest free position or
@@ -74,8 +77,17 @@ class UserList {
   core::FileResult WritePending(core::OutputFile& file) const;
 
  private:
+  void Changed() { indexed_ = false; }
+
   std::vector<UserEntry> entries_;
   int capacity_ = 0;
+  // Names hashed eight bytes at a time: cheap for the short names of a
+  // list, and so the map hashes even when it holds few of them.
+  struct NameHash {
+    std::size_t operator()(const std::string& name) const noexcept;
+  };
+  mutable std::unordered_map<std::string, int, NameHash> firstIndex_;
+  mutable bool indexed_ = false;
 };
 
 // PELTRANO.BAK deleted and PELTRANO.LST renamed to it. Either step fails

@@ -13,6 +13,24 @@ TEST(UpperCasing, LettersAndCodePage437AccentsOnly) {
   EXPECT_EQ(core::UpperCase("\xe1\xa0{}"), "\xe1\xa0{}");  // other bytes stay
 }
 
+TEST(UpperCase, EveryByteInEveryPlaceOfTextsOfEveryLengthFollowsTheRule) {
+  // Texts are upper-cased eight bytes at a time where they can be.
+  std::string expected;
+  for (int length = 0; length <= 20; ++length) {
+    for (int byte = 0; byte < 256; ++byte) {
+      for (int place = 0; place < length; ++place) {
+        std::string text(static_cast<std::size_t>(length), 'q');
+        text[static_cast<std::size_t>(place)] = static_cast<char>(byte);
+        std::string result = "left over";
+        core::UpperCaseInto(text, result);
+        expected.assign(static_cast<std::size_t>(length), 'Q');
+        expected[static_cast<std::size_t>(place)] = static_cast<char>(core::UpperCaseByte(static_cast<unsigned char>(byte)));
+        ASSERT_EQ(result, expected) << "byte " << byte << " at " << place << " of " << length;
+      }
+    }
+  }
+}
+
 TEST(NumberForms, PrintedNumberAndCountText) {
   EXPECT_EQ(core::PrintedNumber(20), " 20 ");
   EXPECT_EQ(core::PrintedNumber(0), " 0 ");
