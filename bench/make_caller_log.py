@@ -14,7 +14,7 @@ the share given (rarely, for the scanning cost; always, for the saving
 cost).
 
     make_caller_log.py OUT_DIR --size-mb 300 --monitored 20 --monitored-share 0.001
-    make_caller_log.py OUT_DIR --size-mb 65 --short-lines --monitored-share 0.0005
+    make_caller_log.py OUT_DIR --size-mb 67 --short-lines --monitored-share 0.0005
 """
 import argparse
 import os

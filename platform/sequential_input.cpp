@@ -8,6 +8,7 @@ bool SequentialInput::Fill() {
   int result = stream_->Read(buffer_.get(), kBufferSize, got);
   position_ = 0;
   filled_ = got;
+  blockStart_ = kNoBlock;  // the bytes are new
   if (result != err::kNone) {
     failure_ = result;
     filled_ = 0;

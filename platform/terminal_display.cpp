@@ -20,7 +20,7 @@ namespace {
 
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
 constexpr int kCells = kScreenRows * kScreenColumns;
-constexpr int kChangesPerClockReading = 8;
+constexpr int kChangesPerClockReading = 64;
 
 // Whatever way the program leaves, the terminal must not stay in
 // full-screen mode.
@@ -97,11 +97,11 @@ TerminalDisplay::TimePoint TerminalDisplay::Now() {
 
 void TerminalDisplay::Changed() {
   // A long run calls this for every line it reads: the clock is read for
-  // the first change after a presentation, then for every eighth one.
-  bool first = !pending_;
+  // the first change after a presentation, then for every 64th one (a
+  // fraction of a frame: a scan reads millions of lines a second).
+  if (pending_ && --changesUnchecked_ > 0) return;
   pending_ = true;
-  if (!first && ++changesUnchecked_ < kChangesPerClockReading) return;
-  changesUnchecked_ = 0;
+  changesUnchecked_ = kChangesPerClockReading;
   TimePoint now = Now();
   if (!active_) {
     if (started_) return;

@@ -3,6 +3,7 @@
 # skipping those already present. Run as root or with sudo available.
 #   install-deps.sh           everything: build, tests, fuzzing
 #   install-deps.sh --build   only what building the program needs
+#   install-deps.sh --bench   what building needs, and bench/run_bench.sh
 set -euo pipefail
 
 build_packages=(
@@ -18,8 +19,16 @@ test_packages=(
   lintian                 # the Debian package is checked
   systemd                 # systemd-analyze verify checks the units
 )
+bench_packages=(
+  mawk time tmux          # the benchmark's awk, peak memory, terminal run
+  valgrind                # instruction counts (callgrind) where perf has no counters
+)
 packages=("${build_packages[@]}")
-[ "${1:-}" = "--build" ] || packages+=("${test_packages[@]}")
+case "${1:-}" in
+  --build) ;;
+  --bench) packages+=("${bench_packages[@]}") ;;
+  *) packages+=("${test_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -55,13 +55,16 @@ void ScanCallerLog(store::RunData& run, core::InputFile& callerLog) {
   ScanStatus status;
   std::string name;
   ScanPlace at{status, name, NameColumn(run.AltLogLayout)};
+  // Nobody sees a headless run's screen: its display is not told of every
+  // line.
+  const bool seen = display.Interactive();
   std::string_view line;
   while (!callerLog.AtEnd()) {
     ++run.LogLineNumber;
     status.ShowLineNumber(run.LogLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
     ActOnLine(run, line, at);
-    display.Changed();
+    if (seen) display.Changed();
   }
   EndCall(run);
 }
