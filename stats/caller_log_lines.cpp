@@ -121,19 +121,14 @@ bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBl
 bool RecordsMessage(std::string_view line) { return Find(line, kMessageLeft) != std::string_view::npos; }
 
 std::string CallerName(std::string_view line, int nameColumn) {
-  std::string name;
-  CallerName(line, nameColumn, name);
-  return name;
+  return core::UpperCase(CallerNameColumns(line, nameColumn));
 }
 
-void CallerName(std::string_view line, int nameColumn, std::string& name) {
+std::string_view CallerNameColumns(std::string_view line, int nameColumn) {
   std::size_t start = static_cast<std::size_t>(nameColumn - 1);
   std::size_t open = start < line.size() ? line.find('(', start) : std::string_view::npos;
-  if (open == std::string_view::npos || open < start + 2) {
-    name.clear();
-    return;
-  }
-  core::UpperCaseInto(line.substr(start, open - start - 1), name);
+  if (open == std::string_view::npos || open < start + 2) return {};
+  return line.substr(start, open - start - 1);
 }
 
 bool ConferenceLabel(std::string_view line, std::string& label) {

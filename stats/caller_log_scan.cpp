@@ -4,6 +4,7 @@
 
 #include "core/error_trap.h"
 #include "core/locations.h"
+#include "core/text.h"
 #include "platform/host.h"
 #include "stats/caller_log_lines.h"
 #include "stats/scan_status.h"
@@ -39,9 +40,13 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
       return;
     }
     case LineKind::kCaller: {
-      CallerName(line, at.nameColumn, at.name);
-      at.status.ShowCallerName(at.name);
+      std::string_view columns = CallerNameColumns(line, at.nameColumn);
+      at.status.ShowCallerName(columns);
       EndCall(run);
+      // Most callers are not monitored, and most of them are told so
+      // without upper-casing their name.
+      if (!run.Users.MayHold(columns)) return;
+      core::UpperCaseInto(columns, at.name);
       BeginCall(run, at.name);
       return;
     }

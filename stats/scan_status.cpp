@@ -51,17 +51,20 @@ ScanStatus::~ScanStatus() {
   display_.SetDeferred(nullptr);
 }
 
-void ScanStatus::ShowCallerName(const std::string& name) {
-  if (!OnlyStoresCells(name)) {
+void ScanStatus::ShowCallerName(std::string_view columns) {
+  // Upper-casing changes no byte below 128 but letters.
+  if (!OnlyStoresCells(columns)) {
     CatchUp();
-    stats::ShowCallerName(name);
+    core::UpperCaseInto(columns, upperCased_);
+    stats::ShowCallerName(upperCased_);
+    cursorAway_ = console_.Row() != kCursorRow || console_.Column() != 1;
     return;
   }
   // A name still to be shown that runs on past its 24 places leaves its
   // tail there for a shorter name after it: it is drawn before it is
   // replaced.
   if (namePending_ && name_.size() > kNameRoom) CatchUp();
-  name_.assign(name);
+  name_.assign(columns);
   namePending_ = true;
   nameLine_ = number_;
   blanksForeground_ = console_.Foreground();
@@ -77,28 +80,30 @@ void ScanStatus::CatchUp() {
   const int foreground = console_.Foreground();
   const int background = console_.Background();
   // In the order they were shown: a name shown after the last counter goes
-  // over it, the counter of a later line over the name.
+  // over it (and the counter had the colours the name's blanks have), the
+  // counter of a later line over the name.
   if (namePending_ && nameLine_ == number_) {
-    DrawNumber();
+    DrawNumber(blanksForeground_, blanksBackground_);
     DrawName();
   } else {
     if (namePending_) DrawName();
-    DrawNumber();
+    DrawNumber(foreground, background);
   }
   console_.Locate(row, column);
   console_.SetColors(foreground, background);
 }
 
-void ScanStatus::DrawNumber() {
+void ScanStatus::DrawNumber(int foreground, int background) {
   if (number_ == shownNumber_) return;
-  console_.SetColors(numberForeground_, numberBackground_);
+  console_.SetColors(foreground, background);
   counter_.Show(number_);
   shownNumber_ = number_;
 }
 
 void ScanStatus::DrawName() {
   console_.SetColors(blanksForeground_, blanksBackground_);
-  stats::ShowCallerName(name_);
+  core::UpperCaseInto(name_, upperCased_);
+  stats::ShowCallerName(upperCased_);
   namePending_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "core/text.h"
 #include "platform/console.h"
@@ -27,17 +28,22 @@ class ScanStatus : public platform::DeferredDrawing {
   ScanStatus& operator=(const ScanStatus&) = delete;
 
   // The counter at row 23, column 21, in the console's current colours,
-  // then a line end; for every line, before it is read.
+  // then a line end; for every line, before it is read. Nothing but this
+  // scan changes the console's colours without catching up first, so they
+  // are the counter's colours when it is drawn, unless the caller's name
+  // of the same line has been shown since.
   void ShowLineNumber(core::Number lineNumber) {
     number_ = lineNumber;
-    numberForeground_ = console_.Foreground();
-    numberBackground_ = console_.Background();
-    console_.Locate(kCursorRow, 1);
+    if (cursorAway_) {
+      console_.Locate(kCursorRow, 1);
+      cursorAway_ = false;
+    }
   }
 
-  // The caller's name at row 23, column 35, over 24 blanks in the console's
-  // current colours, in 14 on 9 and followed by a line end.
-  void ShowCallerName(const std::string& name);
+  // The caller's name, upper-cased, at row 23, column 35, over 24 blanks in
+  // the console's current colours, in 14 on 9 and followed by a line end.
+  // `columns` are the name's columns as the line holds them.
+  void ShowCallerName(std::string_view columns);
 
   void CatchUp() override;
 
@@ -45,7 +51,7 @@ class ScanStatus : public platform::DeferredDrawing {
   static constexpr int kCursorRow = 24;  // where a line end on the status line leaves the cursor
   static constexpr std::size_t kNameRoom = 24;
 
-  void DrawNumber();
+  void DrawNumber(int foreground, int background);
   void DrawName();
 
   platform::Console& console_;
@@ -53,9 +59,9 @@ class ScanStatus : public platform::DeferredDrawing {
   LineNumberDisplay counter_;
   core::Number number_ = 0;  // 0: nothing to show
   core::Number shownNumber_ = 0;
-  int numberForeground_ = 0;
-  int numberBackground_ = 0;
-  std::string name_;  // the name to be shown, its room kept
+  bool cursorAway_ = true;  // not where the counter's line end leaves it
+  std::string name_;  // the name's columns to be shown, their room kept
+  std::string upperCased_;
   bool namePending_ = false;
   core::Number nameLine_ = 0;  // the line the name came from
   int blanksForeground_ = 0;

@@ -47,15 +47,33 @@ std::size_t UserList::NameHash::operator()(const std::string& name) const noexce
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
-int UserList::Find(const std::string& name) const {
-  if (!indexed_) {
-    firstIndex_.clear();
-    for (int index = 0; index < size(); ++index)
-      firstIndex_.emplace(entries_[static_cast<std::size_t>(index)].name, index);  // the first stays
-    indexed_ = true;
+// The length and the upper-cased first letter: the same for a name and
+// for the name upper-cased.
+std::size_t UserList::ShapeOf(std::string_view name) {
+  std::size_t first = name.empty() ? 0 : core::UpperCaseByte(static_cast<unsigned char>(name[0]));
+  return (name.size() * 256 + first) % kShapes;
+}
+
+void UserList::MakeIndex() const {
+  firstIndex_.clear();
+  shapes_.reset();
+  for (int index = 0; index < size(); ++index) {
+    const std::string& name = entries_[static_cast<std::size_t>(index)].name;
+    firstIndex_.emplace(name, index);  // the first stays
+    shapes_.set(ShapeOf(name));
   }
+  indexed_ = true;
+}
+
+int UserList::Find(const std::string& name) const {
+  if (!indexed_) MakeIndex();
   auto found = firstIndex_.find(name);
   return found == firstIndex_.end() ? -1 : found->second;
+}
+
+bool UserList::MayHold(std::string_view name) const {
+  if (!indexed_) MakeIndex();
+  return shapes_.test(ShapeOf(name));
 }
 
 AddResult UserList::Add(const std::string& name) {
