@@ -19,7 +19,9 @@
 #     screen (headless skips it); that second is left out.
 #
 # Every timed program is pinned to one core; figures are medians of ROUNDS,
-# taken in turns so that a change in the machine's load hits all alike.
+# taken in turns so that a change in the machine's load hits all alike (the
+# run's best round is shown beside its median: other work on the machine's
+# disk makes the saves of the monitored calls, part of every run, vary).
 # The program is built as the README tells a sysop to install it.
 #
 # Usage: bench/run_bench.sh [ROUNDS (7)] [LONG_MB (300)]
@@ -69,6 +71,7 @@ seconds_of() {  # output file, command: runs it once, prints its wall time in se
 median() {
   sort -n | awk '{ v[NR] = $1 } END { printf "%.4f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+best() { sort -n | head -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 
@@ -76,6 +79,15 @@ headless_run() { clean "$1"; (cd "$1" && seconds_of "$work/run.out" pin "$peltra
 grep_count() { seconds_of "$work/grep.out" pin grep -c 'Message Left:' "$1/PCB/CALLER"; }
 awk_count() {
   seconds_of "$work/awk.out" pin mawk -v list="$1/PELTRANO.LST" -f "$top/bench/count_messages.awk" "$1/PCB/CALLER"
+}
+# Processor time (user and system) of the command, when perf can count it:
+# what waiting for the disk does not inflate.
+have_perf=$(perf stat -x, -e task-clock true 2>&1 >/dev/null | grep -q task-clock && echo yes || true)
+cpu_seconds_of() {  # output file, command
+  local output=$1
+  shift
+  perf stat -x, -e task-clock -o "$work/perf" "$@" >"$output" 2>&1 </dev/null
+  awk -F, '/task-clock/ { printf "%.4f\n", $1 / 1000 }' "$work/perf"
 }
 peak_kb() {
   clean "$1"
@@ -109,6 +121,7 @@ make_log "$small" --size-mb 5 --short-lines --monitored-share 0.0005
 # 1. Scanning.
 echo "| log | lines | run | grep -c | run / grep (goal <= 1.3) | mawk | mawk / run (goal >= 8) | peak memory (goal < 8 MB) |"
 echo "|---|---|---|---|---|---|---|---|"
+: >"$work/cpu.txt"
 for kind in long short; do
   folder=${!kind}
   for file in run grep awk; do : >"$work/t.$file"; done
@@ -122,10 +135,25 @@ for kind in long short; do
   t_awk=$(median <"$work/t.awk")
   lines=$(wc -l <"$folder/PCB/CALLER")
   megabytes=$(awk -v b="$(stat -c %s "$folder/PCB/CALLER")" 'BEGIN { printf "%.0f", b / 1e6 }')
-  echo "| $kind lines, $megabytes MB | $lines | $(ms "$t_run") ms | $(ms "$t_grep") ms | $(ratio "$t_run" "$t_grep") |" \
-    "$(ms "$t_awk") ms | $(ratio "$t_awk" "$t_run") | $(peak_kb "$folder") KB |"
+  b_run=$(best <"$work/t.run")
+  if [ -n "$have_perf" ]; then
+    : >"$work/c.run"
+    : >"$work/c.grep"
+    for ((round = 1; round <= rounds; ++round)); do
+      clean "$folder"
+      (cd "$folder" && cpu_seconds_of "$work/run.out" pin "$peltrano" '/F=C:\PCB\PCBOARD.DAT') >>"$work/c.run"
+      cpu_seconds_of "$work/grep.out" pin grep -c 'Message Left:' "$folder/PCB/CALLER" >>"$work/c.grep"
+    done
+    c_run=$(median <"$work/c.run")
+    c_grep=$(median <"$work/c.grep")
+    echo "$kind lines: processor time (user + system, median) of the run $(ms "$c_run") ms, of grep $(ms "$c_grep") ms," \
+      "run / grep = $(ratio "$c_run" "$c_grep")" >>"$work/cpu.txt"
+  fi
+  echo "| $kind lines, $megabytes MB | $lines | $(ms "$t_run") ms (best $(ms "$b_run")) | $(ms "$t_grep") ms |" \
+    "$(ratio "$t_run" "$t_grep") | $(ms "$t_awk") ms | $(ratio "$t_awk" "$t_run") | $(peak_kb "$folder") KB |"
 done
 echo "(peak memory on a 5 MB log: $(peak_kb "$small") KB)"
+cat "$work/cpu.txt"
 echo
 
 # 2. Saving.
@@ -147,7 +175,7 @@ replace=$(median <"$work/t.replace")
 echo "Saving: $calls calls, every one by one of the $files monitored users; statistics files of $mean_bytes bytes on average"
 echo "| per monitored call | one safe replacement | per call / replacement (goal <= 1.15) |"
 echo "|---|---|---|"
-echo "| $per_call us | $replace us | $(ratio "$per_call" "$replace") |"
+echo "| $(printf %.1f "$per_call") us | $(printf %.1f "$replace") us | $(ratio "$per_call" "$replace") |"
 echo
 
 # 3. Terminal against headless.
