@@ -19,8 +19,15 @@ int main(int argc, char** argv) {
 
   // The last screen stays visible; the lines that ended the program follow.
   host.display().Shutdown();
-  std::string lines;
+  std::string lines, failures;
+  for (const std::string& line : outcome.failureLines) failures += line + "\n";
   for (const std::string& line : outcome.lines) lines += line + "\n";
-  host.output().Out(lines);
+  // An export on standard output keeps it to itself: every line then goes
+  // to standard error.
+  if (!failures.empty()) host.output().Err(failures);
+  if (outcome.linesToStandardError)
+    host.output().Err(lines);
+  else if (!lines.empty())
+    host.output().Out(lines);
   return outcome.exitStatus;
 }

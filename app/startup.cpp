@@ -1,23 +1,31 @@
 #include "app/startup.h"
 
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/help_screen.h"
 #include "core/command_line.h"
+#include "core/data_folder_lock.h"
 #include "core/error_trap.h"
 #include "core/interaction.h"
 #include "core/locations.h"
+#include "core/text.h"
 #include "core/version.h"
 #include "menu/main_menu.h"
 #include "platform/host.h"
+#include "stats/lock_wait_display.h"
 #include "stats/pcboard_config.h"
 #include "stats/start_date_reset.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
+#include "store/journal.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
+#include "store/user_list.h"
 #include "textui/status_line.h"
 #include "textui/window_state.h"
 
@@ -31,6 +39,36 @@ constexpr const char* kMenuNeedsTerminal =
 core::RunOutcome RefuseCommandLine(const std::string& refusal) {
   platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n");
   return {core::exit_status::kUsage, {}};
+}
+
+// A run with /I that died while it put its files in place leaves its
+// commit record: finished now, or its new files thrown away, before
+// anything reads the folder.
+void FinishWhatARunLeft() {
+  store::Recovery recovery;
+  if (store::JournalFailure failure = store::RecoverJournal(platform::TheHost().files(), recovery))
+    core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
+                     "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
+                         failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").");
+}
+
+// The program's own files, which an export must never replace: a slip such
+// as --csv=PELTRANO.LST would lose the list of monitored users.
+bool IsOwnFileName(const std::string& path) {
+  std::string name = core::UpperCase(path.substr(path.find_last_of("/\\") + 1));
+  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
+                          "PELTRANO.ERR", "PELTRANO.POS", "PELTRANO.JNL", "PELTRANO.LCK", "PELTRANO.MNU"})
+    if (name == own) return true;
+  return store::IsStatsFileName(name);
+}
+
+std::string ExportRefusal(const store::ExportTargets& targets) {
+  const std::pair<const char*, const std::optional<std::string>&> exports[] = {
+      {"--json", targets.json}, {"--csv", targets.csv}, {"--html", targets.html}};
+  for (const auto& [option, target] : exports)
+    if (target && IsOwnFileName(*target))
+      return std::string(option) + "=" + *target + " would replace one of the program's own files";
+  return {};
 }
 
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
@@ -50,8 +88,20 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   }
   if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
   run.PcbDatPath = *options.pcbDatPath;
+  run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
+  if (std::string refusal = ExportRefusal(run.Exports); !refusal.empty()) {
+    run.Exports = {};
+    return RefuseCommandLine(refusal);
+  }
   if (options.menu && !platform::TheHost().display().Interactive())
     return core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal);
+  if (options.menu) {
+    std::string problem = platform::TheHost().display().TerminalProblem();
+    if (!problem.empty())
+      return core::EndWithLine(core::exit_status::kFailed,
+                               "The menu (/M) cannot drive this terminal: " + problem +
+                                   "; set TERM to the terminal's type (for instance TERM=xterm-256color).");
+  }
   // -C: the data folder is entered before any file is read or written.
   if (options.directory) {
     if (int error = platform::TheHost().files().ChangeDirectory(*options.directory)) {
@@ -61,16 +111,67 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     }
   }
 
+  // One menu at a time: names added in one can never be lost to another.
+  core::MenuLock menuLock;
+  if (options.menu && !menuLock.Take())
+    return core::EndWithLine(core::exit_status::kFailed,
+                             "Another Peltrano menu is open in " + core::DataFolderName() + ".");
+
   if (auto failure = stats::ReadPcbConfig(run)) return core::EndWithLine(core::exit_status::kFailed, *failure);
+  // A statistics run holds the data folder from here to its end; the menu
+  // only while it starts, and then for each action that changes the folder.
+  auto folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
+  FinishWhatARunLeft();
+  // Temporary files of runs that were killed part way are of no use to
+  // anyone: their processes are gone (each is checked, the lock aside), and
+  // the files they were to replace are as they were.
+  platform::TheHost().files().RemoveStaleTemporaries("");
   run.Dat = store::LoadOrCreateStartDateFile();
   run.CreateTables();
   platform::TheHost().console().ClearScreen();
   LoadUserList(run.Users);
+  if (run.Users.capacity() < run.Dat.MaxUsers && run.Users.beyondCount() > 0)
+    run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.Users.capacity() + run.Users.beyondCount()) +
+                 " entries, more than the 999 positions that three-digit file numbers allow; the " +
+                 std::to_string(run.Users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
+  else
+    run.NoteBeyondLimit("PELTRANO.LST", run.Users.beyondCount(), run.Users.capacity(), 2);
   store::LoadGlobalConf(run.GlobalConf);
+  run.NoteBeyondLimit(store::kConfFile, run.GlobalConf.beyondCount(), run.GlobalConf.capacity(), 4);
   run.MenuMode = options.menu;
+  run.Incremental = options.incremental;
   if (options.reset) stats::ResetStartDate(run);
-  if (run.MenuMode && menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+  if (run.MenuMode) {
+    folderLock.reset();
+    if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+    // The folder may have changed while the menu sat idle (a run from
+    // cron): the run starts from the totals and the start date on disk.
+    folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
+    FinishWhatARunLeft();
+    run.Dat.StartDate = store::LoadOrCreateStartDateFile().StartDate;
+    store::LoadGlobalConf(run.GlobalConf);
+  }
+  // A run with nobody to count succeeds, as the very first one does, but a
+  // crontab line that forgot its cd would otherwise say "Done!" for ever.
+  if (run.Users.empty())
+    run.NoteOnce("Peltrano: no user is monitored in this folder (" + platform::TheHost().files().CurrentFolder() +
+                 "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
   return stats::RunStatistics(run);
+}
+
+// The notes of the run, said once each after what ended it.
+core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunData& run) {
+  for (const std::string& note : run.Notes) core::ShowFailureLine(outcome, note);
+  return outcome;
+}
+
+// After the screen is put away, so that the export never mixes with it.
+void WriteStandardOutputExport(core::RunOutcome& outcome) {
+  if (!outcome.standardOutput) return;
+  platform::TheHost().display().Shutdown();
+  core::StandardOutputExport pending = std::move(*outcome.standardOutput);
+  outcome.standardOutput.reset();
+  if (int error = platform::TheHost().output().Export(pending.text)) core::RaiseError(error, pending.location);
 }
 
 }  // namespace
@@ -94,13 +195,19 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
   auto trapped = [&](const core::FatalError& error) {
     return core::ReportFatalError(error, {run.LogLineNumber, run.CallerLogPath});
   };
+  core::RunOutcome outcome;
   try {
-    return StartUp(run, arguments);
+    outcome = StartUp(run, arguments);
+    WriteStandardOutputExport(outcome);
   } catch (const core::FatalError& error) {
-    return trapped(error);
+    outcome = trapped(error);
   } catch (const std::bad_alloc&) {
-    return trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
+    outcome = trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
   }
+  outcome = WithNotes(std::move(outcome), run);
+  // Standard output holds the export alone, whatever the end.
+  outcome.linesToStandardError = run.Exports.AnyToStandardOutput();
+  return outcome;
 }
 
 }  // namespace app

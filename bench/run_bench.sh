@@ -141,8 +141,8 @@ for kind in long short; do
     : >"$work/c.grep"
     for ((round = 1; round <= rounds; ++round)); do
       clean "$folder"
-      (cd "$folder" && cpu_seconds_of "$work/run.out" pin "$peltrano" '/F=C:\PCB\PCBOARD.DAT') >>"$work/c.run"
-      cpu_seconds_of "$work/grep.out" pin grep -c 'Message Left:' "$folder/PCB/CALLER" >>"$work/c.grep"
+      (cd "$folder" && cpu_seconds_of "$work/run.out" taskset -c "$cpu" "$peltrano" '/F=C:\PCB\PCBOARD.DAT') >>"$work/c.run"
+      cpu_seconds_of "$work/grep.out" taskset -c "$cpu" grep -c 'Message Left:' "$folder/PCB/CALLER" >>"$work/c.grep"
     done
     c_run=$(median <"$work/c.run")
     c_grep=$(median <"$work/c.grep")

@@ -32,6 +32,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/data-files.md
               ${CMAKE_SOURCE_DIR}/docs/error-log.md
+              ${CMAKE_SOURCE_DIR}/docs/exports.md
               ${CMAKE_SOURCE_DIR}/docs/menu.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 

@@ -122,7 +122,24 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return parsed;
     }
   }
-  if (options.directory && options.directory->empty()) parsed.refusal = "-C needs a folder";
+  if (options.directory && options.directory->empty()) {
+    parsed.refusal = "-C needs a folder";
+    return parsed;
+  }
+  // "-" is standard output: it can hold one export, and with /M it is the
+  // menu's screen.
+  int toStandardOutput = 0;
+  for (const LongOption& option : kFileOptions) {
+    if (options.*option.value != "-") continue;
+    if (++toStandardOutput > 1) {
+      parsed.refusal = "only one export can go to standard output ('-')";
+      return parsed;
+    }
+    if (options.menu) {
+      parsed.refusal = std::string(option.name) + "=- cannot be used with /M: standard output shows the menu";
+      return parsed;
+    }
+  }
   return parsed;
 }
 

@@ -8,6 +8,10 @@ namespace core {
 
 void RaiseError(int errorNumber, int location) { throw FatalError{errorNumber, location}; }
 
+void RaiseError(int errorNumber, int location, const std::string& message) {
+  throw FatalError{errorNumber, location, message};
+}
+
 void Raise(const FileResult& result) { RaiseError(result.errorNumber, result.location); }
 
 void CheckInterrupt() {
@@ -26,14 +30,25 @@ std::string EntryText(const FatalError& error, const ErrorContext& context) {
   return entry;
 }
 
-bool AppendToErrorLog(const std::string& entry) {
+// Appends the entry; when the log cannot be written, the reason for the
+// note on standard error instead (empty for an ordinary failure).
+bool AppendToErrorLog(const std::string& entry, std::string& refusal) {
   platform::FileSystem& files = platform::TheHost().files();
   // The log has a name of its own: an existing peltrano.err in any case.
   std::string path = "PELTRANO.ERR";
   for (const std::string& name : files.ListNames(""))
     if (UpperCase(name) == path) path = name;
   std::unique_ptr<platform::OutputStream> stream;
-  if (files.OpenAppend(path, stream) != platform::err::kNone) return false;
+  if (files.OpenAppend(path, stream) != platform::err::kNone) {
+    // The platform appends only to a regular file, never through a link.
+    platform::FileKind kind = platform::FileKind::kMissing;
+    files.Inspect(path, kind);
+    if (kind == platform::FileKind::kSymbolicLink)
+      refusal = path + " is a symbolic link, which the program does not follow";
+    else if (kind == platform::FileKind::kDirectory || kind == platform::FileKind::kOther)
+      refusal = path + " is not a regular file";
+    return false;
+  }
   if (stream->Write(entry.data(), entry.size()) != platform::err::kNone) {
     stream->Commit();
     return false;
@@ -43,16 +58,24 @@ bool AppendToErrorLog(const std::string& entry) {
 
 }  // namespace
 
-RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context) {
+void LogError(const FatalError& error, const ErrorContext& context) {
   std::string entry = EntryText(error, context);
-  if (!AppendToErrorLog(entry)) {
+  std::string refusal;
+  if (!AppendToErrorLog(entry, refusal)) {
     std::string lines;
     for (char c : entry)
       if (c != '\r') lines += c;
-    platform::TheHost().output().Err("Peltrano: PELTRANO.ERR cannot be written; the entry was:\n" +
-                                     lines);
+    std::string why = refusal.empty() ? "PELTRANO.ERR cannot be written" : refusal;
+    platform::TheHost().output().Err("Peltrano: " + why + "; the entry was:\n" + lines);
   }
-  return EndWithLine(ExitStatusFor(error), "Program Aborted; See PELTRANO.ERR for details.");
+}
+
+RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context) {
+  LogError(error, context);
+  RunOutcome outcome(ExitStatusFor(error));
+  if (!error.message.empty()) ShowFailureLine(outcome, error.message);
+  ShowFailureLine(outcome, "Program Aborted; See PELTRANO.ERR for details.");
+  return outcome;
 }
 
 int ExitStatusFor(const FatalError& error) {

@@ -12,11 +12,14 @@ namespace core {
 struct FatalError {
   int errorNumber;
   int location;
+  // A line that says what happened, shown before "Program Aborted; ...".
+  std::string message = {};
 };
 
 // The error trap: a failure the program cannot go on from is raised here
 // and unwinds to the entry point.
 [[noreturn]] void RaiseError(int errorNumber, int location);
+[[noreturn]] void RaiseError(int errorNumber, int location, const std::string& message);
 [[noreturn]] void Raise(const FileResult& result);
 inline void RaiseIfFailed(const FileResult& result) {
   if (result.failed()) Raise(result);
@@ -33,8 +36,12 @@ struct ErrorContext {
 };
 
 // Appends the three-line entry to PELTRANO.ERR (or standard error when the
-// log cannot be written), shows "Program Aborted; See PELTRANO.ERR for
-// details." and returns the end of the run. Called by the entry point.
+// log cannot be written, with the reason), for a failure the program goes
+// on from (a print that failed).
+void LogError(const FatalError& error, const ErrorContext& context);
+
+// LogError, then "Program Aborted; See PELTRANO.ERR for details." shown
+// and the end of the run returned. Called by the entry point.
 RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context);
 
 int ExitStatusFor(const FatalError& error);

@@ -18,4 +18,9 @@ inline constexpr FileResult kFileOk{};
 // A failure the caller passes over: a tolerant file operation.
 inline void Tolerate(const FileResult&) {}
 
+// Whether the failure is that the file does not exist (53): the one failure
+// of opening or deleting one of the program's own files that is normal.
+// Any other (permission, a folder in its place, an I/O error) is not.
+inline bool IsMissing(const FileResult& result) { return result.errorNumber == 53; }
+
 }  // namespace core

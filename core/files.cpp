@@ -8,22 +8,21 @@ namespace core {
 namespace {
 
 constexpr int kBadFileNumber = 52;
-constexpr int kBadFileName = 64;
 
 platform::FileSystem& Files() { return platform::TheHost().files(); }
 
-std::optional<std::string> Resolve(const std::string& dosName, bool forWriting,
-                                   const std::string& driveSearchStart = {}) {
-  return platform::ResolveDosName(Files(), {dosName, driveSearchStart, forWriting});
+// 0 and the host path, or why the name cannot be resolved: 53 only when it
+// does not exist; a folder that may not be searched or read gives its own
+// error, never "not found".
+int Resolve(const std::string& dosName, bool forWriting, std::string& path,
+            const std::string& driveSearchStart = {}) {
+  return platform::ResolveDosName(Files(), {dosName, driveSearchStart, forWriting}, path);
 }
 
-// A name that cannot be resolved: its folder is missing, or the file is.
-int NotFoundError(const std::string& dosName, const std::string& driveSearchStart = {}) {
-  if (dosName.empty()) return kBadFileName;
-  auto slash = dosName.find_last_of("/\\");
-  if (slash != std::string::npos && slash > 0 && !Resolve(dosName.substr(0, slash), false, driveSearchStart))
-    return platform::err::kPathNotFound;
-  return platform::err::kFileNotFound;
+std::optional<std::string> Resolve(const std::string& dosName, bool forWriting) {
+  std::string path;
+  if (Resolve(dosName, forWriting, path)) return std::nullopt;
+  return path;
 }
 
 FileResult ReadResult(int error, int location) {
@@ -43,10 +42,19 @@ std::optional<std::string> ResolveForWriting(const std::string& dosName) {
 
 FileResult InputFile::Open(const std::string& dosName, int location, const std::string& driveSearchStart) {
   input_.reset();
-  auto path = Resolve(dosName, false, driveSearchStart);
-  if (!path) return {NotFoundError(dosName, driveSearchStart), location};
+  std::string path;
+  if (int error = Resolve(dosName, false, path, driveSearchStart)) return {error, location};
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = Files().OpenInput(*path, stream)) return {error, location};
+  if (int error = Files().OpenInput(path, stream)) return {error, location};
+  input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
+  return kFileOk;
+}
+
+FileResult InputFile::OpenHostRange(const std::string& hostPath, std::uint64_t offset, std::uint64_t end,
+                                    int location) {
+  input_.reset();
+  std::unique_ptr<platform::InputStream> stream;
+  if (int error = Files().OpenInputRange(hostPath, offset, end, stream)) return {error, location};
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
   return kFileOk;
 }
@@ -68,6 +76,12 @@ FileResult InputFile::ReadItem(std::string& item, int location) {
   return ReadResult(input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd, location);
 }
 
+FileResult InputFile::ReadRest(std::string& rest, int& lines, int location) {
+  CheckInterrupt();
+  if (!input_) return {platform::err::kInputPastEnd, location};
+  return ReadResult(input_->ReadRest(rest, lines), location);
+}
+
 FileResult OutputFile::Fail(int errorNumber) {
   stream_.reset();
   return {errorNumber, location_};
@@ -76,18 +90,18 @@ FileResult OutputFile::Fail(int errorNumber) {
 FileResult OutputFile::Create(const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
-  auto path = ResolveForWriting(dosName);
-  if (!path) return Fail(NotFoundError(dosName));
-  if (int error = Files().WriteNew(*path, stream_)) return Fail(error);
+  std::string path;
+  if (int error = Resolve(dosName, true, path)) return Fail(error);
+  if (int error = Files().WriteNew(path, stream_)) return Fail(error);
   return kFileOk;
 }
 
 FileResult OutputFile::Append(const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
-  auto path = ResolveForWriting(dosName);
-  if (!path) return Fail(NotFoundError(dosName));
-  if (int error = Files().OpenAppend(*path, stream_)) return Fail(error);
+  std::string path;
+  if (int error = Resolve(dosName, true, path)) return Fail(error);
+  if (int error = Files().OpenAppend(path, stream_)) return Fail(error);
   return kFileOk;
 }
 
@@ -123,18 +137,18 @@ FileResult OutputFile::Close() {
 }
 
 FileResult DeleteFile(const std::string& dosName, int location) {
-  auto path = ResolveForReading(dosName);
-  if (!path) return {NotFoundError(dosName), location};
-  if (int error = Files().Remove(*path)) return {error, location};
+  std::string path;
+  if (int error = Resolve(dosName, false, path)) return {error, location};
+  if (int error = Files().Remove(path)) return {error, location};
   return kFileOk;
 }
 
 FileResult RenameFile(const std::string& fromDosName, const std::string& toDosName, int location) {
-  auto from = ResolveForReading(fromDosName);
-  if (!from) return {NotFoundError(fromDosName), location};
-  auto to = ResolveForWriting(toDosName);
-  if (!to) return {NotFoundError(toDosName), location};
-  if (int error = Files().Rename(*from, *to)) return {error, location};
+  std::string from, to;
+  int error = Resolve(fromDosName, false, from);
+  if (!error) error = Resolve(toDosName, true, to);
+  if (!error) error = Files().Rename(from, to);
+  if (error) return {error, location};
   return kFileOk;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,11 @@ class InputFile {
   // A name with a drive letter is looked for from `driveSearchStart`
   // upwards (the current directory when empty).
   FileResult Open(const std::string& dosName, int location, const std::string& driveSearchStart = {});
+  // The bytes `offset` up to `end` of a file named by its host path (a
+  // caller log read from where an earlier run stopped counting).
+  FileResult OpenHostRange(const std::string& hostPath, std::uint64_t offset, std::uint64_t end, int location);
+  // Bytes taken from the file (or its range) so far: where the next line begins.
+  std::uint64_t Offset() const { return input_ ? input_->Offset() : 0; }
   bool IsOpen() const { return input_ != nullptr; }
   // True when the file is not open, no byte is left or Ctrl-Z is next.
   bool AtEnd();
@@ -32,6 +38,8 @@ class InputFile {
   void SkipRestOfLine() {
     if (input_) input_->SkipRestOfLine();
   }
+  // The lines left, unread and unchanged (see SequentialInput::ReadRest).
+  FileResult ReadRest(std::string& rest, int& lines, int location);
   void Close() { input_.reset(); }
 
  private:

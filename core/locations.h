@@ -11,23 +11,37 @@ constexpr int kDatCreate = 110;       // creating PELTRANO.DAT when absent
 constexpr int kDatRead = 120;         // reading the four values of PELTRANO.DAT
 constexpr int kTableLimits = 130;     // a limit below zero or too large for its table
 constexpr int kPcbDatRead = 140;      // PCBOARD.DAT (tolerant; never logged)
+constexpr int kDatOpen = 150;         // PELTRANO.DAT exists but cannot be opened
 // Data files
 constexpr int kListRead = 210;        // reading PELTRANO.LST
 constexpr int kListBackup = 215;      // PELTRANO.BAK steps (tolerant; never logged)
 constexpr int kListWrite = 220;       // writing PELTRANO.LST
-constexpr int kStatsRead = 230;       // reading a statistics file (tolerant)
+constexpr int kStatsRead = 230;       // reading a statistics file
 constexpr int kStatsWrite = 240;      // writing a statistics file
-constexpr int kStatsDelete = 245;     // deleting a statistics file (tolerant)
+constexpr int kStatsDelete = 245;     // deleting a statistics file (a missing one is normal)
 constexpr int kConfRead = 250;        // reading PELTRANO.CNF
 constexpr int kConfWrite = 260;       // writing PELTRANO.CNF
 constexpr int kDatRewrite = 270;      // ResetStartDate writing PELTRANO.DAT
-constexpr int kResetDelete = 275;     // ResetStartDate deletions (tolerant)
+constexpr int kResetDelete = 275;     // ResetStartDate deletions (a missing file is normal)
+constexpr int kListOpen = 280;        // PELTRANO.LST exists but cannot be opened
+constexpr int kStatsOpen = 285;       // a statistics file exists but cannot be opened
+constexpr int kConfOpen = 290;        // PELTRANO.CNF exists but cannot be opened
 // Statistics run
 constexpr int kCallerLogOpen = 310;   // opening the caller log (tolerant)
 constexpr int kCallerLogRead = 320;   // reading a line of the caller log
+// One writer at a time; counting each line once (/I)
+constexpr int kFolderLock = 330;      // waiting for the data folder's lock, PELTRANO.LCK
+constexpr int kMenuLock = 335;        // the menu's lock file PELTRANO.MNU (a second menu is refused, not logged)
+constexpr int kPositionsRead = 340;   // reading PELTRANO.POS
+constexpr int kCallerLogWindow = 350; // /I: the caller log's size and the fingerprint of its counted part
+constexpr int kIncrementalWrite = 360;// /I: PELTRANO.POS, syncing the new files, PELTRANO.JNL, the renames
+constexpr int kJournalRecovery = 370; // start-up: finishing or throwing away what a run left of PELTRANO.JNL
 // Reports
 constexpr int kUserReportWrite = 410; // creating PELTRANO.RPT, user report
 constexpr int kConfReportWrite = 420; // conference report into PELTRANO.RPT
+constexpr int kJsonExport = 430;      // writing the JSON export (--json=)
+constexpr int kCsvExport = 440;       // writing the CSV export (--csv=)
+constexpr int kHtmlExport = 450;      // writing the HTML export (--html=)
 // Menu
 constexpr int kPrint = 510;           // printing the list
 constexpr int kShell = 520;           // starting the command interpreter

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -10,19 +12,38 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 }  // namespace exit_status
 
+// An export of the report bound for standard output ("-"), and the
+// location a failure to write it is logged with.
+struct StandardOutputExport {
+  std::string text;
+  int location = 0;
+};
+
 // How a run of the program ended: its exit status and the lines that end
-// it, which the entry point prints on standard output once the screen is
-// put away.
+// it, which the entry point prints once the screen is put away: those that
+// report a failure or a fault on standard error (cron and scripts look for
+// them there), the others ("Done!", the help screen) on standard output.
+// When an export goes to standard output, it is written there instead, and
+// every line goes to standard error.
 struct RunOutcome {
+  RunOutcome(int status = exit_status::kDone, std::vector<std::string> endLines = {})
+      : exitStatus(status), lines(std::move(endLines)) {}
+
   int exitStatus = exit_status::kDone;
   std::vector<std::string> lines;
+  std::vector<std::string> failureLines;
+  std::optional<StandardOutputExport> standardOutput;
+  bool linesToStandardError = false;
 };
 
 // Writes a line that ends the program at the cursor, in the console's
 // colours, and keeps it in `outcome` for standard output.
 void ShowEndLine(RunOutcome& outcome, const std::string& text);
+// The same for a line that reports a failure: kept for standard error.
+void ShowFailureLine(RunOutcome& outcome, const std::string& text);
 
-// An end with one line: shown as ShowEndLine does, and returned.
+// An end with one line: shown as ShowEndLine does, and returned. Any end
+// but a finished one (status 0) reports a failure.
 RunOutcome EndWithLine(int exitStatus, const std::string& text);
 
 }  // namespace core

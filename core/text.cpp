@@ -103,13 +103,26 @@ Number CountValue(std::string_view text) {
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  // Gathered as a negative number, whose range reaches one further.
+  constexpr Number kMin = std::numeric_limits<Number>::min();
   Number value = 0;
-  constexpr Number kLimit = std::numeric_limits<Number>::max() / 10 - 9;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value > kLimit) break;  // a hand-edited count never overflows
-    value = value * 10 + (text[i] - '0');
+    int digit = text[i] - '0';
+    if (value < (kMin + digit) / 10) {
+      value = kMin;
+      break;
+    }
+    value = value * 10 - digit;
   }
-  return negative ? -value : value;
+  if (negative) return value;
+  return value == kMin ? std::numeric_limits<Number>::max() : -value;
+}
+
+Number SaturatingAdd(Number a, Number b) {
+  Number sum;
+  if (__builtin_add_overflow(a, b, &sum))
+    return b > 0 ? std::numeric_limits<Number>::max() : std::numeric_limits<Number>::min();
+  return sum;
 }
 
 std::string ThreeDigits(int value) {

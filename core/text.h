@@ -31,8 +31,13 @@ struct CountTextRoom {
 std::string_view CountText(Number value, CountTextRoom& room);
 
 // The value a count text spells: leading blanks skipped, then an optional
-// sign and the digits; a text without digits is 0.
+// sign and the digits; a text without digits is 0. A value beyond the
+// range of Number (a hand-edited count) is the largest (or smallest) one.
 Number CountValue(std::string_view text);
+
+// a + b, held at the largest or smallest Number instead of wrapping round:
+// a count or total at the limit stays there.
+Number SaturatingAdd(Number a, Number b);
 
 // Three decimal digits with leading zeros: position 7 is "007".
 std::string ThreeDigits(int value);

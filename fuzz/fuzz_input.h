@@ -121,6 +121,16 @@ class ReferenceReader {
 
   bool ItemEndedLine() const { return itemEndedLine_; }
 
+  // Whole lines up to the end (AtEnd before each): false on a failure.
+  bool SkipRest() {
+    while (!AtEnd()) {
+      if (Failed()) return false;
+      while (Peek() >= 0 && Peek() != '\r' && Peek() != '\n') ++position_;
+      if (Peek() >= 0) SkipLineEnd();
+    }
+    return !Failed();
+  }
+
   // A pair file's entry: one line, its first two items.
   bool ReadPair(std::string& first, std::string& second) {
     std::string a, b;

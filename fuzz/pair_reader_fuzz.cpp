@@ -2,8 +2,7 @@
 // the same bytes loaded as PELTRANO.LST, PELTRANO.CNF and a statistics file.
 // Each table holds the file's lines as the reference rules read them, never
 // more than its capacity; a failed read ends the program through the error
-// trap (the list, the totals) or keeps the entries read (statistics); and a
-// statistics table written back reads back as written.
+// trap; and a statistics table written back reads back as written.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,16 +40,13 @@ Expected ReferenceTable(const fuzzsupport::FuzzedFile& file, int capacity) {
     }
     expected.entries.push_back(entry);
   }
+  // The lines beyond the table are read too, to be written back.
+  if (!expected.failed && !reader.AtEnd() && !reader.SkipRest()) expected.failed = true;
   return expected;
 }
 
 // The field as it reads back after being written.
-std::string AsWrittenAndRead(const std::string& text) {
-  std::string written = store::FieldText(text);
-  if (written.size() >= 2 && written.front() == '"' && written.back() == '"')
-    return written.substr(1, written.size() - 2);
-  return written;
-}
+std::string AsWrittenAndRead(const std::string& text) { return store::StoredText(text); }
 
 void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file,
            const std::string& name, int limit, store::RunData& run) {
@@ -95,16 +91,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               s.GlobalConf.size());
   }
 
-  // A statistics file: reads are tolerant and keep the entries read.
+  // A statistics file: a failed read is fatal too (a table read short
+  // would be saved over the file).
   auto& files = fuzzsupport::InstallFuzzHost();
   store::RunData run;
   Setup(files, file, "PELTRANO.001", limit, run);
   const store::ConferenceTable& confs = run.User.UserConf;
-  store::LoadUserStats(run.User, "PELTRANO.001");
+  try {
+    store::LoadUserStats(run.User, "PELTRANO.001");
+  } catch (const core::FatalError& error) {
+    if (!expected.failed || error.location != 230) Finding();
+    return 0;
+  }
+  if (expected.failed) Finding();
   Compare(expected, [&](int i) { return Entry{confs[i].label, confs[i].CountField()}; }, confs.size());
 
-  // Written back and read again, every entry survives (a double quote,
-  // which no quoted field can hold, as the writer mends it).
+  // Written back and read again, every entry survives (in its stored form,
+  // where the format cannot hold a text).
   Expected written;
   for (const store::Conference& entry : confs)
     written.entries.push_back({AsWrittenAndRead(entry.label), AsWrittenAndRead(entry.CountField())});

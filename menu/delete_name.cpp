@@ -1,9 +1,11 @@
 // Item 5: one name is stopped being monitored; its statistics file goes at
 // once, the list file is written after the deletion.
+#include "core/data_folder_lock.h"
 #include "core/interaction.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
+#include "stats/lock_wait_display.h"
 #include "store/user_list.h"
 
 namespace menu {
@@ -21,6 +23,7 @@ void DeleteUserNameDialog(store::RunData& run) {
     }
     if (answer == Answer::kYes) break;
   }
+  core::DataFolderLock folderLock(stats::LockWaitOnStatusLine());
   BeginStatusText();
   platform::Console& console = platform::TheHost().console();
   console.Write("Deleting User ..");

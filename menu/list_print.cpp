@@ -60,8 +60,16 @@ void PrintUserNames(store::RunData& run) {
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
   // No spooler gives the printer's time-out (24), a refused job its I/O
-  // error (57): both end the program through the error trap.
-  if (int result = host.printer().PrintJob(ListPrintout(run.Users))) core::RaiseError(result, core::loc::kPrint);
+  // error (57). The DOS program ended the whole menu through the error trap,
+  // losing names placed but not yet saved; a printer is no reason for that:
+  // the failure is logged, shown for three seconds, and the menu goes on
+  // with the list as it was.
+  if (int result = host.printer().PrintJob(ListPrintout(run.Users))) {
+    core::LogError({result, core::loc::kPrint}, {run.LogLineNumber, run.CallerLogPath});
+    RefuseOnStatusLine("Printing failed: " + std::string(platform::ErrorText(result)) + " (error " +
+                           std::to_string(result) + "); see PELTRANO.ERR",
+                       3);
+  }
   ShowStatusInfo(run);
 }
 

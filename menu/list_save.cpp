@@ -1,16 +1,19 @@
 // PELTRANO.LST written anew at the end of the add and delete dialogs, its
 // progress on the status line between the steps.
+#include "core/data_folder_lock.h"
 #include "core/error_trap.h"
 #include "core/files.h"
 #include "core/interaction.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
+#include "stats/lock_wait_display.h"
 #include "textui/status_line.h"
 
 namespace menu {
 
 void SaveUserList(const store::UserList& users) {
   if (users.empty()) return;
+  core::DataFolderLock folderLock(stats::LockWaitOnStatusLine());
   platform::Console& console = platform::TheHost().console();
   textui::ClearStatusLine();
   console.Locate(textui::kStatusRow, 3);

@@ -59,6 +59,9 @@ void ViewUserNames(store::RunData& run) {
     }
     if (stopListing) break;
   }
+  // The page prompt may still stand in the bottom border: without it the
+  // closing title would be read together with its right part.
+  textui::WBOTTOM();
   textui::WTITLE(4, kClosingTitle);
   core::WaitKey();
   textui::WCLOSE();

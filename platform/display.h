@@ -35,6 +35,9 @@ class Display {
     if (deferred_) deferred_->CatchUp();
   }
   virtual bool Interactive() const = 0;  // a person is looking at a terminal
+  // Why this terminal cannot be driven (TERM not set, an unknown type, one
+  // that cannot move its cursor), or empty when it can.
+  virtual std::string TerminalProblem() const { return {}; }
   virtual void Changed() {}
   virtual void Flush() {}
   // Called once on the way out: the last screen stays visible and the
@@ -77,6 +80,12 @@ class TextOutput {
   virtual ~TextOutput() = default;
   virtual void Out(const std::string& text) = 0;
   virtual void Err(const std::string& text) = 0;
+  // Bytes for standard output as they are (an export of the report, UTF-8
+  // already): 0, or the error number of a write that failed.
+  virtual int Export(const std::string& bytes) {
+    Out(bytes);
+    return 0;
+  }
 };
 
 }  // namespace platform

@@ -43,30 +43,51 @@ std::string Join(const std::string& folder, const std::string& part) {
   return folder + "/" + part;
 }
 
-// Finds `part` inside `folder`, exactly or else in any letter case.
-std::optional<std::string> FindPart(FileSystem& files, const std::string& folder,
-                                    const std::string& part) {
+constexpr int kBadFileName = 64;
+
+// Finds `part` inside `folder`: as written first, and only when no such
+// name exists there, in any letter case. 0 and the path, 53 when there is
+// none, or why the folder cannot be looked into.
+int FindPart(FileSystem& files, const std::string& folder, const std::string& part,
+             std::string& found) {
   std::string exact = Join(folder, part);
-  if (part == "." || part == ".." || files.Exists(exact)) return exact;
-  for (const std::string& entry : files.ListNames(folder))
-    if (SameIgnoringCase(entry, part)) return Join(folder, entry);
-  return std::nullopt;
+  FileKind kind = FileKind::kMissing;
+  if (part == "." || part == "..") kind = FileKind::kDirectory;
+  else if (int error = files.Inspect(exact, kind)) return error;
+  if (kind != FileKind::kMissing) {
+    found = exact;
+    return err::kNone;
+  }
+  std::vector<std::string> names;
+  if (int error = files.ReadFolder(folder, names)) return error;
+  for (const std::string& entry : names) {
+    if (SameIgnoringCase(entry, part)) {
+      found = Join(folder, entry);
+      return err::kNone;
+    }
+  }
+  return err::kFileNotFound;
 }
 
-std::optional<std::string> ResolveFrom(FileSystem& files, std::string folder,
-                                       const std::vector<std::string>& parts, bool forWriting) {
-  if (parts.empty()) return std::nullopt;
+int ResolveFrom(FileSystem& files, std::string folder, const std::vector<std::string>& parts,
+                bool forWriting, std::string& path) {
+  if (parts.empty()) return err::kFileNotFound;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
-    auto found = FindPart(files, folder, parts[i]);
-    if (!found) {
-      if (last && forWriting) return Join(folder, parts[i]);
-      return std::nullopt;
+    std::string found;
+    int error = FindPart(files, folder, parts[i], found);
+    if (error == err::kFileNotFound) {
+      if (!last) return err::kPathNotFound;
+      if (!forWriting) return err::kFileNotFound;
+      path = Join(folder, parts[i]);
+      return err::kNone;
     }
-    if (!last && !files.IsDirectory(*found)) return std::nullopt;
-    folder = *found;
+    if (error) return error;
+    if (!last && !files.IsDirectory(found)) return err::kPathNotFound;
+    folder = found;
   }
-  return folder;
+  path = folder;
+  return err::kNone;
 }
 
 std::string AbsoluteFolder(const std::string& folder) {
@@ -83,23 +104,34 @@ bool HasDriveLetter(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> ResolveDosName(FileSystem& files, const DosNameRequest& request) {
+int ResolveDosName(FileSystem& files, const DosNameRequest& request, std::string& path) {
   const std::string& name = request.name;
-  if (name.empty()) return std::nullopt;
-  // Drive names come from PCBoard's files and are only ever read.
+  if (name.empty()) return kBadFileName;
+  // Drive names come from PCBoard's files and are only ever read. The first
+  // folder upwards that holds the rest wins; when none does, a folder that
+  // could not be looked into is reported rather than "not found".
   if (HasDriveLetter(name)) {
     std::vector<std::string> rest = SplitParts(name.substr(2));
     std::string folder = AbsoluteFolder(request.driveSearchStart);
+    int firstRefusal = err::kNone;
     for (;;) {
-      auto found = ResolveFrom(files, folder, rest, false);
-      if (found) return found;
-      if (folder == "/" || folder.empty()) return std::nullopt;
+      int error = ResolveFrom(files, folder, rest, false, path);
+      if (error == err::kNone) return error;
+      if (error != err::kFileNotFound && error != err::kPathNotFound && !firstRefusal)
+        firstRefusal = error;
+      if (folder == "/" || folder.empty()) return firstRefusal ? firstRefusal : err::kFileNotFound;
       auto slash = folder.rfind('/');
       folder = slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
     }
   }
   bool absolute = name[0] == '/' || name[0] == '\\';
-  return ResolveFrom(files, absolute ? "/" : "", SplitParts(name), request.forWriting);
+  return ResolveFrom(files, absolute ? "/" : "", SplitParts(name), request.forWriting, path);
+}
+
+std::optional<std::string> ResolveDosName(FileSystem& files, const DosNameRequest& request) {
+  std::string path;
+  if (ResolveDosName(files, request, path) != err::kNone) return std::nullopt;
+  return path;
 }
 
 }  // namespace platform

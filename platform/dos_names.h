@@ -17,6 +17,13 @@ struct DosNameRequest {
   bool forWriting = false;       // the last part may be new
 };
 
+// 0 with the host path, or why the name cannot be resolved: 53 when it does
+// not exist, 76 when a folder of it does not, and the error of a folder
+// that exists but may not be searched or read (70), so that such a name is
+// never taken for a missing one. An empty name gives 64.
+int ResolveDosName(FileSystem& files, const DosNameRequest& request, std::string& path);
+
+// The same without the reason: empty when the name cannot be resolved.
 std::optional<std::string> ResolveDosName(FileSystem& files, const DosNameRequest& request);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,25 +50,94 @@ class OutputStream {
   virtual int Commit() = 0;
 };
 
+// What stands at a name, a symbolic link at its end not followed.
+enum class FileKind { kMissing, kRegular, kDirectory, kSymbolicLink, kOther };
+
 // The operating system's files, behind one seam so that tests can inject
 // faults. Paths here are host paths, already resolved.
+//
+// Only a name that does not exist is missing (53): a file or folder that
+// exists but may not be read, or a folder on the way that may not be
+// searched, gives its own error number (70, 75, 57), so that nothing the
+// program cannot read is ever taken for absent and then replaced.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) = 0;
   // Writes a temporary file in the same folder, renamed over `path` on Commit.
+  // A file replaced so keeps its permission bits (and its owner and group
+  // where the process may set them); one that its owner may not write, or
+  // this process may not write, is not replaced (70).
   virtual int WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) = 0;
-  // Appends directly; Commit only flushes.
+  // Appends directly; Commit only flushes. Only to a regular file, and never
+  // through a symbolic link (a link or anything else in its place gives 75):
+  // a link in a folder others may write must not make this process append
+  // to a file it points at. A missing file is created.
   virtual int OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) = 0;
   virtual int Remove(const std::string& path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual std::vector<std::string> ListNames(const std::string& directory) = 0;
+  // What stands at `path`: 0 and its kind (kMissing only when it does not
+  // exist), or the error number that says why it cannot be told.
+  virtual int Inspect(const std::string& path, FileKind& kind) {
+    kind = IsDirectory(path) ? FileKind::kDirectory : Exists(path) ? FileKind::kRegular : FileKind::kMissing;
+    return err::kNone;
+  }
+  // The names in a folder, or the error number when it cannot be read.
+  virtual int ReadFolder(const std::string& directory, std::vector<std::string>& names) {
+    names = ListNames(directory);
+    return err::kNone;
+  }
+  // Removes the temporary files that WriteNew left in `directory` for
+  // processes that have ended (killed part way); returns how many.
+  virtual int RemoveStaleTemporaries(const std::string& directory) {
+    (void)directory;
+    return 0;
+  }
+  // The current directory as a host path, for messages.
+  virtual std::string CurrentFolder() { return "."; }
   // Makes `path` the current directory (the data folder).
   virtual int ChangeDirectory(const std::string& path) {
     (void)path;
     return err::kPathNotFound;
+  }
+
+  // For reading a caller log from where an earlier run stopped counting:
+  // bytes `offset` up to `end` only (end of file when `end` is smaller).
+  // The defaults read through OpenInput, so a wrapper sees every read.
+  virtual int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                             std::unique_ptr<InputStream>& stream);
+  // Up to `size` bytes from `offset` (fewer at the end of the file).
+  virtual int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes);
+  virtual int SizeOf(const std::string& path, std::uint64_t& size);
+  // The path from the root, for naming a file the same way from any folder.
+  virtual std::string AbsolutePath(const std::string& path) { return path; }
+
+  // Like WriteNew, but the content and the name are on the disk (the file
+  // and its folder synced) once Commit returns, so a power cut after that
+  // leaves the new file. `path` is to take the place of `modeOf` (when
+  // given): it gets that file's owner, group and permission bits as
+  // WriteNew keeps them, and a `modeOf` that may not be replaced (70) is
+  // refused here as WriteNew refuses it.
+  virtual int WriteNewDurable(const std::string& path, const std::string& modeOf,
+                              std::unique_ptr<OutputStream>& stream) {
+    (void)modeOf;
+    return WriteNew(path, stream);
+  }
+  // Puts a file written earlier on the disk, with the owner, group and
+  // permission bits of `modeOf` when that file exists (a file about to
+  // replace it); a `modeOf` that may not be replaced is refused (70).
+  virtual int SyncFile(const std::string& path, const std::string& modeOf) {
+    (void)path;
+    (void)modeOf;
+    return err::kNone;
+  }
+  // Makes the names in `folder` (renamings, deletions) survive a power cut.
+  virtual int SyncFolder(const std::string& folder) {
+    (void)folder;
+    return err::kNone;
   }
   // While on, the program declares itself the only writer of the files it
   // writes anew (a statistics run, which rewrites a statistics file at the
@@ -88,7 +158,19 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
   std::vector<std::string> ListNames(const std::string& directory) override;
+  int Inspect(const std::string& path, FileKind& kind) override;
+  int ReadFolder(const std::string& directory, std::vector<std::string>& names) override;
+  int RemoveStaleTemporaries(const std::string& directory) override;
   int ChangeDirectory(const std::string& path) override;
+  std::string CurrentFolder() override;
+  int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                     std::unique_ptr<InputStream>& stream) override;
+  int SizeOf(const std::string& path, std::uint64_t& size) override;
+  std::string AbsolutePath(const std::string& path) override;
+  int WriteNewDurable(const std::string& path, const std::string& modeOf,
+                      std::unique_ptr<OutputStream>& stream) override;
+  int SyncFile(const std::string& path, const std::string& modeOf) override;
+  int SyncFolder(const std::string& folder) override;
   void KeepWrittenFiles(bool keep) override;
 
   PosixFileSystem();

@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/signals.h"
@@ -131,13 +134,18 @@ class AppendOutput : public BufferedOutput {
   int Commit() override { return CloseFile(); }
 };
 
+int SyncFolderOf(const std::string& path);
+
+void KeepOwnerAndMode(int fd, const struct stat& old);
+
 class ReplacingOutput : public BufferedOutput {
  public:
   // With `written` keeping files, the complete content is kept too once it
   // is in place.
-  ReplacingOutput(int fd, std::string temporary, std::string target, std::shared_ptr<WrittenFiles> written)
+  ReplacingOutput(int fd, std::string temporary, std::string target, std::shared_ptr<WrittenFiles> written,
+                  bool durable = false)
       : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)),
-        written_(written && written->Keeping() ? std::move(written) : nullptr) {}
+        written_(written && written->Keeping() ? std::move(written) : nullptr), durable_(durable) {}
   ~ReplacingOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
@@ -149,9 +157,15 @@ class ReplacingOutput : public BufferedOutput {
     if (written_ && kept_.size() <= WrittenFiles::kMaxFileBytes) kept_.append(data, size);
     return BufferedOutput::Write(data, size);
   }
+  void MakeDurable() { durable_ = true; }
+  // The owner, group and permission bits of the file this one replaces.
+  void TakeOwnerAndMode(const struct stat& old) { KeepOwnerAndMode(fd_, old); }
   int Finish() override {
     if (!finished_) {
-      finishResult_ = CloseFile();
+      finishResult_ = FlushPending();
+      if (durable_ && finishResult_ == err::kNone && fsync(fd_) != 0) finishResult_ = ErrorNumberFromErrno(errno);
+      int closed = CloseFile();
+      if (finishResult_ == err::kNone) finishResult_ = closed;
       finished_ = true;
     }
     return finishResult_;
@@ -160,6 +174,7 @@ class ReplacingOutput : public BufferedOutput {
     int result = Finish();
     if (result == err::kNone && rename(temporary_.c_str(), target_.c_str()) != 0)
       result = ErrorNumberFromErrno(errno);
+    if (result == err::kNone && durable_) result = SyncFolderOf(target_);
     if (result != err::kNone) {
       unlink(temporary_.c_str());
     }
@@ -178,15 +193,102 @@ class ReplacingOutput : public BufferedOutput {
   std::string target_;
   std::shared_ptr<WrittenFiles> written_;
   std::string kept_;
+  bool durable_;
   bool committed_ = false;
   bool finished_ = false;
   int finishResult_ = err::kNone;
 };
 
+// The replacement takes the place of the old file in every respect the
+// process may set: owner and group first (which may clear set-ID bits),
+// then the permission bits. Only root may give a file away; without that
+// right the group alone is kept where this user belongs to it, and the
+// file stays this user's otherwise.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM) {
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not a member of the old group: the new file keeps this user's.
+    }
+  }
+  fchmod(fd, old.st_mode & 0777);
+}
+
+// Temporary names are ".<name>.<pid>-<attempt>.tmp"; the process id of one
+// that belongs to one of the program's own files (PELTRANO.*), or 0.
+long TemporaryOwner(const std::string& entry) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (entry.size() < 2 || entry[0] != '.' || entry.size() <= kSuffix.size() ||
+      entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+    return 0;
+  std::string stem = entry.substr(1, entry.size() - 1 - kSuffix.size());
+  auto dot = stem.rfind('.');
+  if (dot == std::string::npos) return 0;
+  std::string target = stem.substr(0, dot);
+  std::string numbers = stem.substr(dot + 1);
+  constexpr std::string_view kProgramPrefix = "PELTRANO.";
+  if (target.size() <= kProgramPrefix.size()) return 0;
+  for (std::size_t i = 0; i < kProgramPrefix.size(); ++i) {
+    char c = target[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != kProgramPrefix[i]) return 0;
+  }
+  auto dash = numbers.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == numbers.size() || dash > 9) return 0;
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return 0;
+  return std::stol(numbers.substr(0, dash));
+}
+
 std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return {};
   return path.substr(0, slash + 1);
+}
+
+int SyncFolderOf(const std::string& path) {
+  std::string folder = FolderOf(path);
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
+  close(fd);
+  return result;
+}
+
+// A read of the bytes `offset` up to `end` of an open file.
+class PosixRangeInput : public InputStream {
+ public:
+  PosixRangeInput(int fd, std::uint64_t offset, std::uint64_t end) : fd_(fd), at_(offset), end_(end) {}
+  ~PosixRangeInput() override { close(fd_); }
+  int Read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (at_ >= end_) return err::kNone;
+    if (end_ - at_ < size) size = static_cast<std::size_t>(end_ - at_);
+    for (;;) {
+      ssize_t n = pread(fd_, buffer, size, static_cast<off_t>(at_));
+      if (n >= 0) {
+        got = static_cast<std::size_t>(n);
+        at_ += got;
+        return err::kNone;
+      }
+      if (errno != EINTR || PendingSignal()) return errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
+    }
+  }
+
+ private:
+  int fd_;
+  std::uint64_t at_;
+  std::uint64_t end_;
+};
+
+int OpenRegularFile(const std::string& path, int& fd) {
+  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return err::kPathFileAccess;
+  }
+  return err::kNone;
 }
 
 }  // namespace
@@ -212,16 +314,37 @@ int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStr
   return err::kNone;
 }
 
+// What a file written anew will replace: 0 with `replacing` set when a
+// regular file is there (its status in `old`), or why it may not be
+// replaced. A file its owner made read-only, or one this process may not
+// write, is refused as DOS refused a read-only file, although the folder
+// would let the rename replace it. (Root may write any file, hence the
+// mode test.)
+int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) {
+  replacing = false;
+  if (stat(path.c_str(), &old) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
+  if (S_ISDIR(old.st_mode)) return err::kPathFileAccess;
+  if (!S_ISREG(old.st_mode)) return err::kNone;
+  if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
+  replacing = true;
+  return err::kNone;
+}
+
 int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
-  if (IsDirectory(path)) return err::kPathFileAccess;
+  struct stat old {};
+  bool keepMode = false;
+  if (int error = ReplaceableFile(path, old, keepMode)) return error;
   // The process number is asked once: every statistics file save names a
   // temporary file with it.
   static const std::string process = std::to_string(getpid());
   std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = base + process + "-" + std::to_string(attempt) + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // The replacement is private until it has the old file's owner and mode.
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0644);
     if (fd >= 0) {
+      if (keepMode) KeepOwnerAndMode(fd, old);
       stream = std::make_unique<ReplacingOutput>(fd, temporary, path, written_);
       return err::kNone;
     }
@@ -230,10 +353,78 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
   return err::kPathFileAccess;
 }
 
+int PosixFileSystem::WriteNewDurable(const std::string& path, const std::string& modeOf,
+                                     std::unique_ptr<OutputStream>& stream) {
+  // `path` is to take the place of `modeOf` later: that file's rules hold.
+  struct stat old {};
+  bool keepOld = false;
+  if (!modeOf.empty())
+    if (int error = ReplaceableFile(modeOf, old, keepOld)) return error;
+  std::unique_ptr<OutputStream> plain;
+  if (int error = WriteNew(path, plain)) return error;
+  // Reopened as a durable output over the same temporary file.
+  auto* replacing = static_cast<ReplacingOutput*>(plain.get());
+  replacing->MakeDurable();
+  if (keepOld) replacing->TakeOwnerAndMode(old);
+  stream = std::move(plain);
+  return err::kNone;
+}
+
+int PosixFileSystem::OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
+                                    std::unique_ptr<InputStream>& stream) {
+  int fd = -1;
+  if (int error = OpenRegularFile(path, fd)) return error;
+  stream = std::make_unique<PosixRangeInput>(fd, offset, end > offset ? end : offset);
+  return err::kNone;
+}
+
+int PosixFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return ErrorNumberFromErrno(errno);
+  // A pipe or a device has no size to count up to.
+  if (!S_ISREG(info.st_mode)) return err::kPathFileAccess;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return err::kNone;
+}
+
+std::string PosixFileSystem::AbsolutePath(const std::string& path) {
+  std::error_code failure;
+  auto absolute = std::filesystem::absolute(path, failure);
+  if (failure) return path;
+  return absolute.lexically_normal().string();
+}
+
+int PosixFileSystem::SyncFile(const std::string& path, const std::string& modeOf) {
+  struct stat old {};
+  bool keepOld = false;
+  if (!modeOf.empty())
+    if (int error = ReplaceableFile(modeOf, old, keepOld)) return error;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  if (keepOld) KeepOwnerAndMode(fd, old);
+  int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
+  close(fd);
+  return result;
+}
+
+int PosixFileSystem::SyncFolder(const std::string& folder) {
+  return SyncFolderOf(folder.empty() || folder.back() == '/' ? folder : folder + "/");
+}
+
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   written_->Forget(path);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
+  // O_NOFOLLOW: a link at the name fails (ELOOP), so neither the file it
+  // points at nor the target of a dangling one is ever written. O_NONBLOCK
+  // keeps a FIFO put in its place from holding the open; fstat then
+  // refuses anything that is not a regular file.
+  int fd = open(path.c_str(),
+                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
+  if (fd < 0) return errno == ELOOP ? err::kPathFileAccess : ErrorNumberFromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return err::kPathFileAccess;
+  }
   stream = std::make_unique<AppendOutput>(fd);
   return err::kNone;
 }
@@ -264,14 +455,63 @@ bool PosixFileSystem::IsDirectory(const std::string& path) {
 
 std::vector<std::string> PosixFileSystem::ListNames(const std::string& directory) {
   std::vector<std::string> names;
+  ReadFolder(directory, names);
+  return names;
+}
+
+int PosixFileSystem::ReadFolder(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return names;
+  if (!dir) return ErrorNumberFromErrno(errno);
+  errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
+    errno = 0;
   }
+  int error = errno;
   closedir(dir);
-  return names;
+  return ErrorNumberFromErrno(error);
+}
+
+int PosixFileSystem::Inspect(const std::string& path, FileKind& kind) {
+  if (written_->Knows(path)) {
+    kind = FileKind::kRegular;
+    return err::kNone;
+  }
+  struct stat info {};
+  kind = FileKind::kMissing;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
+  if (S_ISREG(info.st_mode)) kind = FileKind::kRegular;
+  else if (S_ISDIR(info.st_mode)) kind = FileKind::kDirectory;
+  else if (S_ISLNK(info.st_mode)) kind = FileKind::kSymbolicLink;
+  else kind = FileKind::kOther;
+  return err::kNone;
+}
+
+int PosixFileSystem::RemoveStaleTemporaries(const std::string& directory) {
+  std::vector<std::string> names;
+  if (ReadFolder(directory, names) != err::kNone) return 0;
+  std::string folder = directory.empty() ? "" : directory + "/";
+  int removed = 0;
+  for (const std::string& name : names) {
+    long owner = TemporaryOwner(name);
+    if (owner <= 0) continue;
+    // A live process (kill answers, or EPERM: someone else's) may still be
+    // writing its file. None of this process's own is open yet at start.
+    bool gone = owner == static_cast<long>(getpid()) ||
+                (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH);
+    if (!gone) continue;
+    FileKind kind;
+    if (Inspect(folder + name, kind) != err::kNone || kind != FileKind::kRegular) continue;
+    if (unlink((folder + name).c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+std::string PosixFileSystem::CurrentFolder() {
+  char folder[4096];
+  return getcwd(folder, sizeof folder) ? folder : ".";
 }
 
 int PosixFileSystem::ChangeDirectory(const std::string& path) {

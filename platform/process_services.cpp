@@ -121,6 +121,22 @@ void StandardStreams::Out(const std::string& text) {
   std::fflush(stdout);
 }
 
+int StandardStreams::Export(const std::string& bytes) {
+  // A reader that has gone away (`| head`) is a failed write to report,
+  // not SIGPIPE ending the program without a word.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  std::clearerr(stdout);
+  errno = 0;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  bool flushed = std::fflush(stdout) == 0;
+  int error = errno;
+  sigaction(SIGPIPE, &previous, nullptr);
+  if (written && flushed) return err::kNone;
+  return error != 0 ? ErrorNumberFromErrno(error) : err::kDeviceIO;
+}
+
 void StandardStreams::Err(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);

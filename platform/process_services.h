@@ -29,6 +29,7 @@ class StandardStreams : public TextOutput {
  public:
   void Out(const std::string& text) override;
   void Err(const std::string& text) override;
+  int Export(const std::string& bytes) override;
 };
 
 }  // namespace platform

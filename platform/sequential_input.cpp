@@ -4,6 +4,7 @@ namespace platform {
 
 bool SequentialInput::Fill() {
   if (physicalEnd_ || failure_) return false;
+  bufferStart_ += filled_;
   std::size_t got = 0;
   int result = stream_->Read(buffer_.get(), kBufferSize, got);
   position_ = 0;
@@ -42,6 +43,32 @@ void SequentialInput::SkipRestOfLine() {
     }
     Advance();
   }
+}
+
+int SequentialInput::ReadRest(std::string& rest, int& lines) {
+  rest.clear();
+  lines = 0;
+  for (;;) {
+    std::string line;
+    int next = Peek();
+    if (next < 0 || next == 26) break;
+    for (; next >= 0 && next != '\r' && next != '\n'; next = Peek()) {
+      line += static_cast<char>(next);
+      Advance();
+    }
+    if (next >= 0) {
+      line += static_cast<char>(next);
+      Advance();
+      if (next == '\r')
+        for (next = Peek(); next == '\n'; next = Peek()) {
+          line += '\n';
+          Advance();
+        }
+    }
+    rest += line;
+    ++lines;
+  }
+  return failure_;
 }
 
 int SequentialInput::ReadLine(std::string& line) {

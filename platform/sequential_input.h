@@ -126,6 +126,8 @@ class SequentialInput {
   int ReadItem(std::string& item);
 
   int Failure() const { return failure_; }
+  // Bytes of the stream taken so far: where the next line or item begins.
+  std::uint64_t Offset() const { return bufferStart_ + position_; }
 
   // Whether the last item read ended its line: its CR or LF was consumed,
   // or the file ends right after it (not after its comma). Lets a reader of pair files keep one
@@ -133,6 +135,11 @@ class SequentialInput {
   bool ItemEndedLine() const { return itemEndedLine_; }
   // Passes over the rest of the current line and its line end.
   void SkipRestOfLine();
+  // From the start of a line: every line up to the end of the file (no byte
+  // left, or Ctrl-Z where a line begins, as AtEnd tells before each entry),
+  // bytes and line ends exactly as they are, and how many lines they are.
+  // 0 or the error number of a failed read.
+  int ReadRest(std::string& rest, int& lines);
 
  private:
   int Peek() {
@@ -181,6 +188,7 @@ class SequentialInput {
   std::string scratch_;
   std::string viewed_;
   std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  std::uint64_t bufferStart_ = 0;  // offset of the buffer's first byte
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   // The line-end candidate bits of the buffer's bytes from blockStart_ on; a start

@@ -14,6 +14,7 @@
 #include "platform/curses_wide.h"
 #include "platform/host.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminal_type.h"
 
 namespace platform {
 namespace {
@@ -48,12 +49,17 @@ bool Capability(const char* name) {
 
 }  // namespace
 
+std::string TerminalDisplay::TerminalProblem() const { return TerminalTypeProblem(); }
+
 TerminalDisplay::~TerminalDisplay() {
   if (active_ && !suspended_) LeaveFullScreen();
 }
 
 bool TerminalDisplay::Start() {
   started_ = true;
+  // A terminal that cannot be driven is left alone: escape sequences would
+  // only garble it.
+  if (!TerminalProblem().empty()) return false;
   UseUtf8Locale();
   if (!newterm(nullptr, stdout, stdin)) return false;
   fullScreenOn = true;

@@ -26,6 +26,7 @@ class TerminalDisplay : public Display {
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
   bool Interactive() const override { return true; }
+  std::string TerminalProblem() const override;
   void Changed() override;
   void Flush() override;
   void Shutdown() override;
@@ -34,6 +35,8 @@ class TerminalDisplay : public Display {
 
   // For the key source: full-screen mode is on and keys can be read.
   bool Active() const { return active_; }
+  // The "too small" message is showing instead of the screen.
+  bool TooSmall() const { return tooSmall_; }
   // The terminal changed its size: draw everything anew.
   void Resized();
 

@@ -132,7 +132,7 @@ void TerminalKeys::TakeEscape() {
   }
 }
 
-void TerminalKeys::Poll(int milliseconds) {
+void TerminalKeys::TakeInput(int milliseconds) {
   wint_t c = 0;
   wtimeout(stdscr, milliseconds);
   int kind = wget_wch(stdscr, &c);
@@ -150,6 +150,14 @@ void TerminalKeys::Poll(int milliseconds) {
     return;
   }
   if (std::optional<Key> key = DosKeyForCharacter(c)) keys_.push_back(*key);
+}
+
+void TerminalKeys::Poll(int milliseconds) {
+  // Keys typed while the terminal is too small to show the screen were
+  // typed blind: they are read and dropped, not acted on later.
+  std::size_t before = keys_.size();
+  TakeInput(milliseconds);
+  if (display_.TooSmall()) keys_.resize(before);
 }
 
 bool TerminalKeys::KeyWaiting() {

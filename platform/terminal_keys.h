@@ -20,8 +20,9 @@ class TerminalKeys : public KeySource {
 
  private:
   // Reads what the terminal has within `milliseconds` (-1: none waiting)
-  // and queues the keys it stands for.
+  // and queues the keys it stands for, unless the screen is not showing.
   void Poll(int milliseconds);
+  void TakeInput(int milliseconds);
   void TakeEscape();
   void TakeSequence();
 

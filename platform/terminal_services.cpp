@@ -26,6 +26,7 @@ class TerminalTextOutput : public TextOutput {
  public:
   void Out(const std::string& text) override { streams_.Out(Cp437TextToUtf8(text)); }
   void Err(const std::string& text) override { streams_.Err(Cp437TextToUtf8(text)); }
+  int Export(const std::string& bytes) override { return streams_.Export(bytes); }
 
  private:
   StandardStreams streams_;

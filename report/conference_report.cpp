@@ -4,10 +4,11 @@
 
 namespace report {
 
-std::string ConferenceReportBody(const store::ConferenceTable& globalConf) {
-  return ConferenceLines(globalConf) + Line(" ") +
-         Line("      A total of" + core::PrintedNumber(globalConf.size()) + "conferences are active") +
-         Line("      Total messages left in all conferences:" + core::PrintedNumber(TotalCount(globalConf))) +
+std::string ConferenceReportBody(const ReportNumbers& numbers) {
+  return ConferenceLines(numbers.conferences) + Line(" ") +
+         Line("      A total of" + core::PrintedNumber(static_cast<core::Number>(numbers.conferences.size())) +
+              "conferences are active") +
+         Line("      Total messages left in all conferences:" + core::PrintedNumber(numbers.total)) +
          BlankLines(3) + kFormFeedLine;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 #include <string>
 
-#include "store/conference_table.h"
+#include "report/report_numbers.h"
 
 namespace report {
 
 inline constexpr const char* kConferenceReportTitle = "Peltrano v1.0 Conf Report";
 
 // The conference report after its header: a "Messages left" line per
-// conference of GlobalConf in the table's order (the caller sorts it), the
-// number of conferences and the grand total, then the form-feed line.
-std::string ConferenceReportBody(const store::ConferenceTable& globalConf);
+// conference in the order of the numbers, the number of conferences and
+// the grand total, then the form-feed line.
+std::string ConferenceReportBody(const ReportNumbers& numbers);
 
 }  // namespace report

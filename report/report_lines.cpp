@@ -19,16 +19,11 @@ std::string MessagesLine(core::Number count, const std::string& label) {
   return "      Messages left: " + FourPlaceNumber(count) + "    Conf: " + label;
 }
 
-std::string ConferenceLines(const store::ConferenceTable& table) {
+std::string ConferenceLines(const std::vector<ConferenceMessages>& conferences) {
   std::string lines;
-  for (const store::Conference& entry : table) lines += Line(MessagesLine(entry.count, entry.label));
+  for (const ConferenceMessages& conference : conferences)
+    lines += Line(MessagesLine(conference.messages, conference.label));
   return lines;
-}
-
-core::Number TotalCount(const store::ConferenceTable& table) {
-  core::Number total = 0;
-  for (const store::Conference& entry : table) total += entry.count;
-  return total;
 }
 
 std::string ReportHeader(const std::string& title, const ReportPeriod& period) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
 #include "core/text.h"
-#include "store/conference_table.h"
+#include "report/report_numbers.h"
 
 // The pieces both reports are made of, as text with CR LF line ends.
 namespace report {
@@ -15,16 +17,8 @@ std::string FourPlaceNumber(core::Number value);
 // and the label (which so starts in column 36).
 std::string MessagesLine(core::Number count, const std::string& label);
 
-// One "Messages left" line per entry, in the table's order.
-std::string ConferenceLines(const store::ConferenceTable& table);
-core::Number TotalCount(const store::ConferenceTable& table);
-
-// What the header of a report shows.
-struct ReportPeriod {
-  std::string startDate;
-  std::string today;
-  core::Number elapsedDays = 0;
-};
+// One "Messages left" line per conference, in the order given.
+std::string ConferenceLines(const std::vector<ConferenceMessages>& conferences);
 
 // The seven header lines of both reports, under the given title.
 std::string ReportHeader(const std::string& title, const ReportPeriod& period);

@@ -4,10 +4,12 @@
 
 namespace report {
 
-std::string UserBlock(int position, const std::string& name, const store::ConferenceTable& confs) {
-  return Line(core::PrintedNumber(position) + ")  " + name) + Line(" ") + ConferenceLines(confs) + Line(" ") +
-         Line("      User is active in" + core::PrintedNumber(confs.size()) + "conferences.") +
-         Line("      Total messages left:" + core::PrintedNumber(TotalCount(confs))) + BlankLines(3);
+std::string UserBlock(const UserMessages& user) {
+  return Line(core::PrintedNumber(user.position) + ")  " + user.name) + Line(" ") +
+         ConferenceLines(user.conferences) + Line(" ") +
+         Line("      User is active in" + core::PrintedNumber(static_cast<core::Number>(user.conferences.size())) +
+              "conferences.") +
+         Line("      Total messages left:" + core::PrintedNumber(user.total)) + BlankLines(3);
 }
 
 }  // namespace report

@@ -9,6 +9,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build   # compiler and build
   libncurses-dev          # ncursesw: the terminal screen and keys
+  zlib1g-dev              # CRC-32 of the caller log's counted part (/I)
 )
 test_packages=(
   libgtest-dev            # GoogleTest: unit and in-process tests
@@ -18,6 +19,7 @@ test_packages=(
   clang libclang-rt-dev   # libFuzzer targets and sanitizer runs
   lintian                 # the Debian package is checked
   systemd                 # systemd-analyze verify checks the units
+  chromium fonts-dejavu-core  # the HTML report in a real browser, headless; a font for its screenshots
 )
 bench_packages=(
   mawk time tmux          # the benchmark's awk, peak memory, terminal run

@@ -19,6 +19,7 @@ struct ScanPlace {
   ScanStatus& status;
   std::string& name;
   int nameColumn;
+  std::string& openedBy;  // the caller whose monitored call was opened last
 };
 
 void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
@@ -48,6 +49,7 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
       if (!run.Users.MayHold(columns)) return;
       core::UpperCaseInto(columns, at.name);
       BeginCall(run, at.name);
+      if (run.User.UserFileOpen) at.openedBy = at.name;
       return;
     }
   }
@@ -55,11 +57,19 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
 
 }  // namespace
 
-void ScanCallerLog(store::RunData& run, core::InputFile& callerLog) {
+std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
+                                         const std::optional<std::string>& callGoingOn) {
   platform::Display& display = platform::TheHost().display();
   ScanStatus status;
   std::string name;
-  ScanPlace at{status, name, NameColumn(run.AltLogLayout)};
+  // A call open at the end was opened by the last caller line that opened
+  // one (no caller line after it opened none, or the call would be closed).
+  std::string openedBy;
+  ScanPlace at{status, name, NameColumn(run.AltLogLayout), openedBy};
+  if (callGoingOn) {
+    BeginCall(run, *callGoingOn);
+    openedBy = *callGoingOn;
+  }
   // Nobody sees a headless run's screen: its display is not told of every
   // line.
   const bool seen = display.Interactive();
@@ -71,7 +81,10 @@ void ScanCallerLog(store::RunData& run, core::InputFile& callerLog) {
     ActOnLine(run, line, at);
     if (seen) display.Changed();
   }
+  std::optional<std::string> stillOpen;
+  if (run.User.UserFileOpen) stillOpen = openedBy;
   EndCall(run);
+  return stillOpen;
 }
 
 }  // namespace stats

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "core/files.h"
 #include "store/run_data.h"
 
@@ -6,7 +9,10 @@ namespace stats {
 
 // Reads the open caller log to its end, line by line, and drives the
 // statistics update; the call still open at the end is ended, so no
-// monitored call is open afterwards.
-void ScanCallerLog(store::RunData& run, core::InputFile& callerLog);
+// monitored call is open afterwards. A run with /I that reads on from where
+// an earlier one stopped names the caller whose monitored call was going on
+// there, and gets back the one whose call is going on at the end.
+std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
+                                         const std::optional<std::string>& callGoingOn = {});
 
 }  // namespace stats

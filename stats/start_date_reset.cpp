@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "core/data_folder_lock.h"
 #include "core/error_trap.h"
 #include "core/files.h"
 #include "core/interaction.h"
 #include "core/locations.h"
 #include "platform/host.h"
+#include "stats/lock_wait_display.h"
 #include "store/global_conf.h"
+#include "store/position_file.h"
 #include "store/start_date_file.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
@@ -16,7 +19,6 @@ namespace stats {
 namespace {
 
 constexpr int kRow = textui::kStatusRow;
-constexpr std::size_t kDateLength = 10;
 constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
 constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
 
@@ -28,25 +30,31 @@ std::string AskDate() {
   return reply.empty() ? platform::TheHost().clock().Today() : reply;
 }
 
-// Only the length of the first reply is checked; the second is taken as
-// typed.
+// The DOS program checked only the length of the first reply and took the
+// second as typed, so "2026-12-01" or "12-22-99" became the start date and
+// every report's day count went wrong. Each reply must be a real date in
+// the form MM-DD-YYYY (an empty one is today's); any other gets the
+// message and the prompt again.
 std::string NewStartDate(bool menuMode) {
   if (!menuMode) return platform::TheHost().clock().Today();
-  std::string date = AskDate();
-  if (date.size() == kDateLength) return date;
-  textui::ClearStatusLine();
-  core::Beep();
-  Console().Locate(kRow, 2);
-  Console().WriteLine(kTooShort);
-  core::PauseSeconds(2);
-  textui::ClearStatusLine();
-  return AskDate();
+  for (;;) {
+    std::string date = AskDate();
+    if (store::IsStartDate(date)) return date;
+    textui::ClearStatusLine();
+    core::Beep();
+    Console().Locate(kRow, 2);
+    Console().WriteLine(kTooShort);
+    core::PauseSeconds(2);
+    textui::ClearStatusLine();
+  }
 }
 
-// Tolerated: a user who never called has no statistics file, a first run
-// no PELTRANO.CNF.
+// A user who never called has no statistics file, a first run no
+// PELTRANO.CNF; a file that exists and cannot be deleted would carry its
+// counts into the new period, so that failure is raised.
 void DeleteTolerantly(const std::string& fileName) {
-  core::Tolerate(core::DeleteFile(fileName, core::loc::kResetDelete));
+  core::FileResult deleted = core::DeleteFile(fileName, core::loc::kResetDelete);
+  if (!core::IsMissing(deleted)) core::RaiseIfFailed(deleted);
 }
 
 }  // namespace
@@ -54,6 +62,8 @@ void DeleteTolerantly(const std::string& fileName) {
 void ResetStartDate(store::RunData& run) {
   textui::ClearStatusLine();
   run.Dat.StartDate = NewStartDate(run.MenuMode);
+  // The folder is locked once the date is typed, not while the sysop types.
+  core::DataFolderLock folderLock(LockWaitOnStatusLine());
 
   Console().Locate(kRow, 2);
   Console().Write("Writing new Date file ..");
@@ -64,6 +74,9 @@ void ResetStartDate(store::RunData& run) {
   Console().Write("Done!  Deleting user stats ..");
   for (int index = 0; index < run.Users.size(); ++index) DeleteTolerantly(run.Users.StatsFileName(index));
   DeleteTolerantly(store::kConfFile);
+  // What the runs with /I counted goes with the counts: the next one counts
+  // every caller log from its start, as a run without /I does.
+  if (core::ResolveForReading(store::kPositionFileName)) DeleteTolerantly(store::kPositionFileName);
   run.GlobalConf.Clear();
   Console().WriteLine("Done!");
 }

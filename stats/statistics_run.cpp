@@ -4,6 +4,7 @@
 #include "core/locations.h"
 #include "platform/host.h"
 #include "stats/caller_log_scan.h"
+#include "stats/incremental_run.h"
 #include "stats/report_run.h"
 #include "stats/run_screen.h"
 
@@ -38,6 +39,7 @@ class OnlyWriterOfItsFiles {
 
 core::RunOutcome RunStatistics(store::RunData& run) {
   OnlyWriterOfItsFiles onlyWriter(run.User);
+  if (run.Incremental) return RunIncrementalStatistics(run);
   DrawRunScreen(run);
   // PCBoard may hold the caller log locked: its opening is tolerant.
   core::InputFile callerLog;

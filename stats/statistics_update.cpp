@@ -5,10 +5,12 @@
 
 namespace stats {
 
-void OpenUserStats(store::UserStats& stats, const std::string& fileName) {
+void OpenUserStats(store::RunData& run, const std::string& fileName) {
+  store::UserStats& stats = run.User;
   if (stats.UserFileOpen) CloseUserStats(stats);
   ShowUserFileState("OPEN  ");
   store::LoadUserStats(stats, fileName);
+  run.NoteBeyondLimit(fileName, stats.UserConf.beyondCount(), stats.UserConf.capacity(), 3);
 }
 
 void CloseUserStats(store::UserStats& stats) {
@@ -23,7 +25,7 @@ void EndCall(store::RunData& run) {
 void BeginCall(store::RunData& run, const std::string& name) {
   int index = run.Users.Find(name);
   if (index < 0) return;
-  OpenUserStats(run.User, run.Users.StatsFileName(index));
+  OpenUserStats(run, run.Users.StatsFileName(index));
 }
 
 void CountMessage(store::RunData& run, const std::string& label) {

@@ -24,7 +24,7 @@ void CountMessage(store::RunData& run, const std::string& label);
 
 // The statistics file loaded as UserConf with "OPEN  " on the status line;
 // a table still loaded is saved first.
-void OpenUserStats(store::UserStats& stats, const std::string& fileName);
+void OpenUserStats(store::RunData& run, const std::string& fileName);
 // UserConf written back to its file, then "CLOSED" on the status line.
 void CloseUserStats(store::UserStats& stats);
 

@@ -14,7 +14,7 @@ void ConferenceTable::CountMessage(const std::string& label) {
   int index = Find(label);
   if (index >= 0) {
     Conference& entry = entries_[static_cast<std::size_t>(index)];
-    ++entry.count;
+    entry.count = core::SaturatingAdd(entry.count, 1);
     entry.countAsRead.reset();
     return;
   }
@@ -43,17 +43,32 @@ void ConferenceTable::SortByCount() {
   }
 }
 
-PairFileContent ConferenceTable::Load(const std::string& dosName, int location) {
-  entries_.clear();
-  PairFileContent content = ReadPairFile(dosName, location, capacity_);
+void ConferenceTable::OrderAs(const std::vector<std::string>& labels) {
+  std::vector<Conference> ordered;
+  std::vector<bool> taken(entries_.size(), false);
+  for (const std::string& label : labels) {
+    int index = Find(label);
+    if (index < 0 || taken[static_cast<std::size_t>(index)]) continue;
+    taken[static_cast<std::size_t>(index)] = true;
+    ordered.push_back(entries_[static_cast<std::size_t>(index)]);
+  }
+  for (std::size_t index = 0; index < entries_.size(); ++index)
+    if (!taken[index]) ordered.push_back(entries_[index]);
+  entries_ = std::move(ordered);
+}
+
+bool ConferenceTable::Load(const std::string& dosName, int location, int openLocation) {
+  Clear();
+  PairFileContent content = ReadPairFile(dosName, location, openLocation, capacity_);
   for (Pair& pair : content.entries) {
     core::Number count = core::CountValue(pair.second);
     std::optional<std::string> asRead;
     if (pair.second != core::CountText(count)) asRead = std::move(pair.second);
     entries_.push_back({std::move(pair.first), count, std::move(asRead)});
   }
-  content.entries.clear();
-  return content;
+  beyond_ = std::move(content.beyond);
+  beyondCount_ = content.beyondCount;
+  return !content.missing;
 }
 
 core::FileResult ConferenceTable::Save(const std::string& dosName, int location) const {
@@ -63,6 +78,7 @@ core::FileResult ConferenceTable::Save(const std::string& dosName, int location)
   lines.reserve(size);
   core::CountTextRoom room;
   for (const Conference& entry : entries_) AppendPairLine(lines, entry.label, entry.CountField(room));
+  lines += beyond_;
   core::OutputFile file;
   if (core::FileResult result = WritePairFile(file, dosName, location, lines); result.failed()) return result;
   return file.Close();

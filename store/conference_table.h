@@ -49,7 +49,14 @@ class ConferenceTable {
   void CountMessage(const std::string& label);
   // Appends an entry as it is (loading, tests); false when the table is full.
   bool Append(Conference entry);
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    beyond_.clear();
+    beyondCount_ = 0;
+  }
+  // Entries of the file beyond the table's capacity: not used, but written
+  // back by Save after the table's own, exactly as they were read.
+  int beyondCount() const { return beyondCount_; }
 
   // Larger count first: a Shell sort with halving gaps and a strict
   // comparison. Equal counts are never swapped with each other, and where
@@ -57,15 +64,23 @@ class ConferenceTable {
   // of ties depends on it.
   void SortByCount();
 
+  // The entries with these labels first, in this order, then the others in
+  // the order they stand (the order in which a run with /I first met them).
+  void OrderAs(const std::vector<std::string>& labels);
+
   // The table emptied, then filled from the pair file (label, count text)
-  // with as many entries as it has room for.
-  PairFileContent Load(const std::string& dosName, int location);
-  // The pair file written anew from the table, counts as count text.
+  // with as many entries as it has room for; the rest kept aside. False when
+  // the file does not exist; any other failure is raised (ReadPairFile).
+  bool Load(const std::string& dosName, int location, int openLocation);
+  // The pair file written anew from the table, counts as count text, then
+  // the entries beyond it.
   core::FileResult Save(const std::string& dosName, int location) const;
 
  private:
   std::vector<Conference> entries_;
   int capacity_ = 0;
+  std::string beyond_;
+  int beyondCount_ = 0;
 };
 
 }  // namespace store

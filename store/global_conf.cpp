@@ -6,13 +6,11 @@
 namespace store {
 
 void LoadGlobalConf(ConferenceTable& globalConf) {
-  PairFileContent content = globalConf.Load(kConfFile, core::loc::kConfRead);
-  if (content.opened.failed()) return;
-  core::RaiseIfFailed(content.read);
+  globalConf.Load(kConfFile, core::loc::kConfRead, core::loc::kConfOpen);
 }
 
-core::FileResult SaveGlobalConf(const ConferenceTable& globalConf) {
-  return globalConf.Save(kConfFile, core::loc::kConfWrite);
+core::FileResult SaveGlobalConf(const ConferenceTable& globalConf, const std::string& fileName) {
+  return globalConf.Save(fileName, core::loc::kConfWrite);
 }
 
 }  // namespace store

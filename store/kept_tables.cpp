@@ -7,10 +7,10 @@
 namespace store {
 namespace {
 
-// A field written quoted comes back whole: it holds no double quote and is
-// no longer than the reader takes in one field.
+// A field written quoted comes back whole: it holds no double quote and no
+// line end, and is no longer than the reader takes in one field.
 bool ReadsBackWhole(std::string_view field) {
-  return field.size() < platform::SequentialInput::kMaxLength && field.find('"') == std::string_view::npos;
+  return field.size() < platform::SequentialInput::kMaxLength && field.find_first_of("\"\r\n") == std::string_view::npos;
 }
 
 // A count written as its count text (a sign place and digits) always does.

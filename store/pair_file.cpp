@@ -2,18 +2,37 @@
 
 #include <algorithm>
 
+#include "core/error_trap.h"
+
 namespace store {
 
 bool FitsQuotedField(const std::string& text) { return text.find('"') == std::string::npos; }
 
+namespace {
+
+constexpr std::size_t kMaxField = platform::SequentialInput::kMaxLength;
+constexpr char kCtrlZ = 26;
+
+bool ReadsBackUnquoted(const std::string& text) {
+  return !text.empty() && text.find(',') == std::string::npos && text.front() != ' ' &&
+         text.front() != '"' && text.front() != kCtrlZ;
+}
+
+}  // namespace
+
+std::string StoredText(const std::string& text) {
+  std::string stored = text.substr(0, kMaxField);
+  std::replace(stored.begin(), stored.end(), '\r', ' ');
+  std::replace(stored.begin(), stored.end(), '\n', ' ');
+  if (!FitsQuotedField(stored) && !ReadsBackUnquoted(stored))
+    std::replace(stored.begin(), stored.end(), '"', '\'');
+  return stored;
+}
+
 std::string FieldText(const std::string& text) {
-  if (FitsQuotedField(text)) return '"' + text + '"';
-  bool readsBackUnquoted = text.find_first_of(",\r\n") == std::string::npos &&
-                           text.front() != ' ' && text.front() != '"';
-  if (readsBackUnquoted) return text;
-  std::string mended = text;
-  std::replace(mended.begin(), mended.end(), '"', '\'');
-  return '"' + mended + '"';
+  std::string stored = StoredText(text);
+  if (FitsQuotedField(stored)) return '"' + stored + '"';
+  return stored;
 }
 
 core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
@@ -27,19 +46,30 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
   return core::kFileOk;
 }
 
-PairFileContent ReadPairFile(const std::string& dosName, int location, int capacity) {
+PairFileContent ReadPairFile(const std::string& dosName, int location, int openLocation, int capacity) {
   PairFileContent content;
   core::InputFile file;
-  content.opened = file.Open(dosName, location);
-  if (content.opened.failed()) return content;
+  core::FileResult opened = file.Open(dosName, location);
+  if (core::IsMissing(opened)) {
+    content.missing = true;
+    return content;
+  }
+  if (opened.failed()) core::Raise({opened.errorNumber, openLocation});
   while (!file.AtEnd() && static_cast<int>(content.entries.size()) < capacity) {
     Pair pair;
-    content.read = ReadPair(file, pair, location);
-    if (content.read.failed()) break;
+    core::RaiseIfFailed(ReadPair(file, pair, location));
     content.entries.push_back(std::move(pair));
   }
+  if (!file.AtEnd()) core::RaiseIfFailed(file.ReadRest(content.beyond, content.beyondCount, location));
   file.Close();
   return content;
+}
+
+std::string BeyondLimitNote(const std::string& fileName, int entries, int capacity, int datLine) {
+  return "Peltrano: " + fileName + " holds " + std::to_string(entries) + " entries, more than the limit of " +
+         std::to_string(capacity) + " set on line " + std::to_string(datLine) +
+         " of PELTRANO.DAT; the " + std::to_string(entries - capacity) +
+         " beyond it are kept in the file unchanged but not used (raise the limit to use them).";
 }
 
 std::string PairLine(const std::string& first, const std::string& second) {
@@ -51,7 +81,9 @@ std::string PairLine(const std::string& first, const std::string& second) {
 namespace {
 
 void AppendField(std::string& lines, std::string_view text) {
-  if (text.find('"') != std::string_view::npos) {
+  // Most fields are stored as they are, quoted: no double quote, no line
+  // end, not too long.
+  if (text.size() > kMaxField || text.find_first_of("\"\r\n") != std::string_view::npos) {
     lines += FieldText(std::string(text));
     return;
   }

@@ -20,18 +20,27 @@ struct Pair {
 // On failure `pair` is left as it was.
 core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location);
 
-// What reading a whole pair file gave: the entries read completely, the
-// outcome of the opening (no entries when it failed) and that of the first
-// read that failed (the entries are those before it).
+// What reading a whole pair file gave: the entries that fit the table,
+// whether the file does not exist, and the lines beyond the table's
+// capacity, kept exactly as they are so that a save writes them back after
+// the table's own entries.
 struct PairFileContent {
   std::vector<Pair> entries;
-  core::FileResult opened;
-  core::FileResult read;
+  bool missing = false;
+  std::string beyond;
+  int beyondCount = 0;
 };
 
-// The one load routine of the pair tables: at most `capacity` entries; the
-// lines beyond stay unread, and the next save writes the table as it is.
-PairFileContent ReadPairFile(const std::string& dosName, int location, int capacity);
+// The one load routine of the pair tables: at most `capacity` entries, the
+// lines after them kept in `beyond`. A file that does not exist is simply
+// missing; every other failure is raised: one that exists but cannot be
+// opened with `openLocation`, a failed read with `location`, so that a
+// table is never taken for empty or short and then saved over the file.
+PairFileContent ReadPairFile(const std::string& dosName, int location, int openLocation, int capacity);
+
+// The note a run gives when a pair file holds more entries than its table:
+// which file, how many, and which line of PELTRANO.DAT sets the limit.
+std::string BeyondLimitNote(const std::string& fileName, int entries, int capacity, int datLine);
 
 // One entry as a line of the file: the two fields as FieldText writes them,
 // a comma between, then CR LF.
@@ -41,7 +50,8 @@ std::string PairLine(const std::string& first, const std::string& second);
 void AppendPairLine(std::string& lines, std::string_view first, std::string_view second);
 
 // The one save routine of the pair tables: `file` created anew under the
-// name with the lines given. The caller closes it, which puts it in place.
+// name with the lines given (the table's own, then those beyond it). The
+// caller closes it, which puts it in place.
 core::FileResult WritePairFile(core::OutputFile& file, const std::string& dosName, int location,
                                const std::string& lines);
 
@@ -49,11 +59,18 @@ core::FileResult WritePairFile(core::OutputFile& file, const std::string& dosNam
 // stored in one.
 bool FitsQuotedField(const std::string& text);
 
-// The field as written: quoted, unless it holds a double quote. Then it is
-// written unquoted when it reads back the same that way (no comma, CR or
-// LF, not beginning with a blank or a quote); otherwise quoted with its
-// double quotes turned into apostrophes, so that the line still reads as two
-// fields.
+// What a field can hold of a text, which is exactly what reads back: the
+// text itself when it fits, else a stand-in that never makes the reader
+// stop early or shift a line. At most 255 characters (the reader's limit);
+// CR and LF, which end a field, become blanks; a text holding a double quote
+// is kept whole when it reads back the same unquoted (no comma, not
+// beginning with a blank, a double quote or Ctrl-Z, which would be read as
+// the end of the file), otherwise its double quotes become apostrophes.
+// Storing the stored text again changes nothing.
+std::string StoredText(const std::string& text);
+
+// The field as written: StoredText quoted, or unquoted when it holds a
+// double quote.
 std::string FieldText(const std::string& text);
 
 }  // namespace store

@@ -1,13 +1,27 @@
 #pragma once
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "store/conference_table.h"
+#include "store/pair_file.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
 
 namespace store {
+
+// Where a statistics run writes its report besides PELTRANO.RPT, as asked
+// on the command line: file names, "-" for standard output.
+struct ExportTargets {
+  std::optional<std::string> json;
+  std::optional<std::string> csv;
+  std::optional<std::string> html;
+
+  bool AnyToStandardOutput() const { return json == "-" || csv == "-" || html == "-"; }
+};
 
 // Everything one run of the program knows: created by the entry point,
 // filled at start-up and passed down by reference to what needs it.
@@ -17,16 +31,31 @@ struct RunData {
   std::string CallerLogPath;  // item 30 of PCBOARD.DAT (and item 91 with the alternate layout)
   bool AltLogLayout = false;
   bool MenuMode = false;
+  bool Incremental = false;   // /I: count only what no earlier /I run counted
   StartDateFile Dat;  // StartDate and the three limits
   UserList Users;
   UserStats User;  // the loaded user's UserConf
   ConferenceTable GlobalConf;
   core::Number LogLineNumber = 0;  // the caller-log line being read; 0 before the scan
+  // Faults worth the sysop's attention that do not end the run, each said
+  // once at its end (on standard error, after the screen).
+  std::vector<std::string> Notes;
+
+  void NoteOnce(const std::string& note) {
+    if (std::find(Notes.begin(), Notes.end(), note) == Notes.end()) Notes.push_back(note);
+  }
+  // A file of more entries than its table holds: which, and the line of
+  // PELTRANO.DAT whose limit it exceeds (2 users, 3 a user's conferences,
+  // 4 all conferences).
+  void NoteBeyondLimit(const std::string& fileName, int beyondCount, int capacity, int datLine) {
+    if (beyondCount > 0) NoteOnce(BeyondLimitNote(fileName, capacity + beyondCount, capacity, datLine));
+  }
+  ExportTargets Exports;           // written after the report by every statistics run
 
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
     Users = UserList(UserList::CapacityFor(Dat.MaxUsers));
-    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, {}};
+    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, false, {}, {}};
     GlobalConf = ConferenceTable(Dat.MaxGlobalConfs);
   }
 };

@@ -52,6 +52,17 @@ double NumberPrefix(const std::string& text) {
 
 }  // namespace
 
+bool IsStartDate(const std::string& text) {
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return false;
+  for (int at : {0, 1, 3, 4, 6, 7, 8, 9})
+    if (text[static_cast<std::size_t>(at)] < '0' || text[static_cast<std::size_t>(at)] > '9') return false;
+  int month = std::stoi(text.substr(0, 2)), day = std::stoi(text.substr(3, 2)), year = std::stoi(text.substr(6, 4));
+  if (month < 1 || month > 12 || day < 1 || year < 1) return false;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 int LimitValue(const std::string& item, int location) {
   std::string text = item.substr(std::min(item.find_first_not_of(' '), item.size()));
   double value = std::nearbyint(NumberPrefix(text));
@@ -63,7 +74,11 @@ int LimitValue(const std::string& item, int location) {
 StartDateFile LoadOrCreateStartDateFile() {
   StartDateFile dat;
   core::InputFile file;
-  if (file.Open(kFileName, core::loc::kDatRead).failed()) {
+  core::FileResult opened = file.Open(kFileName, core::loc::kDatRead);
+  // Only a file that does not exist is created: one that cannot be read
+  // would otherwise be replaced by today's date and the default limits.
+  if (opened.failed() && !core::IsMissing(opened)) core::Raise({opened.errorNumber, core::loc::kDatOpen});
+  if (opened.failed()) {
     dat.StartDate = platform::TheHost().clock().Today();
     core::RaiseIfFailed(WriteStartDateFile(dat, core::loc::kDatCreate));
   } else {

@@ -25,6 +25,11 @@ StartDateFile LoadOrCreateStartDateFile();
 // Writes PELTRANO.DAT anew.
 core::FileResult WriteStartDateFile(const StartDateFile& dat, int location);
 
+// Whether `text` is a real date in the form MM-DD-YYYY: two-digit month
+// 01 to 12, two-digit day that exists in that month (29 February in leap
+// years only), four-digit year from 0001, hyphens between.
+bool IsStartDate(const std::string& text);
+
 // The value of a number item of PELTRANO.DAT as a table limit: a fraction
 // is rounded to the nearest whole number; a value below zero or beyond the
 // 16-bit range is raised.

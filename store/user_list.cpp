@@ -115,16 +115,17 @@ std::string UserList::StatsFileName(int index) const {
 bool UserList::Load() {
   entries_.clear();
   Changed();
-  PairFileContent content = ReadPairFile(kListFile, core::loc::kListRead, capacity_);
-  if (content.opened.failed()) return false;
-  core::RaiseIfFailed(content.read);
+  PairFileContent content = ReadPairFile(kListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
   for (Pair& pair : content.entries) entries_.push_back({std::move(pair.first), std::move(pair.second)});
-  return true;
+  beyond_ = std::move(content.beyond);
+  beyondCount_ = content.beyondCount;
+  return !content.missing;
 }
 
 core::FileResult UserList::WritePending(core::OutputFile& file) const {
   std::string lines;
   for (const UserEntry& entry : entries_) lines += PairLine(entry.name, entry.fileNumber);
+  lines += beyond_;
   if (core::FileResult result = WritePairFile(file, kListFile, core::loc::kListWrite, lines); result.failed())
     return result;
   return file.FinishWriting();
@@ -140,8 +141,10 @@ void BackUpUserList() {
 DeleteOutcome DeleteUserName(UserList& list, const std::string& name) {
   int index = list.Find(core::UpperCase(name));
   if (index < 0) return DeleteOutcome::kNotFound;
-  // Tolerated: a user who never called has no statistics file.
-  core::Tolerate(core::DeleteFile(list.StatsFileName(index), core::loc::kStatsDelete));
+  // A user who never called has no statistics file; one that exists and
+  // cannot be deleted would be inherited by the next name at this number.
+  core::FileResult deleted = core::DeleteFile(list.StatsFileName(index), core::loc::kStatsDelete);
+  if (!core::IsMissing(deleted)) core::RaiseIfFailed(deleted);
   list.Free(index);
   return DeleteOutcome::kDeleted;
 }

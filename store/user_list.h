@@ -74,9 +74,13 @@ class UserList {
   // PELTRANO.nnn in the current directory.
   std::string StatsFileName(int index) const;
 
-  // PELTRANO.LST into the list, emptied first: false when the file could not
-  // be opened (the list stays empty); a failed read is raised.
+  // PELTRANO.LST into the list, emptied first: false when the file does not
+  // exist (the list stays empty); one that cannot be opened or read is
+  // raised. Lines beyond the capacity are kept aside, unchanged.
   bool Load();
+  // Lines of PELTRANO.LST beyond the capacity: not monitored, but written
+  // back by WritePending after the list's own positions.
+  int beyondCount() const { return beyondCount_; }
   // The first stage of saving: the new PELTRANO.LST complete in its
   // temporary file (`file`), not yet in place. BackUpUserList follows, then
   // file.Close() puts the new list in place.
@@ -87,6 +91,8 @@ class UserList {
 
   std::vector<UserEntry> entries_;
   int capacity_ = 0;
+  std::string beyond_;
+  int beyondCount_ = 0;
   // Names hashed eight bytes at a time: cheap for the short names of a
   // list, and so the map hashes even when it holds few of them.
   struct NameHash {

@@ -148,7 +148,7 @@ TEST(DiskProcess, AReadOnlyFolderChangesNothingAndReportsOnStandardError) {
     if (result.exitStatus == 0) continue;  // nothing had to be written
     EXPECT_EQ(result.exitStatus, 1) << extra;
     EXPECT_NE(result.err.find("Peltrano Error 70 "), std::string::npos) << extra << result.err;
-    EXPECT_NE(result.out.find("Program Aborted; See PELTRANO.ERR for details."), std::string::npos);
+    EXPECT_NE(result.err.find("Program Aborted; See PELTRANO.ERR for details."), std::string::npos);
   }
 }
 

@@ -23,6 +23,9 @@ void ExpectEntry(const MenuSession& menu, int row, int i) {
   EXPECT_EQ(menu.host.AttrAt(row, 17), kViewAttr) << row;
 }
 
+// The bottom border with the closing title and nothing else in it.
+const std::string kClosedBottomBorder = "\xC0\xC4[ Return = Exit ]" + std::string(40, '\xC4') + "\xD9";
+
 TEST(ListView, FirstPageOfSixteenShowsFifteenAndThePagePrompt) {
   MenuSession menu(NumberedNames(16));
   menu.Choose(2);
@@ -52,8 +55,9 @@ TEST(ListView, PageTurnsOnAnyKeyButEsc) {
     EXPECT_EQ(menu.Text(3, 16, 34), "File #                Account Name") << scanOrKey;
     ExpectEntry(menu, 4, 16);
     for (int row = 5; row <= 18; ++row) EXPECT_EQ(menu.Text(row, 4, 58), std::string(58, ' ')) << row;
-    // The closing title over the left part of the page prompt.
-    EXPECT_EQ(menu.Text(19, 3, 45), "\xC0\xC4[ Return = Exit ] Next Page    [ESC] = Exit") << scanOrKey;
+    // The bottom border drawn afresh under the closing title: no piece of
+    // the page prompt beside it.
+    EXPECT_EQ(menu.Text(19, 3, 60), kClosedBottomBorder) << scanOrKey;
   }
 }
 
@@ -77,7 +81,7 @@ TEST(ListView, EscStopsTheListingAndOneMoreKeyClosesTheWindow) {
   stopped.Key(menutest::kEsc);
   ASSERT_EQ(stopped.Run(), kWaiting);
   ExpectEntry(stopped, 18, 15);  // the page stays
-  EXPECT_EQ(stopped.Text(19, 5, 17), "[ Return = Exit ]");
+  EXPECT_EQ(stopped.Text(19, 3, 60), kClosedBottomBorder);
   EXPECT_EQ(textui::Win().WinDepth, 2);
 
   MenuSession closed(NumberedNames(20));
@@ -169,18 +173,38 @@ TEST(ListPrint, ReadyPrinterPromptThenPrintingMessage) {
   EXPECT_EQ(cancelled.BarRow(), 7);
 }
 
-TEST(ListPrint, NoSpoolerEndsThroughTheErrorTrapWithTheTimeOutError) {
-  for (int error : {24, 57}) {
+// No spooler (24) or a refused job (57): the entry in PELTRANO.ERR, why on
+// the status line for three seconds, and back in the menu with the list as
+// it was, names placed but not yet saved included.
+TEST(ListPrint, AFailedPrintIsLoggedShownAndTheMenuGoesOn) {
+  struct Case {
+    int error;
+    const char* shown;
+  } cases[] = {{24, "Printing failed: device time-out (error 24); see PELTRANO.ERR"},
+               {57, "Printing failed: device I/O error (error 57); see PELTRANO.ERR"}};
+  for (const Case& c : cases) {
     MenuSession menu({"ALICE"});
-    menu.host.printer->result = error;
-    menu.Choose(3);
-    menu.Type("\r");
-    EXPECT_EQ(menu.Run(), 1);
-    EXPECT_EQ(menu.Text(23, 40, 26), "| Printing Peltrano.Lst ..");
+    auto* pauses = menu.WatchPauses();
+    menu.host.printer->result = c.error;
+    menu.Choose(1);
+    menu.Type("bob\rYYcarol\r");  // BOB placed; Esc at CAROL leaves BOB unsaved
+    menu.Key(menutest::kEsc);
+    menu.host.keys->Extended(menutest::kDown);
+    menu.host.keys->Extended(menutest::kDown);
+    menu.Type("\r\r");  // print, and a key at "Ready Printer"
+    EXPECT_EQ(menu.Run(), kWaiting) << c.error;
+    const auto* pause = pauses->With("Printing failed");
+    ASSERT_NE(pause, nullptr) << c.error;
+    EXPECT_EQ(pause->seconds, 3);
+    EXPECT_EQ(pause->statusLine.substr(1, std::string(c.shown).size()), c.shown);
     std::string log = menu.host.ReadFile("PELTRANO.ERR");
-    EXPECT_NE(log.find("Peltrano Error " + std::to_string(error) + " at Program Line 510 "), std::string::npos)
+    EXPECT_NE(log.find("Peltrano Error " + std::to_string(c.error) + " at Program Line 510 "), std::string::npos)
         << log;
+    EXPECT_EQ(menu.BarRow(), 7);  // back in the menu, on the print item
+    EXPECT_EQ(menu.run.Users.size(), 2);
+    EXPECT_EQ(menu.run.Users[1].name, "BOB");
     EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), menutest::ListFile({"ALICE"}));
+    EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
   }
 }
 

@@ -103,6 +103,27 @@ TEST(AddNames, NAtTheConfirmationAsksAgainAndExtendedKeysAreIgnored) {
   EXPECT_EQ(menu.run.Users.size(), 0);
 }
 
+// A list longer than the limit: "List full!" saves the list, and the
+// names beyond the limit are written back after it, as they were; the
+// backup holds the list as it was too. (The DOS program kept only the first
+// MaxUsers names, and the next save lost the rest from PELTRANO.BAK too.)
+TEST(AddNames, NamesBeyondTheLimitSurviveEverySave) {
+  std::vector<std::string> names = menutest::NumberedNames(25);
+  names[3] = "**";  // a free position within the limit
+  MenuSession menu(names, 20);
+  const std::string before = menu.host.ReadFile("PELTRANO.LST");
+  menu.Choose(1);
+  menu.Type("bob\rYy");  // takes the free position
+  menu.Type("carol\rY");  // no room
+  ASSERT_EQ(menu.Run(), kWaiting);
+  std::vector<std::string> saved = names;
+  saved[3] = "BOB";
+  EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile(saved));
+  EXPECT_EQ(menu.host.ReadFile("PELTRANO.BAK"), before);
+  EXPECT_EQ(menu.run.Users.size(), 20);
+  EXPECT_EQ(menu.run.Users.beyondCount(), 5);
+}
+
 TEST(AddNames, AFullListIsRefusedTheEarlierNamesSavedAndTheDialogueEnds) {
   MenuSession menu({"ALICE"});
   menu.host.WriteFile("PELTRANO.DAT", "01-01-2026\r\n 2 \r\n 40 \r\n 40 \r\n");

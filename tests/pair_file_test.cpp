@@ -74,17 +74,24 @@ TEST(PairFiles, BadInputLosesNoOtherLineInAnyOfTheThreeKinds) {
   }
 }
 
-TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForTheListAndConferencesOnly) {
+// A table read short would be saved over its file: a file that ends inside
+// an entry, or a read that fails, is fatal for every kind of pair file (a
+// statistics file included, which the DOS program read tolerantly and then
+// wrote back with only the entries before the failure).
+struct LoadCase {
+  const char* file;
+  void (*load)(store::RunData&);
+  int location;
+};
+const LoadCase kLoads[] = {
+    {"PELTRANO.LST", [](store::RunData& run) { run.Users.Load(); }, 210},
+    {"PELTRANO.CNF", [](store::RunData& run) { store::LoadGlobalConf(run.GlobalConf); }, 250},
+    {"PELTRANO.001", [](store::RunData& run) { store::LoadUserStats(run.User, "PELTRANO.001"); }, 230},
+};
+
+TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
   const std::string truncated = "\"A\",\"001\"\r\n\"B\",";
-  struct Case {
-    const char* file;
-    void (*load)(store::RunData&);
-    int location;
-  } cases[] = {
-      {"PELTRANO.LST", [](store::RunData& run) { run.Users.Load(); }, 210},
-      {"PELTRANO.CNF", [](store::RunData& run) { store::LoadGlobalConf(run.GlobalConf); }, 250},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kLoads) {
     StoreHost host;
     host.WriteFile(c.file, truncated);
     try {
@@ -95,30 +102,22 @@ TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForTheListAndConferencesOnly) {
       EXPECT_EQ(error.location, c.location) << c.file;
     }
   }
-  // A statistics file keeps the entries read completely.
-  StoreHost host;
-  host.WriteFile("PELTRANO.001", truncated);
-  store::LoadUserStats(host.run.User, "PELTRANO.001");
-  EXPECT_EQ(ConfEntries(host.run.User.UserConf), (Pairs{{"A", "001"}}));
 }
 
-TEST(PairFiles, AReadFailureIsFatalForTheListAndKeepsWhatWasReadOfStatistics) {
-  StoreHost host;
+TEST(PairFiles, AReadFailureIsFatalForEveryKindNeverTakenForTheEnd) {
   const std::string lines = "\"A\",\" 1\"\r\n\"B\",\" 2\"\r\n\"C\",\" 3\"\r\n";
-  host.WriteFile("PELTRANO.LST", lines);
-  host.WriteFile("PELTRANO.001", lines);
-  auto* files = testsupport::FaultyFileSystem::Install();
-  files->Fail(testsupport::FaultyFileSystem::Op::kRead, "PELTRANO.LST", 57, 14);
-  files->Fail(testsupport::FaultyFileSystem::Op::kRead, "PELTRANO.001", 57, 14);
-  try {
-    host.run.Users.Load();
-    ADD_FAILURE() << "the failure was taken for the end of the file";
-  } catch (const core::FatalError& error) {
-    EXPECT_EQ(error.errorNumber, 57);
-    EXPECT_EQ(error.location, 210);
+  for (const auto& c : kLoads) {
+    StoreHost host;
+    host.WriteFile(c.file, lines);
+    testsupport::FaultyFileSystem::Install()->Fail(testsupport::FaultyFileSystem::Op::kRead, c.file, 57, 14);
+    try {
+      c.load(host.run);
+      ADD_FAILURE() << c.file << ": the failure was taken for the end of the file";
+    } catch (const core::FatalError& error) {
+      EXPECT_EQ(error.errorNumber, 57) << c.file;
+      EXPECT_EQ(error.location, c.location) << c.file;
+    }
   }
-  store::LoadUserStats(host.run.User, "PELTRANO.001");
-  EXPECT_EQ(host.run.User.UserConf.size(), 1);
 }
 
 TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {

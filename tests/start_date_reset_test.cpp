@@ -89,46 +89,44 @@ TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatisti
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
 }
 
-TEST(ResetStartDate, InTheMenuTheRepliesDecideTheDate) {
+// Every reply must be a real MM-DD-YYYY date (empty: today); the DOS program
+// took any 10 characters, and any second reply, as the start date.
+TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
   struct Case {
-    const char* first;
-    const char* second;  // typed only after a reply that is not 10 characters
+    const char* typed;  // the replies, each ended by Enter
     const char* date;
+    int refused;        // replies answered with the message and the prompt again
   } cases[] = {
-      {"03-15-2027\r", nullptr, "03-15-2027"},
-      {"\r", nullptr, "12-22-2026"},                  // empty: today
-      {"abcdefghij\r", nullptr, "abcdefghij"},        // any 10 characters
-      {"3-15-27\r", "3-15-27\r", "3-15-27"},          // the second reply as typed
-      {"3-15-27\r", "\r", "12-22-2026"},
-      {"03-15-20278\r", "3/15/2027 x\r", "3/15/2027 x"},
+      {"03-15-2027\r", "03-15-2027", 0},
+      {"\r", "12-22-2026", 0},                          // empty: today
+      {"abcdefghij\r03-15-2027\r", "03-15-2027", 1},    // ten characters are no date
+      {"2026-12-01\r12-01-2026\r", "12-01-2026", 1},
+      {"3-15-27\r3-15-27\r\r", "12-22-2026", 2},       // no second reply is taken as typed
+      {"12-22-99\r13-01-2027\r12-32-2026\r00-10-2026\r02-29-2027\r02-29-2028\r", "02-29-2028", 5},
+      {"03-15-20278\r3/15/2027 x\r\r", "12-22-2026", 2},
   };
   for (const auto& c : cases) {
     ResetHost host(true);
-    host.typed->Type(c.first);
-    if (c.second) host.typed->Type(c.second);
+    host.typed->Type(c.typed);
     stats::ResetStartDate(host.run);
-    EXPECT_EQ(host.run.Dat.StartDate, c.date) << c.first;
-    EXPECT_TRUE(host.typed->keys.empty()) << c.first;
+    EXPECT_EQ(host.run.Dat.StartDate, c.date) << c.typed;
+    EXPECT_TRUE(host.typed->keys.empty()) << c.typed;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), std::string(c.date) + "\r\n 20 \r\n 40 \r\n 40 \r\n");
-    EXPECT_EQ(StatusText(), kFinal) << c.first;
-    if (c.second) {
-      EXPECT_EQ(host.pauses, std::vector<int>{2}) << c.first;
-      EXPECT_EQ(host.bell->beeps, 1) << c.first;
-      EXPECT_EQ(host.recorder.atPauses, std::vector<std::string>{kTooShort}) << c.first;
-    } else {
-      EXPECT_TRUE(host.pauses.empty()) << c.first;
-      EXPECT_EQ(host.bell->beeps, 0) << c.first;
-    }
+    EXPECT_EQ(StatusText(), kFinal) << c.typed;
+    EXPECT_EQ(host.pauses, std::vector<int>(static_cast<std::size_t>(c.refused), 2)) << c.typed;
+    EXPECT_EQ(host.bell->beeps, c.refused) << c.typed;
+    EXPECT_EQ(host.recorder.atPauses, std::vector<std::string>(static_cast<std::size_t>(c.refused), kTooShort))
+        << c.typed;
     EXPECT_FALSE(host.Exists("PELTRANO.CNF"));
   }
 }
 
 TEST(ResetStartDate, PromptsAtColumnTwoAndAgainOnAClearedLine) {
   ResetHost host(true);
-  host.typed->Type("12\r1\r");
+  host.typed->Type("12\r1\r\r");
   stats::ResetStartDate(host.run);
   const auto& atKeys = host.recorder.atKeys;
-  ASSERT_EQ(atKeys.size(), 5u);
+  ASSERT_EQ(atKeys.size(), 6u);
   const std::string prompt = std::string(kPrompt).substr(0, 31);  // its blank is trimmed here
   EXPECT_EQ(atKeys[0], prompt);
   EXPECT_EQ(atKeys[2], prompt + " 12");

@@ -53,7 +53,9 @@ TEST(StartUpProcess, HelpWinsOverEverythingAndTouchesNothing) {
 TEST(StartUpProcess, WithoutFShowsOnlyTheUsageLine) {
   TempDir dir;
   auto result = RunPeltrano(dir.path(), {"/M", "/S"});
-  EXPECT_EQ(result.out, kUsage);
+  // A failure: on standard error, nothing on standard output.
+  EXPECT_EQ(result.err, kUsage);
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_TRUE(dir.Names().empty());
 }
@@ -108,7 +110,7 @@ TEST(StartUpProcess, HostPathsInFAreNeverReadAsSwitches) {
     TempDir dir;
     auto result = RunPeltrano(dir.path(), {std::string("/F=") + path});
     // The path is shown as typed.
-    EXPECT_EQ(result.out, "ERROR:  Unable to Open " + std::string(path) + "!  Program aborted.\n");
+    EXPECT_EQ(result.err, "ERROR:  Unable to Open " + std::string(path) + "!  Program aborted.\n");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(dir.Names().empty()) << path;
   }
@@ -120,7 +122,8 @@ TEST(StartUpProcess, UnopenablePcbDatEndsWithItsMessage) {
   for (const char* argument : {"/F=NOSUCH.DAT", "/F=SUB", "/F="}) {
     auto result = RunPeltrano(dir.path(), {argument});
     std::string name = std::string(argument).substr(3);
-    EXPECT_EQ(result.out, "ERROR:  Unable to Open " + name + "!  Program aborted.\n") << argument;
+    EXPECT_EQ(result.err, "ERROR:  Unable to Open " + name + "!  Program aborted.\n") << argument;
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.exitStatus, 1);
   }
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SUB", "SUB/readme"}));
@@ -141,7 +144,7 @@ TEST(StartUpProcess, PcbDatWithoutCallerLogSaysTheFileIsLocked) {
     TempDir dir;
     dir.Write("PCBOARD.DAT", c.content);
     auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
-    EXPECT_EQ(result.out, "A file is locked.  Try again later.\n") << c.what;
+    EXPECT_EQ(result.err, "A file is locked.  Try again later.\n") << c.what;
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"PCBOARD.DAT"}) << c.what;
   }
@@ -163,7 +166,8 @@ TEST(StartUpProcess, ShortPeltranoDatIsLoggedInTheErrorLog) {
   dir.Write("PCBOARD.DAT", PcbDat(95, "C:\\PCB\\CALLER"));
   dir.Write("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
   auto first = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
-  EXPECT_EQ(first.out, "Program Aborted; See PELTRANO.ERR for details.\n");
+  EXPECT_EQ(first.err, "Program Aborted; See PELTRANO.ERR for details.\n");
+  EXPECT_EQ(first.out, "");
   EXPECT_EQ(first.exitStatus, 1);
   const std::string entry =
       std::string(59, '*') +
@@ -208,7 +212,8 @@ TEST(StartUpProcess, UnwritableErrorLogGoesToStandardError) {
   auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.err.find("Peltrano Error 62 at Program Line 120"), std::string::npos);
-  EXPECT_EQ(result.out, "Program Aborted; See PELTRANO.ERR for details.\n");
+  EXPECT_NE(result.err.find("Program Aborted; See PELTRANO.ERR for details.\n"), std::string::npos);
+  EXPECT_EQ(result.out, "");
 }
 
 TEST(StartUpProcess, MenuWithoutTerminalIsRefusedBeforeAnythingChanges) {
@@ -216,7 +221,8 @@ TEST(StartUpProcess, MenuWithoutTerminalIsRefusedBeforeAnythingChanges) {
   dir.Write("PCBOARD.DAT", PcbDat(95));
   auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT", "/M", "/S"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.out.find("/M"), std::string::npos);
+  EXPECT_NE(result.err.find("/M"), std::string::npos);
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"PCBOARD.DAT"});
 }
 

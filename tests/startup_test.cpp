@@ -77,6 +77,8 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
       {{"/F=X", "-C"}, "-C needs a value"},
       {{"/F=X", "--json="}, "--json needs a file name"},
       {{"/F=X", "--html"}, "--html needs a value"},
+      {{"/F=X", "--json=-", "--csv", "-"}, "only one export can go to standard output ('-')"},
+      {{"/F=X", "/M", "--html=-"}, "--html=- cannot be used with /M: standard output shows the menu"},
   };
   for (const Case& c : cases) {
     core::ParsedCommandLine parsed = core::ParseCommandLine(c.arguments);

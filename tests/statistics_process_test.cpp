@@ -76,7 +76,8 @@ TEST(StatisticsProcess, AnUnavailableCallerLogEndsWithItsMessage) {
   std::filesystem::remove(dir.path() + "/PCB/CALLER");
   auto result = RunPeltrano(dir.path(), {"/F=C:\\PCB\\PCBOARD.DAT"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out, "C:\\PCB\\CALLER Unavailable.  Program aborted. [Could be LOCKED].\n");
+  EXPECT_EQ(result.err, "C:\\PCB\\CALLER Unavailable.  Program aborted. [Could be LOCKED].\n");
+  EXPECT_EQ(result.out, "");
   EXPECT_FALSE(dir.Exists("PELTRANO.RPT"));
   EXPECT_FALSE(dir.Exists("PELTRANO.ERR"));
 }
@@ -87,7 +88,8 @@ TEST(StatisticsProcess, AFatalFailureLeavesTheEntryAndNoDone) {
   std::filesystem::create_directory(dir.path() + "/PELTRANO.RPT");  // the report cannot be written
   auto result = RunPeltrano(dir.path(), {"/F=C:\\PCB\\PCBOARD.DAT"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out, "Program Aborted; See PELTRANO.ERR for details.\n");
+  EXPECT_EQ(result.err, "Program Aborted; See PELTRANO.ERR for details.\n");
+  EXPECT_EQ(result.out, "");
   EXPECT_NE(dir.Read("PELTRANO.ERR").find("at Program Line 410 on 12-22-2026 at 03:14:15\r\n"
                                           "Choked at line 37 in C:\\PCB\\CALLER\r\n"),
             std::string::npos);

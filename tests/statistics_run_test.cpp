@@ -166,7 +166,7 @@ TEST(StatisticsRun, AFolderInPlaceOfTheCallerLogEndsTheRunAndWritesNothing) {
   std::filesystem::create_directory(host.dir + "/FOLDER");
   host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, "FOLDER"}}));
   EXPECT_EQ(host.Run(""), 1);
-  EXPECT_EQ(host.outcome.lines,
+  EXPECT_EQ(host.outcome.failureLines,
             std::vector<std::string>{"FOLDER Unavailable.  Program aborted. [Could be LOCKED]."});
   for (const char* name : {"PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001", "PELTRANO.ERR"})
     EXPECT_FALSE(host.Exists(name)) << name;
@@ -191,7 +191,7 @@ TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalWithItsPartsLocation) {
     EXPECT_EQ(host.ReadFile("PELTRANO.RPT"), "the previous report");
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));  // this run's totals are lost
     EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
-    EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
+    EXPECT_EQ(host.outcome.failureLines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
   }
 }
 

@@ -60,7 +60,7 @@ TEST(StoreProcess, AListEndingInsideAnEntryEndsTheProgramWithAnErrorEntry) {
   bbs.Write("PELTRANO.LST", list);
   testsupport::ProcessResult result = bbs.Run({});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.out.find("Program Aborted; See PELTRANO.ERR for details."), std::string::npos);
+  EXPECT_NE(result.err.find("Program Aborted; See PELTRANO.ERR for details."), std::string::npos);
   EXPECT_EQ(bbs.Read("PELTRANO.ERR"),
             std::string(59, '*') +
                 "\r\nPeltrano Error 62 at Program Line 210 on 12-22-2026 at 03:14:15\r\n"

@@ -55,4 +55,23 @@ TEST(NumberForms, CountValueSkipsBlanksAndStopsAtNonDigits) {
   for (const auto& c : cases) EXPECT_EQ(core::CountValue(c.text), c.value) << c.text;
 }
 
+TEST(NumberForms, CountsSaturateInsteadOfWrapping) {
+  constexpr core::Number kMax = std::numeric_limits<core::Number>::max();
+  constexpr core::Number kMin = std::numeric_limits<core::Number>::min();
+  struct Case {
+    const char* text;
+    core::Number value;
+  } cases[] = {{" 9223372036854775807", kMax},
+               {" 9223372036854775808", kMax},
+               {" 99999999999999999999999", kMax},
+               {" 922337203685477580", 922337203685477580},
+               {"-9223372036854775808", kMin},
+               {"-99999999999999999999", kMin}};
+  for (const auto& c : cases) EXPECT_EQ(core::CountValue(c.text), c.value) << c.text;
+  EXPECT_EQ(core::SaturatingAdd(kMax, 1), kMax);
+  EXPECT_EQ(core::SaturatingAdd(kMax, kMax), kMax);
+  EXPECT_EQ(core::SaturatingAdd(kMin, -1), kMin);
+  EXPECT_EQ(core::SaturatingAdd(40, 2), 42);
+}
+
 }  // namespace

@@ -194,7 +194,9 @@ TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"OLD\",\"001\"\r\n");
     EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), "older");
     std::size_t names = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(host.dir)) ++names, (void)entry;
+    // PELTRANO.LCK is the lock the save holds, and stays.
+    for (const auto& entry : std::filesystem::directory_iterator(host.dir))
+      names += entry.path().filename() != "PELTRANO.LCK";
     EXPECT_EQ(names, 2u) << "a temporary file was left behind";
   }
 }

@@ -19,11 +19,11 @@ TEST(LoadUserStats, ALoadedTableIsSavedToItsOwnFileBeforeTheNextIsOpened) {
   host.WriteFile("PELTRANO.001", "\"MAIN\",\" 2\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
   host.WriteFile("PELTRANO.002", "\"TECH\",\" 9\"\r\n");
   store::UserStats& user = host.run.User;
-  stats::OpenUserStats(user, "PELTRANO.001");
+  stats::OpenUserStats(host.run, "PELTRANO.001");
   EXPECT_EQ(user.UserConf.size(), 3);
   user.UserConf.CountMessage("MAIN");
   auto* files = testsupport::FaultyFileSystem::Install();
-  stats::OpenUserStats(user, "PELTRANO.002");
+  stats::OpenUserStats(host.run, "PELTRANO.002");
   EXPECT_EQ(files->operations, (std::vector<std::string>{"write PELTRANO.001", "commit PELTRANO.001"}));
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"MAIN\",\" 3\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
   EXPECT_EQ(user.CurrentStatsFile, "PELTRANO.002");

@@ -101,7 +101,7 @@ void WBOX(int top, int left, int height, int width, int attr, int frame) {
 void WOPEN(const WindowOptions& options) {
   WindowState& s = Win();
   const auto& [top, left, height, width, attr, frame, shadow, grow] = options;
-  WindowRecord window{top, left, height, width, attr, frame, shadow, 0};
+  WindowRecord window{options};
   SavedRectangle saved = SavedRectangleOf(window);
   int n = s.WinDepth + 1;
   int start = s.WinStack[std::min(n, kHighestSlot)].saveStart;
@@ -111,7 +111,6 @@ void WOPEN(const WindowOptions& options) {
   if (n >= kHighestSlot || saved.height < 1 || saved.width < 1 ||
       start + saved.height * saved.width > static_cast<int>(s.SaveBuffer.size())) {
     core::RaiseError(platform::err::kOutOfMemory, core::loc::kWindowStack);
-    return;
   }
   s.WinDepth = n;
   s.WinStack[n + 1].saveStart = next;
@@ -167,6 +166,16 @@ void WPRINT(int rowOffset, int columnOffset, std::string_view text) {
 void WPRINTC(int rowOffset, std::string_view text) {
   const WindowRecord& w = TopWindow();
   QPRINTC(w.top + rowOffset, w.left, w.left + w.width, text, w.attr);
+}
+
+void WBOTTOM() {
+  const WindowRecord& w = TopWindow();
+  if (w.frame < 1 || w.frame > 5 || w.width <= 2) return;
+  const FrameStyle& f = kFrameStyles[static_cast<std::size_t>(w.frame - 1)];
+  int bottom = w.top + w.height - 1;
+  QPRINT(bottom, w.left, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), w.attr);
+  QFILL(bottom, w.left + 1, 1, w.width - 2, f.bottom, w.attr);
+  QPRINT(bottom, w.left + w.width - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), w.attr);
 }
 
 void WLOCATE(int rowOffset, int columnOffset) {

@@ -35,5 +35,8 @@ void WCLEAR();
 void WPRINT(int rowOffset, int columnOffset, std::string_view text);
 void WPRINTC(int rowOffset, std::string_view text);
 void WLOCATE(int rowOffset, int columnOffset);
+// Draws the top window's bottom border afresh, so that a title written
+// there does not stand beside the rest of an earlier text.
+void WBOTTOM();
 
 }  // namespace textui

@@ -7,16 +7,9 @@
 
 namespace textui {
 
-// One open window: its rectangle (borders included), attribute, frame
-// style, shadow side and where its saved background starts in SaveBuffer.
-struct WindowRecord {
-  int top = 0;
-  int left = 0;
-  int height = 0;
-  int width = 0;
-  int attr = 0;
-  int frame = 0;
-  Shadow shadow = Shadow::kNone;
+// One open window: how it was opened, and where its saved background
+// starts in SaveBuffer.
+struct WindowRecord : WindowOptions {
   int saveStart = 0;
 };
 

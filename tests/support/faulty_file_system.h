@@ -62,6 +62,16 @@ class FaultyFileSystem : public platform::FileSystem {
   std::vector<std::string> ListNames(const std::string& directory) override {
     return inner_->ListNames(directory);
   }
+  int Inspect(const std::string& path, platform::FileKind& kind) override {
+    return inner_->Inspect(path, kind);
+  }
+  int ReadFolder(const std::string& directory, std::vector<std::string>& names) override {
+    return inner_->ReadFolder(directory, names);
+  }
+  int RemoveStaleTemporaries(const std::string& directory) override {
+    return inner_->RemoveStaleTemporaries(directory);
+  }
+  std::string CurrentFolder() override { return inner_->CurrentFolder(); }
 
   // The fault for this operation on this path, if any.
   const Fault* FaultFor(Op op, const std::string& path) const;

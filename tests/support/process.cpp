@@ -24,12 +24,17 @@ std::string Slurp(const std::string& path) {
   return content.str();
 }
 
-}  // namespace
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
 
-ProcessResult RunPeltrano(const std::string& dir, const std::vector<std::string>& arguments,
-                          const std::string& fakeTime) {
+ProcessResult Run(const std::string& dir, const std::vector<std::string>& arguments,
+                  const std::string& fakeTime, bool asOtherUser) {
   std::vector<std::string> command;
-  if (!fakeTime.empty()) command = {"/usr/bin/faketime", "-f", "@" + fakeTime};
+  if (asOtherUser)
+    command = {kSetpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+  if (!fakeTime.empty()) {
+    for (const char* part : {"/usr/bin/faketime", "-f"}) command.push_back(part);
+    command.push_back("@" + fakeTime);
+  }
   command.push_back(PELTRANO_BINARY);
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -71,6 +76,29 @@ ProcessResult RunPeltrano(const std::string& dir, const std::vector<std::string>
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
   return result;
+}
+
+}  // namespace
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+std::string OtherUserSkipReason() {
+  if (!RunningAsRoot()) return {};
+  if (access(kSetpriv, X_OK) != 0) return "running as root without setpriv: no other user to test with";
+  return {};
+}
+
+ProcessResult RunPeltrano(const std::string& dir, const std::vector<std::string>& arguments,
+                          const std::string& fakeTime) {
+  return Run(dir, arguments, fakeTime, false);
+}
+
+ProcessResult RunPeltranoAsOtherUser(const std::string& dir, const std::vector<std::string>& arguments,
+                                     const std::string& fakeTime) {
+  if (!RunningAsRoot()) return Run(dir, arguments, fakeTime, false);
+  // nobody must be able to enter and write the data folder.
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  return Run(dir, arguments, fakeTime, true);
 }
 
 TempDir::TempDir() {

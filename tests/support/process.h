@@ -15,6 +15,16 @@ struct ProcessResult {
 ProcessResult RunPeltrano(const std::string& dir, const std::vector<std::string>& arguments,
                           const std::string& fakeTime = "2026-12-22 03:14:15");
 
+// Permissions are real only for a user other than root. As root the program
+// can be run as nobody (setpriv); OtherUserSkipReason says why a test that
+// needs that cannot run here (empty when it can).
+std::string OtherUserSkipReason();
+// As RunPeltrano, but as nobody:nogroup when the test runs as root (the
+// folder is opened up for it); as the test's own user otherwise.
+ProcessResult RunPeltranoAsOtherUser(const std::string& dir, const std::vector<std::string>& arguments,
+                                     const std::string& fakeTime = "2026-12-22 03:14:15");
+bool RunningAsRoot();
+
 // A fresh temporary folder, removed by the destructor.
 class TempDir {
  public:

@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
   platform::InstallSignalHandlers();
   core::RunOutcome outcome = RunDemo(quick);
   host.display().Shutdown();
-  std::string lines;
+  std::string lines, failures;
+  for (const std::string& line : outcome.failureLines) failures += line + "\n";
   for (const std::string& line : outcome.lines) lines += line + "\n";
+  host.output().Err(failures);
   host.output().Out(lines);
   return outcome.exitStatus;
 }

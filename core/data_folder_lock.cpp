@@ -1,0 +1,75 @@
+#include "core/data_folder_lock.h"
+
+#include "core/error_trap.h"
+#include "core/locations.h"
+#include "platform/host.h"
+#include "platform/lock_file.h"
+
+namespace core {
+namespace {
+
+// The process's one hold on PELTRANO.LCK, shared by nested holds.
+struct HeldDataLock {
+  std::unique_ptr<platform::LockFile> lock;
+  int depth = 0;
+};
+
+HeldDataLock& Held() {
+  static HeldDataLock held;
+  return held;
+}
+
+}  // namespace
+
+std::string DataFolderName() {
+  std::string folder = platform::TheHost().files().AbsolutePath(".");
+  while (folder.size() > 1 && (folder.back() == '/' || folder.ends_with("/.")))
+    folder.resize(folder.back() == '/' ? folder.size() - 1 : folder.size() - 2);
+  return folder;
+}
+
+DataFolderLock::DataFolderLock(const LockWaitDisplay& display) {
+  HeldDataLock& held = Held();
+  if (held.depth > 0) {
+    ++held.depth;
+    return;
+  }
+  bool waited = false;
+  platform::LockFile::Attempt attempt = platform::WaitForLock(
+      {.path = kDataLockFile, .timeoutSeconds = kLockWaitSeconds, .timer = &platform::TheHost().timer(),
+       .onWaiting =
+           [&](int seconds) {
+             waited = true;
+             if (display) display(seconds);
+           }},
+      held.lock);
+  if (waited && attempt.outcome == platform::LockFile::Outcome::kAcquired && display) display(-1);
+  if (attempt.outcome == platform::LockFile::Outcome::kBusy)
+    RaiseError(platform::err::kPermissionDenied, loc::kFolderLock,
+               "Another Peltrano kept " + DataFolderName() + " busy for " + std::to_string(kLockWaitSeconds) +
+                   " seconds; nothing was changed.");
+  if (attempt.outcome == platform::LockFile::Outcome::kFailed)
+    RaiseError(attempt.errorNumber, loc::kFolderLock,
+               std::string("The lock file ") + kDataLockFile + " in " + DataFolderName() +
+                   " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".");
+  held.depth = 1;
+}
+
+DataFolderLock::~DataFolderLock() {
+  HeldDataLock& held = Held();
+  if (--held.depth == 0) held.lock.reset();
+}
+
+MenuLock::MenuLock() = default;
+MenuLock::~MenuLock() = default;
+
+bool MenuLock::Take() {
+  platform::LockFile::Attempt attempt = platform::LockFile::TryLock(kMenuLockFile, held_);
+  if (attempt.outcome == platform::LockFile::Outcome::kFailed)
+    RaiseError(attempt.errorNumber, loc::kMenuLock,
+               std::string("The lock file ") + kMenuLockFile + " in " + DataFolderName() +
+                   " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".");
+  return attempt.outcome == platform::LockFile::Outcome::kAcquired;
+}
+
+}  // namespace core

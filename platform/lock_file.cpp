@@ -1,0 +1,64 @@
+#include "platform/lock_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+std::int64_t SteadyWaitTimer::Milliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SteadyWaitTimer::Sleep(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<LockFile>& lock) {
+  // Open for writing where allowed: over NFS, flock is carried out as a
+  // POSIX lock, which needs it. A lock file of another user that this one
+  // may only read is opened read-only, which is all a local flock needs.
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {Outcome::kFailed, ErrorNumberFromErrno(errno)};
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock.reset(new LockFile(fd));
+      return {Outcome::kAcquired, err::kNone};
+    }
+    if (errno == EINTR) continue;
+    int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK) return {Outcome::kBusy, err::kNone};
+    return {Outcome::kFailed, ErrorNumberFromErrno(error)};
+  }
+}
+
+LockFile::~LockFile() { close(fd_); }
+
+LockFile::Attempt WaitForLock(const LockWaitRequest& request, std::unique_ptr<LockFile>& lock) {
+  constexpr int kRetryMilliseconds = 200;
+  SteadyWaitTimer steady;
+  WaitTimer& timer = request.timer ? *request.timer : steady;
+  const std::int64_t start = timer.Milliseconds();
+  int secondsShown = -1;
+  for (;;) {
+    LockFile::Attempt attempt = LockFile::TryLock(request.path, lock);
+    if (attempt.outcome != LockFile::Outcome::kBusy) return attempt;
+    std::int64_t waited = timer.Milliseconds() - start;
+    if (waited >= std::int64_t{request.timeoutSeconds} * 1000) return attempt;
+    int seconds = static_cast<int>(waited / 1000);
+    if (seconds != secondsShown && request.onWaiting) request.onWaiting(seconds);
+    secondsShown = seconds;
+    timer.Sleep(kRetryMilliseconds);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/wait_timer.h"
+
+namespace platform {
+
+// An exclusive advisory lock on a file, held while the object lives and
+// released when it is destroyed or the process ends in any way (even
+// SIGKILL), so a dead run never leaves the folder locked.
+//
+// flock(2), not fcntl: it locks a file opened read-only, so a sysop and a
+// cron job of another user, who can both write the data folder, share one
+// lock file whoever created it and whatever the umask made of its mode
+// (fcntl's write lock needs the file open for writing); and it belongs to
+// the open file, not the process, so closing another descriptor of the file
+// cannot drop it, and the descriptor is close-on-exec, so a child started
+// while it is held (the DOS shell, the print spooler) cannot keep it.
+// A lock file is never deleted: a deleted and recreated one would let two
+// processes each hold a lock on a different file.
+class LockFile {
+ public:
+  enum class Outcome { kAcquired, kBusy, kFailed };
+
+  struct Attempt {
+    Outcome outcome = Outcome::kFailed;
+    int errorNumber = 0;  // with kFailed: why the file could not be opened or locked
+  };
+
+  // Creates the file when it is missing (mode 0666 less the umask) and tries
+  // once, without waiting.
+  static Attempt TryLock(const std::string& path, std::unique_ptr<LockFile>& lock);
+
+  ~LockFile();
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+ private:
+  explicit LockFile(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+struct LockWaitRequest {
+  std::string path;
+  int timeoutSeconds = 60;
+  WaitTimer* timer = nullptr;
+  // Called once a second while the lock is busy, with the whole seconds
+  // waited so far (0 at the first refusal), so the caller can show it.
+  std::function<void(int secondsWaited)> onWaiting;
+};
+
+// Tries until the lock is had or `timeoutSeconds` have passed (kBusy).
+LockFile::Attempt WaitForLock(const LockWaitRequest& request, std::unique_ptr<LockFile>& lock);
+
+}  // namespace platform

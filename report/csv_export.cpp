@@ -1,0 +1,37 @@
+#include "report/csv_export.h"
+
+#include "report/export_text.h"
+
+namespace report {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+std::string Row(const UserMessages& user, std::string_view label, core::Number messages) {
+  return UserNumber(user.position) + "," + CsvField(ExportText(user.name)) + "," +
+         CsvField(ExportText(label)) + "," + std::to_string(messages) + kLineEnd;
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view utf8) {
+  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string CsvReport(const ReportNumbers& numbers) {
+  std::string out = std::string("number,user,conference,messages") + kLineEnd;
+  for (const UserMessages& user : numbers.users) {
+    if (user.conferences.empty()) out += Row(user, "", 0);
+    for (const ConferenceMessages& conference : user.conferences)
+      out += Row(user, conference.label, conference.messages);
+  }
+  return out;
+}
+
+}  // namespace report

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "report/report_numbers.h"
+
+namespace report {
+
+// The user report as RFC 4180 CSV in UTF-8 with CR LF line ends: the header
+// "number,user,conference,messages", then one row per monitored user and
+// conference in the order of the user report. A user with no conference
+// still gets one row, with an empty conference and 0 messages, so that
+// every user of the report is in the file.
+std::string CsvReport(const ReportNumbers& numbers);
+
+// A field, quoted (and its double quotes doubled) when it holds a comma, a
+// double quote or a line end.
+std::string CsvField(std::string_view utf8);
+
+}  // namespace report

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "report/report_numbers.h"
+
+namespace report {
+
+// The report as one HTML5 page with everything inline (style and SVG bars;
+// no script, no font, no image, nothing fetched): the period and day count,
+// a chart of the messages per conference with the totals, a chart of each
+// user's total, and per user a table of conferences with counts. The charts
+// are tables whose rows carry the numbers as text and a bar drawn in SVG,
+// so screen readers, search engines and print see the numbers.
+std::string HtmlReport(const ReportNumbers& numbers);
+
+// A UTF-8 text escaped for HTML text and attribute values.
+std::string HtmlText(std::string_view utf8);
+
+}  // namespace report

@@ -1,0 +1,83 @@
+#include "report/json_export.h"
+
+#include <cstdio>
+
+#include "core/version.h"
+#include "report/export_text.h"
+
+namespace report {
+namespace {
+
+std::string Field(std::string_view name, const std::string& value) {
+  return JsonString(name) + ": " + value;
+}
+
+std::string Count(core::Number value) { return std::to_string(value); }
+
+std::string ConferenceObject(const ConferenceMessages& conference) {
+  return "{" + Field("name", JsonString(ExportText(conference.label))) + ", " +
+         Field("messages", Count(conference.messages)) + "}";
+}
+
+// `indent` before each conference, which ends the list's lines with
+// commas as JSON needs them.
+std::string ConferenceList(const std::vector<ConferenceMessages>& conferences, const std::string& indent) {
+  if (conferences.empty()) return "[]";
+  std::string out = "[\n";
+  for (std::size_t k = 0; k < conferences.size(); ++k) {
+    out += indent + ConferenceObject(conferences[k]);
+    out += k + 1 < conferences.size() ? ",\n" : "\n";
+  }
+  return out + indent.substr(2) + "]";
+}
+
+std::string UserObject(const UserMessages& user) {
+  return "{" + Field("number", JsonString(UserNumber(user.position))) + ", " +
+         Field("name", JsonString(ExportText(user.name))) + ", " + Field("messages", Count(user.total)) +
+         ", " + Field("conferences", ConferenceList(user.conferences, "      ")) + "}";
+}
+
+std::string UserList(const std::vector<UserMessages>& users) {
+  if (users.empty()) return "[]";
+  std::string out = "[\n";
+  for (std::size_t u = 0; u < users.size(); ++u) {
+    out += "    " + UserObject(users[u]);
+    out += u + 1 < users.size() ? ",\n" : "\n";
+  }
+  return out + "  ]";
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonReport(const ReportNumbers& numbers) {
+  std::string out = "{\n";
+  out += "  " + Field("program", JsonString("peltrano")) + ",\n";
+  out += "  " + Field("version", JsonString(PELTRANO_VERSION)) + ",\n";
+  out += "  " + Field("from", JsonString(ExportDate(numbers.period.startDate))) + ",\n";
+  out += "  " + Field("to", JsonString(ExportDate(numbers.period.today))) + ",\n";
+  out += "  " + Field("days", Count(numbers.period.elapsedDays)) + ",\n";
+  out += "  " + Field("users", UserList(numbers.users)) + ",\n";
+  out += "  " + Field("conferences", ConferenceList(numbers.conferences, "    ")) + ",\n";
+  out += "  " + Field("messages", Count(numbers.total)) + "\n";
+  return out + "}\n";
+}
+
+}  // namespace report

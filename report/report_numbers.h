@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "store/conference_table.h"
+
+namespace report {
+
+// The numbers of one report, in the order the report lists them. The run
+// gathers them once, as it sorts the tables; PELTRANO.RPT and every export
+// are written from this one value, so they cannot disagree. Texts are kept
+// as stored (code page 437); each writer converts them for its own form.
+
+// One conference line: its label and the value of its count.
+struct ConferenceMessages {
+  std::string label;
+  core::Number messages = 0;
+};
+
+// One user block of the user report.
+struct UserMessages {
+  int position = 0;  // in the list, counted from 1: the number the report prints
+  std::string name;
+  std::vector<ConferenceMessages> conferences;  // highest count first, as listed
+  core::Number total = 0;                       // the sum of the user's counts
+};
+
+// What the header of both reports shows.
+struct ReportPeriod {
+  std::string startDate;  // as stored in PELTRANO.DAT, not always a date
+  std::string today;      // MM-DD-YYYY
+  core::Number elapsedDays = 0;
+};
+
+struct ReportNumbers {
+  ReportPeriod period;
+  std::vector<UserMessages> users;              // free positions left out
+  std::vector<ConferenceMessages> conferences;  // as the conference report lists them
+  core::Number total = 0;                       // the grand total
+};
+
+// A table's conferences in the table's order (the caller sorts it first).
+std::vector<ConferenceMessages> ConferencesOf(const store::ConferenceTable& table);
+core::Number TotalOf(const std::vector<ConferenceMessages>& conferences);
+
+// A user block's numbers from the user's sorted table.
+UserMessages UserNumbers(int position, const std::string& name, const store::ConferenceTable& sorted);
+
+}  // namespace report

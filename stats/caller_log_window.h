@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+#include "store/position_file.h"
+
+namespace stats {
+
+// Which part of a caller log a run with /I counts, and what it remembers
+// afterwards, so that every line is counted once however the log grows.
+//
+// A run counts from where the last one stopped up to the last line end now
+// in the file: a last line that PCBoard is still writing is left for the next
+// run, which reads it whole, so its pieces of 255 characters come out as one
+// run over the whole log gives them. A line end cut between its CR and the
+// line feeds that follow is finished by skipping those line feeds.
+
+constexpr std::size_t kHeadCheckBytes = 4096;
+constexpr std::size_t kTailCheckBytes = 1024;
+
+struct CountingWindow {
+  std::uint64_t start = 0;  // first byte to read
+  std::uint64_t end = 0;    // one past the last line end in the file now
+  std::int64_t linesBefore = 0;
+  std::optional<std::string> openCaller;  // the call still going on at `start`
+  // What was counted before is no longer there (the log is shorter, or its
+  // counted part no longer matches its fingerprint): counted from its start.
+  bool newLog = false;
+};
+
+// `remembered` is null for a log no /I run has counted.
+int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
+                       const store::CallerLogPosition* remembered, CountingWindow& window);
+
+// The entry for PELTRANO.POS once the bytes up to `counted` are counted.
+int PositionAfterCounting(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
+                          std::int64_t lines, std::optional<std::string> openCaller,
+                          store::CallerLogPosition& position);
+
+}  // namespace stats

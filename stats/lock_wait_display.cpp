@@ -1,0 +1,29 @@
+#include "stats/lock_wait_display.h"
+
+#include <string>
+
+#include "platform/host.h"
+#include "textui/status_line.h"
+
+namespace stats {
+
+core::LockWaitDisplay LockWaitOnStatusLine() {
+  return [](int secondsWaited) {
+    platform::Host& host = platform::TheHost();
+    if (!host.display().Interactive()) {
+      if (secondsWaited == 0)
+        host.output().Err("peltrano: another Peltrano is working in " + core::DataFolderName() +
+                          "; waiting up to " + std::to_string(core::kLockWaitSeconds) + " seconds ..\n");
+      return;
+    }
+    textui::ClearStatusLine();
+    if (secondsWaited < 0) return;  // the wait is over: the line is the next step's again
+    host.console().Locate(textui::kStatusRow, 2);
+    host.console().Write("Another Peltrano is working in this folder; waiting .. " + std::to_string(secondsWaited) +
+                         " of " + std::to_string(core::kLockWaitSeconds) + " seconds");
+    host.display().Changed();
+    host.display().Flush();
+  };
+}
+
+}  // namespace stats

@@ -1,0 +1,11 @@
+#pragma once
+#include "core/data_folder_lock.h"
+
+namespace stats {
+
+// How a run shows that it waits for the data folder's lock: in a terminal
+// on the status line, counting the seconds; without one, one line on
+// standard error (cron mails it with the run's output).
+core::LockWaitDisplay LockWaitOnStatusLine();
+
+}  // namespace stats

@@ -1,0 +1,51 @@
+#include "stats/report_exports.h"
+
+#include <optional>
+#include <string>
+
+#include "core/error_trap.h"
+#include "core/files.h"
+#include "core/locations.h"
+#include "report/csv_export.h"
+#include "report/html_export.h"
+#include "report/json_export.h"
+
+namespace stats {
+namespace {
+
+constexpr const char* kStandardOutput = "-";
+
+using ExportWriter = std::string (*)(const report::ReportNumbers&);
+
+struct Export {
+  const std::optional<std::string>& target;
+  ExportWriter write;
+  int location;
+};
+
+void WriteExportFile(const std::string& name, const std::string& text, int location) {
+  core::OutputFile file;
+  core::RaiseIfFailed(file.Create(name, location));
+  core::RaiseIfFailed(file.Write(text));
+  core::RaiseIfFailed(file.Close());
+}
+
+}  // namespace
+
+void WriteExports(const report::ReportNumbers& numbers, const store::ExportTargets& targets,
+                  core::RunOutcome& outcome) {
+  const Export exports[] = {
+      {targets.json, report::JsonReport, core::loc::kJsonExport},
+      {targets.csv, report::CsvReport, core::loc::kCsvExport},
+      {targets.html, report::HtmlReport, core::loc::kHtmlExport},
+  };
+  for (const Export& e : exports) {
+    if (!e.target) continue;
+    if (*e.target == kStandardOutput)
+      outcome.standardOutput = core::StandardOutputExport{e.write(numbers), e.location};
+    else
+      WriteExportFile(*e.target, e.write(numbers), e.location);
+  }
+}
+
+}  // namespace stats

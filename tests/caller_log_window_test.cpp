@@ -1,0 +1,169 @@
+// However a growing caller log is cut into pieces, the runs with /I read
+// exactly the lines that one reading of the whole log gives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/sequential_input.h"
+#include "stats/caller_log_window.h"
+#include "support/fake_host.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Reading {
+  Lines lines;
+  std::uint64_t reached = 0;
+  bool newLog = false;
+};
+
+// What one run reads: the window planned from the remembered position, read
+// the way the scan reads, and the position it leaves.
+Reading ReadOnce(const std::string& path, std::optional<store::CallerLogPosition>& remembered) {
+  platform::FileSystem& files = platform::TheHost().files();
+  stats::CountingWindow window;
+  EXPECT_EQ(stats::PlanCountingWindow(files, path, remembered ? &*remembered : nullptr, window), 0);
+  std::unique_ptr<platform::InputStream> range;
+  EXPECT_EQ(files.OpenInputRange(path, window.start, window.end, range), 0);
+  platform::SequentialInput input(std::move(range));
+  Reading reading;
+  reading.newLog = window.newLog;
+  std::string line;
+  std::int64_t lines = window.linesBefore;
+  while (!input.AtEnd()) {
+    EXPECT_EQ(input.ReadLine(line), 0);
+    reading.lines.push_back(line);
+    ++lines;
+  }
+  reading.reached = window.start + input.Offset();
+  store::CallerLogPosition after;
+  EXPECT_EQ(stats::PositionAfterCounting(files, path, reading.reached, lines, std::nullopt, after), 0);
+  EXPECT_EQ(after.lines, window.linesBefore + static_cast<std::int64_t>(reading.lines.size()));
+  remembered = after;
+  return reading;
+}
+
+Lines WholeReading(testsupport::FakeHost& host, const std::string& log) {
+  host.WriteFile("WHOLE", log);
+  std::optional<store::CallerLogPosition> none;
+  return ReadOnce("WHOLE", none).lines;
+}
+
+Lines PiecesReading(testsupport::FakeHost& host, const std::string& log, const std::vector<std::size_t>& cuts) {
+  Lines lines;
+  std::optional<store::CallerLogPosition> remembered;
+  for (std::size_t cut : cuts) {
+    host.WriteFile("CALLER", log.substr(0, cut));
+    Reading reading = ReadOnce("CALLER", remembered);
+    EXPECT_FALSE(reading.newLog) << cut;
+    lines.insert(lines.end(), reading.lines.begin(), reading.lines.end());
+  }
+  return lines;
+}
+
+// Every kind of line end the reader knows, lines longer than 255
+// characters, an empty line and a Ctrl-Z inside a line.
+std::string AwkwardLog() {
+  return "JOHN DOE (10:00)\r\n      Message Left: RIME (#1)\r\n\r\n" + std::string(300, 'x') + "\r\n" +
+         std::string(255, 'y') + "\r\n" + "lone line feed\n\nCR with feeds\r\n\n\nbare CR\r" + "a\x1a" "b\r\n" +
+         std::string(600, 'z') + "\n" + "last\r\n";
+}
+
+TEST(CallerLogWindow, EveryCutOfALogReadsAsTheWholeLog) {
+  testsupport::FakeHost host;
+  const std::string log = AwkwardLog();
+  const Lines whole = WholeReading(host, log);
+  ASSERT_GT(whole.size(), 12u);
+  // One byte at a time: every cut inside a line, between a CR and its line
+  // feeds, inside a piece of 255 characters.
+  std::vector<std::size_t> everyByte;
+  for (std::size_t cut = 0; cut <= log.size(); ++cut) everyByte.push_back(cut);
+  EXPECT_EQ(PiecesReading(host, log, everyByte), whole);
+  // Each cut on its own, followed by the rest.
+  for (std::size_t cut = 0; cut <= log.size(); ++cut)
+    EXPECT_EQ(PiecesReading(host, log, {cut, log.size()}), whole) << "cut at " << cut;
+}
+
+TEST(CallerLogWindow, AnUnfinishedLastLineIsLeftForTheNextRun) {
+  testsupport::FakeHost host;
+  std::optional<store::CallerLogPosition> remembered;
+  host.WriteFile("CALLER", "one\r\ntwo, still being writ");
+  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{"one"});
+  EXPECT_EQ(remembered->counted, 5u);
+  host.WriteFile("CALLER", "one\r\ntwo, still being written\r\n");
+  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{"two, still being written"});
+  EXPECT_EQ(remembered->lines, 2);
+  // Nothing new: nothing read, the position stays.
+  auto before = remembered;
+  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{});
+  EXPECT_EQ(remembered, before);
+}
+
+TEST(CallerLogWindow, ACtrlZStopsTheCountingForGoodAsItStopsTheWholeLog) {
+  testsupport::FakeHost host;
+  std::optional<store::CallerLogPosition> remembered;
+  host.WriteFile("CALLER", "one\r\n\x1atwo\r\n");
+  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{"one"});
+  EXPECT_EQ(remembered->counted, 5u);
+  host.WriteFile("CALLER", "one\r\n\x1atwo\r\nthree\r\n");
+  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{});
+}
+
+struct NewLog {
+  const char* what;
+  std::string before;
+  std::string after;
+};
+
+// Rotated, truncated or replaced: what was counted is no longer there, and
+// the log is read from its start.
+TEST(CallerLogWindow, ALogThatIsNotTheOneCountedIsReadFromItsStart) {
+  const std::string counted = "ANN (1)\r\n" + std::string(5000, '-') + "\r\nBOB (2)\r\n";
+  std::string sameSizeOtherEnd = counted;
+  sameSizeOtherEnd[counted.size() - 5] = '3';
+  std::string sameEndOtherStart = counted;
+  sameEndOtherStart[0] = 'D';
+  const std::vector<NewLog> cases = {
+      {"truncated and begun anew", counted, "CAL (4)\r\n"},
+      {"emptied", counted, ""},
+      {"rotated: a new log grown longer", counted, "NEW (9)\r\n" + std::string(6000, '+') + "\r\n"},
+      {"same size, other last line", counted, sameSizeOtherEnd},
+      {"same end, other first line", counted, sameEndOtherStart + "ZED (5)\r\n"},
+  };
+  for (const auto& c : cases) {
+    testsupport::FakeHost host;
+    std::optional<store::CallerLogPosition> remembered;
+    host.WriteFile("CALLER", c.before);
+    ReadOnce("CALLER", remembered);
+    host.WriteFile("CALLER", c.after);
+    Reading reading = ReadOnce("CALLER", remembered);
+    EXPECT_TRUE(reading.newLog) << c.what;
+    EXPECT_EQ(reading.lines, WholeReading(host, c.after)) << c.what;
+  }
+}
+
+TEST(CallerLogWindow, AnOpenCallIsHandedToTheNextRunOfTheSameLogOnly) {
+  testsupport::FakeHost host;
+  platform::FileSystem& files = platform::TheHost().files();
+  host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n");
+  store::CallerLogPosition position;
+  ASSERT_EQ(stats::PositionAfterCounting(files, "CALLER", 18, 1, std::string("JOHN DOE"), position), 0);
+  host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n      Message Left: RIME (#1)\r\n");
+  stats::CountingWindow window;
+  ASSERT_EQ(stats::PlanCountingWindow(files, "CALLER", &position, window), 0);
+  EXPECT_EQ(window.openCaller, std::optional<std::string>("JOHN DOE"));
+  EXPECT_EQ(window.start, 18u);
+  EXPECT_EQ(window.linesBefore, 1);
+  host.WriteFile("CALLER", "MARY (11:00)\r\n      Message Left: RIME (#1)\r\n");
+  ASSERT_EQ(stats::PlanCountingWindow(files, "CALLER", &position, window), 0);
+  EXPECT_TRUE(window.newLog);
+  EXPECT_EQ(window.openCaller, std::nullopt);
+  EXPECT_EQ(window.start, 0u);
+}
+
+}  // namespace

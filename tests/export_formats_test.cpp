@@ -1,0 +1,180 @@
+// The JSON, CSV and HTML exports of the report, from the numbers of a run.
+#include <gtest/gtest.h>
+
+#include "core/version.h"
+#include "report/csv_export.h"
+#include "report/export_text.h"
+#include "report/html_export.h"
+#include "report/json_export.h"
+
+namespace {
+
+using report::ReportNumbers;
+
+// A worked run: a name with a comma, a double quote and a U umlaut (byte
+// 154 in code page 437), a hostile name, a user with no messages, a free
+// position (2) left out.
+ReportNumbers WorkedNumbers() {
+  ReportNumbers numbers;
+  numbers.period = {"01-20-1990", "03-05-1990", 44};
+  numbers.users = {
+      {1, "JOHN DOE", {{"FIDONET", 2}, {"MAIN BOARD", 2}, {"INTELEC", 1}}, 5},
+      {3, "DOE, \"BIG\" J\x9aRGEN", {{"RIME", 4}}, 4},
+      {4, "<script>alert(1)</script>", {{"A&B", 1}}, 1},
+      {5, "CY DEE", {}, 0},
+  };
+  numbers.conferences = {{"RIME", 4}, {"FIDONET", 2}, {"MAIN BOARD", 2}, {"INTELEC", 1}, {"A&B", 1}};
+  numbers.total = 10;
+  return numbers;
+}
+
+TEST(ExportText, EveryByteAsItsScreenGlyphInUtf8) {
+  struct Case {
+    std::string cp437;
+    std::string utf8;
+  } cases[] = {
+      {"JOHN DOE", "JOHN DOE"},
+      {"J\x9aRGEN", "J\xc3\x9cRGEN"},                // U umlaut
+      {std::string("\x01\x0a\x1b\x7f", 4), "\xe2\x98\xba\xe2\x97\x99\xe2\x86\x90\xe2\x8c\x82"},
+      {std::string("A\0B", 3), "A B"},                // byte 0 shows as a blank
+      {"\xb0\xdb", "\xe2\x96\x91\xe2\x96\x88"},        // shades and blocks
+  };
+  for (const auto& c : cases) EXPECT_EQ(report::ExportText(c.cp437), c.utf8) << c.cp437;
+}
+
+TEST(ExportText, DatesInIsoFormOnlyWhenValid) {
+  struct Case {
+    const char* stored;
+    const char* exported;
+  } cases[] = {
+      {"01-20-1990", "1990-01-20"}, {"12-31-2026", "2026-12-31"}, {"02-29-2024", "2024-02-29"},
+      {"02-29-1990", "02-29-1990"}, {"02-29-1900", "02-29-1900"}, {"13-01-1990", "13-01-1990"},
+      {"00-10-1990", "00-10-1990"}, {"04-31-1990", "04-31-1990"}, {"1-20-1990", "1-20-1990"},
+      {"01/20/1990", "01/20/1990"}, {"01-20-90", "01-20-90"},     {"", ""},
+      {"TODAY\x81", "TODAY\xc3\xbc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(report::ExportDate(c.stored), c.exported) << c.stored;
+}
+
+TEST(ExportText, EscapingOfEachForm) {
+  struct Case {
+    std::string text;
+    std::string json;
+    std::string csv;
+    std::string html;
+  } cases[] = {
+      {"PLAIN", "\"PLAIN\"", "PLAIN", "PLAIN"},
+      {"DOE, JOHN", "\"DOE, JOHN\"", "\"DOE, JOHN\"", "DOE, JOHN"},
+      {"\"BIG\" JOE", "\"\\\"BIG\\\" JOE\"", "\"\"\"BIG\"\" JOE\"", "&quot;BIG&quot; JOE"},
+      {"A\\B", "\"A\\\\B\"", "A\\B", "A\\B"},
+      {"LINE\r\nEND\t", "\"LINE\\u000d\\u000aEND\\u0009\"", "\"LINE\r\nEND\t\"", "LINE\r\nEND\t"},
+      {"<script>alert(1)</script>", "\"<script>alert(1)</script>\"", "<script>alert(1)</script>",
+       "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"O'HARA & CO", "\"O'HARA & CO\"", "O'HARA & CO", "O&#39;HARA &amp; CO"},
+      {"J\xc3\x9cRGEN", "\"J\xc3\x9cRGEN\"", "J\xc3\x9cRGEN", "J\xc3\x9cRGEN"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(report::JsonString(c.text), c.json) << c.text;
+    EXPECT_EQ(report::CsvField(c.text), c.csv) << c.text;
+    EXPECT_EQ(report::HtmlText(c.text), c.html) << c.text;
+  }
+}
+
+TEST(JsonExport, TheWorkedRunInReportOrder) {
+  EXPECT_EQ(report::JsonReport(WorkedNumbers()),
+            "{\n"
+            "  \"program\": \"peltrano\",\n"
+            "  \"version\": \"" PELTRANO_VERSION "\",\n"
+            "  \"from\": \"1990-01-20\",\n"
+            "  \"to\": \"1990-03-05\",\n"
+            "  \"days\": 44,\n"
+            "  \"users\": [\n"
+            "    {\"number\": \"001\", \"name\": \"JOHN DOE\", \"messages\": 5, \"conferences\": [\n"
+            "      {\"name\": \"FIDONET\", \"messages\": 2},\n"
+            "      {\"name\": \"MAIN BOARD\", \"messages\": 2},\n"
+            "      {\"name\": \"INTELEC\", \"messages\": 1}\n"
+            "    ]},\n"
+            "    {\"number\": \"003\", \"name\": \"DOE, \\\"BIG\\\" J\xc3\x9cRGEN\", \"messages\": 4, "
+            "\"conferences\": [\n"
+            "      {\"name\": \"RIME\", \"messages\": 4}\n"
+            "    ]},\n"
+            "    {\"number\": \"004\", \"name\": \"<script>alert(1)</script>\", \"messages\": 1, "
+            "\"conferences\": [\n"
+            "      {\"name\": \"A&B\", \"messages\": 1}\n"
+            "    ]},\n"
+            "    {\"number\": \"005\", \"name\": \"CY DEE\", \"messages\": 0, \"conferences\": []}\n"
+            "  ],\n"
+            "  \"conferences\": [\n"
+            "    {\"name\": \"RIME\", \"messages\": 4},\n"
+            "    {\"name\": \"FIDONET\", \"messages\": 2},\n"
+            "    {\"name\": \"MAIN BOARD\", \"messages\": 2},\n"
+            "    {\"name\": \"INTELEC\", \"messages\": 1},\n"
+            "    {\"name\": \"A&B\", \"messages\": 1}\n"
+            "  ],\n"
+            "  \"messages\": 10\n"
+            "}\n");
+}
+
+TEST(JsonExport, AStartDateThatIsNoDateIsGivenAsStoredAndEmptyListsStayLists) {
+  ReportNumbers numbers;
+  numbers.period = {"13-45-1990", "12-22-2026", 1};
+  std::string json = report::JsonReport(numbers);
+  EXPECT_NE(json.find("\"from\": \"13-45-1990\",\n  \"to\": \"2026-12-22\",\n  \"days\": 1,\n"
+                      "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0\n}"),
+            std::string::npos)
+      << json;
+}
+
+TEST(CsvExport, OneRowPerUserAndConferenceInReportOrder) {
+  EXPECT_EQ(report::CsvReport(WorkedNumbers()),
+            "number,user,conference,messages\r\n"
+            "001,JOHN DOE,FIDONET,2\r\n"
+            "001,JOHN DOE,MAIN BOARD,2\r\n"
+            "001,JOHN DOE,INTELEC,1\r\n"
+            "003,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4\r\n"
+            "004,<script>alert(1)</script>,A&B,1\r\n"
+            "005,CY DEE,,0\r\n");
+}
+
+TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {
+  std::string html = report::HtmlReport(WorkedNumbers());
+  const char* expected[] = {
+      "<!DOCTYPE html>",
+      "<meta charset=\"utf-8\">",
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+      "prefers-color-scheme: dark",
+      "@media print",
+      "From <time datetime=\"1990-01-20\">1990-01-20</time> to <time datetime=\"1990-03-05\">1990-03-05</time>"
+      ": statistics over <strong>44 days</strong>.",
+      "<th scope=\"row\">RIME</th><td class=\"number\">4</td><td class=\"bar\">",
+      "<rect width=\"100.0\" height=\"1\"/>",
+      "<rect width=\"25.0\" height=\"1\"/>",
+      "<th scope=\"row\">All 5 conferences</th><td class=\"number\">10</td>",
+      "<h3 id=\"user-003-name\">3) DOE, &quot;BIG&quot; J\xc3\x9cRGEN</h3>",
+      "&lt;script&gt;alert(1)&lt;/script&gt;",
+      "<th scope=\"row\">A&amp;B</th>",
+      "<p>Active in 0 conferences, 0 messages in all.</p>",
+  };
+  for (const char* fragment : expected) EXPECT_NE(html.find(fragment), std::string::npos) << fragment;
+  for (const char* outside : {"<script", "http:", "https:", "//", "src=", "@import", "url("})
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  // The period, the conference chart, the user chart and the user blocks
+  // follow the report's order.
+  std::size_t rime = html.find(">RIME<"), fidonet = html.find(">FIDONET<");
+  std::size_t john = html.find(">JOHN DOE<"), cy = html.find(">CY DEE<");
+  EXPECT_LT(rime, fidonet);
+  EXPECT_LT(fidonet, john);
+  EXPECT_LT(john, cy);
+}
+
+TEST(HtmlExport, NoUsersAndNoMessagesSaySo) {
+  ReportNumbers numbers;
+  numbers.period = {"xx", "12-22-2026", 1};
+  std::string html = report::HtmlReport(numbers);
+  EXPECT_NE(html.find("From xx to <time"), std::string::npos);
+  EXPECT_NE(html.find("No messages counted yet."), std::string::npos);
+  EXPECT_NE(html.find("No monitored users."), std::string::npos);
+  EXPECT_EQ(html.find("<table"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""--json=, --csv= and --html= as the whole program, headless at a fixed date.
+
+    exports_process_test.py SOURCE_DIR BUILD_DIR PELTRANO_BINARY
+
+The exports of a statistics run over the worked BBS carry the numbers of
+PELTRANO.RPT of the same run in its order; a run with them leaves every
+other file as a run without them does; "-" puts the export alone on
+standard output; a target that cannot be written is an error of its own
+that keeps what the run already wrote.
+"""
+
+import csv
+import io
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE, BUILD, BINARY = sys.argv[1:4]
+del sys.argv[1:4]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import worked_bbs  # noqa: E402
+
+DONE = b"Done!  See PELTRANO.RPT for statistics.\n"
+ABORTED = b"Program Aborted; See PELTRANO.ERR for details.\n"
+with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
+    VERSION = re.search(r"project\(peltrano VERSION (\S+)", f.read()).group(1)
+
+
+def files_of(folder):
+    """Every file under `folder` with its bytes."""
+    found = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, folder)] = f.read()
+    return found
+
+
+class Run:
+    """One statistics run over a fresh worked BBS."""
+
+    def __init__(self, *options, stdout=None):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.folder = self.tmp.name
+        argument = worked_bbs.make(self.folder, SOURCE)
+        if stdout is None:
+            self.result = worked_bbs.run(BINARY, self.folder, argument, *options)
+        else:
+            self.result = subprocess.run(["faketime", "-f", worked_bbs.FAKE_TIME, BINARY, argument, *options],
+                                         cwd=self.folder, stdin=subprocess.DEVNULL, stdout=stdout,
+                                         stderr=subprocess.PIPE, timeout=120)
+        self.files = files_of(self.folder)
+        report = os.path.join(self.folder, "PELTRANO.RPT")
+        self.numbers = worked_bbs.read_report(report) if os.path.exists(report) else None
+        self.tmp.cleanup()
+
+    def report(self):
+        return self.numbers
+
+
+class ExportsCarryTheReport(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.plain = Run()
+        cls.exported = Run("--json=m.json", "--csv=m.csv", "--html=m.html")
+
+    def test_the_run_ends_as_without_them_and_leaves_the_same_files(self):
+        self.assertEqual((self.exported.result.returncode, self.exported.result.stdout, self.exported.result.stderr),
+                         (0, DONE, b""))
+        exports = {name: self.exported.files.pop(name) for name in ("m.json", "m.csv", "m.html")}
+        self.assertTrue(all(exports.values()))
+        self.assertEqual(self.exported.files, self.plain.files)
+
+    def test_json_holds_the_report_numbers_in_its_order(self):
+        report = self.exported.report()
+        document = json.loads(self.exported.files["m.json"].decode("utf-8"))
+        self.assertEqual(list(document), ["program", "version", "from", "to", "days", "users",
+                                          "conferences", "messages"])
+        self.assertEqual(document["program"], "peltrano")
+        self.assertEqual(document["version"], VERSION)
+        self.assertEqual(document["from"], worked_bbs.iso(report["from"]))
+        self.assertEqual(document["to"], worked_bbs.iso(report["to"]))
+        self.assertEqual(document["days"], report["days"])
+        self.assertEqual(document["users"], report["users"])
+        self.assertEqual(document["conferences"], report["conferences"])
+        self.assertEqual(document["messages"], report["messages"])
+        names = [user["name"] for user in document["users"]]
+        self.assertIn("J\u00dcRGEN M\u00dcLLER, JR.", names)  # a comma and letters outside ASCII
+        self.assertIn('12" SINGLES', [c["name"] for c in document["conferences"]])  # a double quote
+        self.assertIn(worked_bbs.HOSTILE_NAME, names)
+
+    def test_csv_holds_one_row_per_user_and_conference_in_report_order(self):
+        text = self.exported.files["m.csv"].decode("utf-8")
+        self.assertTrue(text.endswith("\r\n"))
+        self.assertNotIn("\n", text.replace("\r\n", ""))
+        self.assertIn('004,"J\u00dcRGEN M\u00dcLLER, JR.","12"" SINGLES",2\r\n', text)
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        expected = [["number", "user", "conference", "messages"]]
+        for user in self.exported.report()["users"]:
+            expected += [[user["number"], user["name"], c["name"], str(c["messages"])]
+                         for c in user["conferences"]] or [[user["number"], user["name"], "", "0"]]
+        self.assertEqual(rows, expected)
+
+
+class StandardOutput(unittest.TestCase):
+    def test_a_dash_puts_the_export_alone_on_standard_output(self):
+        for option in ("json", "csv", "html"):
+            with self.subTest(option=option):
+                to_file = Run("--%s=out" % option)
+                to_stdout = Run("--%s=-" % option)
+                self.assertEqual(to_stdout.result.returncode, 0, to_stdout.result.stderr)
+                self.assertEqual(to_stdout.result.stdout, to_file.files["out"])
+                self.assertEqual(to_stdout.result.stderr, DONE)
+                to_file.files.pop("out")
+                self.assertEqual(to_stdout.files, to_file.files)
+
+    def test_two_exports_on_standard_output_are_refused_before_anything_is_touched(self):
+        run = Run("--json=-", "--csv=-")
+        self.assertEqual(run.result.returncode, 2)
+        self.assertEqual(run.result.stdout, b"")
+        self.assertIn(b"peltrano: ", run.result.stderr)
+        self.assertNotIn("PELTRANO.RPT", run.files)
+
+    def test_standard_output_that_cannot_be_written_is_an_error(self):
+        with open("/dev/full", "wb") as full:
+            run = Run("--csv=-", stdout=full)
+        self.assertEqual(run.result.returncode, 1)
+        self.assertIn(ABORTED, run.result.stderr)
+        self.assertRegex(run.files["PELTRANO.ERR"].decode("cp437"), r"at Program Line 440\b")
+
+
+class OwnFiles(unittest.TestCase):
+    def test_an_export_that_would_replace_one_of_the_programs_own_files_is_refused(self):
+        for option in ("--csv=peltrano.lst", "--json=./PELTRANO.CNF", "--html=Peltrano.005", "--csv=PELTRANO.RPT"):
+            with self.subTest(option=option):
+                before = Run("/H")  # the worked BBS as made, nothing run
+                run = Run(option)
+                self.assertEqual(run.result.returncode, 2)
+                self.assertEqual(run.result.stdout, b"")
+                self.assertIn(b"would replace one of the program's own files", run.result.stderr)
+                self.assertEqual(run.files, before.files)
+
+
+class UnwritableTarget(unittest.TestCase):
+    def test_an_export_that_cannot_be_written_is_an_error_and_the_run_keeps_its_files(self):
+        plain = Run()
+        cases = [("--json=missing/m.json", 430), ("--csv=missing/m.csv", 440), ("--html=missing/m.html", 450)]
+        for option, location in cases:
+            with self.subTest(option=option):
+                run = Run(option)
+                # A failure: its line on standard error, nothing on standard output.
+                self.assertEqual((run.result.returncode, run.result.stdout, run.result.stderr),
+                                 (1, b"", ABORTED))
+                log = run.files.pop("PELTRANO.ERR").decode("cp437")
+                self.assertRegex(log, r"at Program Line %d\b" % location)
+                self.assertEqual(run.files, plain.files)
+
+    def test_a_failed_export_keeps_the_file_it_would_have_replaced(self):
+        tmp = tempfile.TemporaryDirectory()
+        folder = tmp.name
+        argument = worked_bbs.make(folder, SOURCE)
+        os.mkdir(os.path.join(folder, "m.json"))  # a folder where the file should go
+        result = worked_bbs.run(BINARY, folder, argument, "--json=m.json")
+        self.assertEqual(result.returncode, 1)
+        self.assertTrue(os.path.isdir(os.path.join(folder, "m.json")))
+        self.assertFalse([name for name in os.listdir(folder) if name.endswith(".tmp")])
+        tmp.cleanup()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,198 @@
+// What the program does with the files around it, as the built binary on
+// real files: modes and owners of replaced files, read-only files, the
+// error log behind links and other things, temporary files of killed runs,
+// and counts at the limit.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/small_bbs.h"
+
+namespace {
+
+using testsupport::SmallBbs;
+
+const std::string kAborted = "Program Aborted; See PELTRANO.ERR for details.\n";
+// A PELTRANO.DAT of two lines: start-up fails with error 62 at 120.
+const std::string kShortDat = "12-01-2026\r\n 0 \r\n";
+
+uid_t OwnerOf(const std::string& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return info.st_uid;
+}
+
+bool HasTemporaryFile(const testsupport::TempDir& dir) {
+  for (const std::string& name : dir.Names())
+    if (name.ends_with(".tmp")) return true;
+  return false;
+}
+
+// With /I the files are written beside the old ones and renamed at the end
+// (the journal): the same rules hold there.
+const std::vector<std::vector<std::string>> kRunKinds = {{}, {"/I"}};
+
+TEST(FileSafetyProcess, AReplacedFileKeepsItsModeAndOwnerANewOneGetsTheUsualMode) {
+  for (const auto& kind : kRunKinds) {
+  SmallBbs bbs;
+  bbs.dir.Write("PELTRANO.001", "\"FIDONET\",\" 4\"\r\n");
+  bbs.dir.Write("PELTRANO.CNF", "\"FIDONET\",\" 4\"\r\n");
+  bbs.SetMode("PELTRANO.001", 0600);
+  bbs.SetMode("PELTRANO.CNF", 0640);
+  if (testsupport::RunningAsRoot()) bbs.GiveToOtherUser("PELTRANO.CNF");
+  mode_t umaskNow = umask(022);
+  umask(umaskNow);
+
+  auto result = bbs.Run(kind);
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), "\"FIDONET\",\" 5\"\r\n");
+  EXPECT_EQ(bbs.Mode("PELTRANO.001"), 0600u);
+  EXPECT_EQ(bbs.Mode("PELTRANO.CNF"), 0640u);
+  if (testsupport::RunningAsRoot()) {
+    EXPECT_EQ(OwnerOf(bbs.Path("PELTRANO.CNF")), 65534u);
+  }
+  EXPECT_EQ(bbs.Mode("PELTRANO.RPT"), 0644u & ~umaskNow);
+  EXPECT_FALSE(HasTemporaryFile(bbs.dir));
+  }
+}
+
+TEST(FileSafetyProcess, AFileItsOwnerMayNotWriteIsNotReplaced) {
+  // Mode 444 stops the owner, root included; the folder alone would let
+  // the rename replace it.
+  for (const auto& kind : kRunKinds) {
+    SmallBbs bbs;
+    const std::string before = "\"FIDONET\",\" 4\"\r\n";
+    bbs.dir.Write("PELTRANO.001", before);
+    bbs.SetMode("PELTRANO.001", 0444);
+    auto result = bbs.Run(kind);
+    EXPECT_EQ(result.exitStatus, 1) << kind.size();
+    EXPECT_NE((result.out + result.err).find(kAborted), std::string::npos);
+    EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find("Peltrano Error 70 at Program Line "), std::string::npos)
+        << kind.size();
+    if (kind.empty()) {
+      EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find("Peltrano Error 70 at Program Line 240 "), std::string::npos);
+    }
+    EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), before);
+    EXPECT_EQ(bbs.Mode("PELTRANO.001"), 0444u);
+    EXPECT_FALSE(HasTemporaryFile(bbs.dir));
+    // With /I its replacement waits beside it, uncommitted, and the next
+    // start-up throws it away.
+  }
+}
+
+TEST(FileSafetyProcess, AFileThisUserMayNotWriteIsNotReplaced) {
+  std::string skip = testsupport::OtherUserSkipReason();
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  if (!testsupport::RunningAsRoot()) GTEST_SKIP() << "needs a file of another owner: run as root";
+  // The statistics file is root's (mode 644); the run is made by nobody,
+  // who may write the folder and everything else in it.
+  SmallBbs bbs;
+  const std::string before = "\"FIDONET\",\" 4\"\r\n";
+  bbs.dir.Write("PELTRANO.001", before);
+  for (const char* name : {"PELTRANO.DAT", "PELTRANO.LST", "CALLER", "PCBOARD.DAT"}) bbs.GiveToOtherUser(name);
+  auto result = bbs.RunAsOtherUser();
+  EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
+  EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find("Peltrano Error 70 at Program Line 240 "), std::string::npos);
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), before);
+  EXPECT_EQ(OwnerOf(bbs.Path("PELTRANO.001")), 0u);
+}
+
+TEST(FileSafetyProcess, TheErrorLogIsNeverWrittenThroughALinkNorIntoAnythingButAFile) {
+  struct Case {
+    const char* what;
+    void (*place)(const SmallBbs&, const std::string& outside);
+    const char* note;
+  } cases[] = {
+      {"a link to a file",
+       [](const SmallBbs& bbs, const std::string& outside) {
+         std::filesystem::create_symlink(outside, bbs.Path("PELTRANO.ERR"));
+       },
+       "PELTRANO.ERR is a symbolic link, which the program does not follow"},
+      {"a link in lower case",
+       [](const SmallBbs& bbs, const std::string& outside) {
+         std::filesystem::create_symlink(outside, bbs.Path("peltrano.err"));
+       },
+       "peltrano.err is a symbolic link, which the program does not follow"},
+      {"a dangling link",
+       [](const SmallBbs& bbs, const std::string& outside) {
+         std::filesystem::create_symlink(outside + ".new", bbs.Path("PELTRANO.ERR"));
+       },
+       "PELTRANO.ERR is a symbolic link, which the program does not follow"},
+      {"a folder",
+       [](const SmallBbs& bbs, const std::string&) { std::filesystem::create_directory(bbs.Path("PELTRANO.ERR")); },
+       "PELTRANO.ERR is not a regular file"},
+      {"a FIFO without a reader",
+       [](const SmallBbs& bbs, const std::string&) { mkfifo(bbs.Path("PELTRANO.ERR").c_str(), 0644); },
+       "PELTRANO.ERR is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SmallBbs bbs;
+    testsupport::TempDir elsewhere;
+    elsewhere.Write("profile", "echo hello\n");
+    const std::string outside = elsewhere.path() + "/profile";
+    bbs.dir.Write("PELTRANO.DAT", kShortDat);
+    c.place(bbs, outside);
+    auto result = bbs.Run();
+    EXPECT_EQ(result.exitStatus, 1) << c.what;
+    EXPECT_NE(result.err.find(std::string("Peltrano: ") + c.note + "; the entry was:\n" + std::string(59, '*') +
+                              "\nPeltrano Error 62 at Program Line 120 on 12-22-2026 at 03:14:15\n"),
+              std::string::npos)
+        << c.what << ": " << result.err;
+    EXPECT_EQ(elsewhere.Read("profile"), "echo hello\n") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(outside + ".new")) << c.what;
+  }
+}
+
+TEST(FileSafetyProcess, TemporaryFilesOfEndedRunsAreRemovedAtStartOthersStay) {
+  // A run that really ended, and one that is still going (a live process).
+  auto start = [](const char* program, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::vector<std::string> parts = args;
+    parts.insert(parts.begin(), program);
+    for (auto& part : parts) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn(&pid, program, nullptr, nullptr, argv.data(), nullptr);
+    return pid;
+  };
+  pid_t ended = start("/bin/true", {});
+  waitpid(ended, nullptr, 0);
+  pid_t running = start("/bin/sleep", {"60"});
+  std::string endedId = std::to_string(ended), runningId = std::to_string(running);
+
+  SmallBbs bbs;
+  const std::vector<std::string> stale = {".PELTRANO.001." + endedId + "-0.tmp",
+                                          ".PELTRANO.LST." + endedId + "-3.tmp",
+                                          ".peltrano.cnf." + endedId + "-0.tmp"};
+  const std::vector<std::string> kept = {".PELTRANO.CNF." + runningId + "-0.tmp",  // still being written
+                                         ".notes.txt." + endedId + "-0.tmp",        // not the program's
+                                         ".PELTRANO.RPT.x-0.tmp", "PELTRANO.002." + endedId + "-0.tmp"};
+  for (const auto& name : stale) bbs.dir.Write(name, "half a file");
+  for (const auto& name : kept) bbs.dir.Write(name, "someone's");
+  auto result = bbs.Run();
+  kill(running, SIGKILL);
+  waitpid(running, nullptr, 0);
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  for (const auto& name : stale) EXPECT_FALSE(bbs.dir.Exists(name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(bbs.dir.Exists(name)) << name;
+}
+
+TEST(FileSafetyProcess, ACountAtTheLimitStaysThereAndTheTotalDoesNotWrap) {
+  SmallBbs bbs;
+  bbs.dir.Write("PELTRANO.001", "\"FIDONET\",\" 9223372036854775807\"\r\n\"RIME\",\" 99999999999999999999\"\r\n");
+  auto result = bbs.Run();
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.001"),
+            "\"FIDONET\",\" 9223372036854775807\"\r\n\"RIME\",\" 99999999999999999999\"\r\n");
+  std::string report = bbs.dir.Read("PELTRANO.RPT");
+  EXPECT_NE(report.find("      Total messages left: 9223372036854775807 \r\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find('-' + std::string("9")), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The data folder's lock in a statistics run of the whole program, its wait
+// measured on a timer that moves only when the program sleeps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data_folder_lock.h"
+#include "platform/host.h"
+#include "platform/lock_file.h"
+#include "support/run_fixture.h"
+
+namespace {
+
+class ManualTimer : public platform::WaitTimer {
+ public:
+  std::int64_t now = 0;
+  std::function<void()> onSleep;
+  std::int64_t Milliseconds() override { return now; }
+  void Sleep(int milliseconds) override {
+    now += milliseconds;
+    if (onSleep) onSleep();
+  }
+};
+
+struct LockedRunHost : testsupport::RunHost {
+  ManualTimer* timer;
+  std::unique_ptr<platform::LockFile> otherRun;
+  LockedRunHost() : RunHost("\"JOHN DOE\",\"001\"\r\n") {
+    auto manual = std::make_unique<ManualTimer>();
+    timer = manual.get();
+    platform::TheHost().services().timer = std::move(manual);
+    WriteFile("CALLER", testsupport::LogOf({testsupport::CallerLine("JOHN DOE"), testsupport::MessageLine("RIME")}));
+    EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", otherRun).outcome, platform::LockFile::Outcome::kAcquired);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST(FolderLockInProcess, ARunGivesUpAfterSixtySecondsHavingChangedNothing) {
+  LockedRunHost host;
+  host.display->interactive = false;  // as under cron
+  const std::vector<std::string> before = host.Names();
+  EXPECT_EQ(host.RunAgain(), 1);
+  EXPECT_EQ(host.timer->now, 60000);
+  const std::string folder = core::DataFolderName();
+  EXPECT_EQ(host.outcome.failureLines,
+            (std::vector<std::string>{"Another Peltrano kept " + folder + " busy for 60 seconds; nothing was changed.",
+                                      "Program Aborted; See PELTRANO.ERR for details."}));
+  EXPECT_EQ(host.output->err,
+            "peltrano: another Peltrano is working in " + folder + "; waiting up to 60 seconds ..\n");
+  std::string log = host.ReadFile("PELTRANO.ERR");
+  EXPECT_NE(log.find("Peltrano Error 70 at Program Line 330 on "), std::string::npos) << log;
+  std::vector<std::string> after = host.Names();
+  after.erase(std::find(after.begin(), after.end(), "PELTRANO.ERR"));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+}
+
+TEST(FolderLockInProcess, ARunGoesOnWhenTheOtherEndsWithinTheMinute) {
+  LockedRunHost host;
+  std::string statusLine;
+  host.timer->onSleep = [&] {
+    if (host.timer->now == 59800) {
+      statusLine = host.ScreenText(23, 2, 79);
+      host.otherRun.reset();
+    }
+  };
+  EXPECT_EQ(host.RunAgain(), 0);
+  // In a terminal the wait counts its seconds on the status line.
+  EXPECT_EQ(statusLine, "Another Peltrano is working in this folder; waiting .. 59 of 60 seconds" + std::string(7, ' '));
+  EXPECT_EQ(host.output->err, "");
+  EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"RIME\",\" 1\"\r\n");
+  EXPECT_FALSE(host.Exists("PELTRANO.ERR"));
+}
+
+TEST(FolderLockInProcess, HoldsNestAndTheLockIsLetGoWithTheOutermost) {
+  testsupport::FakeHost host;
+  std::unique_ptr<platform::LockFile> probe;
+  {
+    core::DataFolderLock outer({});
+    {
+      core::DataFolderLock inner({});
+    }
+    EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kBusy);
+  }
+  EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kAcquired);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The lock on the data folder's lock file, in one process: flock locks
+// belong to the open file, so two opens conflict as two processes would.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/lock_file.h"
+#include "support/fake_host.h"
+
+namespace {
+
+using platform::LockFile;
+using Outcome = platform::LockFile::Outcome;
+
+// A clock that moves only when the code under test sleeps; `onSleep` lets a
+// test act at a moment of the wait (the other holder ending).
+class FakeTimer : public platform::WaitTimer {
+ public:
+  std::int64_t now = 5000;
+  int sleeps = 0;
+  std::function<void()> onSleep;
+  std::int64_t Milliseconds() override { return now; }
+  void Sleep(int milliseconds) override {
+    now += milliseconds;
+    ++sleeps;
+    if (onSleep) onSleep();
+  }
+};
+
+TEST(LockFile, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+  testsupport::FakeHost host;
+  std::unique_ptr<LockFile> first;
+  std::unique_ptr<LockFile> second;
+  EXPECT_EQ(LockFile::TryLock("PELTRANO.LCK", first).outcome, Outcome::kAcquired);
+  EXPECT_EQ(LockFile::TryLock("PELTRANO.LCK", second).outcome, Outcome::kBusy);
+  EXPECT_EQ(second, nullptr);
+  first.reset();
+  EXPECT_EQ(LockFile::TryLock("PELTRANO.LCK", second).outcome, Outcome::kAcquired);
+  EXPECT_TRUE(host.Exists("PELTRANO.LCK"));
+  EXPECT_EQ(host.ReadFile("PELTRANO.LCK"), "");
+}
+
+TEST(LockFile, IsCreatedForEveryUserTheUmaskAllowsAndLockedReadOnly) {
+  testsupport::FakeHost host;
+  mode_t previous = umask(002);
+  std::unique_ptr<LockFile> lock;
+  EXPECT_EQ(LockFile::TryLock("PELTRANO.LCK", lock).outcome, Outcome::kAcquired);
+  umask(previous);
+  struct stat info {};
+  ASSERT_EQ(stat("PELTRANO.LCK", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0664u);
+  lock.reset();
+  // A lock file that may only be read is still locked (as root the write
+  // bits do not stop the open, so this shows only that nothing needs them).
+  ASSERT_EQ(chmod("PELTRANO.LCK", 0444), 0);
+  EXPECT_EQ(LockFile::TryLock("PELTRANO.LCK", lock).outcome, Outcome::kAcquired);
+}
+
+TEST(LockFile, AFolderThatCannotHoldTheFileGivesItsError) {
+  testsupport::FakeHost host;
+  std::unique_ptr<LockFile> lock;
+  auto attempt = LockFile::TryLock("no-such-folder/PELTRANO.LCK", lock);
+  EXPECT_EQ(attempt.outcome, Outcome::kFailed);
+  EXPECT_EQ(attempt.errorNumber, platform::err::kFileNotFound);
+}
+
+TEST(LockFile, TheWaitGivesUpAfterItsTimeoutShowingEachSecondOnce) {
+  testsupport::FakeHost host;
+  std::unique_ptr<LockFile> holder;
+  ASSERT_EQ(LockFile::TryLock("PELTRANO.LCK", holder).outcome, Outcome::kAcquired);
+  FakeTimer timer;
+  std::vector<int> shown;
+  std::unique_ptr<LockFile> waiter;
+  auto attempt = platform::WaitForLock(
+      {.path = "PELTRANO.LCK", .timeoutSeconds = 60, .timer = &timer, .onWaiting = [&](int s) { shown.push_back(s); }},
+      waiter);
+  EXPECT_EQ(attempt.outcome, Outcome::kBusy);
+  EXPECT_EQ(waiter, nullptr);
+  EXPECT_EQ(timer.now - 5000, 60000);
+  ASSERT_EQ(shown.size(), 60u);
+  for (int s = 0; s < 60; ++s) EXPECT_EQ(shown[s], s);
+}
+
+TEST(LockFile, TheWaitEndsAsSoonAsTheHolderLetsGo) {
+  testsupport::FakeHost host;
+  std::unique_ptr<LockFile> holder;
+  ASSERT_EQ(LockFile::TryLock("PELTRANO.LCK", holder).outcome, Outcome::kAcquired);
+  FakeTimer timer;
+  timer.onSleep = [&] {
+    if (timer.now - 5000 >= 7000) holder.reset();
+  };
+  int shown = 0;
+  std::unique_ptr<LockFile> waiter;
+  auto attempt = platform::WaitForLock(
+      {.path = "PELTRANO.LCK", .timer = &timer, .onWaiting = [&](int) { ++shown; }}, waiter);
+  EXPECT_EQ(attempt.outcome, Outcome::kAcquired);
+  EXPECT_NE(waiter, nullptr);
+  EXPECT_EQ(timer.now - 5000, 7000);
+  EXPECT_EQ(shown, 7);
+}
+
+TEST(LockFile, AFreeLockIsTakenWithoutWaiting) {
+  testsupport::FakeHost host;
+  FakeTimer timer;
+  bool shown = false;
+  std::unique_ptr<LockFile> lock;
+  auto attempt = platform::WaitForLock(
+      {.path = "PELTRANO.LCK", .timer = &timer, .onWaiting = [&](int) { shown = true; }}, lock);
+  EXPECT_EQ(attempt.outcome, Outcome::kAcquired);
+  EXPECT_EQ(timer.sleeps, 0);
+  EXPECT_FALSE(shown);
+}
+
+}  // namespace

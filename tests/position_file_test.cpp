@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/position_file.h"
+
+namespace {
+
+using store::CallerLogPosition;
+using store::Positions;
+
+const std::string kHeader = "\"PELTRANO.POS\",\"1\"\r\n";
+
+Positions TwoLogs() {
+  Positions positions;
+  positions.logs.push_back({"/srv/bbs/node1/CALLER", 300000000, 4200000, 0x0123ABCD, 0xFFFFFFFF, std::nullopt});
+  positions.logs.push_back({"/srv/bbs/node2/CALLER", 52, 3, 0, 1, std::string("JOHN DOE")});
+  positions.conferenceOrder = {"MAIN BOARD", "FIDONET"};
+  return positions;
+}
+
+TEST(PositionFile, IsWrittenAsQuotedFieldsWithCrLf) {
+  EXPECT_EQ(store::FormatPositions(TwoLogs()),
+            kHeader +
+                "\"LOG\",\"/srv/bbs/node1/CALLER\",\"300000000\",\"4200000\",\"0123ABCD-FFFFFFFF\",\"NONE\",\"\"\r\n"
+                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"52\",\"3\",\"00000000-00000001\",\"OPEN\",\"JOHN DOE\"\r\n"
+                "\"CONF\",\"MAIN BOARD\"\r\n\"CONF\",\"FIDONET\"\r\n");
+}
+
+TEST(PositionFile, AnyPathNameAndLabelSurvivesWritingAndReading) {
+  Positions positions;
+  std::string awkward = std::string("A \"quoted\", 100% \r\n\x01\x7f\x82 name", 27);
+  positions.logs.push_back({"/bbs/" + awkward, 7, 1, 2, 3, awkward});
+  positions.logs.push_back({"/bbs/empty-name-call", 7, 1, 2, 3, std::string()});
+  positions.conferenceOrder = {awkward, ""};
+  std::string text = store::FormatPositions(positions);
+  EXPECT_NE(text.find("%22quoted%22, 100%25 %0D%0A%01%7F\x82 name"), std::string::npos);
+  Positions read;
+  std::string problem;
+  ASSERT_TRUE(store::ParsePositions(text, read, problem)) << problem;
+  EXPECT_EQ(read, positions);
+  ASSERT_TRUE(store::ParsePositions(store::FormatPositions(TwoLogs()), read, problem)) << problem;
+  EXPECT_EQ(read, TwoLogs());
+}
+
+TEST(PositionFile, ReadsLoneLineFeedsAndAMissingLastLineEnd) {
+  Positions read;
+  std::string problem;
+  ASSERT_TRUE(store::ParsePositions("\"PELTRANO.POS\",\"1\"\n\"CONF\",\"RIME\"", read, problem)) << problem;
+  EXPECT_EQ(read.conferenceOrder, std::vector<std::string>{"RIME"});
+}
+
+struct Damaged {
+  const char* what;
+  std::string text;
+  const char* problem;
+};
+
+// A damaged file is never half read: the run stops with a message rather
+// than count a log again.
+TEST(PositionFile, ADamagedFileIsRefusedWithTheLineAtFault) {
+  const std::string log = "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\"\r\n";
+  const std::vector<Damaged> cases = {
+      {"empty", "", "the file is empty"},
+      {"no header", log, "line 1 is not understood"},
+      {"other format", "\"PELTRANO.POS\",\"2\"\r\n", "line 1 is not understood"},
+      {"unknown kind", kHeader + "\"SIZE\",\"5\"\r\n", "line 2 is not understood"},
+      {"unquoted field", kHeader + "\"CONF\",RIME\r\n", "line 2 is not understood"},
+      {"blank line", kHeader + "\r\n", "line 2 is not understood"},
+      {"negative offset", kHeader + "\"LOG\",\"/l\",\"-5\",\"1\",\"00000000-00000000\",\"NONE\",\"\"\r\n",
+       "line 2 is not understood"},
+      {"offset not a number", kHeader + "\"LOG\",\"/l\",\"5x\",\"1\",\"00000000-00000000\",\"NONE\",\"\"\r\n",
+       "line 2 is not understood"},
+      {"short fingerprint", kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"0000000-00000000\",\"NONE\",\"\"\r\n",
+       "line 2 is not understood"},
+      {"call neither open nor none", kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"YES\",\"\"\r\n",
+       "line 2 is not understood"},
+      {"closed call with a name", kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"X\"\r\n",
+       "line 2 is not understood"},
+      {"missing field", kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\"\r\n",
+       "line 2 is not understood"},
+      {"empty path", kHeader + "\"LOG\",\"\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\"\r\n",
+       "line 2 is not understood"},
+      {"same log twice", kHeader + log + log, "line 3 is not understood"},
+      {"bad escape", kHeader + "\"CONF\",\"100%\"\r\n", "line 2 is not understood"},
+  };
+  for (const auto& c : cases) {
+    Positions read = TwoLogs();
+    std::string problem;
+    EXPECT_FALSE(store::ParsePositions(c.text, read, problem)) << c.what;
+    EXPECT_EQ(problem, c.problem) << c.what;
+    EXPECT_EQ(read, TwoLogs()) << c.what;
+  }
+}
+
+TEST(PositionFile, PutReplacesTheEntryOfTheSamePath) {
+  Positions positions = TwoLogs();
+  positions.Put({"/srv/bbs/node2/CALLER", 99, 5, 7, 8, std::nullopt});
+  positions.Put({"/srv/bbs/node3/CALLER", 1, 1, 1, 1, std::nullopt});
+  ASSERT_EQ(positions.logs.size(), 3u);
+  EXPECT_EQ(positions.Find("/srv/bbs/node2/CALLER")->counted, 99u);
+  EXPECT_EQ(positions.logs[2].path, "/srv/bbs/node3/CALLER");
+  EXPECT_EQ(positions.Find("/elsewhere"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+"""Terminals the menu cannot use as it is: a terminal type it cannot drive
+is refused clearly before any file is touched, and keys typed while the
+terminal is too small to show the screen are dropped, not acted on later."""
+import os
+
+from menu_terminal import Terminal, check, list_file, run
+from term_harness import Terminal as HarnessTerminal
+
+
+def menu_refused_on_a_terminal_it_cannot_drive(binary, build_dir, folder):
+    for term_type, problem in (("", "TERM is not set"),
+                               ("dumb", "the terminal type 'dumb' cannot move the cursor"),
+                               ("no-such-terminal", "the terminal type 'no-such-terminal' is not known here")):
+        environment = dict(os.environ)
+        environment.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
+        term = HarnessTerminal([binary, "/F=PCBOARD.DAT", "/M"], env=environment, cwd=folder.path, term=term_type)
+        try:
+            status = term.wait_exit()
+            output = term.output.decode(errors="replace")
+            check(status == 1, "exit status %r for TERM=%r" % (status, term_type))
+            check("The menu (/M) cannot drive this terminal: " + problem in output.replace("\r\n", " "),
+                  "the refusal for TERM=%r: %r" % (term_type, output))
+            check("\x1b[" not in output, "no escape sequence sent to TERM=%r: %r" % (term_type, output))
+            check(sorted(os.listdir(folder.path)) == ["PCBOARD.DAT"], "nothing written: %r" % os.listdir(folder.path))
+        finally:
+            term.close()
+
+
+def keys_typed_while_too_small_are_dropped(binary, build_dir, folder):
+    folder.write("PELTRANO.LST", list_file(["ALICE"]))
+    term = Terminal(binary, folder)
+    try:
+        term.wait_for("|  1", row=23)
+        term.resize(20, 60)
+        term.wait_for("Please make it larger.")
+        # Blind: Esc would open the quit dialog and Enter answer it "Yes".
+        term.key("esc", "enter")
+        term.pump(0.5)
+        term.resize(25, 80)
+        term.wait_for("Enter a User Name into PELTRANO.LST", row=5)
+        term.settle()
+        check(term._reap(block=False) is None, "the program is still running", term)
+        check("QUIT?" not in term.text(), "no quit dialog from the blind keys", term)
+        # Keys typed now act as usual.
+        term.key("esc")
+        term.wait_for("[ QUIT?  Please Confirm ]", row=16)
+        term.key("enter")
+        check(term.wait_exit() == 0, "exit status", term)
+        check(folder.read("PELTRANO.LST") == list_file(["ALICE"]), "list unchanged")
+    finally:
+        term.close()
+
+
+def menu_with_a_list_it_cannot_read(binary, build_dir, folder):
+    """A sysop ran the menu as root under umask 077; now the BBS's account
+    opens it: the list is root's, mode 600. The DOS program showed no names, and
+    two adds later the old names were gone from PELTRANO.LST and .BAK."""
+    names = list_file(["ALICE", "BOB"])
+    folder.write("PELTRANO.LST", names)
+    argv_prefix = []
+    if os.geteuid() == 0:
+        if not os.path.exists("/usr/bin/setpriv"):
+            print("skip  menu_with_a_list_it_cannot_read: root without setpriv")
+            return
+        os.chmod(folder.path, 0o777)
+        for name in os.listdir(folder.path):
+            if name != "PELTRANO.LST":
+                os.chown(os.path.join(folder.path, name), 65534, 65534)
+        os.chmod(os.path.join(folder.path, "PELTRANO.LST"), 0o600)
+        argv_prefix = ["/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+    else:
+        os.chmod(os.path.join(folder.path, "PELTRANO.LST"), 0)
+    environment = dict(os.environ)
+    environment.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
+    term = HarnessTerminal(argv_prefix + [binary, "/F=PCBOARD.DAT", "/M"], env=environment, cwd=folder.path)
+    try:
+        # Keys for two adds, should the menu come up regardless.
+        term.send(b"\rcarol\rYYdave\rYn")
+        status = term.wait_exit()
+        check(status == 1, "exit status %r" % status, term)
+        check("Program Aborted; See PELTRANO.ERR for details." in term.text(), "the abort line", term)
+        os.chmod(os.path.join(folder.path, "PELTRANO.LST"), 0o600)
+        check(folder.read("PELTRANO.LST") == names, "the list as it was")
+        check(not folder.exists("PELTRANO.BAK"), "no backup written")
+        check(b"Peltrano Error 70 at Program Line 280 " in folder.read("PELTRANO.ERR"), "the entry")
+    finally:
+        term.close()
+
+
+def list_view_border_after_esc(binary, build_dir, folder):
+    folder.write("PELTRANO.LST", list_file(["USER %d" % i for i in range(1, 21)]))
+    term = Terminal(binary, folder)
+    try:
+        term.wait_for("|  20", row=23)
+        term.key("down", "enter")
+        term.wait_for("[ESC] = Exit Window", row=19)
+        term.key("esc")
+        term.wait_for("[ Return = Exit ]", row=19)
+        term.settle()
+        bottom = term.row(19)[2:62]
+        check(bottom == "\u2514\u2500[ Return = Exit ]" + "\u2500" * 40 + "\u2518", "bottom border %r" % bottom, term)
+        term.key("enter")
+        term.wait_for("View User Names in PELTRANO.LST", row=6)
+    finally:
+        term.close()
+
+
+run([menu_refused_on_a_terminal_it_cannot_drive, keys_typed_while_too_small_are_dropped,
+     menu_with_a_list_it_cannot_read, list_view_border_after_esc])
