@@ -35,6 +35,9 @@ class Display {
     if (deferred_) deferred_->CatchUp();
   }
   virtual bool Interactive() const = 0;  // a person is looking at a terminal
+  // A loop that changes the screen millions of times a second (the scan
+  // of a caller log) tells the display of every this many changes only.
+  virtual int ChangesPerNotice() const { return 1; }
   // Why this terminal cannot be driven (TERM not set, an unknown type, one
   // that cannot move its cursor), or empty when it can.
   virtual std::string TerminalProblem() const { return {}; }

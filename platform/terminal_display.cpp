@@ -21,7 +21,7 @@ namespace {
 
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
 constexpr int kCells = kScreenRows * kScreenColumns;
-constexpr int kChangesPerClockReading = 64;
+constexpr int kChangesPerClockReading = 8;
 
 // Whatever way the program leaves, the terminal must not stay in
 // full-screen mode.
@@ -102,9 +102,8 @@ TerminalDisplay::TimePoint TerminalDisplay::Now() {
 }
 
 void TerminalDisplay::Changed() {
-  // A long run calls this for every line it reads: the clock is read for
-  // the first change after a presentation, then for every 64th one (a
-  // fraction of a frame: a scan reads millions of lines a second).
+  // A long run calls this for every 64th line it reads: the clock is read
+  // for the first change after a presentation, then for every eighth one.
   if (pending_ && --changesUnchecked_ > 0) return;
   pending_ = true;
   changesUnchecked_ = kChangesPerClockReading;

@@ -70,16 +70,21 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
     BeginCall(run, *callGoingOn);
     openedBy = *callGoingOn;
   }
-  // Nobody sees a headless run's screen: its display is not told of every
-  // line.
+  // Nobody sees a headless run's screen: its display is told of no line. A
+  // terminal's is told of every so many.
   const bool seen = display.Interactive();
+  const int linesPerNotice = display.ChangesPerNotice();
+  int linesToNotice = linesPerNotice;
   std::string_view line;
   while (!callerLog.AtEnd()) {
     ++run.LogLineNumber;
     status.ShowLineNumber(run.LogLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
     ActOnLine(run, line, at);
-    if (seen) display.Changed();
+    if (seen && --linesToNotice == 0) {
+      linesToNotice = linesPerNotice;
+      display.Changed();
+    }
   }
   std::optional<std::string> stillOpen;
   if (run.User.UserFileOpen) stillOpen = openedBy;
