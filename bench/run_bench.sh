@@ -12,8 +12,9 @@
 #     run (GNU time's maximum resident set size), on a small log and on both.
 #  2. Saving: a run over a log in which every call is a monitored user's;
 #     the time per call against one safe replacement (temporary file of the
-#     same size, renamed over the old one, in the same folder), measured
-#     round by round in the same run.
+#     same size, renamed over the old one, in the same folder), and against
+#     one that also keeps the old file's owner and mode as the program does,
+#     measured round by round in the same run.
 #  3. The same run in a terminal (tmux, 80 x 25) against headless. Start-up
 #     pauses one second after reading PELTRANO.LST for someone reading the
 #     screen (headless skips it); that second is left out.
@@ -165,17 +166,21 @@ files=$(ls "$save"/PELTRANO.[0-9]* | wc -l)
 mean_bytes=$(($(cat "$save"/PELTRANO.[0-9]* | wc -c) / files))
 : >"$work/t.save"
 : >"$work/t.replace"
+: >"$work/t.keep"
 for ((round = 1; round <= rounds; ++round)); do
   (cd "$save" && seconds_of /dev/null pin "$peltrano" '/F=C:\PCB\PCBOARD.DAT') |
     awk -v calls="$calls" '{ printf "%.2f\n", $1 / calls * 1e6 }' >>"$work/t.save"
   pin "$build/bench/safe_replace_bench" "$save" "$mean_bytes" "$calls" >>"$work/t.replace"
+  pin "$build/bench/safe_replace_bench" --keep-mode "$save" "$mean_bytes" "$calls" >>"$work/t.keep"
 done
 per_call=$(median <"$work/t.save")
 replace=$(median <"$work/t.replace")
+keep=$(median <"$work/t.keep")
 echo "Saving: $calls calls, every one by one of the $files monitored users; statistics files of $mean_bytes bytes on average"
-echo "| per monitored call | one safe replacement | per call / replacement (goal <= 1.15) |"
-echo "|---|---|---|"
-echo "| $(printf %.1f "$per_call") us | $(printf %.1f "$replace") us | $(ratio "$per_call" "$replace") |"
+echo "| per monitored call | one safe replacement | per call / replacement (goal <= 1.15) | keeping owner and mode too | per call / that |"
+echo "|---|---|---|---|---|"
+echo "| $(printf %.1f "$per_call") us | $(printf %.1f "$replace") us | $(ratio "$per_call" "$replace") |" \
+  "$(printf %.1f "$keep") us | $(ratio "$per_call" "$keep") |"
 echo
 
 # 3. Terminal against headless.
