@@ -10,7 +10,8 @@ namespace {
 // A field written quoted comes back whole: it holds no double quote and no
 // line end, and is no longer than the reader takes in one field.
 bool ReadsBackWhole(std::string_view field) {
-  return field.size() < platform::SequentialInput::kMaxLength && field.find_first_of("\"\r\n") == std::string_view::npos;
+  return field.size() < platform::SequentialInput::kMaxLength &&
+         std::none_of(field.begin(), field.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
 }
 
 // A count written as its count text (a sign place and digits) always does.

@@ -80,10 +80,16 @@ std::string PairLine(const std::string& first, const std::string& second) {
 
 namespace {
 
+// No double quote and no line end (one pass; find_first_of would search the
+// text once for each of them, byte by byte).
+bool StoredAsItIs(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
+}
+
 void AppendField(std::string& lines, std::string_view text) {
   // Most fields are stored as they are, quoted: no double quote, no line
   // end, not too long.
-  if (text.size() > kMaxField || text.find_first_of("\"\r\n") != std::string_view::npos) {
+  if (text.size() > kMaxField || !StoredAsItIs(text)) {
     lines += FieldText(std::string(text));
     return;
   }
