@@ -28,7 +28,8 @@
 # Usage: bench/run_bench.sh [ROUNDS (7)] [LONG_MB (300)]
 # BENCH_DIR (default /tmp/peltrano-bench) holds the generated logs;
 # BENCH_CPU (default the last CPU) is the core the programs run on;
-# BENCH_BUILD_FLAGS adds flags to the build (CMAKE_CXX_FLAGS).
+# BENCH_BUILD_FLAGS adds flags to the build (CMAKE_CXX_FLAGS);
+# BENCH_PARTS (default "scan save terminal") chooses what is measured.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-7}
@@ -36,6 +37,8 @@ long_mb=${2:-300}
 work=${BENCH_DIR:-/tmp/peltrano-bench}
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 build="$top/build-bench"
+parts=" ${BENCH_PARTS:-scan save terminal} "
+part() { [[ $parts == *" $1 "* ]]; }
 
 for tool in taskset mawk tmux /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/install-deps.sh --bench)"; exit 1; }
@@ -115,11 +118,14 @@ echo
 long="$work/scan-long-$long_mb"
 short="$work/scan-short"
 small="$work/scan-small"
-make_log "$long" --size-mb "$long_mb" --monitored-share 0.0005
-make_log "$short" --size-mb 67 --short-lines --monitored-share 0.0005
-make_log "$small" --size-mb 5 --short-lines --monitored-share 0.0005
+if part scan || part terminal; then
+  make_log "$long" --size-mb "$long_mb" --monitored-share 0.0005
+  make_log "$short" --size-mb 67 --short-lines --monitored-share 0.0005
+fi
+part scan && make_log "$small" --size-mb 5 --short-lines --monitored-share 0.0005
 
 # 1. Scanning.
+if part scan; then
 echo "| log | lines | run | grep -c | run / grep (goal <= 1.3) | mawk | mawk / run (goal >= 8) | peak memory (goal < 8 MB) |"
 echo "|---|---|---|---|---|---|---|---|"
 : >"$work/cpu.txt"
@@ -156,8 +162,10 @@ done
 echo "(peak memory on a 5 MB log: $(peak_kb "$small") KB)"
 cat "$work/cpu.txt"
 echo
+fi
 
 # 2. Saving.
+if part save; then
 save="$work/save"
 make_log "$save" --size-mb 20 --callers 200 --monitored 200 --monitored-share 1
 calls=$(grep -c '^\*\*\*\*\*\*' "$save/PCB/CALLER")
@@ -182,8 +190,10 @@ echo "|---|---|---|---|---|"
 echo "| $(printf %.1f "$per_call") us | $(printf %.1f "$replace") us | $(ratio "$per_call" "$replace") |" \
   "$(printf %.1f "$keep") us | $(ratio "$per_call" "$keep") |"
 echo
+fi
 
 # 3. Terminal against headless.
+if part terminal; then
 echo "| log | headless | tmux, less the 1 s pause | tmux / headless (goal <= 1.05) |"
 echo "|---|---|---|---|"
 for kind in long short; do
@@ -198,3 +208,4 @@ for kind in long short; do
   t_tmux=$(median <"$work/t.tmux")
   echo "| $kind lines | $(ms "$t_headless") ms | $(ms "$t_tmux") ms | $(ratio "$t_tmux" "$t_headless") |"
 done
+fi

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -136,7 +137,7 @@ class AppendOutput : public BufferedOutput {
 
 int SyncFolderOf(const std::string& path);
 
-void KeepOwnerAndMode(int fd, const struct stat& old);
+bool KeepOwnerAndMode(int fd, const struct stat& old);
 
 class ReplacingOutput : public BufferedOutput {
  public:
@@ -157,7 +158,13 @@ class ReplacingOutput : public BufferedOutput {
     if (written_ && kept_.size() <= WrittenFiles::kMaxFileBytes) kept_.append(data, size);
     return BufferedOutput::Write(data, size);
   }
-  void MakeDurable() { durable_ = true; }
+  void MakeDurable() {
+    durable_ = true;
+    status_.reset();
+  }
+  // The file replaced had `old`'s owner and mode, and this one was created
+  // with them as they are.
+  void CreatedAs(const struct stat& old) { status_ = old; }
   // The owner, group and permission bits of the file this one replaces.
   void TakeOwnerAndMode(const struct stat& old) { KeepOwnerAndMode(fd_, old); }
   int Finish() override {
@@ -180,7 +187,7 @@ class ReplacingOutput : public BufferedOutput {
     }
     if (written_) {
       if (result == err::kNone)
-        written_->Remember(target_, std::move(kept_));
+        written_->Remember(target_, std::move(kept_), status_);
       else
         written_->Forget(target_);
     }
@@ -193,24 +200,52 @@ class ReplacingOutput : public BufferedOutput {
   std::string target_;
   std::shared_ptr<WrittenFiles> written_;
   std::string kept_;
+  std::optional<struct stat> status_;
   bool durable_;
   bool committed_ = false;
   bool finished_ = false;
   int finishResult_ = err::kNone;
 };
 
+// This process's user and group, asked once: they do not change during a run.
+uid_t EffectiveUser() {
+  static const uid_t user = geteuid();
+  return user;
+}
+gid_t EffectiveGroup() {
+  static const gid_t group = getegid();
+  return group;
+}
+
+// The permission bits a replacement is created with: the old file's when it
+// will have the old file's owner and group as created (nobody else may then
+// read it early), otherwise private until KeepOwnerAndMode gives it away.
+mode_t CreationMode(const struct stat& old) {
+  if (old.st_uid == EffectiveUser() && old.st_gid == EffectiveGroup()) return old.st_mode & 0777;
+  return 0600;
+}
+
 // The replacement takes the place of the old file in every respect the
 // process may set: owner and group first (which may clear set-ID bits),
 // then the permission bits. Only root may give a file away; without that
 // right the group alone is kept where this user belongs to it, and the
-// file stays this user's otherwise.
-void KeepOwnerAndMode(int fd, const struct stat& old) {
-  if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM) {
-    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      // Not a member of the old group: the new file keeps this user's.
+// file stays this user's otherwise. What the new file already has (most
+// saves: this user's file, created with its mode) is not set again; true
+// when there was nothing to set.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat now {};
+  bool known = fstat(fd, &now) == 0;
+  if (!known || now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM) {
+      if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Not a member of the old group: the new file keeps this user's.
+      }
     }
+    known = false;  // a change of owner may have cleared bits
   }
+  if (known && (now.st_mode & 07777) == (old.st_mode & 0777)) return true;
   fchmod(fd, old.st_mode & 0777);
+  return false;
 }
 
 // Temporary names are ".<name>.<pid>-<attempt>.tmp"; the process id of one
@@ -326,7 +361,9 @@ int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) 
   if (S_ISDIR(old.st_mode)) return err::kPathFileAccess;
   if (!S_ISREG(old.st_mode)) return err::kNone;
   if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
-  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
+  // The owner's write permission is the bit just tested; anyone else's is
+  // asked of the system (groups, access lists).
+  if (old.st_uid != EffectiveUser() && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
   replacing = true;
   return err::kNone;
 }
@@ -334,18 +371,28 @@ int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) 
 int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   struct stat old {};
   bool keepMode = false;
-  if (int error = ReplaceableFile(path, old, keepMode)) return error;
+  // A file this run wrote last is made again as it was made then.
+  const struct stat* known = written_->StatusOf(path);
+  if (known) {
+    old = *known;
+    keepMode = true;
+  } else if (int error = ReplaceableFile(path, old, keepMode)) {
+    return error;
+  }
   // The process number is asked once: every statistics file save names a
   // temporary file with it.
   static const std::string process = std::to_string(getpid());
   std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = base + process + "-" + std::to_string(attempt) + ".tmp";
-    // The replacement is private until it has the old file's owner and mode.
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0644);
+    // The replacement is created with the old file's mode where that shows
+    // nobody more than the old file did (see CreationMode).
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  keepMode ? CreationMode(old) : 0644);
     if (fd >= 0) {
-      if (keepMode) KeepOwnerAndMode(fd, old);
-      stream = std::make_unique<ReplacingOutput>(fd, temporary, path, written_);
+      auto output = std::make_unique<ReplacingOutput>(fd, temporary, path, written_);
+      if (keepMode && (known || KeepOwnerAndMode(fd, old))) output->CreatedAs(old);
+      stream = std::move(output);
       return err::kNone;
     }
     if (errno != EEXIST) return ErrorNumberFromErrno(errno);

@@ -28,17 +28,17 @@ void WrittenFiles::SetKeeping(bool keeping) {
   if (!keeping) ForgetAll();
 }
 
-void WrittenFiles::Remember(const std::string& path, std::string bytes) {
+void WrittenFiles::Remember(const std::string& path, std::string bytes, std::optional<struct stat> status) {
   Forget(path);
   if (!keeping_ || bytes.size() > kMaxFileBytes || totalBytes_ + bytes.size() > kMaxTotalBytes) return;
   totalBytes_ += bytes.size();
-  files_[path] = std::make_shared<const std::string>(std::move(bytes));
+  files_[path] = Kept{std::make_shared<const std::string>(std::move(bytes)), status};
 }
 
 void WrittenFiles::Forget(const std::string& path) {
   auto kept = files_.find(path);
   if (kept == files_.end()) return;
-  totalBytes_ -= kept->second->size();
+  totalBytes_ -= kept->second.bytes->size();
   files_.erase(kept);
 }
 
@@ -51,7 +51,14 @@ std::unique_ptr<InputStream> WrittenFiles::Open(const std::string& path) const {
   if (!keeping_) return nullptr;
   auto kept = files_.find(path);
   if (kept == files_.end()) return nullptr;
-  return std::make_unique<KeptInput>(kept->second);
+  return std::make_unique<KeptInput>(kept->second.bytes);
+}
+
+const struct stat* WrittenFiles::StatusOf(const std::string& path) const {
+  if (!keeping_) return nullptr;
+  auto kept = files_.find(path);
+  if (kept == files_.end() || !kept->second.status) return nullptr;
+  return &*kept->second.status;
 }
 
 }  // namespace platform

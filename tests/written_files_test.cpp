@@ -2,6 +2,7 @@
 // writer: read back as written, and forgotten by anything else that changes
 // them, so that the disk is read again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,30 @@ TEST(WrittenFiles, WhatElseChangesAFileMakesItReadFromTheDiskAgain) {
     c.change(files);
     host.WriteFile("PELTRANO.001", "outside");
     EXPECT_EQ(ReadAll(files, "PELTRANO.001"), "outside") << c.what;
+  }
+}
+
+// A kept file's later saves are made as its first one was: whatever the
+// process's umask, every save leaves the mode the file had.
+TEST(WrittenFiles, EverySaveOfAKeptFileKeepsItsMode) {
+  struct Case {
+    mode_t mode;
+    mode_t mask;
+  } cases[] = {{0600, 022}, {0644, 022}, {0644, 077}, {0660, 002}, {0640, 027}};
+  for (const auto& c : cases) {
+    testsupport::FakeHost host;
+    host.WriteFile("PELTRANO.001", "old");
+    const std::string path = host.dir + "/PELTRANO.001";
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    mode_t previous = umask(c.mask);
+    platform::PosixFileSystem files;
+    files.KeepWrittenFiles(true);
+    for (int save = 0; save < 3; ++save) WriteAnew(files, "PELTRANO.001", "save " + std::to_string(save));
+    umask(previous);
+    struct stat now {};
+    ASSERT_EQ(stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, c.mode) << std::oct << c.mode << " under umask " << c.mask;
+    EXPECT_EQ(host.ReadFile("PELTRANO.001"), "save 2");
   }
 }
 
