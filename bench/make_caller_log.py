@@ -6,12 +6,15 @@ and PELTRANO.DAT.
 The log looks like a busy board's: for each call a separator line, the
 caller line (date, time, name, city, node and speed), a few activity lines
 (conferences joined, doors, downloads, bulletins, messages left in some of
-40 conferences) and a logoff line, padded to PCBoard's 62 columns. Callers
+40 conferences) and a logoff line, padded to PCBoard's 62 columns (or, with
+--short-lines, to 36 only, which gives about 46 bytes a line on average:
+the costs per line weigh most there). Callers
 are drawn from a few thousand distinct names; the monitored ones call with
 the share given (rarely, for the scanning cost; always, for the saving
 cost).
 
     make_caller_log.py OUT_DIR --size-mb 300 --monitored 20 --monitored-share 0.001
+    make_caller_log.py OUT_DIR --size-mb 67 --short-lines --monitored-share 0.0005
 """
 import argparse
 import os
@@ -36,10 +39,12 @@ DOORS = ["TW2002", "LORD", "BRE", "SOLAR REALMS", "USURPER"]
 FILES = ["PKZ204G.EXE", "QEDIT.ZIP", "TELIX.ZIP", "DOOM1.ZIP", "NORTON.ZIP", "NEWFILES.TXT"]
 LOGOFFS = ["Off Normally", "Off Normally", "Off Normally", "Off Abnormally", "Off Automatically"]
 WIDTH = 62
+SHORT_WIDTH = 36
+short_lines = False
 
 
 def pad(text):
-    return text.ljust(WIDTH)
+    return text.ljust(SHORT_WIDTH if short_lines else WIDTH)
 
 
 def caller_names(count, rng):
@@ -89,9 +94,13 @@ def main():
     parser.add_argument("--monitored", type=int, default=20)
     parser.add_argument("--monitored-share", type=float, default=0.001)
     parser.add_argument("--unix-line-ends", action="store_true")
+    parser.add_argument("--short-lines", action="store_true",
+                        help="lines padded to 36 columns only (about 46 bytes a line on average)")
     parser.add_argument("--seed", type=int, default=1990)
     args = parser.parse_args()
 
+    global short_lines
+    short_lines = args.short_lines
     rng = random.Random(args.seed)
     names = caller_names(args.callers, rng)
     monitored = names[: args.monitored]

@@ -1,21 +1,31 @@
 // The cost of one safe replacement of a small file: write a temporary file
 // in the same folder, then rename it over the old one (what every statistics
-// file save does, and the floor for the time a monitored call costs).
+// file save does, and the floor for the time a monitored call costs). With
+// --keep-mode the replacement also does what the program does to keep the
+// old file's owner and mode: the old file's status and write access asked,
+// the temporary file created private, then given the old owner and mode.
 //
-//   safe_replace_bench FOLDER BYTES [REPLACEMENTS]
+//   safe_replace_bench [--keep-mode] FOLDER BYTES [REPLACEMENTS]
 //
 // Prints the mean time of one replacement in microseconds.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 int main(int argc, char** argv) {
+  bool keepMode = argc > 1 && std::strcmp(argv[1], "--keep-mode") == 0;
+  if (keepMode) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s FOLDER BYTES [REPLACEMENTS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--keep-mode] FOLDER BYTES [REPLACEMENTS]\n", argv[0]);
     return 2;
   }
   std::string folder = argv[1];
@@ -25,22 +35,28 @@ int main(int argc, char** argv) {
   std::string target = folder + "/SAFE.REP";
   std::string temporary = folder + "/.SAFE.REP.tmp";
 
-  auto writeFile = [&](const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
-        close(fd) != 0) {
-      std::perror(path.c_str());
-      std::exit(1);
-    }
+  auto fail = [](const std::string& what) {
+    std::perror(what.c_str());
+    std::exit(1);
   };
-  writeFile(target);
+  auto writeFile = [&](const std::string& path) {
+    struct stat old {};
+    if (keepMode && (stat(target.c_str(), &old) != 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+      fail(target);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, keepMode ? 0600 : 0644);
+    if (fd < 0) fail(path);
+    if (keepMode && (fchown(fd, old.st_uid, old.st_gid) != 0 || fchmod(fd, old.st_mode & 0777) != 0)) fail(path);
+    if (write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) || close(fd) != 0)
+      fail(path);
+  };
+  {
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || close(fd) != 0) fail(target);
+  }
   auto start = std::chrono::steady_clock::now();
   for (long i = 0; i < replacements; ++i) {
     writeFile(temporary);
-    if (rename(temporary.c_str(), target.c_str()) != 0) {
-      std::perror("rename");
-      return 1;
-    }
+    if (rename(temporary.c_str(), target.c_str()) != 0) fail("rename");
   }
   std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
   unlink(target.c_str());

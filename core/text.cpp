@@ -1,6 +1,9 @@
 #include "core/text.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 
@@ -38,14 +41,59 @@ constexpr auto kUpperTable = BuildUpperTable();
 unsigned char UpperCaseByte(unsigned char byte) { return kUpperTable[byte]; }
 
 std::string UpperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(kUpperTable[static_cast<unsigned char>(c)]);
+  std::string result;
+  UpperCaseInto(text, result);
   return result;
+}
+
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Eight bytes below 128 upper-cased at once: a to z lose the bit 32 stands
+// for. Adding 128 - 'a' to a byte sets its high bit from 'a' on, adding
+// 128 - 'z' - 1 from after 'z' on; no byte carries into the next.
+std::uint64_t UpperCasePlainWord(std::uint64_t word) {
+  std::uint64_t fromA = word + kEveryByte * (128 - 'a');
+  std::uint64_t pastZ = word + kEveryByte * (128 - 'z' - 1);
+  return word - ((fromA & ~pastZ & kHighBits) >> 2);
+}
+
+}  // namespace
+
+void UpperCaseInto(std::string_view text, std::string& result) {
+  // A name for every caller line: eight bytes at a time where none is from
+  // 128 up (the accented letters are there, and go through the table).
+  result.resize(text.size());
+  const char* from = text.data();
+  char* to = result.data();
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from + at, 8);
+    if ((word & kHighBits) == 0) {
+      word = UpperCasePlainWord(word);
+      std::memcpy(to + at, &word, 8);
+      continue;
+    }
+    for (std::size_t i = at; i < at + 8; ++i)
+      to[i] = static_cast<char>(kUpperTable[static_cast<unsigned char>(from[i])]);
+  }
+  for (; at < size; ++at) to[at] = static_cast<char>(kUpperTable[static_cast<unsigned char>(from[at])]);
 }
 
 std::string CountText(Number value) {
   std::string digits = std::to_string(value);
   return value < 0 ? digits : " " + digits;
+}
+
+std::string_view CountText(Number value, CountTextRoom& room) {
+  char* start = room.bytes;
+  if (value >= 0) *start++ = ' ';
+  auto end = std::to_chars(start, room.bytes + sizeof room.bytes, value).ptr;
+  return std::string_view(room.bytes, static_cast<std::size_t>(end - room.bytes));
 }
 
 std::string PrintedNumber(Number value) { return CountText(value) + " "; }

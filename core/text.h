@@ -13,6 +13,9 @@ using Number = std::int64_t;
 // page 437 that have an upper-case partner; every other byte stays.
 unsigned char UpperCaseByte(unsigned char byte);
 std::string UpperCase(std::string_view text);
+// The same into `result`, whose room is kept: no allocation once it is large
+// enough (a name for every caller line of a long log).
+void UpperCaseInto(std::string_view text, std::string& result);
 
 // A number as printed on the screen, the printer or in a text file: a sign
 // place (blank or "-"), the digits, and one trailing blank: 20 is " 20 ".
@@ -21,6 +24,11 @@ std::string PrintedNumber(Number value);
 // A message count as the tables and pair files hold it: the sign place and
 // the digits, no trailing blank: 12 is " 12".
 std::string CountText(Number value);
+// The same into a buffer of the caller's, for texts written by the thousand.
+struct CountTextRoom {
+  char bytes[24];
+};
+std::string_view CountText(Number value, CountTextRoom& room);
 
 // The value a count text spells: leading blanks skipped, then an optional
 // sign and the digits; a text without digits is 0. A value beyond the

@@ -20,7 +20,11 @@ constexpr int kLinesPerPage = 15;
 constexpr std::size_t kNameRoom = 29;
 std::string NameAsViewed(const std::string& name) {
   if (name.size() <= kNameRoom) return name;
-  return name.substr(0, kNameRoom - 1) + '\xAF';
+  // Built in place: GCC 12 mistakes substr() + char for an overflow once
+  // the linker inlines it (-Wstringop-overflow).
+  std::string viewed(name, 0, kNameRoom);
+  viewed.back() = '\xAF';
+  return viewed;
 }
 
 }  // namespace

@@ -25,20 +25,24 @@ void Console::NextRow() {
 
 namespace {
 
-// The bytes the console acts on instead of showing them.
+// The bytes the console acts on instead of showing them: CR, LF, backspace
+// and bell, tested with one comparison and one bit test.
 constexpr bool IsConsoleControl(unsigned char byte) {
-  return byte == '\r' || byte == '\n' || byte == 8 || byte == 7;
+  constexpr unsigned kControls = 1u << '\r' | 1u << '\n' | 1u << 8 | 1u << 7;
+  return byte < 16 && (kControls >> byte & 1u);
 }
 
 }  // namespace
 
 void Console::Write(std::string_view text) {
-  // Plain bytes are stored a row's run at a time: the status line of a
-  // statistics run is written for every line of the caller log.
+  // Plain bytes are stored a row's run at a time, looked at and stored in
+  // the same pass: the status line of a statistics run is written for
+  // every caller line of the log.
   const unsigned char attribute = Attribute();
-  std::size_t next = 0;
-  while (next < text.size()) {
-    unsigned char byte = static_cast<unsigned char>(text[next]);
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  while (next < end) {
+    unsigned char byte = static_cast<unsigned char>(*next);
     if (IsConsoleControl(byte)) {
       switch (byte) {
         case '\r': column_ = 1; break;
@@ -50,12 +54,11 @@ void Console::Write(std::string_view text) {
       continue;
     }
     std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
-    std::size_t end = next + room < text.size() ? next + room : text.size();
-    std::size_t run = next;
-    while (run < end && !IsConsoleControl(static_cast<unsigned char>(text[run]))) ++run;
-    video_.SetRun(row_, column_, text.data() + next, run - next, attribute);
-    column_ += static_cast<int>(run - next);
-    next = run;
+    std::size_t left = static_cast<std::size_t>(end - next);
+    std::size_t stored = video_.SetRunUntil(row_, column_, next, left < room ? left : room, attribute,
+                                            IsConsoleControl);
+    column_ += static_cast<int>(stored);
+    next += stored;
     if (column_ > kScreenColumns) {
       column_ = 1;
       NextRow();

@@ -9,14 +9,35 @@ namespace platform {
 class VideoBuffer;
 class Console;
 
+// Drawing that a long loop keeps back until it will be seen: the loop keeps
+// the console (cursor, colours) up to date at once and only the cells wait.
+// CatchUp() stores them as the drawing would have, and leaves the console as
+// it was.
+class DeferredDrawing {
+ public:
+  virtual ~DeferredDrawing() = default;
+  virtual void CatchUp() = 0;
+};
+
 // Shows the cell buffer somewhere: a terminal, nowhere (headless), or a
 // recorder in tests. Drawing code never waits for it: Changed() is cheap and
 // presents at a bounded rate; Flush() presents now and is called before the
-// program waits for a key or pauses.
+// program waits for a key or pauses. Drawing kept back is brought up to
+// date before every presentation.
 class Display {
  public:
   virtual ~Display() = default;
+  // The drawing kept back while it is set (one at a time; null to end it).
+  void SetDeferred(DeferredDrawing* deferred) { deferred_ = deferred; }
+  // Called before a presentation, and by any drawing that must not be
+  // overtaken by what is kept back.
+  void CatchUp() {
+    if (deferred_) deferred_->CatchUp();
+  }
   virtual bool Interactive() const = 0;  // a person is looking at a terminal
+  // A loop that changes the screen millions of times a second (the scan
+  // of a caller log) tells the display of every this many changes only.
+  virtual int ChangesPerNotice() const { return 1; }
   // Why this terminal cannot be driven (TERM not set, an unknown type, one
   // that cannot move its cursor), or empty when it can.
   virtual std::string TerminalProblem() const { return {}; }
@@ -29,6 +50,9 @@ class Display {
   // shell) and takes it back afterwards.
   virtual void Suspend() {}
   virtual void Resume() {}
+
+ private:
+  DeferredDrawing* deferred_ = nullptr;
 };
 
 // Standard output is no terminal (cron, a pipe): nothing is drawn.

@@ -139,7 +139,14 @@ class FileSystem {
     (void)folder;
     return err::kNone;
   }
+  // While on, the program declares itself the only writer of the files it
+  // writes anew (a statistics run, which rewrites a statistics file at the
+  // end of every call of a monitored user): such a file may be read back
+  // from memory, and its name needs no look-up. Off forgets what was kept.
+  virtual void KeepWrittenFiles(bool keep) { (void)keep; }
 };
+
+class WrittenFiles;
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -164,6 +171,13 @@ class PosixFileSystem : public FileSystem {
                       std::unique_ptr<OutputStream>& stream) override;
   int SyncFile(const std::string& path, const std::string& modeOf) override;
   int SyncFolder(const std::string& folder) override;
+  void KeepWrittenFiles(bool keep) override;
+
+  PosixFileSystem();
+  ~PosixFileSystem() override;
+
+ private:
+  std::shared_ptr<WrittenFiles> written_;
 };
 
 }  // namespace platform

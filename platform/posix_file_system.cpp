@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/signals.h"
+#include "platform/written_files.h"
 
 namespace platform {
 
@@ -135,12 +137,16 @@ class AppendOutput : public BufferedOutput {
 
 int SyncFolderOf(const std::string& path);
 
-void KeepOwnerAndMode(int fd, const struct stat& old);
+bool KeepOwnerAndMode(int fd, const struct stat& old);
 
 class ReplacingOutput : public BufferedOutput {
  public:
-  ReplacingOutput(int fd, std::string temporary, std::string target, bool durable = false)
-      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)), durable_(durable) {}
+  // With `written` keeping files, the complete content is kept too once it
+  // is in place.
+  ReplacingOutput(int fd, std::string temporary, std::string target, std::shared_ptr<WrittenFiles> written,
+                  bool durable = false)
+      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)),
+        written_(written && written->Keeping() ? std::move(written) : nullptr), durable_(durable) {}
   ~ReplacingOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
@@ -148,7 +154,17 @@ class ReplacingOutput : public BufferedOutput {
       unlink(temporary_.c_str());
     }
   }
-  void MakeDurable() { durable_ = true; }
+  int Write(const char* data, std::size_t size) override {
+    if (written_ && kept_.size() <= WrittenFiles::kMaxFileBytes) kept_.append(data, size);
+    return BufferedOutput::Write(data, size);
+  }
+  void MakeDurable() {
+    durable_ = true;
+    status_.reset();
+  }
+  // The file replaced had `old`'s owner and mode, and this one was created
+  // with them as they are.
+  void CreatedAs(const struct stat& old) { status_ = old; }
   // The owner, group and permission bits of the file this one replaces.
   void TakeOwnerAndMode(const struct stat& old) { KeepOwnerAndMode(fd_, old); }
   int Finish() override {
@@ -169,6 +185,12 @@ class ReplacingOutput : public BufferedOutput {
     if (result != err::kNone) {
       unlink(temporary_.c_str());
     }
+    if (written_) {
+      if (result == err::kNone)
+        written_->Remember(target_, std::move(kept_), status_);
+      else
+        written_->Forget(target_);
+    }
     committed_ = true;
     return result;
   }
@@ -176,24 +198,54 @@ class ReplacingOutput : public BufferedOutput {
  private:
   std::string temporary_;
   std::string target_;
+  std::shared_ptr<WrittenFiles> written_;
+  std::string kept_;
+  std::optional<struct stat> status_;
   bool durable_;
   bool committed_ = false;
   bool finished_ = false;
   int finishResult_ = err::kNone;
 };
 
+// This process's user and group, asked once: they do not change during a run.
+uid_t EffectiveUser() {
+  static const uid_t user = geteuid();
+  return user;
+}
+gid_t EffectiveGroup() {
+  static const gid_t group = getegid();
+  return group;
+}
+
+// The permission bits a replacement is created with: the old file's when it
+// will have the old file's owner and group as created (nobody else may then
+// read it early), otherwise private until KeepOwnerAndMode gives it away.
+mode_t CreationMode(const struct stat& old) {
+  if (old.st_uid == EffectiveUser() && old.st_gid == EffectiveGroup()) return old.st_mode & 0777;
+  return 0600;
+}
+
 // The replacement takes the place of the old file in every respect the
 // process may set: owner and group first (which may clear set-ID bits),
 // then the permission bits. Only root may give a file away; without that
 // right the group alone is kept where this user belongs to it, and the
-// file stays this user's otherwise.
-void KeepOwnerAndMode(int fd, const struct stat& old) {
-  if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM) {
-    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      // Not a member of the old group: the new file keeps this user's.
+// file stays this user's otherwise. What the new file already has (most
+// saves: this user's file, created with its mode) is not set again; true
+// when there was nothing to set.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat now {};
+  bool known = fstat(fd, &now) == 0;
+  if (!known || now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM) {
+      if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Not a member of the old group: the new file keeps this user's.
+      }
     }
+    known = false;  // a change of owner may have cleared bits
   }
+  if (known && (now.st_mode & 07777) == (old.st_mode & 0777)) return true;
   fchmod(fd, old.st_mode & 0777);
+  return false;
 }
 
 // Temporary names are ".<name>.<pid>-<attempt>.tmp"; the process id of one
@@ -276,7 +328,16 @@ int OpenRegularFile(const std::string& path, int& fd) {
 
 }  // namespace
 
+PosixFileSystem::PosixFileSystem() : written_(std::make_shared<WrittenFiles>()) {}
+PosixFileSystem::~PosixFileSystem() = default;
+
+void PosixFileSystem::KeepWrittenFiles(bool keep) { written_->SetKeeping(keep); }
+
 int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
+  if (auto kept = written_->Open(path)) {
+    stream = std::move(kept);
+    return err::kNone;
+  }
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ErrorNumberFromErrno(errno);
   struct stat info {};
@@ -300,7 +361,9 @@ int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) 
   if (S_ISDIR(old.st_mode)) return err::kPathFileAccess;
   if (!S_ISREG(old.st_mode)) return err::kNone;
   if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
-  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
+  // The owner's write permission is the bit just tested; anyone else's is
+  // asked of the system (groups, access lists).
+  if (old.st_uid != EffectiveUser() && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
   replacing = true;
   return err::kNone;
 }
@@ -308,15 +371,28 @@ int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) 
 int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   struct stat old {};
   bool keepMode = false;
-  if (int error = ReplaceableFile(path, old, keepMode)) return error;
+  // A file this run wrote last is made again as it was made then.
+  const struct stat* known = written_->StatusOf(path);
+  if (known) {
+    old = *known;
+    keepMode = true;
+  } else if (int error = ReplaceableFile(path, old, keepMode)) {
+    return error;
+  }
+  // The process number is asked once: every statistics file save names a
+  // temporary file with it.
+  static const std::string process = std::to_string(getpid());
   std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = base + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    // The replacement is private until it has the old file's owner and mode.
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0644);
+    std::string temporary = base + process + "-" + std::to_string(attempt) + ".tmp";
+    // The replacement is created with the old file's mode where that shows
+    // nobody more than the old file did (see CreationMode).
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  keepMode ? CreationMode(old) : 0644);
     if (fd >= 0) {
-      if (keepMode) KeepOwnerAndMode(fd, old);
-      stream = std::make_unique<ReplacingOutput>(fd, temporary, path);
+      auto output = std::make_unique<ReplacingOutput>(fd, temporary, path, written_);
+      if (keepMode && (known || KeepOwnerAndMode(fd, old))) output->CreatedAs(old);
+      stream = std::move(output);
       return err::kNone;
     }
     if (errno != EEXIST) return ErrorNumberFromErrno(errno);
@@ -383,6 +459,7 @@ int PosixFileSystem::SyncFolder(const std::string& folder) {
 }
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
+  written_->Forget(path);
   // O_NOFOLLOW: a link at the name fails (ELOOP), so neither the file it
   // points at nor the target of a dangling one is ever written. O_NONBLOCK
   // keeps a FIFO put in its place from holding the open; fstat then
@@ -400,20 +477,25 @@ int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputS
 }
 
 int PosixFileSystem::Remove(const std::string& path) {
+  written_->Forget(path);
   if (IsDirectory(path)) return err::kPathFileAccess;
   return unlink(path.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
 }
 
 int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  written_->Forget(from);
+  written_->Forget(to);
   return rename(from.c_str(), to.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
 }
 
 bool PosixFileSystem::Exists(const std::string& path) {
+  if (written_->Knows(path)) return true;
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 
 bool PosixFileSystem::IsDirectory(const std::string& path) {
+  if (written_->Knows(path)) return false;
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -440,6 +522,10 @@ int PosixFileSystem::ReadFolder(const std::string& directory, std::vector<std::s
 }
 
 int PosixFileSystem::Inspect(const std::string& path, FileKind& kind) {
+  if (written_->Knows(path)) {
+    kind = FileKind::kRegular;
+    return err::kNone;
+  }
   struct stat info {};
   kind = FileKind::kMissing;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
@@ -476,6 +562,7 @@ std::string PosixFileSystem::CurrentFolder() {
 }
 
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
+  written_->ForgetAll();  // names relative to the old folder
   if (chdir(path.c_str()) == 0) return err::kNone;
   return errno == ENOENT ? err::kPathNotFound : ErrorNumberFromErrno(errno);
 }

@@ -1,11 +1,5 @@
 #include "platform/sequential_input.h"
 
-#include <cstdint>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace platform {
 
 bool SequentialInput::Fill() {
@@ -15,6 +9,7 @@ bool SequentialInput::Fill() {
   int result = stream_->Read(buffer_.get(), kBufferSize, got);
   position_ = 0;
   filled_ = got;
+  blockStart_ = kNoBlock;  // the bytes are new
   if (result != err::kNone) {
     failure_ = result;
     filled_ = 0;
@@ -27,7 +22,7 @@ bool SequentialInput::Fill() {
   return true;
 }
 
-bool SequentialInput::AtEnd() {
+bool SequentialInput::AtEndOfBuffer() {
   int next = Peek();
   if (next < 0) return failure_ == err::kNone;
   return next == 26;
@@ -76,43 +71,6 @@ int SequentialInput::ReadRest(std::string& rest, int& lines) {
   return failure_;
 }
 
-namespace {
-
-// The first CR or LF among `size` bytes, or `size`. The caller log can be
-// large, so the bytes are tested sixteen at a time where the processor has
-// SSE2 (every x86-64 does), else eight at a time (a word holds the byte when
-// its XOR with it has a zero byte); the bytes of the block that answered are
-// then looked at one by one.
-std::size_t LineEndIn(const char* bytes, std::size_t size) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i carriageReturn = _mm_set1_epi8('\r');
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  for (; at + 16 <= size; at += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, lineFeed));
-    if (int mask = _mm_movemask_epi8(ends)) return at + static_cast<std::size_t>(__builtin_ctz(mask));
-  }
-#else
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + at, 8);
-    std::uint64_t carriageReturns = word ^ (kOnes * '\r');
-    std::uint64_t lineFeeds = word ^ (kOnes * '\n');
-    std::uint64_t zeroBytes = ((carriageReturns - kOnes) & ~carriageReturns) |
-                              ((lineFeeds - kOnes) & ~lineFeeds);
-    if (zeroBytes & kHighBits) break;
-  }
-#endif
-  for (; at < size; ++at)
-    if (bytes[at] == '\r' || bytes[at] == '\n') return at;
-  return size;
-}
-
-}  // namespace
-
 int SequentialInput::ReadLine(std::string& line) {
   if (AtEnd()) return failure_ ? failure_ : err::kInputPastEnd;
   // The line is gathered in a buffer of its own and swapped in only when
@@ -139,12 +97,12 @@ int SequentialInput::ReadLine(std::string& line) {
   return err::kNone;
 }
 
-int SequentialInput::ReadLine(std::string_view& line) {
+int SequentialInput::ReadLineOutOfPlace(std::string_view& line) {
   if (AtEnd()) return failure_ ? failure_ : err::kInputPastEnd;
-  // Most lines lie in the buffer with their line end: they are handed out
-  // where they are. A line end that reaches the buffer's end (more line feeds
-  // may follow in the next piece), and a line that runs on past it, are read
-  // the ordinary way.
+  // A line that fits the rest of the buffer with its line end is handed out
+  // in place, as in ReadLine; this is reached for it only when the line end
+  // is the buffer's last byte (a refill may bring more line feeds) or when
+  // the buffer had to be refilled first.
   const char* start = buffer_.get() + position_;
   std::size_t available = filled_ - position_;
   std::size_t limit = available < kMaxLength ? available : kMaxLength;

@@ -1,13 +1,74 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/file_system.h"
 
 namespace platform {
+
+// The first CR or LF among `size` bytes, or `size`. The caller log can be
+// large, so the bytes are tested sixteen at a time where the processor has
+// SSE2 (every x86-64 does), else eight at a time (a word holds the byte when
+// its XOR with it has a zero byte); the bytes of the block that answered are
+// then looked at one by one. Here, not in the source file, so that the
+// compiler can inline it into the reading of every line.
+inline std::size_t LineEndIn(const char* bytes, std::size_t size) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  for (; at + 16 <= size; at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, lineFeed));
+    if (int mask = _mm_movemask_epi8(ends)) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#else
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    std::uint64_t carriageReturns = word ^ (kOnes * '\r');
+    std::uint64_t lineFeeds = word ^ (kOnes * '\n');
+    std::uint64_t zeroBytes = ((carriageReturns - kOnes) & ~carriageReturns) |
+                              ((lineFeeds - kOnes) & ~lineFeeds);
+    if (zeroBytes & kHighBits) break;
+  }
+#endif
+  for (; at < size; ++at)
+    if (bytes[at] == '\r' || bytes[at] == '\n') return at;
+  return size;
+}
+
+// One bit for each of 64 bytes, set where the byte may be a CR or an LF:
+// bit 0 for the first byte. Bytes 8 to 15 all give 15 when ORed with 7, so
+// one comparison finds CR (13) and LF (10) among them; the caller looks at
+// the byte of the bit it takes and passes over a backspace, tab or the like.
+inline std::uint64_t LineEndCandidateBits(const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi8(7);
+  const __m128i fifteen = _mm_set1_epi8(15);
+  std::uint64_t bits = 0;
+  for (int part = 0; part < 4; ++part) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    __m128i ends = _mm_cmpeq_epi8(_mm_or_si128(block, low), fifteen);
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << (16 * part);
+  }
+  return bits;
+#else
+  std::uint64_t bits = 0;
+  for (int at = 0; at < 64; ++at)
+    if (bytes[at] == '\r' || bytes[at] == '\n') bits |= std::uint64_t{1} << at;
+  return bits;
+#endif
+}
 
 // A text file read sequentially the way DOS BASIC read it.
 //
@@ -31,12 +92,37 @@ class SequentialInput {
 
   explicit SequentialInput(std::unique_ptr<InputStream> stream) : stream_(std::move(stream)) {}
 
-  bool AtEnd();
+  // Inline, with ReadLine below: a caller log of millions of lines asks
+  // both for every line.
+  bool AtEnd() {
+    if (position_ < filled_) return buffer_[position_] == 26;
+    return AtEndOfBuffer();
+  }
   // Both return 0 or an error number (62 when read at the end); on failure
   // the target is left as it was.
   int ReadLine(std::string& line);
   // The same line without a copy: valid until the next call on this input.
-  int ReadLine(std::string_view& line);
+  // Most lines lie in the buffer with their line end and at least one byte
+  // after it (more line feeds could follow in the next piece): they are
+  // handed out where they are. Any other line, and the end of the file, are
+  // read the ordinary way.
+  int ReadLine(std::string_view& line) {
+    if (position_ < filled_ && buffer_[position_] != 26) {
+      std::size_t length = LineLengthHere();
+      if (length < kMaxLength) {
+        const char* start = buffer_.get() + position_;
+        std::size_t next = position_ + length + 1;
+        if (start[length] == '\r')
+          while (next < filled_ && buffer_[next] == '\n') ++next;
+        if (next < filled_) {
+          line = std::string_view(start, length);
+          position_ = next;
+          return err::kNone;
+        }
+      }
+    }
+    return ReadLineOutOfPlace(line);
+  }
   int ReadItem(std::string& item);
 
   int Failure() const { return failure_; }
@@ -61,7 +147,41 @@ class SequentialInput {
     return Fill() ? static_cast<unsigned char>(buffer_[position_]) : -1;
   }
   void Advance() { ++position_; }
+  // The length of the line that starts at the read position, found from
+  // the line-end bits of the 64-byte blocks of the buffer (each block's bits
+  // are worked out once, for all the lines that end in it); kMaxLength or
+  // more when the line end is not within a whole block of the buffer, or
+  // the line is too long.
+  std::size_t LineLengthHere() {
+    std::size_t offset = position_ - blockStart_;  // wraps round when the block lies ahead
+    if (offset >= kBlock) {
+      if (!LoadBlock(position_)) return kMaxLength;
+      offset = 0;
+    }
+    std::uint64_t ends = blockEnds_ >> offset;
+    std::size_t length = 0;
+    for (;;) {
+      while (ends == 0) {
+        length += kBlock - offset;
+        offset = 0;
+        if (length >= kMaxLength || !LoadBlock(blockStart_ + kBlock)) return kMaxLength;
+        ends = blockEnds_;
+      }
+      std::size_t end = length + static_cast<std::size_t>(__builtin_ctzll(ends));
+      char byte = buffer_[position_ + end];
+      if (byte == '\r' || byte == '\n') return end;
+      ends &= ends - 1;  // a byte from 8 to 15 that ends nothing
+    }
+  }
+  bool LoadBlock(std::size_t start) {
+    if (start + kBlock > filled_) return false;
+    blockStart_ = start;
+    blockEnds_ = LineEndCandidateBits(buffer_.get() + start);
+    return true;
+  }
   bool Fill();
+  bool AtEndOfBuffer();
+  int ReadLineOutOfPlace(std::string_view& line);
   void SkipLineEnd();  // at CR or LF: consumes it and the line feeds (and CRs after an LF)
 
   std::unique_ptr<InputStream> stream_;
@@ -71,6 +191,12 @@ class SequentialInput {
   std::uint64_t bufferStart_ = 0;  // offset of the buffer's first byte
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
+  // The line-end candidate bits of the buffer's bytes from blockStart_ on; a start
+  // beyond the buffer when the buffer holds no block worked out yet.
+  static constexpr std::size_t kBlock = 64;
+  static constexpr std::size_t kNoBlock = std::size_t{1} << 40;
+  std::size_t blockStart_ = kNoBlock;
+  std::uint64_t blockEnds_ = 0;
   bool physicalEnd_ = false;
   int failure_ = err::kNone;
   bool itemEndedLine_ = false;

@@ -102,12 +102,11 @@ TerminalDisplay::TimePoint TerminalDisplay::Now() {
 }
 
 void TerminalDisplay::Changed() {
-  // A long run calls this for every line it reads: the clock is read for
-  // the first change after a presentation, then for every eighth one.
-  bool first = !pending_;
+  // A long run calls this for every 64th line it reads: the clock is read
+  // for the first change after a presentation, then for every eighth one.
+  if (pending_ && --changesUnchecked_ > 0) return;
   pending_ = true;
-  if (!first && ++changesUnchecked_ < kChangesPerClockReading) return;
-  changesUnchecked_ = 0;
+  changesUnchecked_ = kChangesPerClockReading;
   TimePoint now = Now();
   if (!active_) {
     if (started_) return;
@@ -137,6 +136,7 @@ void TerminalDisplay::Resized() {
 void TerminalDisplay::Present() {
   if (suspended_) return;
   if (!active_ && (started_ || !Start())) return;
+  CatchUp();
   pending_ = false;
   lastPresent_ = Now();
   if (LINES < kScreenRows || COLS < kScreenColumns) {

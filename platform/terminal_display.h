@@ -26,6 +26,9 @@ class TerminalDisplay : public Display {
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
   bool Interactive() const override { return true; }
+  // A frame is due at most every 16.7 ms: 64 lines of a caller log are
+  // read in a few microseconds.
+  int ChangesPerNotice() const override { return 64; }
   std::string TerminalProblem() const override;
   void Changed() override;
   void Flush() override;

@@ -35,6 +35,24 @@ class VideoBuffer {
     for (std::size_t i = 0; i < count && i < room; ++i)
       cells_[first + i] = static_cast<Cell>(high | static_cast<unsigned char>(bytes[i]));
   }
+  // The same in one pass that also looks at each byte: storing stops before
+  // the first byte for which `stop` is true. Returns how many were stored.
+  template <typename Stop>
+  std::size_t SetRunUntil(int row, int column, const char* bytes, std::size_t count, unsigned char attribute,
+                          Stop stop) {
+    int first = Index(row, column);
+    std::size_t room = static_cast<std::size_t>(kScreenColumns - (first % kScreenColumns));
+    std::size_t limit = count < room ? count : room;
+    Cell high = static_cast<Cell>(attribute << 8);
+    Cell* cell = cells_.data() + first;
+    std::size_t stored = 0;
+    for (; stored < limit; ++stored) {
+      unsigned char byte = static_cast<unsigned char>(bytes[stored]);
+      if (stop(byte)) break;
+      cell[stored] = static_cast<Cell>(high | byte);
+    }
+    return stored;
+  }
   void Clear(Cell cell) { cells_.fill(cell); }
 
   const std::array<Cell, kScreenRows * kScreenColumns>& Cells() const { return cells_; }

@@ -3,6 +3,7 @@
 # skipping those already present. Run as root or with sudo available.
 #   install-deps.sh           everything: build, tests, fuzzing
 #   install-deps.sh --build   only what building the program needs
+#   install-deps.sh --bench   what building needs, and bench/run_bench.sh
 set -euo pipefail
 
 build_packages=(
@@ -20,8 +21,16 @@ test_packages=(
   systemd                 # systemd-analyze verify checks the units
   chromium fonts-dejavu-core  # the HTML report in a real browser, headless; a font for its screenshots
 )
+bench_packages=(
+  mawk time tmux          # the benchmark's awk, peak memory, terminal run
+  valgrind                # instruction counts (callgrind) where perf has no counters
+)
 packages=("${build_packages[@]}")
-[ "${1:-}" = "--build" ] || packages+=("${test_packages[@]}")
+case "${1:-}" in
+  --build) ;;
+  --bench) packages+=("${bench_packages[@]}") ;;
+  *) packages+=("${test_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -33,6 +33,8 @@ bool RecordsMessage(std::string_view line);
 // first "(" at or after it, upper-cased (a "(" in the name column or the one
 // after it gives the empty name). Only for caller lines.
 std::string CallerName(std::string_view line, int nameColumn);
+// The same columns as they stand in the line, not upper-cased.
+std::string_view CallerNameColumns(std::string_view line, int nameColumn);
 
 // The conference label: the columns from the label column up to two before
 // the first "#" or "(" at or after it, upper-cased. False when the line

@@ -4,20 +4,30 @@
 
 #include "core/error_trap.h"
 #include "core/locations.h"
+#include "core/text.h"
 #include "platform/host.h"
 #include "stats/caller_log_lines.h"
-#include "stats/run_screen.h"
+#include "stats/scan_status.h"
 #include "stats/statistics_update.h"
 
 namespace stats {
 namespace {
 
-void ActOnLine(store::RunData& run, std::string_view line, int nameColumn, std::string& lastCaller) {
+// What one line needs besides the run's data: the status line, and the
+// caller's name, whose room is kept from one caller line to the next.
+struct ScanPlace {
+  ScanStatus& status;
+  std::string& name;
+  int nameColumn;
+  std::string& openedBy;  // the caller whose monitored call was opened last
+};
+
+void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   // While no monitored call is open, a line that begins with six blanks is
   // a logoff line or a six-blank line, and neither changes anything then:
   // most lines of a large log need no further test.
   if (!run.User.UserFileOpen && BeginsWithSixBlanks(line)) return;
-  switch (KindOfLine(line, nameColumn)) {
+  switch (KindOfLine(line, at.nameColumn)) {
     case LineKind::kSeparator:
     case LineKind::kOther:
       return;
@@ -31,11 +41,15 @@ void ActOnLine(store::RunData& run, std::string_view line, int nameColumn, std::
       return;
     }
     case LineKind::kCaller: {
-      std::string name = CallerName(line, nameColumn);
-      ShowCallerName(name);
+      std::string_view columns = CallerNameColumns(line, at.nameColumn);
+      at.status.ShowCallerName(columns);
       EndCall(run);
-      BeginCall(run, name);
-      lastCaller = std::move(name);
+      // Most callers are not monitored, and most of them are told so
+      // without upper-casing their name.
+      if (!run.Users.MayHold(columns)) return;
+      core::UpperCaseInto(columns, at.name);
+      BeginCall(run, at.name);
+      if (run.User.UserFileOpen) at.openedBy = at.name;
       return;
     }
   }
@@ -46,23 +60,34 @@ void ActOnLine(store::RunData& run, std::string_view line, int nameColumn, std::
 std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
                                          const std::optional<std::string>& callGoingOn) {
   platform::Display& display = platform::TheHost().display();
-  const int nameColumn = NameColumn(run.AltLogLayout);
-  LineNumberDisplay lineNumber;
-  std::string lastCaller;
+  ScanStatus status;
+  std::string name;
+  // A call open at the end was opened by the last caller line that opened
+  // one (no caller line after it opened none, or the call would be closed).
+  std::string openedBy;
+  ScanPlace at{status, name, NameColumn(run.AltLogLayout), openedBy};
   if (callGoingOn) {
     BeginCall(run, *callGoingOn);
-    lastCaller = *callGoingOn;
+    openedBy = *callGoingOn;
   }
+  // Nobody sees a headless run's screen: its display is told of no line. A
+  // terminal's is told of every so many.
+  const bool seen = display.Interactive();
+  const int linesPerNotice = display.ChangesPerNotice();
+  int linesToNotice = linesPerNotice;
   std::string_view line;
   while (!callerLog.AtEnd()) {
     ++run.LogLineNumber;
-    lineNumber.Show(run.LogLineNumber);
+    status.ShowLineNumber(run.LogLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
-    ActOnLine(run, line, nameColumn, lastCaller);
-    display.Changed();
+    ActOnLine(run, line, at);
+    if (seen && --linesToNotice == 0) {
+      linesToNotice = linesPerNotice;
+      display.Changed();
+    }
   }
   std::optional<std::string> stillOpen;
-  if (run.User.UserFileOpen) stillOpen = lastCaller;
+  if (run.User.UserFileOpen) stillOpen = openedBy;
   EndCall(run);
   return stillOpen;
 }

@@ -127,6 +127,7 @@ void ShowCallerName(const std::string& name) {
 }
 
 void ShowUserFileState(const char* text) {
+  platform::TheHost().display().CatchUp();  // the scan's counter and name first
   platform::Console& console = Console();
   console.SetColors(14, 9);
   console.Locate(kStatusRow, 72);
@@ -134,6 +135,7 @@ void ShowUserFileState(const char* text) {
 }
 
 void ShowReportedUserName(const std::string& name) {
+  platform::TheHost().display().CatchUp();  // the scan's counter and name first
   platform::Console& console = Console();
   console.SetColors(14, 9);
   console.Locate(kStatusRow, kNameColumn);
@@ -144,6 +146,7 @@ void ShowReportedUserName(const std::string& name) {
 }
 
 void ShowStatusProgress(const char* text) {
+  platform::TheHost().display().CatchUp();  // the scan's counter and name first
   platform::Console& console = Console();
   console.SetColors(13, 9);
   console.Write(text);

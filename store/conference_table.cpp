@@ -73,7 +73,11 @@ bool ConferenceTable::Load(const std::string& dosName, int location, int openLoc
 
 core::FileResult ConferenceTable::Save(const std::string& dosName, int location) const {
   std::string lines;
-  for (const Conference& entry : entries_) lines += PairLine(entry.label, entry.CountField());
+  std::size_t size = 0;
+  for (const Conference& entry : entries_) size += entry.label.size() + 32;  // quotes, comma, count, line end
+  lines.reserve(size);
+  core::CountTextRoom room;
+  for (const Conference& entry : entries_) AppendPairLine(lines, entry.label, entry.CountField(room));
   lines += beyond_;
   core::OutputFile file;
   if (core::FileResult result = WritePairFile(file, dosName, location, lines); result.failed()) return result;

@@ -20,6 +20,11 @@ struct Conference {
 
   // The count as the pair file holds it.
   std::string CountField() const { return countAsRead ? *countAsRead : core::CountText(count); }
+  // The same, in `room` when it is the count text (which then needs no
+  // string of its own).
+  std::string_view CountField(core::CountTextRoom& room) const {
+    return countAsRead ? std::string_view(*countAsRead) : core::CountText(count, room);
+  }
 };
 
 // A table of conferences with their message counts (a user's UserConf, the

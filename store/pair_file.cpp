@@ -73,7 +73,41 @@ std::string BeyondLimitNote(const std::string& fileName, int entries, int capaci
 }
 
 std::string PairLine(const std::string& first, const std::string& second) {
-  return FieldText(first) + "," + FieldText(second) + "\r\n";
+  std::string line;
+  AppendPairLine(line, first, second);
+  return line;
+}
+
+namespace {
+
+// No double quote and no line end (one pass; find_first_of would search the
+// text once for each of them, byte by byte).
+bool StoredAsItIs(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
+}
+
+void AppendField(std::string& lines, std::string_view text) {
+  // Most fields are stored as they are, quoted: no double quote, no line
+  // end, not too long.
+  if (text.size() > kMaxField || !StoredAsItIs(text)) {
+    lines += FieldText(std::string(text));
+    return;
+  }
+  const std::size_t at = lines.size();
+  lines.resize(at + text.size() + 2);
+  char* field = lines.data() + at;
+  field[0] = '"';
+  text.copy(field + 1, text.size());
+  field[text.size() + 1] = '"';
+}
+
+}  // namespace
+
+void AppendPairLine(std::string& lines, std::string_view first, std::string_view second) {
+  AppendField(lines, first);
+  lines += ',';
+  AppendField(lines, second);
+  lines += "\r\n";
 }
 
 core::FileResult WritePairFile(core::OutputFile& file, const std::string& dosName, int location,

@@ -45,6 +45,9 @@ std::string BeyondLimitNote(const std::string& fileName, int entries, int capaci
 // One entry as a line of the file: the two fields as FieldText writes them,
 // a comma between, then CR LF.
 std::string PairLine(const std::string& first, const std::string& second);
+// The same line added to `lines`, without a string of its own for each
+// field: a statistics file is written at the end of every monitored call.
+void AppendPairLine(std::string& lines, std::string_view first, std::string_view second);
 
 // The one save routine of the pair tables: `file` created anew under the
 // name with the lines given (the table's own, then those beyond it). The

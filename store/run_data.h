@@ -55,7 +55,7 @@ struct RunData {
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
     Users = UserList(UserList::CapacityFor(Dat.MaxUsers));
-    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, false, {}};
+    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, false, {}, {}};
     GlobalConf = ConferenceTable(Dat.MaxGlobalConfs);
   }
 };

@@ -1,6 +1,8 @@
 #include "store/user_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/error_trap.h"
 #include "core/locations.h"
@@ -29,10 +31,49 @@ std::string OwnFileNumber(int index) { return core::ThreeDigits(index + 1); }
 
 int UserList::CapacityFor(int maxUsers) { return std::min(maxUsers, kLargestUserCapacity); }
 
+std::size_t UserList::NameHash::operator()(const std::string& name) const noexcept {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;  // 2^64 divided by the golden ratio
+  std::uint64_t hash = name.size();
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  std::uint64_t rest = 0;
+  for (std::size_t shift = 0; at < name.size(); ++at, shift += 8)
+    rest |= std::uint64_t{static_cast<unsigned char>(name[at])} << shift;
+  hash = (hash ^ rest) * kMultiplier;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+// The length and the upper-cased first letter: the same for a name and
+// for the name upper-cased.
+std::size_t UserList::ShapeOf(std::string_view name) {
+  std::size_t first = name.empty() ? 0 : core::UpperCaseByte(static_cast<unsigned char>(name[0]));
+  return (name.size() * 256 + first) % kShapes;
+}
+
+void UserList::MakeIndex() const {
+  firstIndex_.clear();
+  shapes_.reset();
+  for (int index = 0; index < size(); ++index) {
+    const std::string& name = entries_[static_cast<std::size_t>(index)].name;
+    firstIndex_.emplace(name, index);  // the first stays
+    shapes_.set(ShapeOf(name));
+  }
+  indexed_ = true;
+}
+
 int UserList::Find(const std::string& name) const {
-  for (int index = 0; index < size(); ++index)
-    if (entries_[static_cast<std::size_t>(index)].name == name) return index;
-  return -1;
+  if (!indexed_) MakeIndex();
+  auto found = firstIndex_.find(name);
+  return found == firstIndex_.end() ? -1 : found->second;
+}
+
+bool UserList::MayHold(std::string_view name) const {
+  if (!indexed_) MakeIndex();
+  return shapes_.test(ShapeOf(name));
 }
 
 AddResult UserList::Add(const std::string& name) {
@@ -43,6 +84,7 @@ AddResult UserList::Add(const std::string& name) {
     UserEntry& entry = entries_[static_cast<std::size_t>(index)];
     if (entry.name != kFreeName) continue;
     entry.name = upper;
+    Changed();
     // A hand-edited number that names no statistics file of this position
     // is replaced by the one the position is used with.
     if (!IsThreeDigits(entry.fileNumber)) entry.fileNumber = OwnFileNumber(index);
@@ -52,11 +94,15 @@ AddResult UserList::Add(const std::string& name) {
   return {AddOutcome::kAppended, entries_.back().fileNumber};
 }
 
-void UserList::Free(int index) { entries_[static_cast<std::size_t>(index)].name = kFreeName; }
+void UserList::Free(int index) {
+  entries_[static_cast<std::size_t>(index)].name = kFreeName;
+  Changed();
+}
 
 bool UserList::Append(UserEntry entry) {
   if (size() >= capacity_) return false;
   entries_.push_back(std::move(entry));
+  Changed();
   return true;
 }
 
@@ -68,6 +114,7 @@ std::string UserList::StatsFileName(int index) const {
 
 bool UserList::Load() {
   entries_.clear();
+  Changed();
   PairFileContent content = ReadPairFile(kListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
   for (Pair& pair : content.entries) entries_.push_back({std::move(pair.first), std::move(pair.second)});
   beyond_ = std::move(content.beyond);

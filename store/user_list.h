@@ -1,5 +1,8 @@
 #pragma once
+#include <bitset>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/file_result.h"
@@ -47,8 +50,14 @@ class UserList {
   std::vector<UserEntry>::const_iterator begin() const { return entries_.begin(); }
   std::vector<UserEntry>::const_iterator end() const { return entries_.end(); }
 
-  // The index of the first position holding exactly `name`, or -1.
+  // The index of the first position holding exactly `name`, or -1. The
+  // scan asks for every caller line of the log: the names are looked up in
+  // an index of the first position of each, made again after a change.
   int Find(const std::string& name) const;
+  // False when no position holds `name` upper-cased: told from its length
+  // and first letter alone, so that most callers of a log need neither
+  // upper-casing nor looking up. True may still find nothing.
+  bool MayHold(std::string_view name) const;
   // The name, upper-cased by the upper-casing rule (which changes nothing
   // in a name already upper-cased), put in the lowest free position or
   // after the last; memory only.
@@ -78,10 +87,24 @@ class UserList {
   core::FileResult WritePending(core::OutputFile& file) const;
 
  private:
+  void Changed() { indexed_ = false; }
+
   std::vector<UserEntry> entries_;
   int capacity_ = 0;
   std::string beyond_;
   int beyondCount_ = 0;
+  // Names hashed eight bytes at a time: cheap for the short names of a
+  // list, and so the map hashes even when it holds few of them.
+  struct NameHash {
+    std::size_t operator()(const std::string& name) const noexcept;
+  };
+  mutable std::unordered_map<std::string, int, NameHash> firstIndex_;
+  // One bit for each length and first letter of a name held (folded).
+  static constexpr std::size_t kShapes = 4096;
+  static std::size_t ShapeOf(std::string_view upperCasedOrNot);
+  mutable std::bitset<kShapes> shapes_;
+  mutable bool indexed_ = false;
+  void MakeIndex() const;
 };
 
 // PELTRANO.BAK deleted and PELTRANO.LST renamed to it. Either step fails

@@ -22,6 +22,7 @@ void LoadUserStats(UserStats& stats, const std::string& fileName) {
   stats.UserConf.Clear();
   stats.UserFileOpen = true;
   if (!IsStatsFileName(fileName)) return;
+  if (stats.Saved.Restore(fileName, stats.UserConf)) return;
   bool beside = stats.writeBeside && stats.writtenBeside.contains(HostNameOf(fileName));
   stats.UserConf.Load(beside ? BesideName(fileName) : fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
 }
@@ -30,8 +31,13 @@ core::FileResult SaveUserStats(UserStats& stats) {
   if (IsStatsFileName(stats.CurrentStatsFile)) {
     std::string target = stats.writeBeside ? BesideName(stats.CurrentStatsFile) : stats.CurrentStatsFile;
     core::FileResult result = stats.UserConf.Save(target, core::loc::kStatsWrite);
-    if (result.failed()) return result;
+    if (result.failed()) {
+      stats.Saved.Forget(stats.CurrentStatsFile);
+      return result;
+    }
     if (stats.writeBeside) stats.writtenBeside.insert(HostNameOf(stats.CurrentStatsFile));
+    // What the next load of the file reads, beside the old one or not.
+    stats.Saved.Keep(stats.CurrentStatsFile, stats.UserConf);
   }
   stats.UserFileOpen = false;
   return core::kFileOk;

@@ -4,6 +4,7 @@
 
 #include "core/file_result.h"
 #include "store/conference_table.h"
+#include "store/kept_tables.h"
 
 namespace store {
 
@@ -20,6 +21,9 @@ struct UserStats {
   // written.
   bool writeBeside = false;
   std::set<std::string> writtenBeside;
+  // While the statistics run is the only writer of the statistics files:
+  // the tables it saved, loaded again from memory.
+  KeptTables Saved;
 };
 
 // The host name of a file of the data folder, as a file written anew

@@ -34,6 +34,21 @@ TEST(LineKinds, TheFirstTestThatAppliesDecides) {
   for (const auto& c : cases) EXPECT_EQ(stats::KindOfLine(c.line, 18), c.kind) << c.line;
 }
 
+TEST(LineKinds, ALogoffTextIsFoundAtEveryPlaceOfLinesOfEveryLength) {
+  // Caller lines are searched for the logoff texts sixteen places at a time.
+  for (std::string_view text : {"Off Normally", "Off Abnormally", "Off Automatically"}) {
+    for (std::size_t length = text.size(); length <= 80; ++length) {
+      for (std::size_t at = 0; at + text.size() <= length; ++at) {
+        std::string line(length, 'O');  // capital O everywhere, "Of" nowhere else
+        line.replace(at, text.size(), text);
+        ASSERT_EQ(stats::KindOfLine(line, 18), LineKind::kLogoff) << line;
+        line[at + 4] = 'x';  // "Off " stays, the rest not a logoff text
+        ASSERT_NE(stats::KindOfLine(line, 18), LineKind::kLogoff) << line;
+      }
+    }
+  }
+}
+
 TEST(LineKinds, TheAlternateLayoutLooksForTheParenthesisFromColumn22) {
   std::string line = "12-20-26 (08:14) ABC(";  // "(" in column 21
   EXPECT_EQ(stats::KindOfLine(line, stats::NameColumn(false)), LineKind::kCaller);

@@ -13,12 +13,38 @@ TEST(UpperCasing, LettersAndCodePage437AccentsOnly) {
   EXPECT_EQ(core::UpperCase("\xe1\xa0{}"), "\xe1\xa0{}");  // other bytes stay
 }
 
+TEST(UpperCase, EveryByteInEveryPlaceOfTextsOfEveryLengthFollowsTheRule) {
+  // Texts are upper-cased eight bytes at a time where they can be.
+  std::string expected;
+  for (int length = 0; length <= 20; ++length) {
+    for (int byte = 0; byte < 256; ++byte) {
+      for (int place = 0; place < length; ++place) {
+        std::string text(static_cast<std::size_t>(length), 'q');
+        text[static_cast<std::size_t>(place)] = static_cast<char>(byte);
+        std::string result = "left over";
+        core::UpperCaseInto(text, result);
+        expected.assign(static_cast<std::size_t>(length), 'Q');
+        expected[static_cast<std::size_t>(place)] = static_cast<char>(core::UpperCaseByte(static_cast<unsigned char>(byte)));
+        ASSERT_EQ(result, expected) << "byte " << byte << " at " << place << " of " << length;
+      }
+    }
+  }
+}
+
 TEST(NumberForms, PrintedNumberAndCountText) {
   EXPECT_EQ(core::PrintedNumber(20), " 20 ");
   EXPECT_EQ(core::PrintedNumber(0), " 0 ");
   EXPECT_EQ(core::PrintedNumber(-3), "-3 ");
   EXPECT_EQ(core::PrintedNumber(100000), " 100000 ");
   EXPECT_EQ(core::CountText(12), " 12");
+}
+
+TEST(NumberForms, CountTextInTheCallersRoomIsTheSameText) {
+  for (core::Number value : {core::Number{0}, core::Number{7}, core::Number{-7}, core::Number{32768},
+                             std::numeric_limits<core::Number>::max(), std::numeric_limits<core::Number>::min()}) {
+    core::CountTextRoom room;
+    EXPECT_EQ(core::CountText(value, room), core::CountText(value)) << value;
+  }
 }
 
 TEST(NumberForms, CountValueSkipsBlanksAndStopsAtNonDigits) {

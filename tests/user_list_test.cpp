@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/error_trap.h"
+#include "core/text.h"
 #include "app/startup.h"
 #include "store/global_conf.h"
 #include "menu/menu_actions.h"
@@ -45,6 +46,28 @@ TEST(UserListAdd, ReusesTheLowestFreePositionsThenAppends) {
   EXPECT_EQ(Name(host, 4), "YVES");
   EXPECT_EQ(Name(host, 5), "ZOE");
   EXPECT_EQ(Number(host, 6), "006");
+}
+
+TEST(UserListFind, TheFirstPositionOfANameAndNoneAfterItIsFreedOrChanged) {
+  store::UserList list(10);
+  for (const char* name : {"ANN", "BOB KING", "ANN", "\x8e" "DA", "**"}) list.Append({name, ""});
+  struct Case {
+    const char* name;   // as the caller log spells it
+    int index;          // of the name upper-cased, -1 for none
+  } cases[] = {{"ann", 0}, {"BOB KING", 1}, {"Bob King", 1}, {"\x84" "da", 3}, {"**", 4},
+               {"ANNE", -1}, {"AN", -1}, {"", -1}, {"BOB  KING", -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(list.Find(core::UpperCase(c.name)), c.index) << c.name;
+    if (c.index >= 0) {
+      EXPECT_TRUE(list.MayHold(c.name)) << c.name;  // never a monitored caller passed over
+    }
+  }
+  EXPECT_FALSE(list.MayHold("ZED"));
+  list.Free(0);
+  EXPECT_EQ(list.Find("ANN"), 2);
+  EXPECT_EQ(list.Add("zed").outcome, AddOutcome::kTookFreePosition);
+  EXPECT_EQ(list.Find("ZED"), 0);
+  EXPECT_TRUE(list.MayHold("zed"));
 }
 
 TEST(UserListAdd, AFullListRefusesTheNameAndKeepsEveryEntry) {

@@ -87,10 +87,25 @@ class RecordingDisplay : public platform::Display {
   bool snapshots = false;
   std::vector<Screen> changedScreens;
   std::vector<Screen> flushedScreens;
+  // A presenter's frame at every `frameEvery`th Changed() (0: none): the
+  // drawing kept back is brought up to date, and the screen kept in
+  // `frames`, with the cursor.
+  int frameEvery = 0;
+  struct Frame {
+    Screen screen;
+    int row;
+    int column;
+  };
+  std::vector<Frame> frames;
   bool Interactive() const override { return interactive; }
   void Changed() override {
     ++changes;
     if (snapshots) changedScreens.push_back(platform::TheHost().video().Cells());
+    if (frameEvery > 0 && changes % frameEvery == 0) {
+      CatchUp();
+      const platform::Console& console = platform::TheHost().console();
+      frames.push_back({platform::TheHost().video().Cells(), console.Row(), console.Column()});
+    }
   }
   void Flush() override {
     ++flushes;

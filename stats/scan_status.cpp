@@ -1,0 +1,110 @@
+#include "stats/scan_status.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace stats {
+namespace {
+
+// The part of a name the status line shows (columns 35 to 79).
+constexpr std::size_t kShownLength = 45;
+
+// A name without bytes the console acts on only stores cells; any other
+// moves the cursor, may scroll the screen or beep, and is drawn at once.
+// Those bytes are below 14: eight bytes at a time are first asked whether
+// any is (a byte below 128 that is below 14 has its high bit set when 14 is
+// taken from it), and only then looked at one by one.
+bool OnlyStoresCells(std::string_view name) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  auto actsOn = [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; };
+  std::string_view shown = name.substr(0, kShownLength);
+  std::size_t at = 0;
+  for (; at + 8 <= shown.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, shown.data() + at, 8);
+    if (((word - kEveryByte * 14) & ~word & kHighBits) == 0) continue;
+    if (std::any_of(shown.begin() + at, shown.begin() + at + 8, actsOn)) return false;
+  }
+  return std::none_of(shown.begin() + at, shown.end(), actsOn);
+}
+
+}  // namespace
+
+ScanStatus::ScanStatus()
+    : console_(platform::TheHost().console()), display_(platform::TheHost().display()) {
+  display_.SetDeferred(this);
+}
+
+ScanStatus::~ScanStatus() {
+  // Also on the way to the error trap: the screen it ends on is the one the
+  // line-by-line drawing would have left. Drawing only stores cells; should
+  // even that fail, the failure already under way is the one to report.
+  try {
+    CatchUp();
+  } catch (...) {
+  }
+  display_.SetDeferred(nullptr);
+}
+
+void ScanStatus::ShowCallerName(std::string_view columns) {
+  // Upper-casing changes no byte below 128 but letters.
+  if (!OnlyStoresCells(columns)) {
+    CatchUp();
+    core::UpperCaseInto(columns, upperCased_);
+    stats::ShowCallerName(upperCased_);
+    cursorAway_ = console_.Row() != kCursorRow || console_.Column() != 1;
+    return;
+  }
+  // A name still to be shown that runs on past its 24 places leaves its
+  // tail there for a shorter name after it: it is drawn before it is
+  // replaced.
+  if (namePending_ && name_.size() > kNameRoom) CatchUp();
+  name_.assign(columns);
+  namePending_ = true;
+  nameLine_ = number_;
+  blanksForeground_ = console_.Foreground();
+  blanksBackground_ = console_.Background();
+  console_.SetColors(14, 9);
+  console_.Locate(kCursorRow, 1);
+}
+
+void ScanStatus::CatchUp() {
+  if (!namePending_ && number_ == shownNumber_) return;
+  const int row = console_.Row();
+  const int column = console_.Column();
+  const int foreground = console_.Foreground();
+  const int background = console_.Background();
+  // In the order they were shown: a name shown after the last counter goes
+  // over it (and the counter had the colours the name's blanks have), the
+  // counter of a later line over the name.
+  if (namePending_ && nameLine_ == number_) {
+    DrawNumber(blanksForeground_, blanksBackground_);
+    DrawName();
+  } else {
+    if (namePending_) DrawName();
+    DrawNumber(foreground, background);
+  }
+  console_.Locate(row, column);
+  console_.SetColors(foreground, background);
+}
+
+void ScanStatus::DrawNumber(int foreground, int background) {
+  if (number_ == shownNumber_) return;
+  console_.SetColors(foreground, background);
+  counter_.Show(number_);
+  shownNumber_ = number_;
+}
+
+void ScanStatus::DrawName() {
+  console_.SetColors(blanksForeground_, blanksBackground_);
+  core::UpperCaseInto(name_, upperCased_);
+  stats::ShowCallerName(upperCased_);
+  namePending_ = false;
+}
+
+}  // namespace stats

@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "stats/run_screen.h"
+
+namespace stats {
+
+// The line counter and the caller's name on the status line while the caller
+// log is read, drawn only when they will be seen. A long log has millions of
+// lines, and nobody sees a headless run's screen, nor more than a frame's
+// worth of a terminal's: so the scan only notes the number and the name, and
+// the cells are stored (exactly as drawing them line by line leaves them)
+// when the presenter takes a frame, before anything else is drawn on the
+// status line ("OPEN  ", "CLOSED"), and when the scan ends, also when a fatal
+// failure or a signal ends it. The console's cursor and colours are kept up
+// to date at once, as the drawing would leave them.
+//
+// One at a time, for the scan's lifetime: the display is told of it.
+class ScanStatus : public platform::DeferredDrawing {
+ public:
+  ScanStatus();
+  ~ScanStatus() override;
+  ScanStatus(const ScanStatus&) = delete;
+  ScanStatus& operator=(const ScanStatus&) = delete;
+
+  // The counter at row 23, column 21, in the console's current colours,
+  // then a line end; for every line, before it is read. Nothing but this
+  // scan changes the console's colours without catching up first, so they
+  // are the counter's colours when it is drawn, unless the caller's name
+  // of the same line has been shown since.
+  void ShowLineNumber(core::Number lineNumber) {
+    number_ = lineNumber;
+    if (cursorAway_) {
+      console_.Locate(kCursorRow, 1);
+      cursorAway_ = false;
+    }
+  }
+
+  // The caller's name, upper-cased, at row 23, column 35, over 24 blanks in
+  // the console's current colours, in 14 on 9 and followed by a line end.
+  // `columns` are the name's columns as the line holds them.
+  void ShowCallerName(std::string_view columns);
+
+  void CatchUp() override;
+
+ private:
+  static constexpr int kCursorRow = 24;  // where a line end on the status line leaves the cursor
+  static constexpr std::size_t kNameRoom = 24;
+
+  void DrawNumber(int foreground, int background);
+  void DrawName();
+
+  platform::Console& console_;
+  platform::Display& display_;
+  LineNumberDisplay counter_;
+  core::Number number_ = 0;  // 0: nothing to show
+  core::Number shownNumber_ = 0;
+  bool cursorAway_ = true;  // not where the counter's line end leaves it
+  std::string name_;  // the name's columns to be shown, their room kept
+  std::string upperCased_;
+  bool namePending_ = false;
+  core::Number nameLine_ = 0;  // the line the name came from
+  int blanksForeground_ = 0;
+  int blanksBackground_ = 0;
+};
+
+}  // namespace stats
