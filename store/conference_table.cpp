@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "store/pair_file.h"
+
 namespace store {
 
 int ConferenceTable::Find(const std::string& label) const {
@@ -11,6 +13,13 @@ int ConferenceTable::Find(const std::string& label) const {
 }
 
 void ConferenceTable::CountMessage(const std::string& label) {
+  // A label its file cannot hold as it is (double quotes that must become
+  // apostrophes) is counted under its stored form: the next run reads that
+  // form back and must find the same entry.
+  if (!FitsQuotedField(label)) {
+    std::string stored = StoredText(label);
+    if (stored != label) return CountMessage(stored);
+  }
   int index = Find(label);
   if (index >= 0) {
     Conference& entry = entries_[static_cast<std::size_t>(index)];

@@ -45,7 +45,8 @@ class ConferenceTable {
   int Find(const std::string& label) const;
   // One message under the label: its entry gains one, or a new entry with a
   // count of 1 is appended while the table has room; a full table takes no
-  // new conference.
+  // new conference. The entry's label is the label as its file stores it
+  // (StoredText).
   void CountMessage(const std::string& label);
   // Appends an entry as it is (loading, tests); false when the table is full.
   bool Append(Conference entry);

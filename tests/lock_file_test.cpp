@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,43 @@ TEST(LockFile, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
   EXPECT_EQ(LockFile::TryLock("PELTRANO.LCK", second).outcome, Outcome::kAcquired);
   EXPECT_TRUE(host.Exists("PELTRANO.LCK"));
   EXPECT_EQ(host.ReadFile("PELTRANO.LCK"), "");
+}
+
+// Whoever can write the data folder must not make a run create or lock
+// another file through the lock file's name.
+TEST(LockFile, ALinkOrAnythingButAFileAtTheNameIsRefusedAndNothingIsCreated) {
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    bool targetExists;
+  } cases[] = {
+      {"a dangling link", [] { ASSERT_EQ(symlink("elsewhere/target", "PELTRANO.LCK"), 0); }, false},
+      {"a link to a file",
+       [] {
+         std::FILE* f = std::fopen("elsewhere/target", "w");
+         std::fputs("keep", f);
+         std::fclose(f);
+         ASSERT_EQ(symlink("elsewhere/target", "PELTRANO.LCK"), 0);
+       },
+       true},
+      {"a FIFO", [] { mkfifo("PELTRANO.LCK", 0666); }, false},
+      {"a folder", [] { mkdir("PELTRANO.LCK", 0777); }, false},
+  };
+  for (const auto& c : cases) {
+    testsupport::FakeHost host;
+    ASSERT_EQ(mkdir("elsewhere", 0777), 0);
+    c.put();
+    std::unique_ptr<LockFile> lock;
+    LockFile::Attempt attempt = LockFile::TryLock("PELTRANO.LCK", lock);
+    EXPECT_EQ(attempt.outcome, Outcome::kFailed) << c.what;
+    EXPECT_NE(attempt.errorNumber, 0) << c.what;
+    EXPECT_EQ(lock, nullptr) << c.what;
+    struct stat target {};
+    EXPECT_EQ(stat("elsewhere/target", &target) == 0, c.targetExists) << c.what;
+    if (c.targetExists) {
+      EXPECT_EQ(target.st_size, 4) << c.what;
+    }
+  }
 }
 
 TEST(LockFile, IsCreatedForEveryUserTheUmaskAllowsAndLockedReadOnly) {

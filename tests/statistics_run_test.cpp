@@ -100,6 +100,19 @@ TEST(StatisticsRun, CountsAccumulateOverCallsAndRuns) {
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 6"}, {"B", " 4"}}));
 }
 
+// Labels whose double quotes a file cannot hold are counted under the form
+// the file holds, so the next run adds to the same entry.
+TEST(StatisticsRun, ALabelWithDoubleQuotesCountsInOneEntryOverRuns) {
+  RunHost host(kAnnAndBob);
+  std::string log = LogOf({CallerLine("ANN LEE"), MessageLine("\"Q\", BOARD"), MessageLine("\x1AZ\"B"),
+                           MessageLine("Q\"B"), kLogoffLine});
+  const std::string expected = "\"'Q', BOARD\",\" 2\"\r\n\"\x1AZ'B\",\" 2\"\r\nQ\"B,\" 2\"\r\n";
+  ASSERT_EQ(host.Run(log), 0);
+  ASSERT_EQ(host.Run(log), 0);
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), expected);
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), expected);
+}
+
 TEST(StatisticsRun, ACallWithoutMessagesRewritesOrCreatesTheFile) {
   RunHost host(kAnnAndBob);
   host.WriteFile("PELTRANO.001", "\"A\",\"7\"\r\n");  // a hand-edited count, written back as it was
