@@ -34,6 +34,9 @@ class InputFile {
   // Without a copy: the line is valid until the next call on this file.
   FileResult ReadLine(std::string_view& line, int location);
   FileResult ReadItem(std::string& item, int location);
+  // Lines that begin with six blanks passed over unread (see
+  // SequentialInput::SkipSixBlankLines); a pending signal is raised first.
+  std::size_t SkipSixBlankLines();
   bool ItemEndedLine() const { return input_ && input_->ItemEndedLine(); }
   void SkipRestOfLine() {
     if (input_) input_->SkipRestOfLine();

@@ -123,6 +123,24 @@ class SequentialInput {
     }
     return ReadLineOutOfPlace(line);
   }
+  // Passes over the lines that begin with six blanks, each as ReadLine
+  // would read it, and stops at the first other line or at one that
+  // ReadLine would not hand out in place; how many. A scan that has no use
+  // for such lines passes over most of a caller log here.
+  std::size_t SkipSixBlankLines() {
+    std::size_t skipped = 0;
+    while (position_ + 6 <= filled_ && SixBlanksAt(buffer_.get() + position_)) {
+      std::size_t length = LineLengthHere();
+      if (length >= kMaxLength) break;
+      std::size_t next = position_ + length + 1;
+      if (buffer_[position_ + length] == '\r')
+        while (next < filled_ && buffer_[next] == '\n') ++next;
+      if (next >= filled_) break;
+      position_ = next;
+      ++skipped;
+    }
+    return skipped;
+  }
   int ReadItem(std::string& item);
 
   int Failure() const { return failure_; }
@@ -178,6 +196,13 @@ class SequentialInput {
     blockStart_ = start;
     blockEnds_ = LineEndCandidateBits(buffer_.get() + start);
     return true;
+  }
+  static bool SixBlanksAt(const char* bytes) {
+    std::uint32_t first;
+    std::uint16_t last;
+    std::memcpy(&first, bytes, 4);
+    std::memcpy(&last, bytes + 4, 2);
+    return first == 0x20202020u && last == 0x2020u;
   }
   bool Fill();
   bool AtEndOfBuffer();

@@ -77,6 +77,20 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
   int linesToNotice = linesPerNotice;
   std::string_view line;
   while (!callerLog.AtEnd()) {
+    // While no monitored call is open, the lines that begin with six blanks
+    // change nothing (see ActOnLine): they are only counted. The line after
+    // them is read as any other.
+    if (!run.User.UserFileOpen) {
+      if (std::size_t skipped = callerLog.SkipSixBlankLines()) {
+        run.LogLineNumber += static_cast<core::Number>(skipped);
+        status.ShowLineNumber(run.LogLineNumber);
+        if (seen && (linesToNotice -= static_cast<int>(skipped)) <= 0) {
+          linesToNotice = linesPerNotice;
+          display.Changed();
+        }
+        if (callerLog.AtEnd()) break;
+      }
+    }
     ++run.LogLineNumber;
     status.ShowLineNumber(run.LogLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));

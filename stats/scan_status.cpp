@@ -63,8 +63,9 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   // A name still to be shown that runs on past its 24 places leaves its
   // tail there for a shorter name after it: it is drawn before it is
   // replaced.
-  if (namePending_ && name_.size() > kNameRoom) CatchUp();
-  name_.assign(columns);
+  if (namePending_ && nameSize_ > kNameRoom) CatchUp();
+  nameSize_ = std::min(columns.size(), sizeof name_);
+  std::memcpy(name_, columns.data(), nameSize_);
   namePending_ = true;
   nameLine_ = number_;
   blanksForeground_ = console_.Foreground();
@@ -102,7 +103,7 @@ void ScanStatus::DrawNumber(int foreground, int background) {
 
 void ScanStatus::DrawName() {
   console_.SetColors(blanksForeground_, blanksBackground_);
-  core::UpperCaseInto(name_, upperCased_);
+  core::UpperCaseInto(std::string_view(name_, nameSize_), upperCased_);
   stats::ShowCallerName(upperCased_);
   namePending_ = false;
 }

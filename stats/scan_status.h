@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/sequential_input.h"
 #include "stats/run_screen.h"
 
 namespace stats {
@@ -60,7 +61,10 @@ class ScanStatus : public platform::DeferredDrawing {
   core::Number number_ = 0;  // 0: nothing to show
   core::Number shownNumber_ = 0;
   bool cursorAway_ = true;  // not where the counter's line end leaves it
-  std::string name_;  // the name's columns to be shown, their room kept
+  // The name's columns to be shown (a line holds no more), in place: they
+  // are noted for every caller line.
+  char name_[platform::SequentialInput::kMaxLength];
+  std::size_t nameSize_ = 0;
   std::string upperCased_;
   bool namePending_ = false;
   core::Number nameLine_ = 0;  // the line the name came from

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,54 @@ TEST(ReadingRules, ReadingAtTheEndIsInputPastEnd) {
   std::string item = "kept";
   EXPECT_EQ(input.ReadItem(item), 62);
   EXPECT_EQ(item, "kept");
+}
+
+// Passing over six-blank lines ends where reading them line by line ends,
+// having passed over exactly such lines: random logs of short and long
+// lines, every kind of line end and Ctrl-Z, handed out in pieces of every
+// size so that lines end at and across every buffer boundary.
+TEST(ReadingRules, PassingOverSixBlankLinesReadsAsReadingThemOneByOne) {
+  const std::vector<std::string> pieces = {"      Message Left: A #1", "      ", "     x", "******", "NAME (CITY)",
+                                           "\r\n", "\r\n", "\n", "\r", "\r\n\n", "\n\r", "\x1a", "",
+                                           std::string(300, ' '), std::string(250, 'x')};
+  std::mt19937 random(1990);
+  for (int round = 0; round < 400; ++round) {
+    std::string log;
+    int parts = 1 + static_cast<int>(random() % 400);
+    for (int part = 0; part < parts; ++part) log += pieces[random() % pieces.size()];
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1000}, std::size_t{1} << 17}) {
+      Texts oneByOne;
+      {
+        auto input = Input(log, piece);
+        std::string_view line;
+        while (!input.AtEnd() && input.ReadLine(line) == 0) oneByOne.emplace_back(line);
+      }
+      Texts passingOver;
+      std::uint64_t offset = 0;
+      {
+        auto input = Input(log, piece);
+        std::string_view line;
+        while (!input.AtEnd()) {
+          for (std::size_t n = input.SkipSixBlankLines(); n > 0; --n) passingOver.emplace_back("<passed over>");
+          if (input.AtEnd() || input.ReadLine(line) != 0) break;
+          passingOver.emplace_back(line);
+        }
+        offset = input.Offset();
+      }
+      ASSERT_EQ(passingOver.size(), oneByOne.size()) << "round " << round << ", pieces of " << piece;
+      for (std::size_t i = 0; i < oneByOne.size(); ++i) {
+        if (passingOver[i] == "<passed over>")
+          ASSERT_TRUE(oneByOne[i].starts_with("      ")) << "round " << round << ", line " << i;
+        else
+          ASSERT_EQ(passingOver[i], oneByOne[i]) << "round " << round << ", line " << i;
+      }
+      auto input = Input(log, piece);
+      std::string_view line;
+      while (!input.AtEnd() && input.ReadLine(line) == 0) {
+      }
+      EXPECT_EQ(offset, input.Offset()) << "round " << round << ", pieces of " << piece;
+    }
+  }
 }
 
 }  // namespace
