@@ -4,7 +4,7 @@ namespace core {
 
 // The outcome of one file operation: 0, or the error number of the failure
 // and the location it is logged with. The caller decides what a failure
-// means: tolerate it (the design's tolerant operations), or raise it
+// means: tolerate it (the program's tolerant operations), or raise it
 // through the error trap (RaiseIfFailed in core/error_trap.h).
 struct [[nodiscard]] FileResult {
   int errorNumber = 0;
