@@ -13,7 +13,7 @@
 #  2. Saving: a run over a log in which every call is a monitored user's;
 #     the time per call against one safe replacement (temporary file of the
 #     same size, renamed over the old one, in the same folder), and against
-#     one that also keeps the old file's owner and mode as the program does,
+#     one that also does all a save may do to keep the old file's owner and mode,
 #     measured round by round in the same run.
 #  3. The same run in a terminal (tmux, 80 x 25) against headless. Start-up
 #     pauses one second after reading PELTRANO.LST for someone reading the

@@ -1,9 +1,10 @@
 // The cost of one safe replacement of a small file: write a temporary file
 // in the same folder, then rename it over the old one (what every statistics
 // file save does, and the floor for the time a monitored call costs). With
-// --keep-mode the replacement also does what the program does to keep the
-// old file's owner and mode: the old file's status and write access asked,
-// the temporary file created private, then given the old owner and mode.
+// --keep-mode the replacement also does all a save may do to keep the old
+// file's owner and mode (a save of another user's file, or the first save
+// of a file in a run): the old file's status and write access asked, the
+// temporary file created private, then given the old owner and mode.
 //
 //   safe_replace_bench [--keep-mode] FOLDER BYTES [REPLACEMENTS]
 //
