@@ -11,6 +11,8 @@ import sys
 
 LAYERS = ["platform", "core", "textui", "store", "report", "stats", "menu", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/')
+# "../x.h" would reach any folder without naming it.
+RELATIVE = re.compile(r'^\s*#\s*include\s+[<"][^>"]*\.\./')
 
 
 def violations(top):
@@ -20,6 +22,8 @@ def violations(top):
             if path.suffix not in (".h", ".cpp"):
                 continue
             for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                if RELATIVE.match(line):
+                    yield f"{path.relative_to(top)}:{number}: includes by a relative path; name the folder instead"
                 match = INCLUDE.match(line)
                 if match and rank.get(match.group(1), -1) > rank[folder]:
                     yield f"{path.relative_to(top)}:{number}: {folder}/ includes {match.group(1)}/, a layer above it"
