@@ -65,7 +65,7 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   // replaced.
   if (namePending_ && nameSize_ > kNameRoom) CatchUp();
   nameSize_ = std::min(columns.size(), sizeof name_);
-  std::memcpy(name_, columns.data(), nameSize_);
+  if (nameSize_ > 0) std::memcpy(name_, columns.data(), nameSize_);  // an empty view may hold no pointer
   namePending_ = true;
   nameLine_ = number_;
   blanksForeground_ = console_.Foreground();
