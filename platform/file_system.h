@@ -27,6 +27,14 @@ constexpr int kPathNotFound = 76;
 
 int ErrorNumberFromErrno(int error);
 
+// open(2) of a regular file that a name in a folder others may write must
+// not lead astray: never through a symbolic link at the name (ELOOP), so
+// neither the file it points at nor the target of a dangling one is opened
+// or created; a FIFO put in its place does not hold the open (O_NONBLOCK);
+// anything that is not a regular file is closed again (EINVAL). The
+// descriptor, or -1 with errno.
+int OpenRegularNoFollow(const std::string& path, int flags, int mode = 0);
+
 // A few words for a message to the sysop: 70 is "permission denied".
 const char* ErrorText(int errorNumber);
 

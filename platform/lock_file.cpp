@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,18 +25,11 @@ LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<Loc
   // Open for writing where allowed: over NFS, flock is carried out as a
   // POSIX lock, which needs it. A lock file of another user that this one
   // may only read is opened read-only, which is all a local flock needs.
-  // O_NOFOLLOW: a link at the name fails, so a run never creates or locks
-  // the file it points at; O_NONBLOCK keeps a FIFO in its place from
-  // holding the open, and fstat refuses anything but a regular file.
-  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
-  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | kFlags);
-  if (fd < 0) return {Outcome::kFailed, errno == ELOOP ? err::kPathFileAccess : ErrorNumberFromErrno(errno)};
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return {Outcome::kFailed, err::kPathFileAccess};
-  }
+  // Never through a link, nor of anything but a file: a run never creates
+  // or locks the file a link at the name points at.
+  int fd = OpenRegularNoFollow(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0 && errno == EACCES) fd = OpenRegularNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {Outcome::kFailed, ErrorNumberFromErrno(errno)};
   for (;;) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       lock.reset(new LockFile(fd));

@@ -37,6 +37,18 @@ int ErrorNumberFromErrno(int error) {
   }
 }
 
+int OpenRegularNoFollow(const std::string& path, int flags, int mode) {
+  int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK, mode);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 const char* ErrorText(int errorNumber) {
   switch (errorNumber) {
     case err::kNone: return "no error";
@@ -460,18 +472,8 @@ int PosixFileSystem::SyncFolder(const std::string& folder) {
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   written_->Forget(path);
-  // O_NOFOLLOW: a link at the name fails (ELOOP), so neither the file it
-  // points at nor the target of a dangling one is ever written. O_NONBLOCK
-  // keeps a FIFO put in its place from holding the open; fstat then
-  // refuses anything that is not a regular file.
-  int fd = open(path.c_str(),
-                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
-  if (fd < 0) return errno == ELOOP ? err::kPathFileAccess : ErrorNumberFromErrno(errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return err::kPathFileAccess;
-  }
+  int fd = OpenRegularNoFollow(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return ErrorNumberFromErrno(errno);  // a link or anything but a file: 75
   stream = std::make_unique<AppendOutput>(fd);
   return err::kNone;
 }

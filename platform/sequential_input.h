@@ -108,17 +108,11 @@ class SequentialInput {
   // read the ordinary way.
   int ReadLine(std::string_view& line) {
     if (position_ < filled_ && buffer_[position_] != 26) {
-      std::size_t length = LineLengthHere();
-      if (length < kMaxLength) {
-        const char* start = buffer_.get() + position_;
-        std::size_t next = position_ + length + 1;
-        if (start[length] == '\r')
-          while (next < filled_ && buffer_[next] == '\n') ++next;
-        if (next < filled_) {
-          line = std::string_view(start, length);
-          position_ = next;
-          return err::kNone;
-        }
+      std::size_t length = 0;
+      if (std::size_t next = NextLineInPlace(length)) {
+        line = std::string_view(buffer_.get() + position_, length);
+        position_ = next;
+        return err::kNone;
       }
     }
     return ReadLineOutOfPlace(line);
@@ -130,12 +124,9 @@ class SequentialInput {
   std::size_t SkipSixBlankLines() {
     std::size_t skipped = 0;
     while (position_ + 6 <= filled_ && SixBlanksAt(buffer_.get() + position_)) {
-      std::size_t length = LineLengthHere();
-      if (length >= kMaxLength) break;
-      std::size_t next = position_ + length + 1;
-      if (buffer_[position_ + length] == '\r')
-        while (next < filled_ && buffer_[next] == '\n') ++next;
-      if (next >= filled_) break;
+      std::size_t length = 0;
+      std::size_t next = NextLineInPlace(length);
+      if (next == 0) break;
       position_ = next;
       ++skipped;
     }
@@ -196,6 +187,19 @@ class SequentialInput {
     blockStart_ = start;
     blockEnds_ = LineEndCandidateBits(buffer_.get() + start);
     return true;
+  }
+  // Where the line that starts at the read position ends, with its line
+  // end (a CR with the line feeds right after it, or a lone LF), when both
+  // lie in the buffer with a byte after them and the line is shorter than
+  // kMaxLength: the line's length in `length`. 0 when the line must be read
+  // the ordinary way.
+  std::size_t NextLineInPlace(std::size_t& length) {
+    length = LineLengthHere();
+    if (length >= kMaxLength) return 0;
+    std::size_t next = position_ + length + 1;
+    if (buffer_[position_ + length] == '\r')
+      while (next < filled_ && buffer_[next] == '\n') ++next;
+    return next < filled_ ? next : 0;
   }
   static bool SixBlanksAt(const char* bytes) {
     std::uint32_t first;

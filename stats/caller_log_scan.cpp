@@ -75,6 +75,12 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
   const bool seen = display.Interactive();
   const int linesPerNotice = display.ChangesPerNotice();
   int linesToNotice = linesPerNotice;
+  auto counted = [&](std::size_t lines) {
+    if (seen && (linesToNotice -= static_cast<int>(lines)) <= 0) {
+      linesToNotice = linesPerNotice;
+      display.Changed();
+    }
+  };
   std::string_view line;
   while (!callerLog.AtEnd()) {
     // While no monitored call is open, the lines that begin with six blanks
@@ -84,10 +90,7 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
       if (std::size_t skipped = callerLog.SkipSixBlankLines()) {
         run.LogLineNumber += static_cast<core::Number>(skipped);
         status.ShowLineNumber(run.LogLineNumber);
-        if (seen && (linesToNotice -= static_cast<int>(skipped)) <= 0) {
-          linesToNotice = linesPerNotice;
-          display.Changed();
-        }
+        counted(skipped);
         if (callerLog.AtEnd()) break;
       }
     }
@@ -95,10 +98,7 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
     status.ShowLineNumber(run.LogLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
     ActOnLine(run, line, at);
-    if (seen && --linesToNotice == 0) {
-      linesToNotice = linesPerNotice;
-      display.Changed();
-    }
+    counted(1);
   }
   std::optional<std::string> stillOpen;
   if (run.User.UserFileOpen) stillOpen = openedBy;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sequential_input.h"
+#include "store/pair_file.h"
 
 namespace store {
 namespace {
@@ -10,8 +11,7 @@ namespace {
 // A field written quoted comes back whole: it holds no double quote and no
 // line end, and is no longer than the reader takes in one field.
 bool ReadsBackWhole(std::string_view field) {
-  return field.size() < platform::SequentialInput::kMaxLength &&
-         std::none_of(field.begin(), field.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
+  return field.size() < platform::SequentialInput::kMaxLength && QuotedAsItIs(field);
 }
 
 // A count written as its count text (a sign place and digits) always does.

@@ -8,6 +8,11 @@ namespace store {
 
 bool FitsQuotedField(const std::string& text) { return text.find('"') == std::string::npos; }
 
+// One pass over the text, which every saved field takes.
+bool QuotedAsItIs(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
+}
+
 namespace {
 
 constexpr std::size_t kMaxField = platform::SequentialInput::kMaxLength;
@@ -80,16 +85,10 @@ std::string PairLine(const std::string& first, const std::string& second) {
 
 namespace {
 
-// No double quote and no line end (one pass; find_first_of would search the
-// text once for each of them, byte by byte).
-bool StoredAsItIs(std::string_view text) {
-  return std::none_of(text.begin(), text.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
-}
-
 void AppendField(std::string& lines, std::string_view text) {
   // Most fields are stored as they are, quoted: no double quote, no line
   // end, not too long.
-  if (text.size() > kMaxField || !StoredAsItIs(text)) {
+  if (text.size() > kMaxField || !QuotedAsItIs(text)) {
     lines += FieldText(std::string(text));
     return;
   }

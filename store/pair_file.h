@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/file_result.h"
@@ -58,6 +59,9 @@ core::FileResult WritePairFile(core::OutputFile& file, const std::string& dosNam
 // A quoted field has no escape: a text holding a double quote cannot be
 // stored in one.
 bool FitsQuotedField(const std::string& text);
+// Whether a quoted field holds the text as it is, with no stand-in: no
+// double quote and no line end (the length aside).
+bool QuotedAsItIs(std::string_view text);
 
 // What a field can hold of a text, which is exactly what reads back: the
 // text itself when it fits, else a stand-in that never makes the reader
