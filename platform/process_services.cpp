@@ -110,9 +110,11 @@ int InteractiveShell::RunInteractiveShell() {
   int status = spawned == 0 ? WaitFor(child) : 0;
   sigaction(SIGINT, &previousInterrupt, nullptr);
   sigaction(SIGQUIT, &previousQuit, nullptr);
+  // posix_spawn itself reports a program that cannot be started. What the
+  // shell ends with is the status of the sysop's last command (127 after a
+  // command not found, such as EXIT typed in capitals), no failure of ours.
   if (spawned != 0) return err::kFileNotFound;
   if (status < 0) return err::kDeviceIO;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return err::kFileNotFound;
   return err::kNone;
 }
 

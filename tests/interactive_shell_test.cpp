@@ -1,0 +1,51 @@
+// The DOS shell's command interpreter: how it ends is the sysop's business;
+// only one that cannot be started is a failure.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/file_system.h"
+#include "platform/process_services.h"
+#include "support/process.h"
+
+namespace {
+
+int ShellResult(const std::string& program) {
+  setenv("COMSPEC", program.c_str(), 1);
+  int result = platform::InteractiveShell().RunInteractiveShell();
+  unsetenv("COMSPEC");
+  return result;
+}
+
+TEST(InteractiveShell, TheShellsOwnExitStatusIsNoFailure) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* body;
+    int result;
+  };
+  const Case cases[] = {
+      {"exit 0", 0},
+      {"exit 1", 0},
+      {"NOSUCHCOMMANDEXIT 2>/dev/null\nexit", 0},  // exit passes on 127
+      {"exit 127", 0},
+      {"kill -KILL $$", 0},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    std::string script = dir.path() + "/shell" + std::to_string(++number);
+    std::ofstream(script) << "#!/bin/sh\n" << c.body << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ShellResult(script), c.result) << c.body;
+  }
+}
+
+TEST(InteractiveShell, AnInterpreterThatCannotBeStartedIsFileNotFound) {
+  testsupport::TempDir dir;
+  dir.Write("PLAIN", "not a program\n");  // not executable
+  EXPECT_EQ(ShellResult(dir.path() + "/MISSING"), platform::err::kFileNotFound);
+  EXPECT_EQ(ShellResult(dir.path() + "/PLAIN"), platform::err::kFileNotFound);
+}
+
+}  // namespace
