@@ -204,6 +204,37 @@ void TerminalDisplay::Suspend() {
   Present();
   suspended_ = true;
   endwin();
+  if (!tooSmall_) HandOverScreen();
+}
+
+void TerminalDisplay::HandOverScreen() const {
+  // The command interpreter runs on the normal screen, which the screen
+  // drawn for it (its heading and how to come back) never reached when it
+  // was drawn on the alternate one: it is written there once more. Either
+  // way the interpreter starts at the console's cursor, below that text,
+  // not at the bottom line where curses leaves the cursor.
+  std::string out;
+  if (alternateScreen_) {
+    out += "\x1b[0m\x1b[2J";
+    const auto& cells = TheHost().video().Cells();
+    for (int row = 0; row < kScreenRows; ++row) {
+      out += MoveTo(row + 1, 1);
+      int current = -1;
+      for (int column = 0; column < kScreenColumns; ++column) {
+        VideoBuffer::Cell cell = cells[row * kScreenColumns + column];
+        int attribute = VideoBuffer::AttributeOf(cell);
+        if (attribute != current) {
+          current = attribute;
+          out += SgrForAttribute(attribute, caps_);
+        }
+        AppendGlyphUtf8(out, VideoBuffer::CharacterOf(cell));
+      }
+    }
+  }
+  const Console& console = TheHost().console();
+  out += "\x1b[0m" + MoveTo(console.Row(), console.Column()) + "\x1b[?25h";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
 }
 
 void TerminalDisplay::Resume() {
@@ -211,6 +242,7 @@ void TerminalDisplay::Resume() {
   suspended_ = false;
   refresh();  // back to full-screen mode (curses' empty screen first)
   redrawAll_ = true;
+  cursorStateSent_ = false;  // the shell may have shown or hidden it
   Present();
 }
 

@@ -52,6 +52,7 @@ class TerminalDisplay : public Display {
   void PresentTooSmall();
   static std::string MoveTo(int row, int column);
   void WriteFinalScreen() const;
+  void HandOverScreen() const;
 
   bool started_ = false;  // Start() was tried (it is tried once)
   bool active_ = false;   // full-screen mode is on
