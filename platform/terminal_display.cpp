@@ -216,19 +216,9 @@ void TerminalDisplay::HandOverScreen() const {
   std::string out;
   if (alternateScreen_) {
     out += "\x1b[0m\x1b[2J";
-    const auto& cells = TheHost().video().Cells();
     for (int row = 0; row < kScreenRows; ++row) {
       out += MoveTo(row + 1, 1);
-      int current = -1;
-      for (int column = 0; column < kScreenColumns; ++column) {
-        VideoBuffer::Cell cell = cells[row * kScreenColumns + column];
-        int attribute = VideoBuffer::AttributeOf(cell);
-        if (attribute != current) {
-          current = attribute;
-          out += SgrForAttribute(attribute, caps_);
-        }
-        AppendGlyphUtf8(out, VideoBuffer::CharacterOf(cell));
-      }
+      AppendRow(out, row);
     }
   }
   const Console& console = TheHost().console();
@@ -265,21 +255,25 @@ void TerminalDisplay::Shutdown() {
 
 void TerminalDisplay::WriteFinalScreen() const {
   std::string out = "\r";
-  const auto& cells = TheHost().video().Cells();
   for (int row = 0; row < kScreenRows; ++row) {
-    int current = -1;
-    for (int column = 0; column < kScreenColumns; ++column) {
-      VideoBuffer::Cell cell = cells[row * kScreenColumns + column];
-      int attribute = VideoBuffer::AttributeOf(cell);
-      if (attribute != current) {
-        current = attribute;
-        out += SgrForAttribute(attribute, caps_);
-      }
-      AppendGlyphUtf8(out, VideoBuffer::CharacterOf(cell));
-    }
+    AppendRow(out, row);
     out += "\x1b[0m\r\n";
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void TerminalDisplay::AppendRow(std::string& out, int row) const {
+  const auto& cells = TheHost().video().Cells();
+  int current = -1;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    VideoBuffer::Cell cell = cells[row * kScreenColumns + column];
+    int attribute = VideoBuffer::AttributeOf(cell);
+    if (attribute != current) {
+      current = attribute;
+      out += SgrForAttribute(attribute, caps_);
+    }
+    AppendGlyphUtf8(out, VideoBuffer::CharacterOf(cell));
+  }
 }
 
 }  // namespace platform

@@ -53,6 +53,8 @@ class TerminalDisplay : public Display {
   static std::string MoveTo(int row, int column);
   void WriteFinalScreen() const;
   void HandOverScreen() const;
+  // One screen row as the terminal shows it, its colours from the row's first cell on.
+  void AppendRow(std::string& out, int row) const;
 
   bool started_ = false;  // Start() was tried (it is tried once)
   bool active_ = false;   // full-screen mode is on
