@@ -26,6 +26,6 @@ void InstallSignalHandlers() {
 
 int PendingSignal() { return pendingSignal.load(); }
 void ClearPendingSignal() { pendingSignal.store(0); }
-void RaiseSignalForTest(int signal) { Remember(signal); }
+void NoteSignal(int signal) { Remember(signal); }
 
 }  // namespace platform

@@ -8,6 +8,8 @@ namespace platform {
 void InstallSignalHandlers();
 int PendingSignal();  // 0 when none arrived
 void ClearPendingSignal();
-void RaiseSignalForTest(int signal);
+// Records a signal as if it had arrived: for a terminal that hung up
+// without sending one, and for tests.
+void NoteSignal(int signal);
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include "platform/terminal_keys.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <array>
 
 #include "platform/cp437.h"
@@ -96,6 +100,18 @@ std::optional<Key> DosKeyForCharacter(char32_t character) {
   return Key::Plain(static_cast<unsigned char>(code));
 }
 
+namespace {
+
+// A terminal that went away without a SIGHUP (the program was not in its
+// session, or the hang-up was not passed on) reads as no key at once, for
+// ever: without this a key wait would spin and hold the menu's lock.
+bool TerminalHungUp() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
+
 void TerminalKeys::TakeSequence() {
   // An escape sequence that curses did not know: its parameters up to the
   // final byte. A key it names is taken, anything else goes unread.
@@ -136,7 +152,10 @@ void TerminalKeys::TakeInput(int milliseconds) {
   wint_t c = 0;
   wtimeout(stdscr, milliseconds);
   int kind = wget_wch(stdscr, &c);
-  if (kind == ERR) return;  // nothing within the time, or a signal
+  if (kind == ERR) {  // nothing within the time, a signal, or no terminal any more
+    if (TerminalHungUp()) NoteSignal(SIGHUP);
+    return;
+  }
   if (kind == KEY_CODE_YES) {
     if (c == KEY_RESIZE) {
       display_.Resized();

@@ -44,7 +44,7 @@ TEST(Files, EveryReadRaisesAPendingSignalFirst) {
   for (bool item : {true, false}) {
     core::InputFile input;
     ASSERT_FALSE(input.Open("PAIRS", 250).failed());
-    platform::RaiseSignalForTest(15);
+    platform::NoteSignal(15);
     try {
       std::string text;
       core::Tolerate(item ? input.ReadItem(text, 250) : input.ReadLine(text, 320));

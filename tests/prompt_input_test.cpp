@@ -82,7 +82,7 @@ TEST(FirstItemOfLine, SkipsLeadingSpaceAndEndsAtCommaOrQuote) {
 TEST(WaitKey, APendingSignalEndsTheWaitAsAnInterruption) {
   testsupport::FakeHost host;
   host.keys->Type("a");
-  platform::RaiseSignalForTest(15);
+  platform::NoteSignal(15);
   try {
     core::WaitKey();
     FAIL() << "no interruption";

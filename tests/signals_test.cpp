@@ -52,7 +52,7 @@ TEST(Signals, CtrlCTypedInTheDosShellIsTheShellsNotTheProgramsToEnd) {
 TEST(Signals, ASignalCutsAPauseShort) {
   ProgramSignalHandlers handlers;
   // The "signal" arrives by a timer, in this thread, during the pause.
-  std::signal(SIGALRM, [](int) { platform::RaiseSignalForTest(SIGTERM); });
+  std::signal(SIGALRM, [](int) { platform::NoteSignal(SIGTERM); });
   itimerval timer{};
   timer.it_value.tv_usec = 50'000;
   setitimer(ITIMER_REAL, &timer, nullptr);

@@ -131,7 +131,7 @@ const FaultyFileSystem::Fault* FaultyFileSystem::FaultFor(Op op, const std::stri
 
 void FaultyFileSystem::MaybeSignal(Op op, const std::string& path, std::size_t bytes) {
   if (const Fault* signal = Find(signals_, op, path))
-    if (bytes >= signal->afterBytes) platform::RaiseSignalForTest(signal->error);
+    if (bytes >= signal->afterBytes) platform::NoteSignal(signal->error);
 }
 
 int FaultyFileSystem::OpenInput(const std::string& path,
