@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/curses_wide.h"
@@ -52,7 +54,7 @@ struct SequenceKey {
   int number;
   Key dosKey;
 };
-constexpr std::array<SequenceKey, 26> kSequenceKeys{{
+constexpr std::array<SequenceKey, 28> kSequenceKeys{{
     {'A', 0, Key::kUp},   {'B', 0, Key::kDown}, {'C', 0, Key::kRight}, {'D', 0, Key::kLeft},
     {'H', 0, Key::kHome}, {'F', 0, Key::kEnd},
     {'P', 0, Key::Function(1)}, {'Q', 0, Key::Function(2)},
@@ -62,6 +64,22 @@ constexpr std::array<SequenceKey, 26> kSequenceKeys{{
     {'~', 15, Key::Function(5)}, {'~', 17, Key::Function(6)}, {'~', 18, Key::Function(7)},
     {'~', 19, Key::Function(8)}, {'~', 20, Key::Function(9)}, {'~', 21, Key::Function(10)},
     {'~', 11, Key::Function(1)}, {'~', 12, Key::Function(2)},
+    {'~', 13, Key::Function(3)}, {'~', 14, Key::Function(4)},
+}};
+
+// The numeric keypad in application keypad mode sends ESC O and a final
+// byte of its own for each key; the digits are the keypad's digits, as the
+// PC gave them with NumLock on.
+struct KeypadKey {
+  char final;
+  Key dosKey;
+};
+constexpr std::array<KeypadKey, 18> kKeypadKeys{{
+    {'p', Key::Plain('0')}, {'q', Key::Plain('1')}, {'r', Key::Plain('2')}, {'s', Key::Plain('3')},
+    {'t', Key::Plain('4')}, {'u', Key::Plain('5')}, {'v', Key::Plain('6')}, {'w', Key::Plain('7')},
+    {'x', Key::Plain('8')}, {'y', Key::Plain('9')}, {'n', Key::Plain('.')}, {'l', Key::Plain(',')},
+    {'k', Key::Plain('+')}, {'m', Key::Plain('-')}, {'j', Key::Plain('*')}, {'o', Key::Plain('/')},
+    {'X', Key::Plain('=')}, {'M', Key::kEnter},
 }};
 
 }  // namespace
@@ -81,6 +99,12 @@ std::optional<Key> DosKeyForSequence(const std::string& parameters, char final) 
   }
   for (const SequenceKey& key : kSequenceKeys)
     if (key.final == final && (final != '~' || key.number == number)) return key.dosKey;
+  return std::nullopt;
+}
+
+std::optional<Key> DosKeyForKeypad(char final) {
+  for (const KeypadKey& key : kKeypadKeys)
+    if (key.final == final) return key.dosKey;
   return std::nullopt;
 }
 
@@ -110,9 +134,24 @@ bool TerminalHungUp() {
   return poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// A key that curses names from the terminal's description. The keys of the
+// numeric keypad are told by the sequence the terminal sends for them (the
+// description names them by their place on the keypad, and its own extra
+// names, such as xterm's for keypad 8, have no fixed curses code); the
+// other keys by curses' code.
+std::optional<Key> DosKeyForTerminalKey(int cursesKey) {
+  if (char* bound = keybound(cursesKey, 0)) {
+    std::string sequence(bound);
+    std::free(bound);
+    if (sequence.size() == 3 && sequence[0] == '\x1b' && sequence[1] == 'O')
+      if (std::optional<Key> key = DosKeyForKeypad(sequence[2])) return key;
+  }
+  return DosKeyForCursesKey(cursesKey);
+}
+
 }  // namespace
 
-void TerminalKeys::TakeSequence() {
+void TerminalKeys::TakeSequence(char introducer) {
   // An escape sequence that curses did not know: its parameters up to the
   // final byte. A key it names is taken, anything else goes unread.
   std::string parameters;
@@ -120,7 +159,10 @@ void TerminalKeys::TakeSequence() {
   wtimeout(stdscr, 0);
   while (wget_wch(stdscr, &c) == OK) {
     if (c >= 0x40 && c <= 0x7E) {
-      if (std::optional<Key> key = DosKeyForSequence(parameters, static_cast<char>(c))) keys_.push_back(*key);
+      char final = static_cast<char>(c);
+      std::optional<Key> key = introducer == 'O' ? DosKeyForKeypad(final) : std::nullopt;
+      if (!key) key = DosKeyForSequence(parameters, final);
+      if (key) keys_.push_back(*key);
       return;
     }
     if (parameters.size() < 16) parameters += static_cast<char>(c);
@@ -137,9 +179,9 @@ void TerminalKeys::TakeEscape() {
     keys_.push_back(Key::kEsc);
   } else if (kind == KEY_CODE_YES) {
     keys_.push_back(Key::kEsc);
-    if (std::optional<Key> key = DosKeyForCursesKey(static_cast<int>(next))) keys_.push_back(*key);
+    if (std::optional<Key> key = DosKeyForTerminalKey(static_cast<int>(next))) keys_.push_back(*key);
   } else if (next == '[' || next == 'O') {
-    TakeSequence();
+    TakeSequence(static_cast<char>(next));
   } else if (std::optional<Key> alt = DosKeyForAlt(next)) {
     keys_.push_back(*alt);
   } else {
@@ -161,7 +203,7 @@ void TerminalKeys::TakeInput(int milliseconds) {
       display_.Resized();
       return;
     }
-    if (std::optional<Key> key = DosKeyForCursesKey(static_cast<int>(c))) keys_.push_back(*key);
+    if (std::optional<Key> key = DosKeyForTerminalKey(static_cast<int>(c))) keys_.push_back(*key);
     return;
   }
   if (c == Key::kEsc.character) {

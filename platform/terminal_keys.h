@@ -24,7 +24,7 @@ class TerminalKeys : public KeySource {
   void Poll(int milliseconds);
   void TakeInput(int milliseconds);
   void TakeEscape();
-  void TakeSequence();
+  void TakeSequence(char introducer);
 
   TerminalDisplay& display_;
   std::deque<Key> keys_;
@@ -36,6 +36,10 @@ std::optional<Key> DosKeyForCursesKey(int cursesKey);
 // The DOS key of an escape sequence "ESC [ parameters final" (or ESC O):
 // the arrows, Home, End, Ins, Del, PgUp, PgDn and F1 to F10; else none.
 std::optional<Key> DosKeyForSequence(const std::string& parameters, char final);
+// The DOS key of a numeric keypad key by the final byte of "ESC O final",
+// which it sends in the application keypad mode that curses' keypad mode
+// switches on: the digits, operators and Enter of the keypad; else none.
+std::optional<Key> DosKeyForKeypad(char final);
 // The DOS key of Alt with a typed character: the extended key with the scan
 // code of that key, or none.
 std::optional<Key> DosKeyForAlt(char32_t character);

@@ -37,8 +37,21 @@ TEST(TerminalKeys, EscapeSequencesCursesDoesNotKnowStillGiveTheirKeys) {
   } cases[] = {
       {"", 'A', X(72)}, {"", 'B', X(80)}, {"1;3", 'C', X(77)}, {"", 'H', X(71)}, {"", 'P', X(59)},
       {"3", '~', X(83)}, {"5", '~', X(73)}, {"21", '~', X(68)}, {"200", '~', kNone}, {"", 'Z', kNone},
+      {"11", '~', X(59)}, {"12", '~', X(60)}, {"13", '~', X(61)}, {"14", '~', X(62)},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DosKeyForSequence(c.parameters, c.final), c.dos) << c.final;
+}
+
+TEST(TerminalKeys, KeypadInApplicationModeGivesItsDigitsOperatorsAndEnter) {
+  struct Case {
+    char final;
+    DosKey dos;
+  } cases[] = {
+      {'p', P('0')}, {'q', P('1')}, {'r', P('2')}, {'s', P('3')}, {'t', P('4')}, {'u', P('5')},
+      {'v', P('6')}, {'w', P('7')}, {'x', P('8')}, {'y', P('9')}, {'n', P('.')}, {'k', P('+')},
+      {'m', P('-')}, {'j', P('*')}, {'o', P('/')}, {'M', P('\r')}, {'A', kNone}, {'P', kNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::DosKeyForKeypad(c.final), c.dos) << c.final;
 }
 
 TEST(TerminalKeys, AltWithALetterOrDigitGivesThatKeysScanCode) {

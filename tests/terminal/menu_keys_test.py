@@ -98,4 +98,27 @@ def esc_at_every_prompt(binary, build_dir, folder):
         term.close()
 
 
-run([esc_at_every_prompt])
+KEYPAD = {  # the numeric keypad in the application keypad mode that curses switches on
+    "8": b"\x1bOx", "2": b"\x1bOr", "4": b"\x1bOt", "6": b"\x1bOv",
+    "+": b"\x1bOk", "-": b"\x1bOm", "enter": b"\x1bOM",
+}
+
+
+def keypad_moves_the_bar(binary, build_dir, folder):
+    term = Terminal(binary, folder)
+    try:
+        term.wait_for("|  0", row=23)
+        wait_bar(term, 5)
+        for key, row in (("8", 12), ("2", 5), ("6", 6), ("4", 5), ("-", 12), ("+", 5), ("2", 6), ("8", 5),
+                         ("8", 12)):
+            term.send(KEYPAD[key])
+            wait_bar(term, row)
+        term.send(KEYPAD["enter"])
+        term.wait_for("[ QUIT?  Please Confirm ]", row=16)
+        term.send(KEYPAD["enter"])
+        check(term.wait_exit() == 0, "exit status", term)
+    finally:
+        term.close()
+
+
+run([esc_at_every_prompt, keypad_moves_the_bar])
