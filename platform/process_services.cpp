@@ -105,7 +105,8 @@ int InteractiveShell::RunInteractiveShell() {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  int spawned = posix_spawn(&child, program, nullptr, &attributes, argv, environ);
+  // A bare name (COMSPEC=bash) is looked for on PATH, as a shell would.
+  int spawned = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   int status = spawned == 0 ? WaitFor(child) : 0;
   sigaction(SIGINT, &previousInterrupt, nullptr);

@@ -46,6 +46,18 @@ TEST(InteractiveShell, AnInterpreterThatCannotBeStartedIsFileNotFound) {
   dir.Write("PLAIN", "not a program\n");  // not executable
   EXPECT_EQ(ShellResult(dir.path() + "/MISSING"), platform::err::kFileNotFound);
   EXPECT_EQ(ShellResult(dir.path() + "/PLAIN"), platform::err::kFileNotFound);
+  EXPECT_EQ(ShellResult("NO-SUCH-SHELL-ON-PATH"), platform::err::kFileNotFound);
+}
+
+TEST(InteractiveShell, ABareNameIsLookedForOnThePath) {
+  testsupport::TempDir dir;
+  std::string script = dir.path() + "/MYSHELL";
+  std::ofstream(script) << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+  EXPECT_EQ(ShellResult("MYSHELL"), 0);
+  setenv("PATH", path.c_str(), 1);
 }
 
 }  // namespace
