@@ -63,10 +63,7 @@ def viewing_sixteen_names_and_printing_them(binary, build_dir, folder):
         check(job == printout(NAMES), "printout differs:\n%r\n%r" % (job, printout(NAMES)))
         check(folder.read("lp.args").strip() == b"-o raw", "lp arguments %r" % folder.read("lp.args"))
 
-        term.key("esc")
-        term.wait_for("[ QUIT?  Please Confirm ]", row=16)
-        term.key("enter")
-        check(term.wait_exit() == 0, "exit status", term)
+        check(term.quit_menu() == 0, "exit status", term)
     finally:
         term.close()
 

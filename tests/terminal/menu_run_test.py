@@ -81,10 +81,7 @@ def printing_with_no_spooler(binary, build_dir, folder):
         log = folder.read("PELTRANO.ERR")
         check(b"Peltrano Error 24 at Program Line 510 " in log, "error log %r" % log)
         check(term._reap(block=False) is None, "the menu is still running", term)
-        term.key("esc")
-        term.wait_for("[ QUIT?  Please Confirm ]", row=16)
-        term.key("enter")
-        status = term.wait_exit()
+        status = term.quit_menu()
         check(status == 0, "exit status %s" % status, term)
         check(folder.read("PELTRANO.LST") == list_file(["ALICE", "BOB"]), "list intact")
     finally:

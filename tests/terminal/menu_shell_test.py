@@ -28,10 +28,7 @@ def the_shell_screen_shows_and_any_exit_status_comes_back(binary, build_dir, fol
         term.key("enter")
         term.wait_for("Drop to DOS Shell", row=8)
         term.wait_for("|  1", row=23)
-        term.key("esc")
-        term.wait_for("[ QUIT?  Please Confirm ]", row=16)
-        term.key("enter")
-        status = term.wait_exit()
+        status = term.quit_menu()
         check(status == 0, "exit status %s after the shell" % status, term)
         check(not folder.exists("PELTRANO.ERR"), "no error entry")
     finally:

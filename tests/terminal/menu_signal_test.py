@@ -71,10 +71,7 @@ def ctrl_c_in_the_dos_shell(binary, build_dir, folder):
         term.wait_for("in-the-shell")
         term.send(b"\x03")
         term.wait_for("Drop to DOS Shell", row=8)  # the menu is back
-        term.key("esc")
-        term.wait_for("[ QUIT?  Please Confirm ]", row=16)
-        term.key("enter")
-        status = term.wait_exit()
+        status = term.quit_menu()
         check(status == 0, "exit status %s after Ctrl+C in the shell" % status, term)
         check(not folder.exists("PELTRANO.ERR"), "no error entry")
     finally:

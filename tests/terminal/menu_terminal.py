@@ -82,6 +82,13 @@ class Terminal(HarnessTerminal):
         """Plain characters, as fast as a paste."""
         self.send(text)
 
+    def quit_menu(self):
+        """Esc in the menu, Enter on the quit dialog's "Yes": the exit status."""
+        self.key("esc")
+        self.wait_for("[ QUIT?  Please Confirm ]", row=16)
+        self.key("enter")
+        return self.wait_exit()
+
     def wait_for(self, text, timeout=10.0, row=None):
         if row is None:
             return super().wait_for(text, timeout)

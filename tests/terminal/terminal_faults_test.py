@@ -42,10 +42,7 @@ def keys_typed_while_too_small_are_dropped(binary, build_dir, folder):
         check(term._reap(block=False) is None, "the program is still running", term)
         check("QUIT?" not in term.text(), "no quit dialog from the blind keys", term)
         # Keys typed now act as usual.
-        term.key("esc")
-        term.wait_for("[ QUIT?  Please Confirm ]", row=16)
-        term.key("enter")
-        check(term.wait_exit() == 0, "exit status", term)
+        check(term.quit_menu() == 0, "exit status", term)
         check(folder.read("PELTRANO.LST") == list_file(["ALICE"]), "list unchanged")
     finally:
         term.close()
