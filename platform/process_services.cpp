@@ -44,8 +44,13 @@ int SpoolerPrinter::PrintJob(const std::string& bytes) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+  // What lp says (its request id, or why it refuses the job) would be
+  // written over the menu's screen: the result is its exit status alone.
   int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devNull >= 0) posix_spawn_file_actions_adddup2(&actions, devNull, STDOUT_FILENO);
+  if (devNull >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, devNull, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
+  }
   char program[] = "lp";
   char option[] = "-o";
   char raw[] = "raw";
