@@ -17,11 +17,12 @@
 
 namespace {
 
-// Runs the job with `dir` first on PATH and standard output and error going
-// to `dir`/own-output; the printer's result.
-int PrintWith(const testsupport::TempDir& dir, const std::string& bytes) {
+// Runs the job with `dir` first on PATH (alone on it when `dirOnly`, so that
+// no lp of the machine is found after it) and standard output and error
+// going to `dir`/own-output; the printer's result.
+int PrintWith(const testsupport::TempDir& dir, const std::string& bytes, bool dirOnly) {
   std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-  setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+  setenv("PATH", (dirOnly ? dir.path() : dir.path() + ":" + path).c_str(), 1);
   std::fflush(stdout);
   std::fflush(stderr);
   int savedOut = dup(STDOUT_FILENO), savedErr = dup(STDERR_FILENO);
@@ -63,7 +64,7 @@ TEST(SpoolerPrinter, HowTheSpoolerEndsGivesThePrintersResult) {
       WriteLp(dir, c.lp);
     else
       dir.Write("lp", "not a program\n");
-    EXPECT_EQ(PrintWith(dir, job), c.result) << (c.lp ? c.lp : "no lp");
+    EXPECT_EQ(PrintWith(dir, job, c.lp == nullptr), c.result) << (c.lp ? c.lp : "no lp");
     EXPECT_EQ(dir.Read("own-output"), "") << (c.lp ? c.lp : "no lp");
     if (c.result == 0) {
       EXPECT_EQ(dir.Read("job"), job);
