@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +204,10 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
     outcome = trapped(error);
   } catch (const std::bad_alloc&) {
     outcome = trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
+  } catch (const std::exception&) {
+    // A failure inside the program itself still ends through the trap: an
+    // entry, the terminal restored, exit status 1, not an abort.
+    outcome = trapped({platform::err::kInternalError, core::loc::kUnexpected});
   }
   outcome = WithNotes(std::move(outcome), run);
   // Standard output holds the export alone, whatever the end.

@@ -9,7 +9,7 @@ namespace loc {
 // Start-up
 constexpr int kDatCreate = 110;       // creating PELTRANO.DAT when absent
 constexpr int kDatRead = 120;         // reading the four values of PELTRANO.DAT
-constexpr int kTableLimits = 130;     // a limit below zero or too large for its table
+constexpr int kTableLimits = 130;     // a limit below zero (one too large is 6 at 120)
 constexpr int kPcbDatRead = 140;      // PCBOARD.DAT (tolerant; never logged)
 constexpr int kDatOpen = 150;         // PELTRANO.DAT exists but cannot be opened
 // Data files

@@ -15,6 +15,7 @@ constexpr int kDeviceTimeout = 24;
 constexpr int kOutOfPaper = 27;
 constexpr int kOverflow = 6;
 constexpr int kOutOfMemory = 7;
+constexpr int kInternalError = 51;
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceIO = 57;
 constexpr int kDiskFull = 61;

@@ -102,6 +102,22 @@ Files Before() {
   return Snapshot(host);
 }
 
+// A failure inside the program itself (an exception of a library) ends the
+// run through the trap like any other, before anything is replaced.
+TEST(Faults, AFailureOfTheProgramItselfIsTrappedAndLosesNothing) {
+  for (const Scenario& scenario : {Scenario{"/F=PCBOARD.DAT", ""}, Scenario{"/F=PCBOARD.DAT /M", "\r"}}) {
+    Outcome outcome = RunWithFaults(scenario, [](FakeHost&) {
+      FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kOpenInput, "PELTRANO.LST", FaultyFileSystem::kThrows);
+    });
+    EXPECT_EQ(outcome.status, 1) << scenario.tail;
+    EXPECT_NE(outcome.errorLog.find("Peltrano Error 51 at Program Line 990"), std::string::npos)
+        << scenario.tail << ": " << outcome.errorLog;
+    outcome.files.erase("PELTRANO.LCK");  // the empty lock files of the run and the menu
+    outcome.files.erase("PELTRANO.MNU");
+    EXPECT_EQ(outcome.files, Before()) << scenario.tail;
+  }
+}
+
 // The disk fills up after every possible number of bytes of the run's
 // writes: whatever the program was writing at that moment, nothing is lost.
 TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "core/text.h"
 #include "platform/host.h"
@@ -137,7 +138,10 @@ void FaultyFileSystem::MaybeSignal(Op op, const std::string& path, std::size_t b
 int FaultyFileSystem::OpenInput(const std::string& path,
                                 std::unique_ptr<platform::InputStream>& stream) {
   MaybeSignal(Op::kOpenInput, path);
-  if (const Fault* fault = FaultFor(Op::kOpenInput, path)) return fault->error;
+  if (const Fault* fault = FaultFor(Op::kOpenInput, path)) {
+    if (fault->error == kThrows) throw std::runtime_error("injected failure opening " + path);
+    return fault->error;
+  }
   std::unique_ptr<platform::InputStream> inner;
   if (int error = inner_->OpenInput(path, inner)) return error;
   stream = std::make_unique<FaultyInput>(std::move(inner), FaultFor(Op::kRead, path));

@@ -21,9 +21,13 @@ class FaultyFileSystem : public platform::FileSystem {
   struct Fault {
     Op op;
     std::string name;       // the file's name (last part of the path), any case
-    int error;              // the error number the operation reports
+    int error;              // the error number the operation reports, or kThrows
     std::size_t afterBytes; // kRead/kWrite: bytes that succeed first
   };
+
+  // kOpenInput only: the open throws, as a failure inside the program
+  // itself (a library's exception) would.
+  static constexpr int kThrows = -1;
 
   explicit FaultyFileSystem(std::unique_ptr<platform::FileSystem> inner);
   // Replaces the installed host's files with a wrapper around them.
