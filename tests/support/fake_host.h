@@ -30,8 +30,10 @@ class CountingBell : public platform::Bell {
   void Beep() override { ++beeps; }
 };
 
-struct KeyboardScriptExhausted : std::runtime_error {
-  KeyboardScriptExhausted() : std::runtime_error("the test's keyboard script ran out") {}
+// Not a std::exception: the program traps those as failures of its own,
+// and this one must reach the test.
+struct KeyboardScriptExhausted {
+  const char* what() const noexcept { return "the test's keyboard script ran out"; }
 };
 
 // Keys handed out in order; a test that waits for more keys than it
