@@ -45,7 +45,8 @@ FileResult InputFile::Open(const std::string& dosName, int location, const std::
   std::string path;
   if (int error = Resolve(dosName, false, path, driveSearchStart)) return {error, location};
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = Files().OpenInput(path, stream)) return {error, location};
+  // An open that waits (a FIFO with no writer yet) gives way to a signal.
+  if (int error = Files().OpenInput(path, stream)) return ReadResult(error, location);
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
   return kFileOk;
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,18 @@ class Running {
       if (std::filesystem::read_symlink(fd.path(), ignored) == path) return true;
     return false;
   }
+  // Whether the program comes to wait in the open of a FIFO for its writer
+  // (the kernel's wait, as /proc shows it).
+  bool WaitsForAWriter() const {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+      std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+      std::string where;
+      std::getline(wchan, where);
+      if (where.find("partner") != std::string::npos || where.find("fifo") != std::string::npos) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
   // The exit status (128 + n for a signal that killed it), or -1 when it
   // did not end within the time.
   int Wait(std::chrono::seconds limit = 20s) {
@@ -137,6 +150,22 @@ TEST(SignalProcess, ASignalWhileTheRunWaitsForTheCallerLogEndsItCleanly) {
     EXPECT_EQ(bbs.dir.Read("PELTRANO.CNF"), "\"CONF1\",\" 4\"\r\n");
     EXPECT_EQ(bbs.dir.Read("PELTRANO.RPT"), "the previous report\r\n");
   }
+}
+
+// A caller log that is a FIFO nobody has opened yet: the program waits in
+// the open itself, and a signal there ends it as one anywhere else does
+// (it was taken for a log that could not be opened, exit status 1).
+TEST(SignalProcess, ASignalWhileTheOpenOfTheCallerLogWaitsEndsItCleanly) {
+  Bbs bbs;
+  ASSERT_EQ(mkfifo(bbs.Path("CALLER").c_str(), 0600), 0);
+  Running program(bbs.dir.path());
+  ASSERT_TRUE(program.WaitsForAWriter()) << "the program never came to open the caller log";
+  program.Send(SIGTERM);
+  EXPECT_EQ(program.Wait(), 143);
+  std::string log = bbs.dir.Read("PELTRANO.ERR");
+  EXPECT_NE(log.find("Peltrano Error 143 at Program Line 900 "), std::string::npos) << log;
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.CNF"), "\"CONF1\",\" 4\"\r\n");
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.RPT"), "the previous report\r\n");
 }
 
 // Every file the run writes is whole: a pair file of complete lines.
