@@ -51,6 +51,16 @@ FileResult InputFile::Open(const std::string& dosName, int location, const std::
   return kFileOk;
 }
 
+FileResult InputFile::OpenOwnFile(const std::string& dosName, int location) {
+  input_.reset();
+  std::string path;
+  if (int error = Resolve(dosName, false, path)) return {error, location};
+  std::unique_ptr<platform::InputStream> stream;
+  if (int error = Files().OpenRegularInput(path, stream)) return {error, location};
+  input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
+  return kFileOk;
+}
+
 FileResult InputFile::OpenHostRange(const std::string& hostPath, std::uint64_t offset, std::uint64_t end,
                                     int location) {
   input_.reset();

@@ -20,6 +20,9 @@ class InputFile {
   // A name with a drive letter is looked for from `driveSearchStart`
   // upwards (the current directory when empty).
   FileResult Open(const std::string& dosName, int location, const std::string& driveSearchStart = {});
+  // One of the program's own files, which is never anything but a regular
+  // file: a FIFO, a device or a folder in its place gives 75.
+  FileResult OpenOwnFile(const std::string& dosName, int location);
   // The bytes `offset` up to `end` of a file named by its host path (a
   // caller log read from where an earlier run stopped counting).
   FileResult OpenHostRange(const std::string& hostPath, std::uint64_t offset, std::uint64_t end, int location);

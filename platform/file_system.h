@@ -73,6 +73,13 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) = 0;
+  // As OpenInput, for a file that can only be a regular file (the
+  // program's own): a FIFO, a device or a folder in its place, also behind
+  // a symbolic link, is refused (75) without waiting for a writer or
+  // reading an endless stream.
+  virtual int OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
+    return OpenInput(path, stream);
+  }
   // Writes a temporary file in the same folder, renamed over `path` on Commit.
   // A file replaced so keeps its permission bits (and its owner and group
   // where the process may set them); one that its owner may not write, or
@@ -160,6 +167,7 @@ class WrittenFiles;
 class PosixFileSystem : public FileSystem {
  public:
   int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) override;
+  int OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) override;
   int WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) override;
   int OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) override;
   int Remove(const std::string& path) override;

@@ -361,6 +361,24 @@ int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStr
   return err::kNone;
 }
 
+int PosixFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
+  if (auto kept = written_->Open(path)) {
+    stream = std::move(kept);
+    return err::kNone;
+  }
+  // O_NONBLOCK keeps a FIFO with no writer from holding the open; it
+  // changes nothing for a regular file.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return err::kPathFileAccess;
+  }
+  stream = std::make_unique<PosixInput>(fd);
+  return err::kNone;
+}
+
 // What a file written anew will replace: 0 with `replacing` set when a
 // regular file is there (its status in `old`), or why it may not be
 // replaced. A file its owner made read-only, or one this process may not

@@ -54,7 +54,7 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
 PairFileContent ReadPairFile(const std::string& dosName, int location, int openLocation, int capacity) {
   PairFileContent content;
   core::InputFile file;
-  core::FileResult opened = file.Open(dosName, location);
+  core::FileResult opened = file.OpenOwnFile(dosName, location);
   if (core::IsMissing(opened)) {
     content.missing = true;
     return content;

@@ -74,7 +74,7 @@ int LimitValue(const std::string& item, int location) {
 StartDateFile LoadOrCreateStartDateFile() {
   StartDateFile dat;
   core::InputFile file;
-  core::FileResult opened = file.Open(kFileName, core::loc::kDatRead);
+  core::FileResult opened = file.OpenOwnFile(kFileName, core::loc::kDatRead);
   // Only a file that does not exist is created: one that cannot be read
   // would otherwise be replaced by today's date and the default limits.
   if (opened.failed() && !core::IsMissing(opened)) core::Raise({opened.errorNumber, core::loc::kDatOpen});

@@ -83,6 +83,34 @@ TEST(ProgramFilesProcess, AFolderInPlaceOfAFileIsNoMissingFileEither) {
   }
 }
 
+// What a file of its name is never: a FIFO that nobody writes, which held
+// the open for ever, and a device that never ends (a link to /dev/zero),
+// which was read for ever, deaf to SIGTERM. Each is refused at once.
+TEST(ProgramFilesProcess, AFifoOrADeviceInPlaceOfAFileIsRefusedAtOnce) {
+  struct Stand {
+    const char* what;
+    void (*make)(const std::string& path);
+  };
+  const Stand kStands[] = {
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+      {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+  };
+  for (const Stand& stand : kStands)
+    for (const Unreadable& c : kUnreadable) {
+      SmallBbs bbs;
+      WriteEveryFile(bbs);
+      std::filesystem::remove(bbs.Path(c.file));
+      stand.make(bbs.Path(c.file));
+      auto before = Snapshot(bbs);
+      auto result = bbs.Run();
+      EXPECT_EQ(result.exitStatus, 1) << stand.what << " " << c.file;
+      std::string entry = c.entry;
+      entry.replace(entry.find("70"), 2, "75");
+      EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find(entry), std::string::npos) << stand.what << " " << c.file;
+      EXPECT_EQ(Snapshot(bbs), before) << stand.what << " " << c.file;
+    }
+}
+
 // 100,000 names with the default limit of 20; more conferences than 40 in
 // PELTRANO.CNF and in a statistics file.
 TEST(ProgramFilesProcess, EntriesBeyondALimitAreKeptAndTheRunSaysSoOnce) {
