@@ -388,8 +388,10 @@ int PosixFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<I
 int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) {
   replacing = false;
   if (stat(path.c_str(), &old) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
-  if (S_ISDIR(old.st_mode)) return err::kPathFileAccess;
-  if (!S_ISREG(old.st_mode)) return err::kNone;
+  // A folder, and a device, FIFO or socket (`--json=/dev/null`): the rename
+  // would put a file in the place of what stands there (as root, of
+  // /dev/null itself).
+  if (!S_ISREG(old.st_mode)) return err::kPathFileAccess;
   if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
   // The owner's write permission is the bit just tested; anyone else's is
   // asked of the system (groups, access lists).

@@ -149,6 +149,38 @@ TEST(FileSafetyProcess, TheErrorLogIsNeverWrittenThroughALinkNorIntoAnythingButA
   }
 }
 
+// A file to be written anew where a FIFO or a device stands: the rename
+// put a file in its place (as root, `--json=/dev/null` replaced /dev/null
+// itself). Refused instead, like a folder there; what stands stays. (The
+// device is reached through a link here, which the old rename replaced
+// rather than /dev/null, so the test itself harms nothing.)
+TEST(FileSafetyProcess, NoFifoOrDeviceIsReplacedByAFileWrittenAnew) {
+  struct Case {
+    const char* name;
+    bool fifo;  // else a link to /dev/null
+    std::vector<std::string> arguments;
+    const char* entry;
+  } cases[] = {
+      {"out.json", true, {"--json=out.json"}, "Peltrano Error 75 at Program Line 430 "},
+      {"out.csv", false, {"--csv=out.csv"}, "Peltrano Error 75 at Program Line 440 "},
+      {"out.html", true, {"--html=out.html"}, "Peltrano Error 75 at Program Line 450 "},
+      {"PELTRANO.RPT", true, {}, "Peltrano Error 75 at Program Line 410 "},
+  };
+  for (const Case& c : cases) {
+    SmallBbs bbs;
+    if (c.fifo)
+      ASSERT_EQ(mkfifo(bbs.Path(c.name).c_str(), 0644), 0);
+    else
+      std::filesystem::create_symlink("/dev/null", bbs.Path(c.name));
+    auto result = bbs.Run(c.arguments);
+    EXPECT_EQ(result.exitStatus, 1) << c.name << result.out << result.err;
+    EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find(c.entry), std::string::npos) << c.name;
+    auto status = std::filesystem::symlink_status(bbs.Path(c.name)).type();
+    EXPECT_EQ(status, c.fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink) << c.name;
+    EXPECT_FALSE(HasTemporaryFile(bbs.dir)) << c.name;
+  }
+}
+
 TEST(FileSafetyProcess, TemporaryFilesOfEndedRunsAreRemovedAtStartOthersStay) {
   // A run that really ended, and one that is still going (a live process).
   auto start = [](const char* program, const std::vector<std::string>& args) {
