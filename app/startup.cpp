@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "core/version.h"
 #include "menu/main_menu.h"
+#include "platform/dos_names.h"
 #include "platform/host.h"
 #include "stats/lock_wait_display.h"
 #include "stats/pcboard_config.h"
@@ -72,6 +73,26 @@ std::string ExportRefusal(const store::ExportTargets& targets) {
   return {};
 }
 
+// Nor what the run reads: PCBOARD.DAT and the caller log it names belong to
+// the BBS, and --csv=/srv/bbs/PCB/CALLER would lose the log.
+std::string ExportOverInputRefusal(const store::RunData& run) {
+  platform::FileSystem& files = platform::TheHost().files();
+  const std::pair<std::string, std::optional<std::string>> inputs[] = {
+      {"PCBOARD.DAT", platform::ResolveDosName(files, {run.PcbDatPath, {}, false})},
+      {"the caller log " + run.CallerLogPath, platform::ResolveDosName(files, {run.CallerLogPath, run.PcbDatFolder, false})}};
+  const std::pair<const char*, const std::optional<std::string>&> exports[] = {
+      {"--json", run.Exports.json}, {"--csv", run.Exports.csv}, {"--html", run.Exports.html}};
+  for (const auto& [option, target] : exports) {
+    if (!target || *target == "-") continue;
+    auto path = platform::ResolveDosName(files, {*target, {}, false});
+    if (!path) continue;
+    for (const auto& [input, inputPath] : inputs)
+      if (inputPath && files.SameFile(*path, *inputPath))
+        return std::string(option) + "=" + *target + " would replace " + input;
+  }
+  return {};
+}
+
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
   textui::CreateWindowStack();
   // The border colour port has no meaning on this host.
@@ -119,6 +140,10 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
                              "Another Peltrano menu is open in " + core::DataFolderName() + ".");
 
   if (auto failure = stats::ReadPcbConfig(run)) return core::EndWithLine(core::exit_status::kFailed, *failure);
+  if (std::string refusal = ExportOverInputRefusal(run); !refusal.empty()) {
+    run.Exports = {};
+    return RefuseCommandLine(refusal);
+  }
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
   auto folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());

@@ -130,6 +130,8 @@ class FileSystem {
   virtual int SizeOf(const std::string& path, std::uint64_t& size);
   // The path from the root, for naming a file the same way from any folder.
   virtual std::string AbsolutePath(const std::string& path) { return path; }
+  // Whether two existing paths name one file (also through links).
+  virtual bool SameFile(const std::string& first, const std::string& second) { return first == second; }
 
   // Like WriteNew, but the content and the name are on the disk (the file
   // and its folder synced) once Commit returns, so a power cut after that
@@ -184,6 +186,7 @@ class PosixFileSystem : public FileSystem {
                      std::unique_ptr<InputStream>& stream) override;
   int SizeOf(const std::string& path, std::uint64_t& size) override;
   std::string AbsolutePath(const std::string& path) override;
+  bool SameFile(const std::string& first, const std::string& second) override;
   int WriteNewDurable(const std::string& path, const std::string& modeOf,
                       std::unique_ptr<OutputStream>& stream) override;
   int SyncFile(const std::string& path, const std::string& modeOf) override;

@@ -473,6 +473,12 @@ std::string PosixFileSystem::AbsolutePath(const std::string& path) {
   return absolute.lexically_normal().string();
 }
 
+bool PosixFileSystem::SameFile(const std::string& first, const std::string& second) {
+  struct stat one {}, other {};
+  if (stat(first.c_str(), &one) != 0 || stat(second.c_str(), &other) != 0) return false;
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 int PosixFileSystem::SyncFile(const std::string& path, const std::string& modeOf) {
   struct stat old {};
   bool keepOld = false;

@@ -147,6 +147,22 @@ class OwnFiles(unittest.TestCase):
                 self.assertEqual(run.files, before.files)
 
 
+class InputsOfTheRun(unittest.TestCase):
+    def test_an_export_that_would_replace_pcboard_dat_or_the_caller_log_is_refused(self):
+        # The caller log was replaced by the export, PCBOARD.DAT too.
+        cases = [("--csv=PCB/CALLER", b"would replace the caller log C:\\PCB\\CALLER"),
+                 ("--json=pcb/caller", b"would replace the caller log C:\\PCB\\CALLER"),
+                 ("--html=PCB/PCBOARD.DAT", b"would replace PCBOARD.DAT")]
+        for option, refusal in cases:
+            with self.subTest(option=option):
+                before = Run("/H")  # the worked BBS as made, nothing run
+                run = Run(option)
+                self.assertEqual(run.result.returncode, 2)
+                self.assertEqual(run.result.stdout, b"")
+                self.assertIn(refusal, run.result.stderr)
+                self.assertEqual(run.files, before.files)
+
+
 class UnwritableTarget(unittest.TestCase):
     def test_an_export_that_cannot_be_written_is_an_error_and_the_run_keeps_its_files(self):
         plain = Run()
