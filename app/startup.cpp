@@ -65,30 +65,40 @@ bool IsOwnFileName(const std::string& path) {
 }
 
 std::string ExportRefusal(const store::ExportTargets& targets) {
-  const std::pair<const char*, const std::optional<std::string>&> exports[] = {
-      {"--json", targets.json}, {"--csv", targets.csv}, {"--html", targets.html}};
-  for (const auto& [option, target] : exports)
+  for (const auto& [option, target] : targets.WithOptions())
     if (target && IsOwnFileName(*target))
       return std::string(option) + "=" + *target + " would replace one of the program's own files";
   return {};
 }
 
+// Whether two host paths are one DOS name: the same folder, and the same
+// last part in any letter case (the second file written would replace the
+// first, whatever its case).
+bool SameDosName(platform::FileSystem& files, const std::string& first, const std::string& second) {
+  std::string one = files.AbsolutePath(first), other = files.AbsolutePath(second);
+  std::size_t slash = one.find_last_of('/'), otherSlash = other.find_last_of('/');
+  return one.substr(0, slash + 1) == other.substr(0, otherSlash + 1) &&
+         core::UpperCase(one.substr(slash + 1)) == core::UpperCase(other.substr(otherSlash + 1));
+}
+
 // Nor what the run reads: PCBOARD.DAT and the caller log it names belong to
-// the BBS, and --csv=/srv/bbs/PCB/CALLER would lose the log.
+// the BBS, and --csv=/srv/bbs/PCB/CALLER would lose the log. Nor another
+// export: the second would silently take the first one's place.
 std::string ExportOverInputRefusal(const store::RunData& run) {
   platform::FileSystem& files = platform::TheHost().files();
-  const std::pair<std::string, std::optional<std::string>> inputs[] = {
-      {"PCBOARD.DAT", platform::ResolveDosName(files, {run.PcbDatPath, {}, false})},
-      {"the caller log " + run.CallerLogPath, platform::ResolveDosName(files, {run.CallerLogPath, run.PcbDatFolder, false})}};
-  const std::pair<const char*, const std::optional<std::string>&> exports[] = {
-      {"--json", run.Exports.json}, {"--csv", run.Exports.csv}, {"--html", run.Exports.html}};
-  for (const auto& [option, target] : exports) {
+  std::vector<std::pair<std::string, std::string>> taken;  // what each path stands for
+  if (auto path = platform::ResolveDosName(files, {run.PcbDatPath, {}, false}))
+    taken.emplace_back("PCBOARD.DAT", *path);
+  if (auto path = platform::ResolveDosName(files, {run.CallerLogPath, run.PcbDatFolder, false}))
+    taken.emplace_back("the caller log " + run.CallerLogPath, *path);
+  for (const auto& [option, target] : run.Exports.WithOptions()) {
     if (!target || *target == "-") continue;
-    auto path = platform::ResolveDosName(files, {*target, {}, false});
+    auto path = platform::ResolveDosName(files, {*target, {}, true});
     if (!path) continue;
-    for (const auto& [input, inputPath] : inputs)
-      if (inputPath && files.SameFile(*path, *inputPath))
-        return std::string(option) + "=" + *target + " would replace " + input;
+    for (const auto& [what, takenPath] : taken)
+      if (SameDosName(files, *path, takenPath) || files.SameFile(*path, takenPath))
+        return std::string(option) + "=" + *target + " would replace " + what;
+    taken.emplace_back("the file of " + std::string(option) + "=" + *target, *path);
   }
   return {};
 }

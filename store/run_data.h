@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@ struct ExportTargets {
   std::optional<std::string> html;
 
   bool AnyToStandardOutput() const { return json == "-" || csv == "-" || html == "-"; }
+
+  struct Named {
+    const char* option;
+    const std::optional<std::string>& target;
+  };
+  // Each export with the option that asked for it, for messages.
+  std::array<Named, 3> WithOptions() const { return {{{"--json", json}, {"--csv", csv}, {"--html", html}}}; }
 };
 
 // Everything one run of the program knows: created by the entry point,

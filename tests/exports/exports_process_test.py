@@ -152,11 +152,15 @@ class InputsOfTheRun(unittest.TestCase):
         # The caller log was replaced by the export, PCBOARD.DAT too.
         cases = [("--csv=PCB/CALLER", b"would replace the caller log C:\\PCB\\CALLER"),
                  ("--json=pcb/caller", b"would replace the caller log C:\\PCB\\CALLER"),
-                 ("--html=PCB/PCBOARD.DAT", b"would replace PCBOARD.DAT")]
-        for option, refusal in cases:
-            with self.subTest(option=option):
+                 ("--html=PCB/PCBOARD.DAT", b"would replace PCBOARD.DAT"),
+                 # Two exports to one file: the second took the first one's place.
+                 (("--json=out", "--csv=./out"), b"--csv=./out would replace the file of --json=out"),
+                 (("--csv=out", "--html=OUT"), b"--html=OUT would replace the file of --csv=out")]
+        for options, refusal in cases:
+            options = options if isinstance(options, tuple) else (options,)
+            with self.subTest(options=options):
                 before = Run("/H")  # the worked BBS as made, nothing run
-                run = Run(option)
+                run = Run(*options)
                 self.assertEqual(run.result.returncode, 2)
                 self.assertEqual(run.result.stdout, b"")
                 self.assertIn(refusal, run.result.stderr)
