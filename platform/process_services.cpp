@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/signals.h"
 
@@ -124,10 +125,31 @@ int InteractiveShell::RunInteractiveShell() {
   return err::kNone;
 }
 
-void StandardStreams::Out(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+namespace {
+
+// A message line can carry bytes of a file (item 30 of PCBOARD.DAT in
+// "... Unavailable."). Where it goes to a terminal, a control byte shows as
+// its glyph, so that no escape sequence from a file acts on the terminal;
+// into a file or a pipe the line goes as it is.
+void WriteLine(std::FILE* stream, const std::string& text) {
+  std::string shown;
+  const std::string* out = &text;
+  if (isatty(fileno(stream))) {
+    for (unsigned char byte : text) {
+      if ((byte < 32 && byte != '\n' && byte != '\r' && byte != '\t') || byte == 127)
+        AppendGlyphUtf8(shown, byte);
+      else
+        shown += static_cast<char>(byte);
+    }
+    out = &shown;
+  }
+  std::fwrite(out->data(), 1, out->size(), stream);
+  std::fflush(stream);
 }
+
+}  // namespace
+
+void StandardStreams::Out(const std::string& text) { WriteLine(stdout, text); }
 
 int StandardStreams::Export(const std::string& bytes) {
   // A reader that has gone away (`| head`) is a failed write to report,
@@ -145,9 +167,6 @@ int StandardStreams::Export(const std::string& bytes) {
   return error != 0 ? ErrorNumberFromErrno(error) : err::kDeviceIO;
 }
 
-void StandardStreams::Err(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+void StandardStreams::Err(const std::string& text) { WriteLine(stderr, text); }
 
 }  // namespace platform

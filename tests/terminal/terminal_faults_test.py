@@ -2,8 +2,10 @@
 is refused clearly before any file is touched, and keys typed while the
 terminal is too small to show the screen are dropped, not acted on later."""
 import os
+import pty
+import subprocess
 
-from menu_terminal import Terminal, check, list_file, run
+from menu_terminal import Terminal, check, list_file, pcboard_dat, run
 from term_harness import Terminal as HarnessTerminal
 
 
@@ -102,5 +104,31 @@ def list_view_border_after_esc(binary, build_dir, folder):
         term.close()
 
 
+def bytes_of_a_file_in_a_message_never_act_on_the_terminal(binary, build_dir, folder):
+    # A headless run (output into a pipe) whose error stream is a terminal:
+    # item 30 of PCBOARD.DAT, printed in "... Unavailable.", holds an escape
+    # sequence that would set the terminal's title.
+    folder.write("PCBOARD.DAT", pcboard_dat("C:\\\x1b]0;owned\x07X"))
+    master, slave = pty.openpty()
+    environment = dict(os.environ, ASAN_OPTIONS="verify_asan_link_order=0")
+    program = subprocess.run([binary, "/F=PCBOARD.DAT"], cwd=folder.path, env=environment, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=slave, timeout=20)
+    os.close(slave)
+    shown = b""
+    try:
+        while True:
+            chunk = os.read(master, 4096)
+            if not chunk:
+                break
+            shown += chunk
+    except OSError:  # EIO: nothing more to read
+        pass
+    os.close(master)
+    check(program.returncode == 1, "exit status %r" % program.returncode)
+    check(b"\x1b" not in shown and b"\x07" not in shown, "raw control bytes reached the terminal: %r" % shown)
+    check("C:\\\u2190]0;owned\u2022X Unavailable.".encode() in shown, "the glyphs instead: %r" % shown)
+
+
 run([menu_refused_on_a_terminal_it_cannot_drive, keys_typed_while_too_small_are_dropped,
-     menu_with_a_list_it_cannot_read, list_view_border_after_esc])
+     menu_with_a_list_it_cannot_read, list_view_border_after_esc,
+     bytes_of_a_file_in_a_message_never_act_on_the_terminal])
