@@ -37,8 +37,14 @@ int ErrorNumberFromErrno(int error) {
   }
 }
 
-int OpenRegularNoFollow(const std::string& path, int flags, int mode) {
-  int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK, mode);
+namespace {
+
+// open(2) of a regular file only: O_NONBLOCK keeps a FIFO at the name from
+// holding the open (it changes nothing for a file), and anything that is
+// not a regular file is closed again (EINVAL). The descriptor, or -1 with
+// errno.
+int OpenRegular(const std::string& path, int flags, int mode = 0) {
+  int fd = open(path.c_str(), flags | O_NONBLOCK, mode);
   if (fd < 0) return -1;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -47,6 +53,12 @@ int OpenRegularNoFollow(const std::string& path, int flags, int mode) {
     return -1;
   }
   return fd;
+}
+
+}  // namespace
+
+int OpenRegularNoFollow(const std::string& path, int flags, int mode) {
+  return OpenRegular(path, flags | O_NOFOLLOW, mode);
 }
 
 const char* ErrorText(int errorNumber) {
@@ -327,7 +339,9 @@ class PosixRangeInput : public InputStream {
   std::uint64_t end_;
 };
 
-int OpenRegularFile(const std::string& path, int& fd) {
+// Reading opens that may wait (a FIFO: the caller log fed by a pipe) and
+// refuse only a folder.
+int OpenAnythingButAFolder(const std::string& path, int& fd) {
   fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ErrorNumberFromErrno(errno);
   struct stat info {};
@@ -350,13 +364,8 @@ int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStr
     stream = std::move(kept);
     return err::kNone;
   }
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    return err::kPathFileAccess;
-  }
+  int fd = -1;
+  if (int error = OpenAnythingButAFolder(path, fd)) return error;
   stream = std::make_unique<PosixInput>(fd);
   return err::kNone;
 }
@@ -366,15 +375,8 @@ int PosixFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<I
     stream = std::move(kept);
     return err::kNone;
   }
-  // O_NONBLOCK keeps a FIFO with no writer from holding the open; it
-  // changes nothing for a regular file.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return err::kPathFileAccess;
-  }
+  int fd = OpenRegular(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ErrorNumberFromErrno(errno);  // anything but a file: 75
   stream = std::make_unique<PosixInput>(fd);
   return err::kNone;
 }
@@ -452,7 +454,7 @@ int PosixFileSystem::WriteNewDurable(const std::string& path, const std::string&
 int PosixFileSystem::OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
                                     std::unique_ptr<InputStream>& stream) {
   int fd = -1;
-  if (int error = OpenRegularFile(path, fd)) return error;
+  if (int error = OpenAnythingButAFolder(path, fd)) return error;
   stream = std::make_unique<PosixRangeInput>(fd, offset, end > offset ? end : offset);
   return err::kNone;
 }
