@@ -43,25 +43,43 @@ core::RunOutcome RefuseCommandLine(const std::string& refusal) {
   return {core::exit_status::kUsage, {}};
 }
 
-// A run with /I that died while it put its files in place leaves its
-// commit record: finished now, or its new files thrown away, before
-// anything reads the folder.
+// A change that died while it put its files in place leaves its commit
+// record: finished now, or its new files thrown away, before anything
+// reads the folder. Temporary files of writes that were killed part way
+// are of no use to anyone: every writer holds the folder's lock, which is
+// ours now. A record that is not this program's is obeyed in nothing.
 void FinishWhatARunLeft() {
+  platform::FileSystem& files = platform::TheHost().files();
   store::Recovery recovery;
-  if (store::JournalFailure failure = store::RecoverJournal(platform::TheHost().files(), recovery))
+  store::JournalFailure failure = store::RecoverJournal(files, recovery);
+  if (failure.link || !failure.refusal.empty())
+    core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
+                     std::string(store::kJournalFileName) + " in " + core::DataFolderName() +
+                         " is not a commit record of this program (" +
+                         (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
+                         "), so nothing of it was done and nothing was changed. Look at it and at the "
+                         "PELTRANO.*.NEW files beside it; remove it to go on.");
+  if (failure)
     core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
                      "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
                          failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").");
+  files.RemoveTemporaries("");
 }
 
-// The program's own files, which an export must never replace: a slip such
-// as --csv=PELTRANO.LST would lose the list of monitored users.
+// The files the program reads or writes in its data folder, which an export
+// must never replace: a slip such as --csv=PELTRANO.LST would lose the list
+// of monitored users, and --csv=PELTRANO.001.NEW would take the place of a
+// new statistics file while a change is put in place. Any letter case.
 bool IsOwnFileName(const std::string& path) {
   std::string name = core::UpperCase(path.substr(path.find_last_of("/\\") + 1));
-  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
-                          "PELTRANO.ERR", "PELTRANO.POS", "PELTRANO.JNL", "PELTRANO.LCK", "PELTRANO.MNU"})
+  for (const char* own : {"PELTRANO.ERR", "PELTRANO.JNL", "PELTRANO.LCK", "PELTRANO.MNU"})
     if (name == own) return true;
-  return store::IsStatsFileName(name);
+  if (store::IsJournalTarget(name)) return true;
+  if (name.ends_with(store::kNewFileSuffix) &&
+      store::IsJournalTarget(name.substr(0, name.size() - std::string_view(store::kNewFileSuffix).size())))
+    return true;
+  // The temporary files the program writes its own through.
+  return name.starts_with(".PELTRANO.") && name.ends_with(".TMP");
 }
 
 std::string ExportRefusal(const store::ExportTargets& targets) {
@@ -158,11 +176,10 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   // only while it starts, and then for each action that changes the folder.
   auto folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
   FinishWhatARunLeft();
-  // Temporary files of runs that were killed part way are of no use to
-  // anyone: their processes are gone (each is checked, the lock aside), and
-  // the files they were to replace are as they were.
-  platform::TheHost().files().RemoveStaleTemporaries("");
-  run.Dat = store::LoadOrCreateStartDateFile();
+  // Everything this invocation changes up to the statistics run is one
+  // change with it: a PELTRANO.DAT created, a reset (/S).
+  auto change = std::make_unique<store::FolderChange>(platform::TheHost().files());
+  run.Dat = store::LoadOrCreateStartDateFile(*change);
   run.CreateTables();
   platform::TheHost().console().ClearScreen();
   LoadUserList(run.Users);
@@ -176,15 +193,18 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   run.NoteBeyondLimit(store::kConfFile, run.GlobalConf.beyondCount(), run.GlobalConf.capacity(), 4);
   run.MenuMode = options.menu;
   run.Incremental = options.incremental;
-  if (options.reset) stats::ResetStartDate(run);
+  if (options.reset)
+    stats::ResetStartDate(run, *change, run.MenuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
   if (run.MenuMode) {
+    store::CommitChange(*change);
     folderLock.reset();
     if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
     // The folder may have changed while the menu sat idle (a run from
     // cron): the run starts from the totals and the start date on disk.
     folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
     FinishWhatARunLeft();
-    run.Dat.StartDate = store::LoadOrCreateStartDateFile().StartDate;
+    change = std::make_unique<store::FolderChange>(platform::TheHost().files());
+    run.Dat.StartDate = store::LoadOrCreateStartDateFile(*change).StartDate;
     store::LoadGlobalConf(run.GlobalConf);
   }
   // A run with nobody to count succeeds, as the very first one does, but a
@@ -192,7 +212,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   if (run.Users.empty())
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + platform::TheHost().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
-  return stats::RunStatistics(run);
+  return stats::RunStatistics(run, *change);
 }
 
 // The notes of the run, said once each after what ended it.

@@ -10,11 +10,17 @@ caller line (date, time, name, city, node and speed), a few activity lines
 --short-lines, to 36 only, which gives about 46 bytes a line on average:
 the costs per line weigh most there). Callers
 are drawn from a few thousand distinct names; the monitored ones call with
-the share given (rarely, for the scanning cost; always, for the saving
-cost).
+the share given (rarely, for the scanning cost; half the calls on a busy
+board that watches many of its callers). The log ends at the size asked
+for, or after the number of calls asked for (--calls); --activities sets
+how many activity entries a call has (1 to 8 unless told; a door is two
+lines), fewer giving short calls, as on a board where many callers only
+look in and most of the others leave one message and go.
 
     make_caller_log.py OUT_DIR --size-mb 300 --monitored 20 --monitored-share 0.001
     make_caller_log.py OUT_DIR --size-mb 67 --short-lines --monitored-share 0.0005
+    make_caller_log.py OUT_DIR --calls 120000 --activities 0-1 --short-lines \
+        --monitored 150 --monitored-share 0.5
 """
 import argparse
 import os
@@ -57,7 +63,7 @@ def caller_names(count, rng):
     return sorted(names)
 
 
-def one_call(rng, name, day, minute, lines):
+def one_call(rng, name, day, minute, lines, fewest, most):
     hour, mins = divmod(minute, 60)
     date = "12-%02d-26" % (1 + day % 28)
     city = rng.choice(CITIES)
@@ -65,7 +71,7 @@ def one_call(rng, name, day, minute, lines):
     lines.append(pad("%s (%02d:%02d) %s (%s)  Node %d @ %d bps"
                      % (date, hour % 24, mins, name, city, 1 + rng.randrange(8),
                         rng.choice([2400, 9600, 14400, 28800]))))
-    for _ in range(rng.randrange(1, 9)):
+    for _ in range(rng.randrange(fewest, most + 1)):
         kind = rng.randrange(10)
         conference = rng.choice(CONFERENCES)
         if kind < 4:
@@ -86,10 +92,25 @@ def one_call(rng, name, day, minute, lines):
     lines.append(pad("      %s (%02d:%02d)" % (rng.choice(LOGOFFS), (hour + 1) % 24, mins)))
 
 
+def activity_range(text):
+    fewest, _, most = text.partition("-")
+    try:
+        fewest, most = int(fewest), int(most or fewest)
+    except ValueError:
+        raise argparse.ArgumentTypeError("not FEWEST-MOST: %r" % text)
+    if not 0 <= fewest <= most:
+        raise argparse.ArgumentTypeError("FEWEST-MOST must have 0 <= FEWEST <= MOST: %r" % text)
+    return fewest, most
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("out")
     parser.add_argument("--size-mb", type=float, default=50)
+    parser.add_argument("--calls", type=int, default=0,
+                        help="end the log after this many calls instead of at --size-mb")
+    parser.add_argument("--activities", type=activity_range, default=(1, 8), metavar="FEWEST-MOST",
+                        help="how many activity entries a call has, drawn evenly (1-8)")
     parser.add_argument("--callers", type=int, default=5000)
     parser.add_argument("--monitored", type=int, default=20)
     parser.add_argument("--monitored-share", type=float, default=0.001)
@@ -98,6 +119,8 @@ def main():
                         help="lines padded to 36 columns only (about 46 bytes a line on average)")
     parser.add_argument("--seed", type=int, default=1990)
     args = parser.parse_args()
+    if args.calls < 0:
+        parser.error("--calls must not be negative")
 
     global short_lines
     short_lines = args.short_lines
@@ -121,17 +144,21 @@ def main():
     line_end = "\n" if args.unix_line_ends else "\r\n"
     target = int(args.size_mb * 1024 * 1024)
     written = calls = monitored_calls = 0
+
+    def more():  # the log ends at the number of calls asked for, or else at the size
+        return calls < args.calls if args.calls else written < target
+
     with open(os.path.join(args.out, "PCB", "CALLER"), "wb") as out:
         minute = 0
-        while written < target:
+        while more():
             lines = []
-            for _ in range(256):
+            for _ in range(min(256, args.calls - calls) if args.calls else 256):
                 if monitored and rng.random() < args.monitored_share:
                     name = rng.choice(monitored)
                     monitored_calls += 1
                 else:
                     name = rng.choice(others)
-                one_call(rng, name, minute // 1440, minute % 1440, lines)
+                one_call(rng, name, minute // 1440, minute % 1440, lines, *args.activities)
                 minute += rng.randrange(1, 20)
                 calls += 1
             chunk = (line_end.join(lines) + line_end).encode("cp437")

@@ -51,14 +51,51 @@ FileResult InputFile::Open(const std::string& dosName, int location, const std::
   return kFileOk;
 }
 
+namespace {
+
+int OpenOwn(const std::string& dosName, int location, std::unique_ptr<platform::InputStream>& stream) {
+  std::string path;
+  if (int error = Resolve(dosName, false, path)) return error;
+  int error = Files().OpenRegularInput(path, stream);
+  platform::FileKind kind;
+  if (error == platform::err::kPathFileAccess && Files().Inspect(path, kind) == platform::err::kNone &&
+      kind == platform::FileKind::kSymbolicLink)
+    RaiseOwnFileIsLink(dosName, location);
+  return error;
+}
+
+}  // namespace
+
 FileResult InputFile::OpenOwnFile(const std::string& dosName, int location) {
   input_.reset();
-  std::string path;
-  if (int error = Resolve(dosName, false, path)) return {error, location};
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = Files().OpenRegularInput(path, stream)) return {error, location};
+  if (int error = OpenOwn(dosName, location, stream)) return {error, location};
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
   return kFileOk;
+}
+
+FileResult ReadOwnFile(const std::string& dosName, std::string& bytes, int location) {
+  std::unique_ptr<platform::InputStream> stream;
+  if (int error = OpenOwn(dosName, location, stream)) return {error, location};
+  std::string read;
+  char buffer[1 << 14];
+  for (;;) {
+    CheckInterrupt();
+    std::size_t got = 0;
+    if (int error = stream->Read(buffer, sizeof buffer, got)) return ReadResult(error, location);
+    if (got == 0) break;
+    read.append(buffer, got);
+  }
+  bytes = std::move(read);
+  return kFileOk;
+}
+
+void RaiseOwnFileIsLink(const std::string& name, int location) {
+  RaiseError(platform::err::kPathFileAccess, location,
+             name + " in " + Files().CurrentFolder() +
+                 " is a symbolic link: the program reads and writes its own files only as plain files in the "
+                 "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
+                 "the data folder itself or name it with -C.");
 }
 
 FileResult InputFile::OpenHostRange(const std::string& hostPath, std::uint64_t offset, std::uint64_t end,

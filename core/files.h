@@ -21,7 +21,9 @@ class InputFile {
   // upwards (the current directory when empty).
   FileResult Open(const std::string& dosName, int location, const std::string& driveSearchStart = {});
   // One of the program's own files, which is never anything but a regular
-  // file: a FIFO, a device or a folder in its place gives 75.
+  // file at its own name: a FIFO, a device or a folder in its place gives
+  // 75, and a symbolic link is refused with its message
+  // (RaiseOwnFileIsLink), never followed.
   FileResult OpenOwnFile(const std::string& dosName, int location);
   // The bytes `offset` up to `end` of a file named by its host path (a
   // caller log read from where an earlier run stopped counting).
@@ -80,6 +82,16 @@ class OutputFile {
   std::unique_ptr<platform::OutputStream> stream_;
   int location_ = 0;
 };
+
+// The whole of one of the program's own files, opened as OpenOwnFile opens
+// it: 53 when it does not exist.
+FileResult ReadOwnFile(const std::string& dosName, std::string& bytes, int location);
+
+// A symbolic link at the name of one of the program's own files (`name`, as
+// the messages name it): nothing is read or written through it, and the
+// run ends with error 75 at `location` and a message that says so and what
+// to do instead.
+[[noreturn]] void RaiseOwnFileIsLink(const std::string& name, int location);
 
 FileResult DeleteFile(const std::string& dosName, int location);
 FileResult RenameFile(const std::string& fromDosName, const std::string& toDosName, int location);

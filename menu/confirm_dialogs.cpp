@@ -4,6 +4,7 @@
 
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
+#include "platform/host.h"
 #include "stats/start_date_reset.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
@@ -49,7 +50,8 @@ void StartDateResetDialog(store::RunData& run) {
   if (yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen;
-    stats::ResetStartDate(run);
+    store::FolderChange change(platform::TheHost().files());
+    stats::ResetStartDate(run, change, stats::ResetCommit::kNow);
     screen.Restore();
   }
 }

@@ -27,10 +27,12 @@ void DeleteUserNameDialog(store::RunData& run) {
   BeginStatusText();
   platform::Console& console = platform::TheHost().console();
   console.Write("Deleting User ..");
-  if (store::DeleteUserName(run.Users, name) == store::DeleteOutcome::kDeleted) {
+  // The statistics file goes with the list's save, in one change.
+  store::FolderChange change(platform::TheHost().files());
+  if (store::DeleteUserName(run.Users, name, change) == store::DeleteOutcome::kDeleted) {
     console.WriteLine("Done!");
     core::PauseSeconds(1);
-    SaveUserList(run.Users);
+    SaveUserList(run.Users, change);
   } else {
     core::Beep();
     console.WriteLine("Name not found in list!");

@@ -1,32 +1,33 @@
 // PELTRANO.LST written anew at the end of the add and delete dialogs, its
 // progress on the status line between the steps.
 #include "core/data_folder_lock.h"
-#include "core/error_trap.h"
-#include "core/files.h"
 #include "core/interaction.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
 #include "stats/lock_wait_display.h"
+#include "store/user_list.h"
 #include "textui/status_line.h"
 
 namespace menu {
 
 void SaveUserList(const store::UserList& users) {
-  if (users.empty()) return;
+  store::FolderChange change(platform::TheHost().files());
+  SaveUserList(users, change);
+}
+
+void SaveUserList(const store::UserList& users, store::FolderChange& change) {
   core::DataFolderLock folderLock(stats::LockWaitOnStatusLine());
+  if (users.empty()) return store::CommitChange(change);
   platform::Console& console = platform::TheHost().console();
   textui::ClearStatusLine();
   console.Locate(textui::kStatusRow, 3);
   console.WriteLine("Backing up Peltrano.Lst");
-
-  // The new list is complete in its temporary file before the old one is
-  // moved to PELTRANO.BAK, so a failed write leaves both files as they were.
-  core::OutputFile file;
-  core::RaiseIfFailed(users.WritePending(file));
-  store::BackUpUserList();
+  // The old list becomes PELTRANO.BAK and the new one takes its place in
+  // one change: a failure on the way leaves both files as they were.
+  store::WriteUserList(users, change);
   console.Locate(textui::kStatusRow, 3);
   console.Write("Writing new Peltrano.Lst file ..");
-  core::RaiseIfFailed(file.Close());
+  store::CommitChange(change);
   console.WriteLine("Done!");
   core::PauseSeconds(1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "store/folder_change.h"
 #include "store/run_data.h"
 
 // The menu's actions, one per item; each returns to MenuLoop with the menu
@@ -29,8 +30,10 @@ void ShowExitScreen();
 std::string ListPrintout(const store::UserList& users);
 
 // PELTRANO.LST backed up and written anew from the list (nothing when the
-// list is empty), with its progress on the status line.
+// list is empty), with its progress on the status line: one change of the
+// data folder, together with what `change` already holds (a deletion).
 void SaveUserList(const store::UserList& users);
+void SaveUserList(const store::UserList& users, store::FolderChange& change);
 
 // The menu's status line: PCBOARD.DAT, the caller log, the positions.
 void ShowStatusInfo(const store::RunData& run);

@@ -73,10 +73,11 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) = 0;
-  // As OpenInput, for a file that can only be a regular file (the
-  // program's own): a FIFO, a device or a folder in its place, also behind
-  // a symbolic link, is refused (75) without waiting for a writer or
-  // reading an endless stream.
+  // As OpenInput, for one of the program's own files, which is never
+  // anything but a regular file at its own name: a symbolic link there is
+  // not followed (75, and Inspect tells it is a link), and a FIFO, a device
+  // or a folder in its place is refused (75) without waiting for a writer
+  // or reading an endless stream.
   virtual int OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
     return OpenInput(path, stream);
   }
@@ -106,10 +107,21 @@ class FileSystem {
     names = ListNames(directory);
     return err::kNone;
   }
-  // Removes the temporary files that WriteNew left in `directory` for
-  // processes that have ended (killed part way); returns how many.
-  virtual int RemoveStaleTemporaries(const std::string& directory) {
+  // Removes every temporary file that WriteNew left in `directory` for one
+  // of the program's own files (".PELTRANO.*.tmp", any letter case),
+  // whoever wrote it: called under the data folder's lock, which every
+  // writer of the folder holds, so none of them is being written. Returns
+  // how many.
+  virtual int RemoveTemporaries(const std::string& directory) {
     (void)directory;
+    return 0;
+  }
+  // Removes the temporary files that an earlier WriteNew of `path` left
+  // behind when its process was killed (no live writer holds them), beside
+  // `path` in its folder: an export's folder is not the data folder, and
+  // its lock does not cover it.
+  virtual int RemoveAbandonedTemporariesOf(const std::string& path) {
+    (void)path;
     return 0;
   }
   // The current directory as a host path, for messages.
@@ -144,12 +156,22 @@ class FileSystem {
     (void)modeOf;
     return WriteNew(path, stream);
   }
-  // Puts a file written earlier on the disk, with the owner, group and
-  // permission bits of `modeOf` when that file exists (a file about to
-  // replace it); a `modeOf` that may not be replaced is refused (70).
-  virtual int SyncFile(const std::string& path, const std::string& modeOf) {
-    (void)path;
+  // Creates `path` anew in place, for a file that takes another's place
+  // later by a rename (a change's "<name>.NEW"): a file already at the name
+  // is removed first, nothing is ever written through a symbolic link, and
+  // the file gets the owner, group and permission bits of `modeOf` as
+  // WriteNew keeps them (a `modeOf` that may not be replaced is refused
+  // here, 70). Commit writes out and closes, and with `synced` puts the
+  // content on the disk first.
+  virtual int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
+                          std::unique_ptr<OutputStream>& stream) {
     (void)modeOf;
+    (void)synced;
+    return WriteNew(path, stream);
+  }
+  // Puts the content of a file written earlier on the disk.
+  virtual int SyncFile(const std::string& path) {
+    (void)path;
     return err::kNone;
   }
   // Makes the names in `folder` (renamings, deletions) survive a power cut.
@@ -157,14 +179,7 @@ class FileSystem {
     (void)folder;
     return err::kNone;
   }
-  // While on, the program declares itself the only writer of the files it
-  // writes anew (a statistics run, which rewrites a statistics file at the
-  // end of every call of a monitored user): such a file may be read back
-  // from memory, and its name needs no look-up. Off forgets what was kept.
-  virtual void KeepWrittenFiles(bool keep) { (void)keep; }
 };
-
-class WrittenFiles;
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -179,7 +194,8 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> ListNames(const std::string& directory) override;
   int Inspect(const std::string& path, FileKind& kind) override;
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override;
-  int RemoveStaleTemporaries(const std::string& directory) override;
+  int RemoveTemporaries(const std::string& directory) override;
+  int RemoveAbandonedTemporariesOf(const std::string& path) override;
   int ChangeDirectory(const std::string& path) override;
   std::string CurrentFolder() override;
   int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
@@ -189,15 +205,10 @@ class PosixFileSystem : public FileSystem {
   bool SameFile(const std::string& first, const std::string& second) override;
   int WriteNewDurable(const std::string& path, const std::string& modeOf,
                       std::unique_ptr<OutputStream>& stream) override;
-  int SyncFile(const std::string& path, const std::string& modeOf) override;
+  int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
+                  std::unique_ptr<OutputStream>& stream) override;
+  int SyncFile(const std::string& path) override;
   int SyncFolder(const std::string& folder) override;
-  void KeepWrittenFiles(bool keep) override;
-
-  PosixFileSystem();
-  ~PosixFileSystem() override;
-
- private:
-  std::shared_ptr<WrittenFiles> written_;
 };
 
 }  // namespace platform

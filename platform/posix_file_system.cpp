@@ -1,6 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +13,6 @@
 
 #include "platform/file_system.h"
 #include "platform/signals.h"
-#include "platform/written_files.h"
 
 namespace platform {
 
@@ -165,12 +164,8 @@ bool KeepOwnerAndMode(int fd, const struct stat& old);
 
 class ReplacingOutput : public BufferedOutput {
  public:
-  // With `written` keeping files, the complete content is kept too once it
-  // is in place.
-  ReplacingOutput(int fd, std::string temporary, std::string target, std::shared_ptr<WrittenFiles> written,
-                  bool durable = false)
-      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)),
-        written_(written && written->Keeping() ? std::move(written) : nullptr), durable_(durable) {}
+  ReplacingOutput(int fd, std::string temporary, std::string target, bool durable = false)
+      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)), durable_(durable) {}
   ~ReplacingOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
@@ -178,17 +173,7 @@ class ReplacingOutput : public BufferedOutput {
       unlink(temporary_.c_str());
     }
   }
-  int Write(const char* data, std::size_t size) override {
-    if (written_ && kept_.size() <= WrittenFiles::kMaxFileBytes) kept_.append(data, size);
-    return BufferedOutput::Write(data, size);
-  }
-  void MakeDurable() {
-    durable_ = true;
-    status_.reset();
-  }
-  // The file replaced had `old`'s owner and mode, and this one was created
-  // with them as they are.
-  void CreatedAs(const struct stat& old) { status_ = old; }
+  void MakeDurable() { durable_ = true; }
   // The owner, group and permission bits of the file this one replaces.
   void TakeOwnerAndMode(const struct stat& old) { KeepOwnerAndMode(fd_, old); }
   int Finish() override {
@@ -206,15 +191,7 @@ class ReplacingOutput : public BufferedOutput {
     if (result == err::kNone && rename(temporary_.c_str(), target_.c_str()) != 0)
       result = ErrorNumberFromErrno(errno);
     if (result == err::kNone && durable_) result = SyncFolderOf(target_);
-    if (result != err::kNone) {
-      unlink(temporary_.c_str());
-    }
-    if (written_) {
-      if (result == err::kNone)
-        written_->Remember(target_, std::move(kept_), status_);
-      else
-        written_->Forget(target_);
-    }
+    if (result != err::kNone) unlink(temporary_.c_str());
     committed_ = true;
     return result;
   }
@@ -222,13 +199,38 @@ class ReplacingOutput : public BufferedOutput {
  private:
   std::string temporary_;
   std::string target_;
-  std::shared_ptr<WrittenFiles> written_;
-  std::string kept_;
-  std::optional<struct stat> status_;
   bool durable_;
   bool committed_ = false;
   bool finished_ = false;
   int finishResult_ = err::kNone;
+};
+
+// A file created in its place (a change's "<name>.NEW"): Commit writes it
+// out, syncs it when asked and closes it. One given up is removed.
+class BesideOutput : public BufferedOutput {
+ public:
+  BesideOutput(int fd, std::string path, bool synced) : BufferedOutput(fd), path_(std::move(path)), synced_(synced) {}
+  ~BesideOutput() override {
+    if (!committed_) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = -1;
+      unlink(path_.c_str());
+    }
+  }
+  int Commit() override {
+    int result = FlushPending();
+    if (result == err::kNone && synced_ && fsync(fd_) != 0) result = ErrorNumberFromErrno(errno);
+    int closed = CloseFile();
+    if (result == err::kNone) result = closed;
+    if (result != err::kNone) unlink(path_.c_str());
+    committed_ = true;
+    return result;
+  }
+
+ private:
+  std::string path_;
+  bool synced_;
+  bool committed_ = false;
 };
 
 // This process's user and group, asked once: they do not change during a run.
@@ -272,30 +274,28 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
   return false;
 }
 
-// Temporary names are ".<name>.<pid>-<attempt>.tmp"; the process id of one
-// that belongs to one of the program's own files (PELTRANO.*), or 0.
-long TemporaryOwner(const std::string& entry) {
+// Temporary names are ".<name>.<pid>-<attempt>.tmp". Whether `entry` is
+// one, and of a file named `of` (any name when empty) in any letter case.
+bool IsTemporaryName(const std::string& entry, const std::string& of = {}) {
   constexpr std::string_view kSuffix = ".tmp";
-  if (entry.size() < 2 || entry[0] != '.' || entry.size() <= kSuffix.size() ||
-      entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
-    return 0;
+  if (entry.size() < 2 + kSuffix.size() || entry[0] != '.' || !entry.ends_with(kSuffix)) return false;
   std::string stem = entry.substr(1, entry.size() - 1 - kSuffix.size());
   auto dot = stem.rfind('.');
-  if (dot == std::string::npos) return 0;
-  std::string target = stem.substr(0, dot);
-  std::string numbers = stem.substr(dot + 1);
-  constexpr std::string_view kProgramPrefix = "PELTRANO.";
-  if (target.size() <= kProgramPrefix.size()) return 0;
-  for (std::size_t i = 0; i < kProgramPrefix.size(); ++i) {
-    char c = target[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != kProgramPrefix[i]) return 0;
-  }
+  if (dot == std::string::npos || dot == 0) return false;
+  std::string_view numbers = std::string_view(stem).substr(dot + 1);
   auto dash = numbers.find('-');
-  if (dash == std::string::npos || dash == 0 || dash + 1 == numbers.size() || dash > 9) return 0;
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == numbers.size()) return false;
   for (std::size_t i = 0; i < numbers.size(); ++i)
-    if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return 0;
-  return std::stol(numbers.substr(0, dash));
+    if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return false;
+  auto upper = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+  };
+  std::string target = upper(stem.substr(0, dot));
+  if (!of.empty()) return target == upper(of);
+  constexpr std::string_view kProgramPrefix = "PELTRANO.";
+  return target.size() > kProgramPrefix.size() && target.starts_with(kProgramPrefix);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -354,16 +354,7 @@ int OpenAnythingButAFolder(const std::string& path, int& fd) {
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem() : written_(std::make_shared<WrittenFiles>()) {}
-PosixFileSystem::~PosixFileSystem() = default;
-
-void PosixFileSystem::KeepWrittenFiles(bool keep) { written_->SetKeeping(keep); }
-
 int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
-  if (auto kept = written_->Open(path)) {
-    stream = std::move(kept);
-    return err::kNone;
-  }
   int fd = -1;
   if (int error = OpenAnythingButAFolder(path, fd)) return error;
   stream = std::make_unique<PosixInput>(fd);
@@ -371,12 +362,8 @@ int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStr
 }
 
 int PosixFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
-  if (auto kept = written_->Open(path)) {
-    stream = std::move(kept);
-    return err::kNone;
-  }
-  int fd = OpenRegular(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return ErrorNumberFromErrno(errno);  // anything but a file: 75
+  int fd = OpenRegularNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ErrorNumberFromErrno(errno);  // a link or anything but a file: 75
   stream = std::make_unique<PosixInput>(fd);
   return err::kNone;
 }
@@ -405,33 +392,47 @@ int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) 
 int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   struct stat old {};
   bool keepMode = false;
-  // A file this run wrote last is made again as it was made then.
-  const struct stat* known = written_->StatusOf(path);
-  if (known) {
-    old = *known;
-    keepMode = true;
-  } else if (int error = ReplaceableFile(path, old, keepMode)) {
-    return error;
-  }
-  // The process number is asked once: every statistics file save names a
-  // temporary file with it.
+  if (int error = ReplaceableFile(path, old, keepMode)) return error;
   static const std::string process = std::to_string(getpid());
   std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = base + process + "-" + std::to_string(attempt) + ".tmp";
     // The replacement is created with the old file's mode where that shows
     // nobody more than the old file did (see CreationMode).
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                   keepMode ? CreationMode(old) : 0644);
-    if (fd >= 0) {
-      auto output = std::make_unique<ReplacingOutput>(fd, temporary, path, written_);
-      if (keepMode && (known || KeepOwnerAndMode(fd, old))) output->CreatedAs(old);
-      stream = std::move(output);
-      return err::kNone;
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return ErrorNumberFromErrno(errno);
+    // Held while the file is written: a later run that finds it unlocked
+    // knows its writer is gone (RemoveAbandonedTemporariesOf). One that a
+    // cleaner locked first in the moment since the open is left to it.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      continue;
     }
-    if (errno != EEXIST) return ErrorNumberFromErrno(errno);
+    if (keepMode) KeepOwnerAndMode(fd, old);
+    stream = std::make_unique<ReplacingOutput>(fd, temporary, path);
+    return err::kNone;
   }
   return err::kPathFileAccess;
+}
+
+int PosixFileSystem::WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
+                                 std::unique_ptr<OutputStream>& stream) {
+  struct stat old {};
+  bool keepMode = false;
+  if (!modeOf.empty())
+    if (int error = ReplaceableFile(modeOf, old, keepMode)) return error;
+  // Whatever stands at the name is a leftover of this change's own (a
+  // link included, which is removed, not followed); O_EXCL then makes
+  // sure that the file written is the one created here.
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) return ErrorNumberFromErrno(errno);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                keepMode ? CreationMode(old) : 0644);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  if (keepMode) KeepOwnerAndMode(fd, old);
+  stream = std::make_unique<BesideOutput>(fd, path, synced);
+  return err::kNone;
 }
 
 int PosixFileSystem::WriteNewDurable(const std::string& path, const std::string& modeOf,
@@ -481,14 +482,9 @@ bool PosixFileSystem::SameFile(const std::string& first, const std::string& seco
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-int PosixFileSystem::SyncFile(const std::string& path, const std::string& modeOf) {
-  struct stat old {};
-  bool keepOld = false;
-  if (!modeOf.empty())
-    if (int error = ReplaceableFile(modeOf, old, keepOld)) return error;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int PosixFileSystem::SyncFile(const std::string& path) {
+  int fd = OpenRegularNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return ErrorNumberFromErrno(errno);
-  if (keepOld) KeepOwnerAndMode(fd, old);
   int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
   close(fd);
   return result;
@@ -499,7 +495,6 @@ int PosixFileSystem::SyncFolder(const std::string& folder) {
 }
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
-  written_->Forget(path);
   int fd = OpenRegularNoFollow(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) return ErrorNumberFromErrno(errno);  // a link or anything but a file: 75
   stream = std::make_unique<AppendOutput>(fd);
@@ -507,25 +502,20 @@ int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputS
 }
 
 int PosixFileSystem::Remove(const std::string& path) {
-  written_->Forget(path);
   if (IsDirectory(path)) return err::kPathFileAccess;
   return unlink(path.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
 }
 
 int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-  written_->Forget(from);
-  written_->Forget(to);
   return rename(from.c_str(), to.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
 }
 
 bool PosixFileSystem::Exists(const std::string& path) {
-  if (written_->Knows(path)) return true;
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 
 bool PosixFileSystem::IsDirectory(const std::string& path) {
-  if (written_->Knows(path)) return false;
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -552,10 +542,6 @@ int PosixFileSystem::ReadFolder(const std::string& directory, std::vector<std::s
 }
 
 int PosixFileSystem::Inspect(const std::string& path, FileKind& kind) {
-  if (written_->Knows(path)) {
-    kind = FileKind::kRegular;
-    return err::kNone;
-  }
   struct stat info {};
   kind = FileKind::kMissing;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
@@ -566,22 +552,35 @@ int PosixFileSystem::Inspect(const std::string& path, FileKind& kind) {
   return err::kNone;
 }
 
-int PosixFileSystem::RemoveStaleTemporaries(const std::string& directory) {
+int PosixFileSystem::RemoveTemporaries(const std::string& directory) {
   std::vector<std::string> names;
   if (ReadFolder(directory, names) != err::kNone) return 0;
   std::string folder = directory.empty() ? "" : directory + "/";
   int removed = 0;
   for (const std::string& name : names) {
-    long owner = TemporaryOwner(name);
-    if (owner <= 0) continue;
-    // A live process (kill answers, or EPERM: someone else's) may still be
-    // writing its file. None of this process's own is open yet at start.
-    bool gone = owner == static_cast<long>(getpid()) ||
-                (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH);
-    if (!gone) continue;
     FileKind kind;
-    if (Inspect(folder + name, kind) != err::kNone || kind != FileKind::kRegular) continue;
+    if (!IsTemporaryName(name) || Inspect(folder + name, kind) != err::kNone || kind == FileKind::kDirectory)
+      continue;
     if (unlink((folder + name).c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+int PosixFileSystem::RemoveAbandonedTemporariesOf(const std::string& path) {
+  std::string folder = FolderOf(path);
+  std::vector<std::string> names;
+  std::string listed = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+  if (ReadFolder(listed, names) != err::kNone) return 0;
+  int removed = 0;
+  for (const std::string& name : names) {
+    if (!IsTemporaryName(name, path.substr(folder.size()))) continue;
+    std::string temporary = folder + name;
+    int fd = OpenRegularNoFollow(temporary, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    // Unlocked: its writer was killed (a lock ends with its process, and a
+    // process number used again means nothing here).
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(temporary.c_str()) == 0) ++removed;
+    close(fd);
   }
   return removed;
 }
@@ -592,7 +591,6 @@ std::string PosixFileSystem::CurrentFolder() {
 }
 
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
-  written_->ForgetAll();  // names relative to the old folder
   if (chdir(path.c_str()) == 0) return err::kNone;
   return errno == ENOENT ? err::kPathNotFound : ErrorNumberFromErrno(errno);
 }

@@ -6,6 +6,7 @@
 #include "core/error_trap.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "platform/host.h"
 #include "report/csv_export.h"
 #include "report/html_export.h"
 #include "report/json_export.h"
@@ -24,6 +25,8 @@ struct Export {
 };
 
 void WriteExportFile(const std::string& name, const std::string& text, int location) {
+  // What a run killed while it wrote this export left beside it.
+  if (auto path = core::ResolveForWriting(name)) platform::TheHost().files().RemoveAbandonedTemporariesOf(*path);
   core::OutputFile file;
   core::RaiseIfFailed(file.Create(name, location));
   core::RaiseIfFailed(file.Write(text));

@@ -1,5 +1,7 @@
 #pragma once
 #include "core/run_outcome.h"
+#include "report/report_numbers.h"
+#include "store/folder_change.h"
 #include "store/global_conf.h"
 #include "store/run_data.h"
 
@@ -8,16 +10,15 @@ namespace stats {
 inline constexpr const char* kReportFile = "PELTRANO.RPT";
 
 // The reports that end a statistics run, after the caller log is closed:
-// PELTRANO.RPT with the user report (each user's counts read from the
-// statistics file and sorted in memory only) and the conference report
-// (GlobalConf sorted), then PELTRANO.CNF in that sorted order. Returns
-// "Done!  See PELTRANO.RPT for statistics.". A run with /I writes both
-// beside the old files, to put them in place together with the rest
-// (store/journal.h).
-struct ReportFiles {
-  std::string report = kReportFile;
-  std::string totals = store::kConfFile;
-};
-core::RunOutcome WriteReports(store::RunData& run, const ReportFiles& files = {});
+// PELTRANO.RPT with the user report (each user's counts as the run leaves
+// them, sorted in memory only) and the conference report (GlobalConf
+// sorted), then PELTRANO.CNF in that sorted order, both to be written by
+// the run's change. Returns the numbers the report was written from, for
+// the exports, which are written once the change is committed.
+report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change);
+
+// After the commit: the exports from the committed numbers, then "Done!
+// See PELTRANO.RPT for statistics." right after "Sorting ..".
+core::RunOutcome FinishReports(const report::ReportNumbers& numbers, const store::ExportTargets& exports);
 
 }  // namespace stats

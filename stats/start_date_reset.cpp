@@ -4,7 +4,6 @@
 
 #include "core/data_folder_lock.h"
 #include "core/error_trap.h"
-#include "core/files.h"
 #include "core/interaction.h"
 #include "core/locations.h"
 #include "platform/host.h"
@@ -49,17 +48,9 @@ std::string NewStartDate(bool menuMode) {
   }
 }
 
-// A user who never called has no statistics file, a first run no
-// PELTRANO.CNF; a file that exists and cannot be deleted would carry its
-// counts into the new period, so that failure is raised.
-void DeleteTolerantly(const std::string& fileName) {
-  core::FileResult deleted = core::DeleteFile(fileName, core::loc::kResetDelete);
-  if (!core::IsMissing(deleted)) core::RaiseIfFailed(deleted);
-}
-
 }  // namespace
 
-void ResetStartDate(store::RunData& run) {
+void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit) {
   textui::ClearStatusLine();
   run.Dat.StartDate = NewStartDate(run.MenuMode);
   // The folder is locked once the date is typed, not while the sysop types.
@@ -69,14 +60,18 @@ void ResetStartDate(store::RunData& run) {
   Console().Write("Writing new Date file ..");
   // The limits are written as used: a 0 read from the file is written as
   // its default.
-  core::RaiseIfFailed(store::WriteStartDateFile(run.Dat, core::loc::kDatRewrite));
+  store::WriteStartDateFile(run.Dat, change, core::loc::kDatRewrite);
 
   Console().Write("Done!  Deleting user stats ..");
-  for (int index = 0; index < run.Users.size(); ++index) DeleteTolerantly(run.Users.StatsFileName(index));
-  DeleteTolerantly(store::kConfFile);
+  // A user who never called has no statistics file, a first run no
+  // PELTRANO.CNF: deleting what is not there is no failure.
+  for (int index = 0; index < run.Users.size(); ++index)
+    change.Delete(store::HostNameOf(run.Users.StatsFileName(index)), core::loc::kResetDelete);
+  change.Delete(store::HostNameOf(store::kConfFile), core::loc::kResetDelete);
   // What the runs with /I counted goes with the counts: the next one counts
   // every caller log from its start, as a run without /I does.
-  if (core::ResolveForReading(store::kPositionFileName)) DeleteTolerantly(store::kPositionFileName);
+  change.Delete(store::HostNameOf(store::kPositionFileName), core::loc::kResetDelete);
+  if (commit == ResetCommit::kNow) store::CommitChange(change);
   run.GlobalConf.Clear();
   Console().WriteLine("Done!");
 }

@@ -1,11 +1,17 @@
 #pragma once
+#include "store/folder_change.h"
 #include "store/run_data.h"
 
 namespace stats {
 
 // Sets a new StartDate (typed on the status line in menu mode, today's
-// otherwise), rewrites PELTRANO.DAT and erases every statistics file and
-// PELTRANO.CNF, with its progress on the status line.
-void ResetStartDate(store::RunData& run);
+// otherwise), rewrites PELTRANO.DAT and erases every statistics file,
+// PELTRANO.CNF and PELTRANO.POS, with its progress on the status line. All
+// of it is one change: put in place before "Done!" when the reset stands
+// alone (the menu's), or left in `change` for the statistics run that
+// follows it in the same invocation (/S without /M), which commits both
+// together.
+enum class ResetCommit { kNow, kWithTheRun };
+void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit);
 
 }  // namespace stats

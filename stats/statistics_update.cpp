@@ -1,7 +1,7 @@
 #include "stats/statistics_update.h"
 
-#include "core/error_trap.h"
 #include "stats/run_screen.h"
+#include "store/folder_change.h"
 
 namespace stats {
 
@@ -13,8 +13,14 @@ void OpenUserStats(store::RunData& run, const std::string& fileName) {
   run.NoteBeyondLimit(fileName, stats.UserConf.beyondCount(), stats.UserConf.capacity(), 3);
 }
 
+void ReadUserStatsForReport(store::RunData& run, const std::string& fileName) {
+  ShowUserFileState("OPEN  ");
+  store::ReadUserStats(run.User, fileName);
+  run.NoteBeyondLimit(fileName, run.User.UserConf.beyondCount(), run.User.UserConf.capacity(), 3);
+}
+
 void CloseUserStats(store::UserStats& stats) {
-  core::RaiseIfFailed(store::SaveUserStats(stats));
+  store::RaiseIfFailed(store::SaveUserStats(stats));
   ShowUserFileState("CLOSED");
 }
 

@@ -9,8 +9,9 @@ namespace stats {
 // The events of the caller-log scan turned into counts. Called one at a
 // time, in the order in which the caller log gives the events.
 
-// A call ends: a monitored user's counts are written back to the user's
-// statistics file ("CLOSED"), even when the call left no message.
+// A call ends: a monitored user's counts go back to the run's change, which
+// writes the user's statistics file ("CLOSED"), even when the call left no
+// message.
 void EndCall(store::RunData& run);
 
 // A call begins: a monitored caller's counts are loaded ("OPEN  "); for
@@ -25,7 +26,10 @@ void CountMessage(store::RunData& run, const std::string& label);
 // The statistics file loaded as UserConf with "OPEN  " on the status line;
 // a table still loaded is saved first.
 void OpenUserStats(store::RunData& run, const std::string& fileName);
-// UserConf written back to its file, then "CLOSED" on the status line.
+// The same for the user report, which only reads it: nothing is saved.
+void ReadUserStatsForReport(store::RunData& run, const std::string& fileName);
+// UserConf handed back to the run's change, to be written to its file at
+// the commit, then "CLOSED" on the status line.
 void CloseUserStats(store::UserStats& stats);
 
 }  // namespace stats

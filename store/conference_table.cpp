@@ -80,17 +80,14 @@ bool ConferenceTable::Load(const std::string& dosName, int location, int openLoc
   return !content.missing;
 }
 
-core::FileResult ConferenceTable::Save(const std::string& dosName, int location) const {
+std::string ConferenceTable::Text() const {
   std::string lines;
-  std::size_t size = 0;
+  std::size_t size = beyond_.size();
   for (const Conference& entry : entries_) size += entry.label.size() + 32;  // quotes, comma, count, line end
   lines.reserve(size);
   core::CountTextRoom room;
   for (const Conference& entry : entries_) AppendPairLine(lines, entry.label, entry.CountField(room));
-  lines += beyond_;
-  core::OutputFile file;
-  if (core::FileResult result = WritePairFile(file, dosName, location, lines); result.failed()) return result;
-  return file.Close();
+  return lines += beyond_;
 }
 
 }  // namespace store

@@ -73,9 +73,10 @@ class ConferenceTable {
   // with as many entries as it has room for; the rest kept aside. False when
   // the file does not exist; any other failure is raised (ReadPairFile).
   bool Load(const std::string& dosName, int location, int openLocation);
-  // The pair file written anew from the table, counts as count text, then
-  // the entries beyond it.
-  core::FileResult Save(const std::string& dosName, int location) const;
+  // The table as its pair file holds it: counts as count text, then the
+  // entries beyond it.
+  std::string Text() const;
+  const std::string& beyondText() const { return beyond_; }
 
  private:
   std::vector<Conference> entries_;

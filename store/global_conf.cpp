@@ -1,6 +1,5 @@
 #include "store/global_conf.h"
 
-#include "core/error_trap.h"
 #include "core/locations.h"
 
 namespace store {
@@ -9,8 +8,8 @@ void LoadGlobalConf(ConferenceTable& globalConf) {
   globalConf.Load(kConfFile, core::loc::kConfRead, core::loc::kConfOpen);
 }
 
-core::FileResult SaveGlobalConf(const ConferenceTable& globalConf, const std::string& fileName) {
-  return globalConf.Save(fileName, core::loc::kConfWrite);
+void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change) {
+  change.Write(HostNameOf(kConfFile), globalConf.Text(), core::loc::kConfWrite);
 }
 
 }  // namespace store

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/file_result.h"
 #include "store/conference_table.h"
+#include "store/folder_change.h"
 
 namespace store {
 
@@ -11,7 +11,7 @@ inline constexpr const char* kConfFile = "PELTRANO.CNF";
 // PELTRANO.CNF into GlobalConf (start-up): a missing file gives an empty
 // table; a file that cannot be opened or read is raised.
 void LoadGlobalConf(ConferenceTable& globalConf);
-// PELTRANO.CNF written anew from GlobalConf.
-core::FileResult SaveGlobalConf(const ConferenceTable& globalConf, const std::string& fileName = kConfFile);
+// PELTRANO.CNF to be written from GlobalConf by the change.
+void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change);
 
 }  // namespace store

@@ -1,5 +1,6 @@
 #include "store/journal.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "store/escaped_fields.h"
@@ -9,50 +10,27 @@ namespace {
 
 using platform::err::kFileNotFound;
 using platform::err::kNone;
+using platform::err::kPathFileAccess;
 
-struct CommitRecord {
-  std::vector<std::string> replaced;
-  std::vector<std::string> deleted;
-};
+constexpr const char* kFormat = "1";
 
-std::string FormatRecord(const CommitRecord& record) {
-  std::string text = EscapedField(kJournalFileName) + "," + EscapedField("1") + "\r\n";
-  for (const auto& name : record.replaced) text += EscapedField("REPLACE") + "," + EscapedField(name) + "\r\n";
-  for (const auto& name : record.deleted) text += EscapedField("DELETE") + "," + EscapedField(name) + "\r\n";
-  std::size_t count = record.replaced.size() + record.deleted.size();
-  return text + EscapedField("END") + "," + EscapedField(std::to_string(count)) + "\r\n";
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
 }
 
-// A record cut short or damaged was never committed: false.
-bool ParseRecord(std::string_view text, CommitRecord& record) {
-  auto lines = TextLines(text);
-  if (lines.size() < 2) return false;
-  auto first = EscapedFields(lines.front());
-  if (!first || *first != std::vector<std::string>{kJournalFileName, "1"}) return false;
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    auto fields = EscapedFields(lines[i]);
-    if (!fields || fields->size() != 2 || (*fields)[1].empty()) return false;
-    if ((*fields)[0] == "REPLACE") {
-      record.replaced.push_back((*fields)[1]);
-    } else if ((*fields)[0] == "DELETE") {
-      record.deleted.push_back((*fields)[1]);
-    } else {
-      return false;
-    }
-  }
-  auto end = EscapedFields(lines.back());
-  std::size_t count = record.replaced.size() + record.deleted.size();
-  return end && *end == std::vector<std::string>{"END", std::to_string(count)};
+bool IsThreeDigits(std::string_view text) {
+  return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-JournalFailure WriteDurably(platform::FileSystem& files, const std::string& name, const std::string& modeOf,
-                            const std::string& content) {
-  std::unique_ptr<platform::OutputStream> stream;
-  int error = files.WriteNewDurable(name, modeOf, stream);
-  if (error == kNone) error = stream->Write(content.data(), content.size());
-  if (error == kNone) error = stream->Commit();
-  return {error, name};
+JournalFailure Refused(const std::string& why) {
+  JournalFailure failure(kPathFileAccess, kJournalFileName);
+  failure.refusal = why;
+  return failure;
 }
+
+}  // namespace
 
 // Step 3; repeating it after it was cut short anywhere does the same.
 JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record) {
@@ -71,25 +49,20 @@ JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record)
   return {};
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
+namespace {
 
-// The journal's own leftovers: PELTRANO.*.NEW, and the temporary files that
-// writing them or the record leaves when the run is killed part way.
-bool IsJournalLeftover(const std::string& name) {
+// A change's own leftovers without a commit record: PELTRANO.*.NEW. (The
+// temporary files of writes cut short are the file system's to remove.)
+bool IsNewFileLeftover(const std::string& name) {
   std::string upper = Upper(name);
-  if (upper.starts_with("PELTRANO.") && upper.ends_with(kNewFileSuffix)) return true;
-  if (!upper.starts_with(".PELTRANO.") || !upper.ends_with(".TMP")) return false;
-  return upper.find(std::string(kNewFileSuffix) + ".") != std::string::npos ||
-         upper.starts_with(std::string(".") + kJournalFileName + ".");
+  return upper.ends_with(kNewFileSuffix) && IsJournalTarget(name.substr(0, name.size() - 4));
 }
 
 JournalFailure Discard(platform::FileSystem& files, bool& discarded) {
-  for (const auto& name : files.ListNames("")) {
-    if (!IsJournalLeftover(name)) continue;
+  std::vector<std::string> names;
+  if (int error = files.ReadFolder("", names)) return {error, "."};
+  for (const auto& name : names) {
+    if (!IsNewFileLeftover(name)) continue;
     int error = files.Remove(name);
     if (error != kNone && error != kFileNotFound) return {error, name};
     discarded = true;
@@ -97,53 +70,116 @@ JournalFailure Discard(platform::FileSystem& files, bool& discarded) {
   return {};
 }
 
-}  // namespace
-
-JournalFailure CommitChanges(platform::FileSystem& files, const std::vector<JournalChange>& changes) {
-  CommitRecord record;
-  for (const auto& change : changes) {
-    if (!change.content) {
-      record.deleted.push_back(change.target);
-      continue;
-    }
-    if (auto failure = WriteDurably(files, change.target + kNewFileSuffix, change.target, *change.content))
-      return failure;
-    record.replaced.push_back(change.target);
+// The record's text, read without following a link and only from a
+// regular file: a link in a folder others may write must not make the
+// program obey a file elsewhere.
+JournalFailure ReadRecord(platform::FileSystem& files, std::string& text) {
+  platform::FileKind kind;
+  if (int error = files.Inspect(kJournalFileName, kind)) return {error, kJournalFileName};
+  if (kind == platform::FileKind::kSymbolicLink) return Refused("it is a symbolic link");
+  if (kind != platform::FileKind::kRegular) return Refused("it is not a regular file");
+  std::unique_ptr<platform::InputStream> stream;
+  if (int error = files.OpenRegularInput(kJournalFileName, stream)) return {error, kJournalFileName};
+  char buffer[4096];
+  for (;;) {
+    std::size_t got = 0;
+    if (int error = stream->Read(buffer, sizeof buffer, got)) return {error, kJournalFileName};
+    if (got == 0) return {};
+    text.append(buffer, got);
   }
-  if (auto failure = WriteDurably(files, kJournalFileName, "", FormatRecord(record))) return failure;
-  return CarryOut(files, record);
 }
 
-JournalFailure CommitNewFiles(platform::FileSystem& files, const std::vector<std::string>& targets) {
-  CommitRecord record;
-  for (const auto& target : targets) {
-    if (int error = files.SyncFile(target + kNewFileSuffix, target)) return {error, target + kNewFileSuffix};
-    record.replaced.push_back(target);
+}  // namespace
+
+bool IsJournalTarget(const std::string& name) {
+  std::string upper = Upper(name);
+  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
+                          "PELTRANO.POS"})
+    if (upper == own) return true;
+  return upper.size() == 12 && upper.starts_with("PELTRANO.") && IsThreeDigits(std::string_view(upper).substr(9));
+}
+
+std::string FormatRecord(const CommitRecord& record) {
+  std::string text = EscapedField(kJournalFileName) + "," + EscapedField(kFormat) + "\r\n";
+  for (const auto& name : record.replaced) text += EscapedField("REPLACE") + "," + EscapedField(name) + "\r\n";
+  for (const auto& name : record.deleted) text += EscapedField("DELETE") + "," + EscapedField(name) + "\r\n";
+  std::size_t count = record.replaced.size() + record.deleted.size();
+  return text + EscapedField("END") + "," + EscapedField(std::to_string(count)) + "\r\n";
+}
+
+bool ParseRecord(std::string_view text, CommitRecord& record, std::string& problem) {
+  CommitRecord read;
+  auto lines = TextLines(text);
+  auto first = lines.empty() ? std::nullopt : EscapedFields(lines.front());
+  if (!first || *first != std::vector<std::string>{kJournalFileName, kFormat}) {
+    problem = "its first line is not that of a commit record";
+    return false;
   }
-  if (int error = files.SyncFolder("")) return {error, "."};
-  if (auto failure = WriteDurably(files, kJournalFileName, "", FormatRecord(record))) return failure;
+  if (lines.size() < 2) {
+    problem = "it has no END line";
+    return false;
+  }
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    auto fields = EscapedFields(lines[i]);
+    std::string line = "line " + std::to_string(i + 1);
+    if (!fields || fields->size() != 2) {
+      problem = line + " is not an entry";
+      return false;
+    }
+    const std::string& name = (*fields)[1];
+    if (!IsJournalTarget(name)) {
+      problem = line + " names " + name + ", which is not one of the program's files in the data folder";
+      return false;
+    }
+    if ((*fields)[0] == "REPLACE") {
+      read.replaced.push_back(name);
+    } else if ((*fields)[0] == "DELETE") {
+      read.deleted.push_back(name);
+    } else {
+      problem = line + " is neither REPLACE nor DELETE";
+      return false;
+    }
+  }
+  auto end = EscapedFields(lines.back());
+  std::size_t count = read.replaced.size() + read.deleted.size();
+  if (!end || *end != std::vector<std::string>{"END", std::to_string(count)}) {
+    problem = "its END line does not close the " + std::to_string(count) + " entries before it";
+    return false;
+  }
+  record = std::move(read);
+  return true;
+}
+
+JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record) {
+  std::string content = FormatRecord(record);
+  std::unique_ptr<platform::OutputStream> stream;
+  int error = files.WriteNewDurable(kJournalFileName, "", stream);
+  if (error == kNone) error = stream->Write(content.data(), content.size());
+  if (error == kNone) error = stream->Commit();
+  return {error, kJournalFileName};
+}
+
+JournalFailure FinishEarlierCommit(platform::FileSystem& files, bool& finished) {
+  finished = false;
+  platform::FileKind kind;
+  if (int error = files.Inspect(kJournalFileName, kind)) return {error, kJournalFileName};
+  if (kind == platform::FileKind::kMissing) return {};
+  std::string text;
+  if (JournalFailure failure = ReadRecord(files, text)) return failure;
+  CommitRecord record;
+  std::string problem;
+  if (!ParseRecord(text, record, problem)) return Refused(problem);
+  finished = true;
   return CarryOut(files, record);
 }
 
 JournalFailure RecoverJournal(platform::FileSystem& files, Recovery& recovery) {
   recovery = Recovery::kNothingToDo;
-  if (files.Exists(kJournalFileName)) {
-    std::string text;
-    std::uint64_t size = 0;
-    int error = files.SizeOf(kJournalFileName, size);
-    if (error == kNone) error = files.ReadAt(kJournalFileName, 0, static_cast<std::size_t>(size), text);
-    if (error != kNone) return {error, kJournalFileName};
-    CommitRecord record;
-    if (ParseRecord(text, record)) {
-      recovery = Recovery::kFinished;
-      if (auto failure = CarryOut(files, record)) return failure;
-    } else {
-      recovery = Recovery::kDiscarded;
-      if (int removed = files.Remove(kJournalFileName)) return {removed, kJournalFileName};
-    }
-  }
+  bool finished = false;
+  if (JournalFailure failure = FinishEarlierCommit(files, finished)) return failure;
+  if (finished) recovery = Recovery::kFinished;
   bool discarded = false;
-  if (auto failure = Discard(files, discarded)) return failure;
+  if (JournalFailure failure = Discard(files, discarded)) return failure;
   if (discarded && recovery == Recovery::kNothingToDo) recovery = Recovery::kDiscarded;
   return {};
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,41 +6,69 @@
 
 namespace store {
 
-// Changes to several files of the data folder that take effect together or
-// not at all, even when the process is killed or the power fails on the way:
+// How a change of several files of the data folder takes effect together
+// or not at all, even when the process is killed or the power fails on the
+// way (store/folder_change.h gathers the change):
 //
 // 1. Every new file is written beside the old one, as "<name>.NEW", and
-//    synced to the disk with its folder.
+//    synced to the disk; then the folder is synced.
 // 2. The commit record PELTRANO.JNL, listing the files to replace and to
-//    delete and closed by an END line, is written and synced the same way.
+//    delete and closed by an END line with their number, is written to a
+//    temporary file, synced, renamed into place and the folder synced.
 //    From here on the change counts.
 // 3. Each .NEW file is renamed over its file, the deletions are done, the
-//    folder is synced and PELTRANO.JNL is removed.
+//    folder is synced, PELTRANO.JNL is removed and the folder synced again.
 //
 // At start, RecoverJournal finishes step 3 for a complete commit record, or
-// throws away the .NEW files that have none. Names are host names in the
-// current directory (the data folder), as resolved by the caller.
-struct JournalChange {
-  std::string target;
-  std::optional<std::string> content;  // nothing: delete the file
+// throws away the .NEW files that have none. It obeys only a record that
+// this program could have written: a regular file (no link), whose every
+// entry is the plain name of one of the program's data files in the data
+// folder. Anything else is refused and left as it is for the sysop.
+struct CommitRecord {
+  std::vector<std::string> replaced;
+  std::vector<std::string> deleted;
 };
 
 struct JournalFailure {
+  JournalFailure() = default;
+  JournalFailure(int error, std::string onFile, int at = 0)
+      : errorNumber(error), file(std::move(onFile)), location(at) {}
+
   int errorNumber = platform::err::kNone;
   std::string file;  // the file the failing step worked on
+  int location = 0;  // where the program logs it; 0 for the caller's own
+  // Set when PELTRANO.JNL was not carried out because it is not a record
+  // of this program's: why, for the sysop.
+  std::string refusal;
+  // Set when `file`, one of the program's own, is a symbolic link, which
+  // is never read or written through.
+  bool link = false;
   explicit operator bool() const { return errorNumber != platform::err::kNone; }
 };
 
 constexpr const char* kJournalFileName = "PELTRANO.JNL";
 constexpr const char* kNewFileSuffix = ".NEW";
 
-JournalFailure CommitChanges(platform::FileSystem& files, const std::vector<JournalChange>& changes);
+// Whether a commit record may name `name`: one of the program's data files
+// (PELTRANO.DAT, .LST, .BAK, .CNF, .RPT, .POS, .nnn) in any letter case, as
+// a plain name in the data folder.
+bool IsJournalTarget(const std::string& name);
 
-// The same for files already written as "<name>.NEW" (a run that wrote
-// them as it went): each is synced, then steps 2 and 3.
-JournalFailure CommitNewFiles(platform::FileSystem& files, const std::vector<std::string>& targets);
+// Steps 2 and 3, once the .NEW files are on the disk.
+JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record);
+JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record);
+
+// A complete commit record that a change killed on the way left behind is
+// carried out (a refused one is not, see above); the .NEW files without
+// one stay. Every change does this before it writes a record of its own.
+JournalFailure FinishEarlierCommit(platform::FileSystem& files, bool& finished);
 
 enum class Recovery { kNothingToDo, kFinished, kDiscarded };
 JournalFailure RecoverJournal(platform::FileSystem& files, Recovery& recovery);
+
+// The text of a commit record, and its reading: false, with the reason,
+// for a text that is not a complete record of this program's.
+std::string FormatRecord(const CommitRecord& record);
+bool ParseRecord(std::string_view text, CommitRecord& record, std::string& problem);
 
 }  // namespace store

@@ -54,7 +54,7 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
 PairFileContent ReadPairFile(const std::string& dosName, int location, int openLocation, int capacity) {
   PairFileContent content;
   core::InputFile file;
-  core::FileResult opened = file.OpenOwnFile(dosName, location);
+  core::FileResult opened = file.OpenOwnFile(dosName, openLocation);
   if (core::IsMissing(opened)) {
     content.missing = true;
     return content;
@@ -107,13 +107,6 @@ void AppendPairLine(std::string& lines, std::string_view first, std::string_view
   lines += ',';
   AppendField(lines, second);
   lines += "\r\n";
-}
-
-core::FileResult WritePairFile(core::OutputFile& file, const std::string& dosName, int location,
-                               const std::string& lines) {
-  if (core::FileResult result = file.Create(dosName, location); result.failed()) return result;
-  if (lines.empty()) return core::kFileOk;
-  return file.Write(lines);
 }
 
 }  // namespace store

@@ -50,12 +50,6 @@ std::string PairLine(const std::string& first, const std::string& second);
 // field: a statistics file is written at the end of every monitored call.
 void AppendPairLine(std::string& lines, std::string_view first, std::string_view second);
 
-// The one save routine of the pair tables: `file` created anew under the
-// name with the lines given (the table's own, then those beyond it). The
-// caller closes it, which puts it in place.
-core::FileResult WritePairFile(core::OutputFile& file, const std::string& dosName, int location,
-                               const std::string& lines);
-
 // A quoted field has no escape: a text holding a double quote cannot be
 // stored in one.
 bool FitsQuotedField(const std::string& text);

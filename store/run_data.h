@@ -63,7 +63,7 @@ struct RunData {
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
     Users = UserList(UserList::CapacityFor(Dat.MaxUsers));
-    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, false, {}, {}};
+    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, nullptr};
     GlobalConf = ConferenceTable(Dat.MaxGlobalConfs);
   }
 };

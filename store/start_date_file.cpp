@@ -71,16 +71,16 @@ int LimitValue(const std::string& item, int location) {
   return static_cast<int>(value);
 }
 
-StartDateFile LoadOrCreateStartDateFile() {
+StartDateFile LoadOrCreateStartDateFile(FolderChange& change) {
   StartDateFile dat;
   core::InputFile file;
-  core::FileResult opened = file.OpenOwnFile(kFileName, core::loc::kDatRead);
+  core::FileResult opened = file.OpenOwnFile(kFileName, core::loc::kDatOpen);
   // Only a file that does not exist is created: one that cannot be read
   // would otherwise be replaced by today's date and the default limits.
   if (opened.failed() && !core::IsMissing(opened)) core::Raise({opened.errorNumber, core::loc::kDatOpen});
   if (opened.failed()) {
     dat.StartDate = platform::TheHost().clock().Today();
-    core::RaiseIfFailed(WriteStartDateFile(dat, core::loc::kDatCreate));
+    WriteStartDateFile(dat, change, core::loc::kDatCreate);
   } else {
     auto readItem = [&](std::string& item) { core::RaiseIfFailed(file.ReadItem(item, core::loc::kDatRead)); };
     std::string item;
@@ -99,13 +99,10 @@ StartDateFile LoadOrCreateStartDateFile() {
   return dat;
 }
 
-core::FileResult WriteStartDateFile(const StartDateFile& dat, int location) {
+void WriteStartDateFile(const StartDateFile& dat, FolderChange& change, int location) {
   std::string text = dat.StartDate + "\r\n";
   for (int limit : {dat.MaxUsers, dat.MaxUserConfs, dat.MaxGlobalConfs}) text += core::PrintedNumber(limit) + "\r\n";
-  core::OutputFile file;
-  if (core::FileResult result = file.Create(kFileName, location); result.failed()) return result;
-  if (core::FileResult result = file.Write(text); result.failed()) return result;
-  return file.Close();
+  change.Write(HostNameOf(kFileName), std::move(text), location);
 }
 
 }  // namespace store

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/file_result.h"
+#include "store/folder_change.h"
 
 namespace store {
 
@@ -17,13 +17,13 @@ struct StartDateFile {
   int MaxGlobalConfs = 0;
 };
 
-// Start-up: reads PELTRANO.DAT, or creates it with today's date and three
-// zeros when it cannot be opened. Limits read as 0 take their defaults in
-// memory only. A failed read or a limit out of range is raised.
-StartDateFile LoadOrCreateStartDateFile();
+// Start-up: reads PELTRANO.DAT, or has the change create it with today's
+// date and three zeros when it does not exist. Limits read as 0 take their
+// defaults in memory only. A failed read or a limit out of range is raised.
+StartDateFile LoadOrCreateStartDateFile(FolderChange& change);
 
-// Writes PELTRANO.DAT anew.
-core::FileResult WriteStartDateFile(const StartDateFile& dat, int location);
+// PELTRANO.DAT to be written anew by the change.
+void WriteStartDateFile(const StartDateFile& dat, FolderChange& change, int location);
 
 // Whether `text` is a real date in the form MM-DD-YYYY: two-digit month
 // 01 to 12, two-digit day that exists in that month (29 February in leap

@@ -122,29 +122,28 @@ bool UserList::Load() {
   return !content.missing;
 }
 
-core::FileResult UserList::WritePending(core::OutputFile& file) const {
+std::string UserList::Text() const {
   std::string lines;
   for (const UserEntry& entry : entries_) lines += PairLine(entry.name, entry.fileNumber);
-  lines += beyond_;
-  if (core::FileResult result = WritePairFile(file, kListFile, core::loc::kListWrite, lines); result.failed())
-    return result;
-  return file.FinishWriting();
+  return lines += beyond_;
 }
 
-void BackUpUserList() {
-  // Tolerated: the first save has no PELTRANO.BAK to delete, and a list
-  // never saved has no PELTRANO.LST to rename.
-  core::Tolerate(core::DeleteFile(kBackupFile, core::loc::kListBackup));
-  core::Tolerate(core::RenameFile(kListFile, kBackupFile, core::loc::kListBackup));
+void WriteUserList(const UserList& list, FolderChange& change) {
+  const std::string listFile = HostNameOf(kListFile), backup = HostNameOf(kBackupFile);
+  // A list that cannot be read is not moved, as a failed rename did not
+  // move it: the old backup goes all the same.
+  std::string old;
+  if (core::ReadOwnFile(kListFile, old, core::loc::kListBackup).failed())
+    change.Delete(backup, core::loc::kListBackup);
+  else
+    change.Write(backup, std::move(old), core::loc::kListBackup, listFile);
+  change.Write(listFile, list.Text(), core::loc::kListWrite);
 }
 
-DeleteOutcome DeleteUserName(UserList& list, const std::string& name) {
+DeleteOutcome DeleteUserName(UserList& list, const std::string& name, FolderChange& change) {
   int index = list.Find(core::UpperCase(name));
   if (index < 0) return DeleteOutcome::kNotFound;
-  // A user who never called has no statistics file; one that exists and
-  // cannot be deleted would be inherited by the next name at this number.
-  core::FileResult deleted = core::DeleteFile(list.StatsFileName(index), core::loc::kStatsDelete);
-  if (!core::IsMissing(deleted)) core::RaiseIfFailed(deleted);
+  change.Delete(HostNameOf(list.StatsFileName(index)), core::loc::kStatsDelete);
   list.Free(index);
   return DeleteOutcome::kDeleted;
 }

@@ -7,6 +7,7 @@
 
 #include "core/file_result.h"
 #include "core/files.h"
+#include "store/folder_change.h"
 
 namespace store {
 
@@ -81,10 +82,9 @@ class UserList {
   // Lines of PELTRANO.LST beyond the capacity: not monitored, but written
   // back by WritePending after the list's own positions.
   int beyondCount() const { return beyondCount_; }
-  // The first stage of saving: the new PELTRANO.LST complete in its
-  // temporary file (`file`), not yet in place. BackUpUserList follows, then
-  // file.Close() puts the new list in place.
-  core::FileResult WritePending(core::OutputFile& file) const;
+  // The list as PELTRANO.LST holds it: its positions, then the lines
+  // beyond its capacity.
+  std::string Text() const;
 
  private:
   void Changed() { indexed_ = false; }
@@ -107,15 +107,15 @@ class UserList {
   void MakeIndex() const;
 };
 
-// PELTRANO.BAK deleted and PELTRANO.LST renamed to it. Either step fails
-// normally when its file is missing; no failure of them is seen by
-// anything later.
-void BackUpUserList();
+// PELTRANO.LST to be written anew from the list by the change, the list it
+// replaces moved to PELTRANO.BAK (no PELTRANO.BAK is left when there was
+// no list to move).
+void WriteUserList(const UserList& list, FolderChange& change);
 
 enum class DeleteOutcome { kDeleted, kNotFound };
-// Frees the position of the name (upper-cased) and deletes its statistics
-// file at once (a missing file is no failure).
-DeleteOutcome DeleteUserName(UserList& list, const std::string& name);
+// Frees the position of the name (upper-cased); its statistics file is
+// deleted by the change.
+DeleteOutcome DeleteUserName(UserList& list, const std::string& name, FolderChange& change);
 
 // Whether `fileName` is a statistics file name: "PELTRANO." and three digits.
 bool IsStatsFileName(const std::string& fileName);

@@ -119,8 +119,12 @@ namespace {
 const FaultyFileSystem::Fault* Find(const std::vector<FaultyFileSystem::Fault>& faults,
                                     FaultyFileSystem::Op op, const std::string& path) {
   std::string name = core::UpperCase(BaseName(path));
-  for (const auto& fault : faults)
-    if (fault.op == op && (fault.name == "*" || core::UpperCase(fault.name) == name)) return &fault;
+  std::string beside = name.ends_with(".NEW") ? name.substr(0, name.size() - 4) : name;
+  for (const auto& fault : faults) {
+    if (fault.op != op) continue;
+    std::string faulty = core::UpperCase(fault.name);
+    if (faulty == "*" || faulty == name || faulty == beside) return &fault;
+  }
   return nullptr;
 }
 
@@ -145,6 +149,41 @@ int FaultyFileSystem::OpenInput(const std::string& path,
   std::unique_ptr<platform::InputStream> inner;
   if (int error = inner_->OpenInput(path, inner)) return error;
   stream = std::make_unique<FaultyInput>(std::move(inner), FaultFor(Op::kRead, path));
+  return platform::err::kNone;
+}
+
+int FaultyFileSystem::OpenRegularInput(const std::string& path,
+                                       std::unique_ptr<platform::InputStream>& stream) {
+  MaybeSignal(Op::kOpenInput, path);
+  if (const Fault* fault = FaultFor(Op::kOpenInput, path)) {
+    if (fault->error == kThrows) throw std::runtime_error("injected failure opening " + path);
+    return fault->error;
+  }
+  std::unique_ptr<platform::InputStream> inner;
+  if (int error = inner_->OpenRegularInput(path, inner)) return error;
+  stream = std::make_unique<FaultyInput>(std::move(inner), FaultFor(Op::kRead, path));
+  return platform::err::kNone;
+}
+
+int FaultyFileSystem::WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
+                                  std::unique_ptr<platform::OutputStream>& stream) {
+  operations.push_back("write " + BaseName(path));
+  MaybeSignal(Op::kWriteNew, path);
+  if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
+  std::unique_ptr<platform::OutputStream> inner;
+  if (int error = inner_->WriteBeside(path, modeOf, synced, inner)) return error;
+  stream = std::make_unique<FaultyOutput>(std::move(inner), *this, path);
+  return platform::err::kNone;
+}
+
+int FaultyFileSystem::WriteNewDurable(const std::string& path, const std::string& modeOf,
+                                      std::unique_ptr<platform::OutputStream>& stream) {
+  operations.push_back("write " + BaseName(path));
+  MaybeSignal(Op::kWriteNew, path);
+  if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
+  std::unique_ptr<platform::OutputStream> inner;
+  if (int error = inner_->WriteNewDurable(path, modeOf, inner)) return error;
+  stream = std::make_unique<FaultyOutput>(std::move(inner), *this, path);
   return platform::err::kNone;
 }
 

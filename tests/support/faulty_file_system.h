@@ -51,6 +51,8 @@ class FaultyFileSystem : public platform::FileSystem {
   // would take it from the operating system: it sets the pending flag.
   void SignalAt(Op op, const std::string& name, int signal, std::size_t afterBytes = 0);
 
+  // A fault or signal set for a file holds for its new file beside it too
+  // ("PELTRANO.LST" for "PELTRANO.LST.NEW"), which a change writes first.
   // "write PELTRANO.LST", "finish PELTRANO.LST", "commit PELTRANO.LST",
   // "remove PELTRANO.BAK", "rename PELTRANO.LST PELTRANO.BAK", "append ...":
   // names only, each logged when it was attempted.
@@ -72,9 +74,23 @@ class FaultyFileSystem : public platform::FileSystem {
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override {
     return inner_->ReadFolder(directory, names);
   }
-  int RemoveStaleTemporaries(const std::string& directory) override {
-    return inner_->RemoveStaleTemporaries(directory);
+  int RemoveTemporaries(const std::string& directory) override { return inner_->RemoveTemporaries(directory); }
+  int RemoveAbandonedTemporariesOf(const std::string& path) override {
+    return inner_->RemoveAbandonedTemporariesOf(path);
   }
+  int OpenRegularInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) override;
+  int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
+                  std::unique_ptr<platform::OutputStream>& stream) override;
+  int WriteNewDurable(const std::string& path, const std::string& modeOf,
+                      std::unique_ptr<platform::OutputStream>& stream) override;
+  int SyncFile(const std::string& path) override { return inner_->SyncFile(path); }
+  int SyncFolder(const std::string& folder) override { return inner_->SyncFolder(folder); }
+  int SizeOf(const std::string& path, std::uint64_t& size) override { return inner_->SizeOf(path, size); }
+  std::string AbsolutePath(const std::string& path) override { return inner_->AbsolutePath(path); }
+  bool SameFile(const std::string& first, const std::string& second) override {
+    return inner_->SameFile(first, second);
+  }
+  int ChangeDirectory(const std::string& path) override { return inner_->ChangeDirectory(path); }
   std::string CurrentFolder() override { return inner_->CurrentFolder(); }
 
   // The fault for this operation on this path, if any.

@@ -1,0 +1,128 @@
+#include "store/folder_change.h"
+
+#include <memory>
+
+#include "core/error_trap.h"
+#include "core/files.h"
+#include "core/locations.h"
+
+namespace store {
+
+using platform::err::kNone;
+
+FolderChange::~FolderChange() {
+  if (!committed_ && !recordWritten_) ThrowAwayNewFiles();
+}
+
+FolderChange::Pending& FolderChange::At(const std::string& target, State state, int location) {
+  auto [at, added] = pending_.try_emplace(target);
+  if (added) order_.push_back(target);
+  Pending& pending = at->second;
+  if (pending.state == State::kWritten) bytesInMemory_ -= pending.content.size();
+  pending.content.clear();
+  pending.content.shrink_to_fit();
+  pending.state = state;
+  pending.location = location;
+  return pending;
+}
+
+void FolderChange::Write(const std::string& target, std::string content, int location, const std::string& modeOf) {
+  Pending& pending = At(target, State::kWritten, location);
+  pending.content = std::move(content);
+  pending.modeOf = modeOf.empty() ? target : modeOf;
+  bytesInMemory_ += pending.content.size();
+}
+
+JournalFailure FolderChange::WriteEarly(const std::string& target, const std::string& content, int location) {
+  Pending& pending = At(target, State::kWrittenEarly, location);
+  pending.modeOf = target;
+  std::unique_ptr<platform::OutputStream> stream;
+  int error = files_.WriteBeside(EarlyName(target), target, false, stream);
+  if (error == kNone) error = stream->Write(content.data(), content.size());
+  if (error == kNone) error = stream->Commit();
+  return {error, target, location};
+}
+
+void FolderChange::Delete(const std::string& target, int location) { At(target, State::kDeleted, location); }
+
+FolderChange::State FolderChange::StateOf(const std::string& target) const {
+  auto at = pending_.find(target);
+  return at == pending_.end() ? State::kUnchanged : at->second.state;
+}
+
+const std::string& FolderChange::ContentOf(const std::string& target) const { return pending_.at(target).content; }
+
+// Step 1 of the commit (store/journal.h). Every target is looked at
+// without following a link first: a link at one of the program's names is
+// neither written through nor replaced.
+JournalFailure FolderChange::WriteNewFiles() {
+  for (const std::string& target : order_) {
+    const Pending& pending = pending_.at(target);
+    platform::FileKind kind;
+    if (int error = files_.Inspect(target, kind)) return {error, target, pending.location};
+    if (kind == platform::FileKind::kSymbolicLink) {
+      JournalFailure failure{platform::err::kPathFileAccess, target, pending.location};
+      failure.link = true;
+      return failure;
+    }
+    int error = kNone;
+    if (pending.state == State::kWritten) {
+      std::unique_ptr<platform::OutputStream> stream;
+      error = files_.WriteBeside(EarlyName(target), pending.modeOf, true, stream);
+      if (error == kNone) error = stream->Write(pending.content.data(), pending.content.size());
+      if (error == kNone) error = stream->Commit();
+    } else if (pending.state == State::kWrittenEarly) {
+      error = files_.SyncFile(EarlyName(target));
+    }
+    if (error != kNone) return {error, target, pending.location};
+  }
+  if (int error = files_.SyncFolder("")) return {error, "."};
+  return {};
+}
+
+JournalFailure FolderChange::Commit() {
+  if (committed_ || order_.empty()) return {};
+  // A menu's change may follow a run that was killed while it put its own
+  // in place: that one is finished first, or its record would be lost.
+  bool finished = false;
+  if (JournalFailure failure = FinishEarlierCommit(files_, finished)) return failure;
+  if (JournalFailure failure = WriteNewFiles()) return failure;
+  CommitRecord record;
+  for (const std::string& target : order_) {
+    State state = pending_.at(target).state;
+    (state == State::kDeleted ? record.deleted : record.replaced).push_back(target);
+  }
+  if (JournalFailure failure = WriteCommitRecord(files_, record)) return failure;
+  recordWritten_ = true;
+  if (JournalFailure failure = CarryOut(files_, record)) return failure;
+  committed_ = true;
+  return {};
+}
+
+// Tolerant: what is left is thrown away by the next start's recovery too.
+void FolderChange::ThrowAwayNewFiles() {
+  for (const std::string& target : order_) {
+    State state = pending_.at(target).state;
+    if (state == State::kWritten || state == State::kWrittenEarly) {
+      if (int error = files_.Remove(EarlyName(target))) (void)error;
+    }
+  }
+}
+
+std::string HostNameOf(const std::string& dosName) { return core::ResolveForWriting(dosName).value_or(dosName); }
+
+void RaiseIfFailed(const JournalFailure& failure) {
+  if (!failure) return;
+  int location = failure.location ? failure.location : core::loc::kCommit;
+  if (failure.link) core::RaiseOwnFileIsLink(failure.file, location);
+  core::RaiseError(failure.errorNumber, location);
+}
+
+void CommitChange(FolderChange& change) {
+  // A signal that came while the change was made ends the run here, before
+  // anything of it is put in place.
+  core::CheckInterrupt();
+  RaiseIfFailed(change.Commit());
+}
+
+}  // namespace store

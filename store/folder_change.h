@@ -1,0 +1,90 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "store/journal.h"
+
+namespace store {
+
+// One change of the data folder: every file it writes anew or deletes,
+// gathered in memory and put in place together by Commit, so that a change
+// that is killed, fails or loses power on the way leaves the old set of
+// files or the new one, never a mix (store/journal.h says how).
+//
+// Names are host names of the program's own files in the data folder (the
+// current directory), as a file written anew replaces them: an existing
+// file in any letter case keeps its name. A later Write or Delete of the
+// same file takes the place of an earlier one.
+class FolderChange {
+ public:
+  explicit FolderChange(platform::FileSystem& files) : files_(files) {}
+  FolderChange(const FolderChange&) = delete;
+  FolderChange& operator=(const FolderChange&) = delete;
+  // A change given up (a failure, a signal) leaves the folder as it was:
+  // what it wrote early is thrown away.
+  ~FolderChange();
+
+  // `target` is to hold `content`, with the owner, group and permission
+  // bits of `modeOf` (the target itself when empty: PELTRANO.BAK takes
+  // those of the list it was). A failure to write it is logged with
+  // `location`.
+  void Write(const std::string& target, std::string content, int location, const std::string& modeOf = {});
+  // The same, with the content written to "<target>.NEW" at once instead of
+  // kept in memory (a large table), to be read back from EarlyName.
+  JournalFailure WriteEarly(const std::string& target, const std::string& content, int location);
+  void Delete(const std::string& target, int location);
+
+  enum class State { kUnchanged, kWritten, kWrittenEarly, kDeleted };
+  State StateOf(const std::string& target) const;
+  // What a Write gave the target (kWritten only).
+  const std::string& ContentOf(const std::string& target) const;
+  // The host name a file written early is read back from.
+  static std::string EarlyName(const std::string& target) { return target + kNewFileSuffix; }
+
+  bool empty() const { return order_.empty(); }
+  // Bytes held in memory for Write, for the run's memory budget.
+  std::size_t bytesInMemory() const { return bytesInMemory_; }
+
+  // Puts the change in place: the new files beside the old ones, synced,
+  // then the commit record, then the renames and deletions. Once it has
+  // returned without a failure the change is on the disk; after a failure
+  // the folder holds the old set, or (once the commit record is written)
+  // the new set after the next start's recovery. Committing twice, or an
+  // empty change, does nothing.
+  JournalFailure Commit();
+
+ private:
+  struct Pending {
+    State state = State::kUnchanged;
+    std::string content;
+    std::string modeOf;
+    int location = 0;
+  };
+  Pending& At(const std::string& target, State state, int location);
+  JournalFailure WriteNewFiles();
+  void ThrowAwayNewFiles();
+
+  platform::FileSystem& files_;
+  std::vector<std::string> order_;  // targets in the order first named
+  std::unordered_map<std::string, Pending> pending_;
+  std::size_t bytesInMemory_ = 0;
+  bool recordWritten_ = false;  // from here on the change counts
+  bool committed_ = false;
+};
+
+// The host name of a file of the data folder, as a file written anew
+// replaces it (an existing file in any letter case).
+std::string HostNameOf(const std::string& dosName);
+
+// A failure of a change's writing ends the run through the error trap,
+// logged with the location of the file it failed on, or with 360 for the
+// commit record and the renames. A link at one of the names is refused
+// with its own message.
+void RaiseIfFailed(const JournalFailure& failure);
+// Commit, and RaiseIfFailed.
+void CommitChange(FolderChange& change);
+
+}  // namespace store

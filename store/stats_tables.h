@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <map>
+
+#include "store/conference_table.h"
+#include "store/folder_change.h"
+
+namespace store {
+
+// The statistics tables of one change of the data folder (a statistics
+// run): each monitored user's table is loaded at that user's first call,
+// kept in memory from one call to the next and handed to the change at its
+// end, so that a run writes each statistics file once, however often its
+// user called, and only when the whole run is committed.
+//
+// Memory stays bounded: once the tables kept pass `budgetBytes` (an
+// estimate of what they take), a table that is given back is written to
+// its "<name>.NEW" file at once, still inside the change, and read back
+// from there at its user's next call.
+class StatsTables {
+ public:
+  static constexpr std::size_t kMemoryBudget = 8 * 1024 * 1024;
+
+  explicit StatsTables(FolderChange& change, std::size_t budgetBytes = kMemoryBudget)
+      : change_(change), budgetBytes_(budgetBytes) {}
+
+  // The counts of the statistics file `fileName` (PELTRANO.nnn) as this
+  // change has them into `table` (emptied first; its capacity stays): the
+  // table kept, the one written early, none for a file the change deletes,
+  // else the file on the disk. Take moves a kept table out (it comes back
+  // with Give); Read leaves it where it is.
+  void Take(const std::string& fileName, ConferenceTable& table);
+  void Read(const std::string& fileName, ConferenceTable& table) const;
+  // The table of `fileName` as it is to be written by the change.
+  JournalFailure Give(const std::string& fileName, ConferenceTable&& table);
+
+  // Every table kept, handed to the change to be written; memory is freed
+  // as they go.
+  void PutInChange();
+
+  std::size_t bytesKept() const { return bytesKept_; }
+
+ private:
+  static std::size_t BytesOf(const ConferenceTable& table);
+  void LoadUnkept(const std::string& fileName, ConferenceTable& table) const;
+
+  FolderChange& change_;
+  std::size_t budgetBytes_;
+  std::map<std::string, ConferenceTable> kept_;  // by file name, in order
+  std::size_t bytesKept_ = 0;
+};
+
+}  // namespace store
