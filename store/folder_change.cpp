@@ -75,8 +75,12 @@ JournalFailure FolderChange::WriteNewFiles() {
       error = files_.SyncFile(EarlyName(target));
     }
     if (error != kNone) return {error, target, pending.location};
+    // A signal while the new files are written ends the run before any of
+    // them is put in place (the destructor throws them away).
+    core::CheckInterrupt();
   }
   if (int error = files_.SyncFolder("")) return {error, "."};
+  core::CheckInterrupt();
   return {};
 }
 

@@ -15,7 +15,8 @@ struct UserStats {
   ConferenceTable UserConf;
   std::string CurrentStatsFile;
   bool UserFileOpen = false;
-  // The statistics tables of the run's change; none outside a run.
+  // The statistics tables of the run's change. Outside a run there are
+  // none: a table is read from its file, and nothing is saved.
   StatsTables* tables = nullptr;
 };
 

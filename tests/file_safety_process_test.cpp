@@ -3,9 +3,7 @@
 // error log behind links and other things, temporary files of killed runs,
 // and counts at the limit.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -181,35 +179,21 @@ TEST(FileSafetyProcess, NoFifoOrDeviceIsReplacedByAFileWrittenAnew) {
   }
 }
 
-TEST(FileSafetyProcess, TemporaryFilesOfEndedRunsAreRemovedAtStartOthersStay) {
-  // A run that really ended, and one that is still going (a live process).
-  auto start = [](const char* program, const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::vector<std::string> parts = args;
-    parts.insert(parts.begin(), program);
-    for (auto& part : parts) argv.push_back(part.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawn(&pid, program, nullptr, nullptr, argv.data(), nullptr);
-    return pid;
-  };
-  pid_t ended = start("/bin/true", {});
-  waitpid(ended, nullptr, 0);
-  pid_t running = start("/bin/sleep", {"60"});
-  std::string endedId = std::to_string(ended), runningId = std::to_string(running);
-
+// Every writer of the data folder holds its lock, so under the lock every
+// temporary file of the program's own there is stale, whoever wrote it: a
+// process number that was used again, or a killed process not yet reaped,
+// says nothing about it.
+TEST(FileSafetyProcess, TheProgramsTemporaryFilesAreRemovedUnderTheLockOthersStay) {
+  const std::string live = std::to_string(getpid()), gone = "999999";
   SmallBbs bbs;
-  const std::vector<std::string> stale = {".PELTRANO.001." + endedId + "-0.tmp",
-                                          ".PELTRANO.LST." + endedId + "-3.tmp",
-                                          ".peltrano.cnf." + endedId + "-0.tmp"};
-  const std::vector<std::string> kept = {".PELTRANO.CNF." + runningId + "-0.tmp",  // still being written
-                                         ".notes.txt." + endedId + "-0.tmp",        // not the program's
-                                         ".PELTRANO.RPT.x-0.tmp", "PELTRANO.002." + endedId + "-0.tmp"};
+  const std::vector<std::string> stale = {".PELTRANO.001." + gone + "-0.tmp", ".PELTRANO.LST." + gone + "-3.tmp",
+                                          ".peltrano.cnf." + gone + "-0.tmp", ".PELTRANO.CNF." + live + "-0.tmp",
+                                          ".PELTRANO.JNL." + live + "-1.tmp"};
+  const std::vector<std::string> kept = {".notes.txt." + gone + "-0.tmp",  // not the program's
+                                         ".PELTRANO.RPT.x-0.tmp", "PELTRANO.002." + gone + "-0.tmp"};
   for (const auto& name : stale) bbs.dir.Write(name, "half a file");
   for (const auto& name : kept) bbs.dir.Write(name, "someone's");
   auto result = bbs.Run();
-  kill(running, SIGKILL);
-  waitpid(running, nullptr, 0);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   for (const auto& name : stale) EXPECT_FALSE(bbs.dir.Exists(name)) << name;
   for (const auto& name : kept) EXPECT_TRUE(bbs.dir.Exists(name)) << name;

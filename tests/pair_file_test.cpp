@@ -142,7 +142,8 @@ TEST(PairFiles, CountsAreReadAsNumbersAndWrittenAsCountText) {
   store::LoadGlobalConf(host.run.GlobalConf);
   EXPECT_EQ(host.run.GlobalConf[0].count, 5);
   host.run.GlobalConf.CountMessage("MAIN BOARD");
-  ASSERT_FALSE(store::SaveGlobalConf(host.run.GlobalConf).failed());
+  store::SaveGlobalConf(host.run.GlobalConf, host.Change());
+  host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"MAIN BOARD\",\" 6\"\r\n\"SALES, EAST\",\" 12\"\r\n");
 }
 
@@ -151,11 +152,13 @@ TEST(PairFiles, AHandEditedCountIsWrittenBackAsItWasUntilItChanges) {
   const std::string edited = "\"A\",\"7\"\r\n\"B\",\"\"\r\n\"C\",\"x\"\r\n";
   host.WriteFile("PELTRANO.CNF", edited);
   store::LoadGlobalConf(host.run.GlobalConf);
-  ASSERT_FALSE(store::SaveGlobalConf(host.run.GlobalConf).failed());
+  store::SaveGlobalConf(host.run.GlobalConf, host.Change());
+  host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), edited);
   host.run.GlobalConf.CountMessage("A");
   host.run.GlobalConf.CountMessage("C");
-  ASSERT_FALSE(store::SaveGlobalConf(host.run.GlobalConf).failed());
+  store::SaveGlobalConf(host.run.GlobalConf, host.Change());
+  host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"A\",\" 8\"\r\n\"B\",\"\"\r\n\"C\",\" 1\"\r\n");
 }
 
@@ -173,7 +176,8 @@ TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields
 
   StoreHost host;
   host.run.GlobalConf.Append({"SAY \"HI\"", 3, {}});
-  ASSERT_FALSE(store::SaveGlobalConf(host.run.GlobalConf).failed());
+  store::SaveGlobalConf(host.run.GlobalConf, host.Change());
+  host.CommitChange();
   store::LoadGlobalConf(host.run.GlobalConf);
   EXPECT_EQ(ConfEntries(host.run.GlobalConf), (Pairs{{"SAY \"HI\"", " 3"}}));
 }

@@ -63,14 +63,13 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
       run.User.UserConf.Append({label, value, asRead});
       run.Users.Append({label, countText});
     }
-    ASSERT_FALSE(store::SaveGlobalConf(run.GlobalConf).failed());
-    const std::string firstSave = host.ReadFile("PELTRANO.CNF");
+    store::SaveGlobalConf(run.GlobalConf, host.Change());
     run.User.CurrentStatsFile = "PELTRANO.001";
     run.User.UserFileOpen = true;
-    ASSERT_FALSE(store::SaveUserStats(run.User).failed());
-    core::OutputFile list;
-    ASSERT_FALSE(run.Users.WritePending(list).failed());
-    ASSERT_FALSE(list.Close().failed());
+    ASSERT_FALSE(store::SaveUserStats(run.User));
+    store::WriteUserList(run.Users, host.Change());
+    host.CommitChange();
+    const std::string firstSave = host.ReadFile("PELTRANO.CNF");
 
     store::LoadGlobalConf(run.GlobalConf);
     store::LoadUserStats(run.User, "PELTRANO.001");
@@ -92,7 +91,8 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
       }
       EXPECT_EQ(store::StoredText(label), label);
     }
-    ASSERT_FALSE(store::SaveGlobalConf(run.GlobalConf).failed());
+    store::SaveGlobalConf(run.GlobalConf, host.Change());
+    host.CommitChange();
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), firstSave) << "round " << round;
   }
 }

@@ -40,7 +40,11 @@ TEST(StartDateFile, LimitsOutOfRangeAreFatal) {
 
 TEST(StartDateFile, AnAbsentFileIsCreatedWithTodayAndZeros) {
   testsupport::FakeHost host;
-  store::StartDateFile s = store::LoadOrCreateStartDateFile();
+  store::FolderChange change(platform::TheHost().files());
+  store::StartDateFile s = store::LoadOrCreateStartDateFile(change);
+  // Created with the change it belongs to, not before.
+  EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
+  store::CommitChange(change);
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   EXPECT_EQ(s.StartDate, "12-22-2026");
   EXPECT_EQ(s.MaxUsers, 20);
@@ -61,7 +65,9 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
     testsupport::FakeHost host;
     host.WriteFile("PELTRANO.DAT", c.dat);
     store::RunData run;
-    run.Dat = store::LoadOrCreateStartDateFile();
+    store::FolderChange change(platform::TheHost().files());
+    run.Dat = store::LoadOrCreateStartDateFile(change);
+    EXPECT_TRUE(change.empty()) << c.dat;
     run.CreateTables();
     EXPECT_EQ(run.Dat.StartDate, "03-15-1990") << c.dat;
     EXPECT_EQ(run.Dat.MaxUsers, c.users) << c.dat;
@@ -78,7 +84,8 @@ TEST(StartDateFile, AFileOfTwoLinesIsFatal) {
   testsupport::FakeHost host;
   host.WriteFile("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
   try {
-    (void)store::LoadOrCreateStartDateFile();
+    store::FolderChange change(platform::TheHost().files());
+    (void)store::LoadOrCreateStartDateFile(change);
     ADD_FAILURE() << "read";
   } catch (const core::FatalError& error) {
     EXPECT_EQ(error.errorNumber, 62);

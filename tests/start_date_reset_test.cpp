@@ -68,13 +68,19 @@ struct ResetHost : testsupport::StoreHost {
   }
 };
 
+// A reset on its own, as the menu makes it: one change, put in place at once.
+void Reset(ResetHost& host) {
+  store::FolderChange change(platform::TheHost().files());
+  stats::ResetStartDate(host.run, change, stats::ResetCommit::kNow);
+}
+
 const char* kPrompt = "Enter Start Date <MM-DD-YEAR> ? ";
 const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
 const char* kFinal = "Writing new Date file ..Done!  Deleting user stats ..Done!";
 
 TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatistics) {
   ResetHost host(false);
-  stats::ResetStartDate(host.run);  // the key script is empty: any wait would throw
+  Reset(host);  // the key script is empty: any wait would throw
   const store::RunData& s = host.run;
   EXPECT_EQ(s.Dat.StartDate, "12-22-2026");
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
@@ -87,6 +93,23 @@ TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatisti
   EXPECT_EQ(host.bell->beeps, 0);
   EXPECT_EQ(StatusText(), kFinal);
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
+}
+
+// With /S the statistics run that follows commits the reset with its own
+// change: until then nothing on the disk has changed.
+TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
+  ResetHost host(false);
+  host.WriteFile("PELTRANO.POS", "counted\r\n");
+  store::FolderChange change(platform::TheHost().files());
+  stats::ResetStartDate(host.run, change, stats::ResetCommit::kWithTheRun);
+  EXPECT_EQ(StatusText(), kFinal);
+  for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
+    EXPECT_TRUE(host.Exists(name)) << name;
+  EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
+  store::CommitChange(change);
+  for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
+    EXPECT_FALSE(host.Exists(name)) << name;
+  EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
 }
 
 // Every reply must be a real MM-DD-YYYY date (empty: today); the DOS program
@@ -108,7 +131,7 @@ TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
   for (const auto& c : cases) {
     ResetHost host(true);
     host.typed->Type(c.typed);
-    stats::ResetStartDate(host.run);
+    Reset(host);
     EXPECT_EQ(host.run.Dat.StartDate, c.date) << c.typed;
     EXPECT_TRUE(host.typed->keys.empty()) << c.typed;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), std::string(c.date) + "\r\n 20 \r\n 40 \r\n 40 \r\n");
@@ -124,7 +147,7 @@ TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
 TEST(ResetStartDate, PromptsAtColumnTwoAndAgainOnAClearedLine) {
   ResetHost host(true);
   host.typed->Type("12\r1\r\r");
-  stats::ResetStartDate(host.run);
+  Reset(host);
   const auto& atKeys = host.recorder.atKeys;
   ASSERT_EQ(atKeys.size(), 6u);
   const std::string prompt = std::string(kPrompt).substr(0, 31);  // its blank is trimmed here
@@ -140,7 +163,7 @@ TEST(ResetStartDate, AFailedWriteOfTheDateFileIsFatalAndKeepsIt) {
   auto* files = testsupport::FaultyFileSystem::Install();
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.DAT", 61, 4);
   try {
-    stats::ResetStartDate(host.run);
+    Reset(host);
     ADD_FAILURE() << "no failure";
   } catch (const core::FatalError& error) {
     EXPECT_EQ(error.errorNumber, 61);

@@ -94,7 +94,10 @@ TEST(StatisticsProcess, AFatalFailureLeavesTheEntryAndNoDone) {
                                           "Choked at line 37 in C:\\PCB\\CALLER\r\n"),
             std::string::npos);
   EXPECT_FALSE(dir.Exists("PELTRANO.CNF"));
-  EXPECT_TRUE(dir.Exists("PELTRANO.001"));  // saved as each call ended
+  // The run is one change: no statistics file was saved either (the DOS
+  // program saved them as each call ended, and the next run counted those
+  // calls again).
+  EXPECT_FALSE(dir.Exists("PELTRANO.001"));
 }
 
 }  // namespace

@@ -123,10 +123,11 @@ TEST(StatisticsRun, ACallWithoutMessagesRewritesOrCreatesTheFile) {
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"A\",\"7\"\r\n");
   EXPECT_TRUE(host.Exists("PELTRANO.002"));
   EXPECT_EQ(host.ReadFile("PELTRANO.002"), "");
+  // Each file is written once, when the run's change is put in place.
   std::vector<std::string> statsWrites;
   for (const std::string& operation : files->operations)
     if (operation.starts_with("commit PELTRANO.00")) statsWrites.push_back(operation);
-  EXPECT_EQ(statsWrites, (std::vector<std::string>{"commit PELTRANO.001", "commit PELTRANO.002"}));
+  EXPECT_EQ(statsWrites, (std::vector<std::string>{"commit PELTRANO.001.NEW", "commit PELTRANO.002.NEW"}));
 }
 
 TEST(StatisticsRun, AFullTableTakesNoNewConferenceAndTheOtherStillCounts) {
@@ -185,12 +186,16 @@ TEST(StatisticsRun, AFolderInPlaceOfTheCallerLogEndsTheRunAndWritesNothing) {
     EXPECT_FALSE(host.Exists(name)) << name;
 }
 
-TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalWithItsPartsLocation) {
+// The whole run is one change: a report that cannot be written leaves
+// every file as it was, the statistics files of the calls counted before
+// included (the DOS program had saved those, and the next run counted
+// them again).
+TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalAndChangesNothing) {
   using Op = testsupport::FaultyFileSystem::Op;
   struct Case {
     Op op;
     int location;
-  } cases[] = {{Op::kWriteNew, 410}, {Op::kCommit, 420}};
+  } cases[] = {{Op::kWriteNew, 410}, {Op::kWrite, 410}, {Op::kCommit, 410}};
   for (const auto& c : cases) {
     RunHost host(kAnnAndBob);
     host.WriteFile("PELTRANO.RPT", "the previous report");
@@ -202,8 +207,9 @@ TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalWithItsPartsLocation) {
               std::string::npos)
         << c.location;
     EXPECT_EQ(host.ReadFile("PELTRANO.RPT"), "the previous report");
-    EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));  // this run's totals are lost
-    EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
+    EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));
+    EXPECT_FALSE(host.Exists("PELTRANO.001"));
+    EXPECT_FALSE(host.Exists("PELTRANO.RPT.NEW"));
     EXPECT_EQ(host.outcome.failureLines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
   }
 }

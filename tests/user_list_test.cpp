@@ -101,15 +101,19 @@ TEST(DeleteUserName, FreesThePositionAndDeletesItsStatisticsFile) {
   host.SetUsers({{"ANN", "001"}, {"BOB", "002"}, {"CARL", "003"}});
   host.WriteFile("PELTRANO.002", "\"MAIN\",\" 4\"\r\n");
   host.WriteFile("PELTRANO.003", "\"MAIN\",\" 1\"\r\n");
-  EXPECT_EQ(store::DeleteUserName(host.run.Users, "bob"), store::DeleteOutcome::kDeleted);
+  EXPECT_EQ(store::DeleteUserName(host.run.Users, "bob", host.Change()), store::DeleteOutcome::kDeleted);
   EXPECT_EQ(Name(host, 2), "**");
   EXPECT_EQ(Number(host, 2), "002");
   EXPECT_EQ(host.run.Users.size(), 3);
+  // The file goes with the change the deletion belongs to.
+  EXPECT_TRUE(host.Exists("PELTRANO.002"));
+  host.CommitChange();
   EXPECT_FALSE(host.Exists("PELTRANO.002"));
   EXPECT_TRUE(host.Exists("PELTRANO.003"));
   // Without a statistics file the deletion succeeds as well.
-  EXPECT_EQ(store::DeleteUserName(host.run.Users, "ANN"), store::DeleteOutcome::kDeleted);
-  EXPECT_EQ(store::DeleteUserName(host.run.Users, "NOBODY"), store::DeleteOutcome::kNotFound);
+  EXPECT_EQ(store::DeleteUserName(host.run.Users, "ANN", host.Change()), store::DeleteOutcome::kDeleted);
+  EXPECT_EQ(store::DeleteUserName(host.run.Users, "NOBODY", host.Change()), store::DeleteOutcome::kNotFound);
+  host.CommitChange();
 }
 
 TEST(StatsFileName, OnlyThreeDigitsNameAFileOtherNumbersUseThePosition) {
@@ -136,7 +140,8 @@ TEST(DeleteUserName, ANumberNamingAnotherFolderDeletesNothingThere) {
   std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
   host.WriteFile("PELTRANO.sub/x", "keep");
   host.SetUsers({{"ANN", "sub/x"}});
-  store::DeleteUserName(host.run.Users, "ANN");
+  store::DeleteUserName(host.run.Users, "ANN", host.Change());
+  host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "keep");
 }
 
@@ -162,7 +167,7 @@ TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
   EXPECT_EQ(Name(host, 1), "SMITH, JOHN  ");
 }
 
-TEST(SaveUserList, WritesTheNewListBeforeMovingTheOldOneToTheBackup) {
+TEST(SaveUserList, MovesTheOldListToTheBackupAndWritesTheNewInOneChange) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"OLD\",\"001\"\r\n");
   host.WriteFile("PELTRANO.BAK", "older");
@@ -170,14 +175,17 @@ TEST(SaveUserList, WritesTheNewListBeforeMovingTheOldOneToTheBackup) {
   host.SetUsers({{"NEW", "001"}});
   menu::SaveUserList(host.run.Users);
   EXPECT_EQ(files->operations,
-            (std::vector<std::string>{"write PELTRANO.LST", "finish PELTRANO.LST", "remove PELTRANO.BAK",
-                                      "rename PELTRANO.LST PELTRANO.BAK", "commit PELTRANO.LST"}));
+            (std::vector<std::string>{"write PELTRANO.BAK.NEW", "commit PELTRANO.BAK.NEW", "write PELTRANO.LST.NEW",
+                                      "commit PELTRANO.LST.NEW", "write PELTRANO.JNL", "commit PELTRANO.JNL",
+                                      "rename PELTRANO.BAK.NEW PELTRANO.BAK", "rename PELTRANO.LST.NEW PELTRANO.LST",
+                                      "remove PELTRANO.JNL"}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"NEW\",\"001\"\r\n");
   EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), "\"OLD\",\"001\"\r\n");
 }
 
 TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
   using Op = testsupport::FaultyFileSystem::Op;
-  for (Op op : {Op::kWriteNew, Op::kWrite, Op::kFinish}) {
+  for (Op op : {Op::kWriteNew, Op::kWrite, Op::kCommit}) {
     StoreHost host;
     host.WriteFile("PELTRANO.LST", "\"OLD\",\"001\"\r\n");
     host.WriteFile("PELTRANO.BAK", "older");

@@ -14,18 +14,20 @@ using testsupport::StoreHost;
 
 constexpr unsigned char kYellowOnBlue = 14 + 16 * 1;  // 14 on 9 shows as 14 on 1
 
-TEST(LoadUserStats, ALoadedTableIsSavedToItsOwnFileBeforeTheNextIsOpened) {
+// During a run a table goes back to the run's change at the end of each
+// call and comes back from memory at the user's next call; its file is
+// written once, when the change is committed.
+TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWrittenOnce) {
   StoreHost host;
   host.WriteFile("PELTRANO.001", "\"MAIN\",\" 2\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
   host.WriteFile("PELTRANO.002", "\"TECH\",\" 9\"\r\n");
+  auto* files = testsupport::FaultyFileSystem::Install();
+  host.BeginChange();
   store::UserStats& user = host.run.User;
   stats::OpenUserStats(host.run, "PELTRANO.001");
   EXPECT_EQ(user.UserConf.size(), 3);
   user.UserConf.CountMessage("MAIN");
-  auto* files = testsupport::FaultyFileSystem::Install();
   stats::OpenUserStats(host.run, "PELTRANO.002");
-  EXPECT_EQ(files->operations, (std::vector<std::string>{"write PELTRANO.001", "commit PELTRANO.001"}));
-  EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"MAIN\",\" 3\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
   EXPECT_EQ(user.CurrentStatsFile, "PELTRANO.002");
   EXPECT_TRUE(user.UserFileOpen);
   ASSERT_EQ(user.UserConf.size(), 1);
@@ -33,6 +35,18 @@ TEST(LoadUserStats, ALoadedTableIsSavedToItsOwnFileBeforeTheNextIsOpened) {
   EXPECT_EQ(host.ScreenText(23, 72, 77), "OPEN  ");
   for (int column = 72; column <= 77; ++column) EXPECT_EQ(host.AttrAt(23, column), kYellowOnBlue);
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
+  stats::OpenUserStats(host.run, "PELTRANO.001");
+  EXPECT_EQ(user.UserConf[0].count, 3);
+  user.UserConf.CountMessage("MAIN");
+  stats::CloseUserStats(user);
+  EXPECT_TRUE(files->operations.empty());
+  host.CommitChange();
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"MAIN\",\" 4\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
+  EXPECT_EQ(host.ReadFile("PELTRANO.002"), "\"TECH\",\" 9\"\r\n");
+  std::vector<std::string> writes;
+  for (const std::string& operation : files->operations)
+    if (operation.starts_with("write PELTRANO.00")) writes.push_back(operation);
+  EXPECT_EQ(writes, (std::vector<std::string>{"write PELTRANO.001.NEW", "write PELTRANO.002.NEW"}));
 }
 
 TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
@@ -41,17 +55,22 @@ TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
   EXPECT_EQ(host.run.User.UserConf.size(), 0);
   EXPECT_TRUE(host.run.User.UserFileOpen);
   // The end of the first call creates the file, empty.
-  ASSERT_FALSE(store::SaveUserStats(host.run.User).failed());
+  host.BeginChange();
+  ASSERT_FALSE(store::SaveUserStats(host.run.User));
+  EXPECT_FALSE(host.Exists("PELTRANO.005"));  // with the run's change
+  host.CommitChange();
   EXPECT_TRUE(host.Exists("PELTRANO.005"));
   EXPECT_EQ(host.ReadFile("PELTRANO.005"), "");
 }
 
 TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   StoreHost host;
+  host.BeginChange();
   store::UserStats& user = host.run.User;
   store::LoadUserStats(user, "PELTRANO.003");
   user.UserConf.CountMessage("MAIN BOARD");
   stats::CloseUserStats(user);
+  host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.003"), "\"MAIN BOARD\",\" 1\"\r\n");
   EXPECT_FALSE(user.UserFileOpen);
   EXPECT_EQ(host.ScreenText(23, 72, 77), "CLOSED");
@@ -61,14 +80,19 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
 TEST(SaveUserStats, AFailedWriteIsFatalAndKeepsThePreviousFile) {
   StoreHost host;
   host.WriteFile("PELTRANO.003", "\"MAIN\",\" 4\"\r\n");
+  auto* files = testsupport::FaultyFileSystem::Install();
+  host.BeginChange();
   store::LoadUserStats(host.run.User, "PELTRANO.003");
   host.run.User.UserConf.CountMessage("MAIN");
-  auto* files = testsupport::FaultyFileSystem::Install();
+  ASSERT_FALSE(store::SaveUserStats(host.run.User));
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.003", 61, 5);
-  core::FileResult result = store::SaveUserStats(host.run.User);
-  EXPECT_EQ(result.errorNumber, 61);
-  EXPECT_EQ(result.location, 240);
+  host.tables->PutInChange();
+  store::JournalFailure failure = host.change->Commit();
+  EXPECT_EQ(failure.errorNumber, 61);
+  EXPECT_EQ(failure.location, 240);
+  host.change.reset();
   EXPECT_EQ(host.ReadFile("PELTRANO.003"), "\"MAIN\",\" 4\"\r\n");
+  EXPECT_FALSE(host.Exists("PELTRANO.003.NEW"));
 }
 
 TEST(LoadUserStats, ANameOutsideTheStatisticsFilesIsNeverReadNorWritten) {
@@ -78,7 +102,9 @@ TEST(LoadUserStats, ANameOutsideTheStatisticsFilesIsNeverReadNorWritten) {
   store::LoadUserStats(host.run.User, "PELTRANO.sub/x");
   EXPECT_EQ(host.run.User.UserConf.size(), 0);
   host.run.User.UserConf.CountMessage("MAIN");
-  ASSERT_FALSE(store::SaveUserStats(host.run.User).failed());
+  host.BeginChange();
+  ASSERT_FALSE(store::SaveUserStats(host.run.User));
+  host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "\"SECRET\",\" 1\"\r\n");
   EXPECT_FALSE(host.run.User.UserFileOpen);
 }

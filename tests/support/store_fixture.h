@@ -3,7 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
+#include "platform/host.h"
+#include "store/folder_change.h"
 #include "store/run_data.h"
+#include "store/stats_tables.h"
 #include "support/fake_host.h"
 
 namespace testsupport {
@@ -16,6 +21,30 @@ struct StoreHost : FakeHost {
     run.Dat = {"12-01-2026", maxUsers, maxUserConfs, maxGlobalConfs};
     run.CreateTables();
   }
+
+  // A change of the data folder for what the test saves, on the host's
+  // files as they are installed now (after FaultyFileSystem::Install, say),
+  // with the statistics tables of a run; CommitChange puts it in place.
+  void BeginChange() {
+    change = std::make_unique<store::FolderChange>(platform::TheHost().files());
+    tables = std::make_unique<store::StatsTables>(*change);
+    run.User.tables = tables.get();
+  }
+  void CommitChange() {
+    if (!change) BeginChange();
+    tables->PutInChange();
+    store::CommitChange(*change);
+    run.User.tables = nullptr;
+    tables.reset();
+    change.reset();
+  }
+  // The change, begun if it was not.
+  store::FolderChange& Change() {
+    if (!change) BeginChange();
+    return *change;
+  }
+  std::unique_ptr<store::FolderChange> change;
+  std::unique_ptr<store::StatsTables> tables;
 
   // The list's positions as given, from position 1.
   void SetUsers(const std::vector<std::pair<std::string, std::string>>& users) {
