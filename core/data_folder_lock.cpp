@@ -1,6 +1,7 @@
 #include "core/data_folder_lock.h"
 
 #include "core/error_trap.h"
+#include "core/files.h"
 #include "core/locations.h"
 #include "platform/host.h"
 #include "platform/lock_file.h"
@@ -17,6 +18,15 @@ struct HeldDataLock {
 HeldDataLock& Held() {
   static HeldDataLock held;
   return held;
+}
+
+// A lock file is never opened through a link: one at its name is refused
+// with the message that says so.
+void RefuseALink(const char* lockFile, int location) {
+  platform::FileKind kind;
+  if (platform::TheHost().files().Inspect(lockFile, kind) == platform::err::kNone &&
+      kind == platform::FileKind::kSymbolicLink)
+    RaiseOwnFileIsLink(lockFile, location);
 }
 
 }  // namespace
@@ -48,6 +58,7 @@ DataFolderLock::DataFolderLock(const LockWaitDisplay& display) {
     RaiseError(platform::err::kPermissionDenied, loc::kFolderLock,
                "Another Peltrano kept " + DataFolderName() + " busy for " + std::to_string(kLockWaitSeconds) +
                    " seconds; nothing was changed.");
+  if (attempt.outcome == platform::LockFile::Outcome::kFailed) RefuseALink(kDataLockFile, loc::kFolderLock);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
     RaiseError(attempt.errorNumber, loc::kFolderLock,
                std::string("The lock file ") + kDataLockFile + " in " + DataFolderName() +
@@ -65,6 +76,7 @@ MenuLock::~MenuLock() = default;
 
 bool MenuLock::Take() {
   platform::LockFile::Attempt attempt = platform::LockFile::TryLock(kMenuLockFile, held_);
+  if (attempt.outcome == platform::LockFile::Outcome::kFailed) RefuseALink(kMenuLockFile, loc::kMenuLock);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
     RaiseError(attempt.errorNumber, loc::kMenuLock,
                std::string("The lock file ") + kMenuLockFile + " in " + DataFolderName() +

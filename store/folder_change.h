@@ -45,6 +45,7 @@ class FolderChange {
   static std::string EarlyName(const std::string& target) { return target + kNewFileSuffix; }
 
   bool empty() const { return order_.empty(); }
+  platform::FileSystem& files() const { return files_; }
   // Bytes held in memory for Write, for the run's memory budget.
   std::size_t bytesInMemory() const { return bytesInMemory_; }
 

@@ -3,20 +3,50 @@
 #include <stdexcept>
 
 #include "core/locations.h"
-#include "store/user_stats.h"
+#include "core/text.h"
+#include "store/user_list.h"
 
 namespace store {
 
-std::size_t StatsTables::BytesOf(const ConferenceTable& table) {
-  std::size_t bytes = sizeof(ConferenceTable) + 64 + table.beyondText().size();
-  for (const Conference& entry : table)
+std::size_t StatsTables::BytesOf(const ConferenceTable& table, int fromEntry) {
+  std::size_t bytes = fromEntry == 0 ? sizeof(Kept) + table.beyondText().capacity() : 0;
+  for (int index = fromEntry; index < table.size(); ++index) {
+    const Conference& entry = table[index];
     bytes += sizeof(Conference) + entry.label.capacity() + (entry.countAsRead ? entry.countAsRead->capacity() : 0);
+  }
   return bytes;
 }
 
-void StatsTables::LoadUnkept(const std::string& fileName, ConferenceTable& table) const {
+// Only names that IsStatsFileName takes come here: "PELTRANO." and three
+// digits.
+std::size_t StatsTables::NumberOf(const std::string& fileName) {
+  if (!IsStatsFileName(fileName)) throw std::logic_error("not a statistics file: " + fileName);
+  const char* digits = fileName.data() + fileName.size() - 3;
+  return static_cast<std::size_t>((digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0'));
+}
+
+std::string StatsTables::HostName(const std::string& fileName, bool& exists) {
+  if (!names_) {
+    names_.emplace();
+    std::vector<std::string> names;
+    if (change_.files().ReadFolder("", names) == platform::err::kNone)
+      for (std::string& name : names) {
+        exactNames_.insert(name);
+        names_->emplace(core::UpperCase(name), std::move(name));
+      }
+  }
+  // As a name is resolved: as typed first, then in any letter case.
+  exists = true;
+  if (exactNames_.count(fileName)) return fileName;
+  auto found = names_->find(core::UpperCase(fileName));
+  exists = found != names_->end();
+  return exists ? found->second : fileName;
+}
+
+void StatsTables::LoadUnkept(const std::string& fileName, ConferenceTable& table) {
   table.Clear();
-  std::string target = HostNameOf(fileName);
+  bool exists = false;
+  std::string target = HostName(fileName, exists);
   switch (change_.StateOf(target)) {
     case FolderChange::State::kDeleted:
       return;
@@ -28,41 +58,54 @@ void StatsTables::LoadUnkept(const std::string& fileName, ConferenceTable& table
       // after it.
       throw std::logic_error("statistics file read after the change was made: " + fileName);
     case FolderChange::State::kUnchanged:
-      table.Load(fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
+      if (exists) table.Load(target, core::loc::kStatsRead, core::loc::kStatsOpen);
       return;
   }
 }
 
 void StatsTables::Take(const std::string& fileName, ConferenceTable& table) {
-  auto kept = kept_.find(fileName);
-  if (kept == kept_.end()) return LoadUnkept(fileName, table);
-  bytesKept_ -= BytesOf(kept->second);
-  table = std::move(kept->second);
-  kept_.erase(kept);
+  std::optional<Kept>& kept = kept_[NumberOf(fileName)];
+  if (!kept) return LoadUnkept(fileName, table);
+  bytesKept_ -= kept->bytes;
+  // Entries are only ever added to a table while it is out: what it takes
+  // when it comes back is counted from here.
+  taken_ = {NumberOf(fileName), kept->bytes, kept->table.size()};
+  table = std::move(kept->table);
+  kept.reset();
 }
 
-void StatsTables::Read(const std::string& fileName, ConferenceTable& table) const {
-  auto kept = kept_.find(fileName);
-  if (kept == kept_.end()) return LoadUnkept(fileName, table);
-  table = kept->second;
+void StatsTables::Read(const std::string& fileName, ConferenceTable& table) {
+  const std::optional<Kept>& kept = kept_[NumberOf(fileName)];
+  if (!kept) return LoadUnkept(fileName, table);
+  table = kept->table;
 }
 
 JournalFailure StatsTables::Give(const std::string& fileName, ConferenceTable&& table) {
-  std::size_t bytes = BytesOf(table);
-  if (auto kept = kept_.find(fileName); kept != kept_.end()) {
-    bytesKept_ -= BytesOf(kept->second);
-    kept_.erase(kept);
+  std::optional<Kept>& kept = kept_[NumberOf(fileName)];
+  if (kept) bytesKept_ -= kept->bytes;
+  kept.reset();
+  std::size_t number = NumberOf(fileName);
+  std::size_t bytes = taken_ && taken_->number == number && table.size() >= taken_->entries
+                          ? taken_->bytes + BytesOf(table, taken_->entries)
+                          : BytesOf(table, 0);
+  taken_.reset();
+  if (bytesKept_ + bytes > budgetBytes_) {
+    bool exists = false;
+    return change_.WriteEarly(HostName(fileName, exists), table.Text(), core::loc::kStatsWrite);
   }
-  if (bytesKept_ + bytes > budgetBytes_)
-    return change_.WriteEarly(HostNameOf(fileName), table.Text(), core::loc::kStatsWrite);
   bytesKept_ += bytes;
-  kept_.insert_or_assign(fileName, std::move(table));
+  kept = Kept{std::move(table), bytes};
   return {};
 }
 
 void StatsTables::PutInChange() {
-  for (auto kept = kept_.begin(); kept != kept_.end(); kept = kept_.erase(kept))
-    change_.Write(HostNameOf(kept->first), kept->second.Text(), core::loc::kStatsWrite);
+  for (std::size_t number = 0; number < kept_.size(); ++number) {
+    if (!kept_[number]) continue;
+    std::string fileName = "PELTRANO." + core::ThreeDigits(static_cast<int>(number));
+    bool exists = false;
+    change_.Write(HostName(fileName, exists), kept_[number]->table.Text(), core::loc::kStatsWrite);
+    kept_[number].reset();
+  }
   bytesKept_ = 0;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
-#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "store/conference_table.h"
 #include "store/folder_change.h"
@@ -18,6 +21,9 @@ namespace store {
 // estimate of what they take), a table that is given back is written to
 // its "<name>.NEW" file at once, still inside the change, and read back
 // from there at its user's next call.
+//
+// The run holds the data folder's lock, so the folder's names are read
+// once: a user's first call needs no look-up of a file that is not there.
 class StatsTables {
  public:
   static constexpr std::size_t kMemoryBudget = 8 * 1024 * 1024;
@@ -31,24 +37,41 @@ class StatsTables {
   // else the file on the disk. Take moves a kept table out (it comes back
   // with Give); Read leaves it where it is.
   void Take(const std::string& fileName, ConferenceTable& table);
-  void Read(const std::string& fileName, ConferenceTable& table) const;
+  void Read(const std::string& fileName, ConferenceTable& table);
   // The table of `fileName` as it is to be written by the change.
   JournalFailure Give(const std::string& fileName, ConferenceTable&& table);
 
-  // Every table kept, handed to the change to be written; memory is freed
-  // as they go.
+  // Every table kept, handed to the change to be written, in the order of
+  // their file numbers; memory is freed as they go.
   void PutInChange();
 
   std::size_t bytesKept() const { return bytesKept_; }
 
  private:
-  static std::size_t BytesOf(const ConferenceTable& table);
-  void LoadUnkept(const std::string& fileName, ConferenceTable& table) const;
+  struct Kept {
+    ConferenceTable table;
+    std::size_t bytes = 0;
+  };
+  // What the table's entries from `fromEntry` on take (with the table's
+  // own share from 0).
+  static std::size_t BytesOf(const ConferenceTable& table, int fromEntry);
+  static std::size_t NumberOf(const std::string& fileName);
+  void LoadUnkept(const std::string& fileName, ConferenceTable& table);
+  // The host name of a statistics file, from the folder's names as read once.
+  std::string HostName(const std::string& fileName, bool& exists);
 
   FolderChange& change_;
   std::size_t budgetBytes_;
-  std::map<std::string, ConferenceTable> kept_;  // by file name, in order
+  std::vector<std::optional<Kept>> kept_ = std::vector<std::optional<Kept>>(1000);  // by file number
   std::size_t bytesKept_ = 0;
+  std::optional<std::unordered_map<std::string, std::string>> names_;  // upper-cased: as it is
+  std::unordered_set<std::string> exactNames_;
+  struct Taken {
+    std::size_t number;
+    std::size_t bytes;
+    int entries;
+  };
+  std::optional<Taken> taken_;  // the table out since Take, as it went
 };
 
 }  // namespace store

@@ -147,6 +147,31 @@ class OwnFiles(unittest.TestCase):
                 self.assertEqual(run.files, before.files)
 
 
+    def test_every_file_the_program_reads_or_writes_in_its_folder_is_refused_under_every_option(self):
+        # The data files, their new files while a change is put in place, the
+        # commit record, the locks, the error log and the temporary files,
+        # in any letter case.
+        names = ["PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
+                 "PELTRANO.POS", "PELTRANO.001", "PELTRANO.999", "PELTRANO.JNL", "PELTRANO.LCK",
+                 "PELTRANO.MNU", "PELTRANO.ERR", "PELTRANO.001.NEW", "PELTRANO.CNF.NEW", "PELTRANO.RPT.NEW",
+                 "PELTRANO.POS.NEW", "peltrano.lst.new", ".PELTRANO.CNF.4242-0.tmp", ".peltrano.jnl.7-1.tmp"]
+        before = Run("/H")
+        for option in ("--json", "--csv", "--html"):
+            for name in names + [name.lower() for name in names[:6]]:
+                with self.subTest(option=option, name=name):
+                    run = Run(option + "=" + name)
+                    self.assertEqual(run.result.returncode, 2)
+                    self.assertIn(b"would replace one of the program's own files", run.result.stderr)
+                    self.assertEqual(run.files, before.files)
+
+    def test_names_that_only_look_like_the_programs_are_written(self):
+        for name in ("PELTRANO.JSON", "PELTRANO.0001", "PELTRANO.NEW", "report.NEW"):
+            with self.subTest(name=name):
+                run = Run("--json=" + name)
+                self.assertEqual(run.result.returncode, 0, run.result.stderr)
+                self.assertIn(name, run.files)
+
+
 class InputsOfTheRun(unittest.TestCase):
     def test_an_export_that_would_replace_pcboard_dat_or_the_caller_log_is_refused(self):
         # The caller log was replaced by the export, PCBOARD.DAT too.
