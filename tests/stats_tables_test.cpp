@@ -1,0 +1,61 @@
+// A run's statistics tables stay in memory until its change is committed;
+// past the memory budget a table goes to its new file early, and the files
+// come out the same either way.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/host.h"
+#include "store/stats_tables.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+using testsupport::StoreHost;
+
+// Three users calling in turn, each call leaving messages in new and old
+// conferences, with the tables kept under `budget` bytes.
+std::map<std::string, std::string> FilesAfterCalls(std::size_t budget, bool& wroteEarly) {
+  StoreHost host;
+  host.WriteFile("PELTRANO.002", "\"OLD\",\" 4\"\r\n");
+  host.WriteFile("PELTRANO.003", "\"GONE\",\" 1\"\r\n");
+  store::FolderChange change(platform::TheHost().files());
+  store::StatsTables tables(change, budget);
+  change.Delete(store::HostNameOf("PELTRANO.003"), 0);  // as a reset before the run does
+  wroteEarly = false;
+  for (int call = 0; call < 6; ++call) {
+    std::string file = "PELTRANO.00" + std::to_string(1 + call % 3);
+    store::ConferenceTable table(40);
+    tables.Take(file, table);
+    table.CountMessage("CONF " + std::to_string(call));
+    table.CountMessage("OLD");
+    EXPECT_FALSE(tables.Give(file, std::move(table)));
+    wroteEarly = wroteEarly || host.Exists(file + ".NEW");
+  }
+  for (const char* file : {"PELTRANO.001", "PELTRANO.002"}) {
+    store::ConferenceTable read(40);
+    tables.Read(file, read);  // as the user report does: nothing changes
+    EXPECT_GE(read.Find("OLD"), 0) << file;
+  }
+  tables.PutInChange();
+  store::CommitChange(change);
+  std::map<std::string, std::string> files;
+  for (const char* file : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003"})
+    files[file] = host.Exists(file) ? host.ReadFile(file) : "(none)";
+  EXPECT_FALSE(host.Exists("PELTRANO.001.NEW"));
+  return files;
+}
+
+TEST(StatsTables, PastTheBudgetATableIsWrittenEarlyAndTheFilesComeOutTheSame) {
+  bool inMemoryWroteEarly = true, overBudgetWroteEarly = false;
+  auto inMemory = FilesAfterCalls(store::StatsTables::kMemoryBudget, inMemoryWroteEarly);
+  auto overBudget = FilesAfterCalls(0, overBudgetWroteEarly);
+  EXPECT_FALSE(inMemoryWroteEarly);
+  EXPECT_TRUE(overBudgetWroteEarly);
+  EXPECT_EQ(overBudget, inMemory);
+  EXPECT_EQ(inMemory["PELTRANO.002"], "\"OLD\",\" 6\"\r\n\"CONF 1\",\" 1\"\r\n\"CONF 4\",\" 1\"\r\n");
+  EXPECT_EQ(inMemory["PELTRANO.003"], "\"CONF 2\",\" 1\"\r\n\"OLD\",\" 2\"\r\n\"CONF 5\",\" 1\"\r\n");
+}
+
+}  // namespace
