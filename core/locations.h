@@ -38,7 +38,6 @@ constexpr int kCommit = 360;          // putting a change of the data folder in 
 constexpr int kJournalRecovery = 370; // start-up: finishing or throwing away what a change left of PELTRANO.JNL, or refusing one
 // Reports
 constexpr int kUserReportWrite = 410; // creating PELTRANO.RPT, user report
-constexpr int kConfReportWrite = 420; // conference report into PELTRANO.RPT
 constexpr int kJsonExport = 430;      // writing the JSON export (--json=)
 constexpr int kCsvExport = 440;       // writing the CSV export (--csv=)
 constexpr int kHtmlExport = 450;      // writing the HTML export (--html=)

@@ -65,6 +65,10 @@ JournalFailure FolderChange::WriteNewFiles() {
       failure.link = true;
       return failure;
     }
+    // A folder, FIFO or device at the name could be neither replaced nor
+    // deleted once the commit record is written: refused before it.
+    if (kind != platform::FileKind::kMissing && kind != platform::FileKind::kRegular)
+      return {platform::err::kPathFileAccess, target, pending.location};
     int error = kNone;
     if (pending.state == State::kWritten) {
       std::unique_ptr<platform::OutputStream> stream;

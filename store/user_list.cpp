@@ -130,6 +130,16 @@ std::string UserList::Text() const {
 
 void WriteUserList(const UserList& list, FolderChange& change) {
   const std::string listFile = HostNameOf(kListFile), backup = HostNameOf(kBackupFile);
+  // The new list first, then the backup steps, as the saves always went.
+  change.Write(listFile, list.Text(), core::loc::kListWrite);
+  // As with the backup steps of old, whose failures were ignored: a folder or
+  // a device at PELTRANO.BAK leaves the list without a backup. (A link is
+  // refused by the change.)
+  platform::FileKind kind = platform::FileKind::kMissing;
+  if (change.files().Inspect(backup, kind) != platform::err::kNone) return;
+  if (kind != platform::FileKind::kMissing && kind != platform::FileKind::kRegular &&
+      kind != platform::FileKind::kSymbolicLink)
+    return;
   // A list that cannot be read is not moved, as a failed rename did not
   // move it: the old backup goes all the same.
   std::string old;
@@ -137,7 +147,6 @@ void WriteUserList(const UserList& list, FolderChange& change) {
     change.Delete(backup, core::loc::kListBackup);
   else
     change.Write(backup, std::move(old), core::loc::kListBackup, listFile);
-  change.Write(listFile, list.Text(), core::loc::kListWrite);
 }
 
 DeleteOutcome DeleteUserName(UserList& list, const std::string& name, FolderChange& change) {

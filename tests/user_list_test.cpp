@@ -175,9 +175,9 @@ TEST(SaveUserList, MovesTheOldListToTheBackupAndWritesTheNewInOneChange) {
   host.SetUsers({{"NEW", "001"}});
   menu::SaveUserList(host.run.Users);
   EXPECT_EQ(files->operations,
-            (std::vector<std::string>{"write PELTRANO.BAK.NEW", "commit PELTRANO.BAK.NEW", "write PELTRANO.LST.NEW",
-                                      "commit PELTRANO.LST.NEW", "write PELTRANO.JNL", "commit PELTRANO.JNL",
-                                      "rename PELTRANO.BAK.NEW PELTRANO.BAK", "rename PELTRANO.LST.NEW PELTRANO.LST",
+            (std::vector<std::string>{"write PELTRANO.LST.NEW", "commit PELTRANO.LST.NEW", "write PELTRANO.BAK.NEW",
+                                      "commit PELTRANO.BAK.NEW", "write PELTRANO.JNL", "commit PELTRANO.JNL",
+                                      "rename PELTRANO.LST.NEW PELTRANO.LST", "rename PELTRANO.BAK.NEW PELTRANO.BAK",
                                       "remove PELTRANO.JNL"}));
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"NEW\",\"001\"\r\n");
   EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), "\"OLD\",\"001\"\r\n");
