@@ -19,6 +19,9 @@ FolderChange::Pending& FolderChange::At(const std::string& target, State state, 
   if (added) order_.push_back(target);
   Pending& pending = at->second;
   if (pending.state == State::kWritten) bytesInMemory_ -= pending.content.size();
+  // A file written early and then deleted leaves no new file behind.
+  if (pending.state == State::kWrittenEarly && state == State::kDeleted)
+    if (int error = files_.Remove(EarlyName(target))) (void)error;
   pending.content.clear();
   pending.content.shrink_to_fit();
   pending.state = state;

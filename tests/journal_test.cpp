@@ -1,99 +1,25 @@
-// The journal's changes take effect together: cut short at any step and
-// recovered, the folder holds the old set of files or the new one.
+// A change of the data folder takes effect together: killed at any step and
+// recovered, the folder holds the old set of files or the new one. A commit
+// record that this program could not have written is obeyed in nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "store/escaped_fields.h"
+#include "store/folder_change.h"
 #include "store/journal.h"
 #include "support/fake_host.h"
+#include "support/power_cut_file_system.h"
 
 namespace {
 
-using store::JournalChange;
 using store::Recovery;
-
-struct Death {};
-
-// The host's files until the `dieAt`th step that changes something, which
-// throws as if the process had been killed there: streams in flight are
-// abandoned, not cleaned up, so their temporary files stay as a SIGKILL
-// leaves them (until this object goes, after the test has looked).
-class DyingFileSystem : public platform::FileSystem {
- public:
-  explicit DyingFileSystem(platform::FileSystem& inner, int dieAt) : inner_(inner), left_(dieAt) {}
-  int steps = 0;
-  std::vector<std::unique_ptr<platform::OutputStream>> abandoned;
-
-  void Step() {
-    ++steps;
-    if (left_-- == 0) throw Death{};
-  }
-
-  class Stream : public platform::OutputStream {
-   public:
-    Stream(DyingFileSystem& owner, std::unique_ptr<platform::OutputStream> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
-    // An abandoned stream is kept, unfinished, until the file system goes:
-    // destroying it would clean up what a killed process leaves behind.
-    ~Stream() override {
-      if (abandoned_) owner_.abandoned.push_back(std::move(inner_));
-    }
-    int Write(const char* data, std::size_t size) override { return Guard([&] { return inner_->Write(data, size); }); }
-    int Commit() override { return Guard([&] { return inner_->Commit(); }); }
-
-   private:
-    template <typename F>
-    int Guard(F step) {
-      try {
-        owner_.Step();
-      } catch (const Death&) {
-        abandoned_ = true;
-        throw;
-      }
-      return step();
-    }
-    DyingFileSystem& owner_;
-    std::unique_ptr<platform::OutputStream> inner_;
-    bool abandoned_ = false;
-  };
-
-  int OpenInput(const std::string& p, std::unique_ptr<platform::InputStream>& s) override {
-    return inner_.OpenInput(p, s);
-  }
-  int WriteNew(const std::string& p, std::unique_ptr<platform::OutputStream>& s) override {
-    return WriteNewDurable(p, "", s);
-  }
-  int WriteNewDurable(const std::string& p, const std::string& modeOf,
-                      std::unique_ptr<platform::OutputStream>& s) override {
-    Step();
-    std::unique_ptr<platform::OutputStream> inner;
-    if (int error = inner_.WriteNewDurable(p, modeOf, inner)) return error;
-    s = std::make_unique<Stream>(*this, std::move(inner));
-    return 0;
-  }
-  int OpenAppend(const std::string& p, std::unique_ptr<platform::OutputStream>& s) override {
-    return inner_.OpenAppend(p, s);
-  }
-  int Remove(const std::string& p) override { return Step(), inner_.Remove(p); }
-  int Rename(const std::string& f, const std::string& t) override { return Step(), inner_.Rename(f, t); }
-  int SyncFolder(const std::string& f) override { return Step(), inner_.SyncFolder(f); }
-  bool Exists(const std::string& p) override { return inner_.Exists(p); }
-  bool IsDirectory(const std::string& p) override { return inner_.IsDirectory(p); }
-  std::vector<std::string> ListNames(const std::string& d) override { return inner_.ListNames(d); }
-  int SizeOf(const std::string& p, std::uint64_t& size) override { return inner_.SizeOf(p, size); }
-  int OpenInputRange(const std::string& p, std::uint64_t o, std::uint64_t e,
-                     std::unique_ptr<platform::InputStream>& s) override {
-    return inner_.OpenInputRange(p, o, e, s);
-  }
-
- private:
-  platform::FileSystem& inner_;
-  int left_;
-};
-
+using testsupport::PowerCutFileSystem;
 using Folder = std::map<std::string, std::string>;
 
 Folder FolderNow(testsupport::FakeHost& host) {
@@ -102,66 +28,68 @@ Folder FolderNow(testsupport::FakeHost& host) {
   return folder;
 }
 
-const Folder kOld = {{"PELTRANO.001", "old one\r\n"}, {"PELTRANO.CNF", "old totals\r\n"}, {"PELTRANO.002", "x"}};
-const Folder kNew = {{"PELTRANO.001", "new one\r\n"}, {"PELTRANO.CNF", "new totals\r\n"},
-                     {"PELTRANO.POS", "counted\r\n"}};
-const std::vector<JournalChange> kChanges = {{"PELTRANO.001", "new one\r\n"},
-                                             {"PELTRANO.CNF", "new totals\r\n"},
-                                             {"PELTRANO.POS", "counted\r\n"},
-                                             {"PELTRANO.002", std::nullopt}};
-
 void WriteFolder(testsupport::FakeHost& host, const Folder& folder) {
   for (const auto& [name, bytes] : folder) host.WriteFile(name, bytes);
+}
+
+const Folder kOld = {{"PELTRANO.001", "old one\r\n"}, {"PELTRANO.CNF", "old totals\r\n"}, {"PELTRANO.002", "x"},
+                     {"CALLER", "log"}};
+const Folder kNew = {{"PELTRANO.001", "new one\r\n"}, {"PELTRANO.CNF", "new totals\r\n"},
+                     {"PELTRANO.POS", "counted\r\n"}, {"CALLER", "log"}};
+
+// Replaces, writes one file early, writes one anew and deletes one.
+store::JournalFailure CommitTheChange(platform::FileSystem& files) {
+  store::FolderChange change(files);
+  change.Write("PELTRANO.001", "new one\r\n", 0);
+  if (store::JournalFailure failure = change.WriteEarly("PELTRANO.CNF", "new totals\r\n", 0)) return failure;
+  change.Write("PELTRANO.POS", "counted\r\n", 0);
+  change.Delete("PELTRANO.002", 0);
+  return change.Commit();
 }
 
 TEST(Journal, ReplacesWritesAndDeletesTogetherAndLeavesNothingBehind) {
   testsupport::FakeHost host;
   WriteFolder(host, kOld);
-  EXPECT_FALSE(store::CommitChanges(platform::TheHost().files(), kChanges));
+  EXPECT_FALSE(CommitTheChange(platform::TheHost().files()));
   EXPECT_EQ(FolderNow(host), kNew);
   Recovery recovery;
   EXPECT_FALSE(store::RecoverJournal(platform::TheHost().files(), recovery));
   EXPECT_EQ(recovery, Recovery::kNothingToDo);
+  EXPECT_EQ(FolderNow(host), kNew);
 }
 
-TEST(Journal, CutShortAtAnyStepAndRecoveredGivesTheOldSetOrTheNew) {
-  testsupport::FakeHost host;
-  platform::FileSystem& real = platform::TheHost().files();
-  DyingFileSystem counting(real, -1);
-  WriteFolder(host, kOld);
-  ASSERT_FALSE(store::CommitChanges(counting, kChanges));
-  const int steps = counting.steps;
+TEST(Journal, KilledAtAnyStepAndRecoveredGivesTheOldSetOrTheNew) {
+  PowerCutFileSystem start;
+  for (const auto& [name, bytes] : kOld) start.Plant(name, bytes);
   bool sawOld = false;
   bool sawNew = false;
-  for (int dieAt = 0; dieAt < steps; ++dieAt) {
-    for (const auto& name : real.ListNames("")) real.Remove(name);
-    WriteFolder(host, kOld);
-    DyingFileSystem dying(real, dieAt);
-    EXPECT_THROW(store::CommitChanges(dying, kChanges), Death) << dieAt;
+  for (int step = 1;; ++step) {
+    SCOPED_TRACE("killed at step " + std::to_string(step));
+    PowerCutFileSystem files = start;
+    files.KillAt(step);
+    try {
+      EXPECT_FALSE(CommitTheChange(files));
+    } catch (const testsupport::PowerCut&) {
+    }
+    if (!files.wasCut()) {
+      EXPECT_EQ(files.Now(), kNew);
+      RecordProperty("killPoints", step - 1);
+      break;
+    }
+    files.Restart();
     Recovery recovery;
-    ASSERT_FALSE(store::RecoverJournal(real, recovery)) << dieAt;
-    Folder after = FolderNow(host);
-    EXPECT_TRUE(after == kOld || after == kNew) << "cut at step " << dieAt << " of " << steps;
+    ASSERT_FALSE(testsupport::RecoverAsAtStart(files, recovery));
+    Folder after = files.Now();
+    EXPECT_TRUE(after == kOld || after == kNew);
     sawOld = sawOld || after == kOld;
     sawNew = sawNew || after == kNew;
     // Recovering again changes nothing.
-    ASSERT_FALSE(store::RecoverJournal(real, recovery));
-    EXPECT_EQ(recovery, Recovery::kNothingToDo) << dieAt;
-    EXPECT_EQ(FolderNow(host), after) << dieAt;
+    ASSERT_FALSE(testsupport::RecoverAsAtStart(files, recovery));
+    EXPECT_EQ(recovery, Recovery::kNothingToDo);
+    EXPECT_EQ(files.Now(), after);
   }
   EXPECT_TRUE(sawOld);
   EXPECT_TRUE(sawNew);
-}
-
-TEST(Journal, ADamagedCommitRecordCountsAsNeverCommitted) {
-  testsupport::FakeHost host;
-  WriteFolder(host, kOld);
-  host.WriteFile("PELTRANO.CNF.NEW", "new totals\r\n");
-  host.WriteFile("PELTRANO.JNL", "\"PELTRANO.JNL\",\"1\"\r\n\"REPLACE\",\"PELTRANO.CNF\"\r\n");  // no END
-  Recovery recovery;
-  EXPECT_FALSE(store::RecoverJournal(platform::TheHost().files(), recovery));
-  EXPECT_EQ(recovery, Recovery::kDiscarded);
-  EXPECT_EQ(FolderNow(host), kOld);
 }
 
 TEST(Journal, OtherFilesOfTheFolderAreLeftAlone) {
@@ -173,6 +101,92 @@ TEST(Journal, OtherFilesOfTheFolderAreLeftAlone) {
   EXPECT_FALSE(store::RecoverJournal(platform::TheHost().files(), recovery));
   EXPECT_EQ(recovery, Recovery::kDiscarded);
   EXPECT_EQ(FolderNow(host), others);
+}
+
+std::string Line(const std::string& first, const std::string& second) {
+  return store::EscapedField(first) + "," + store::EscapedField(second) + "\r\n";
+}
+
+// Neither RecoverJournal nor a change's commit carries out any of it: the
+// old files and the new ones beside them stay, and nothing is renamed,
+// deleted or written.
+TEST(Journal, ARecordThisProgramCouldNotHaveWrittenIsObeyedInNothing) {
+  const std::string header = Line("PELTRANO.JNL", "1");
+  const std::string replace = Line("REPLACE", "PELTRANO.CNF");
+  const std::string remove = Line("DELETE", "PELTRANO.001");
+  std::vector<std::pair<std::string, std::string>> records = {
+      {"END count off", header + replace + remove + Line("END", "1")},
+      {"no END line", header + replace + remove},
+      {"no first line", replace + remove + Line("END", "2")},
+      {"an entry that is no entry", header + replace + "\"DELETE\"\r\n" + Line("END", "2")},
+  };
+  for (const char* name : {"sub/PELTRANO.CNF", "../PELTRANO.CNF", "..", "/tmp/victim", "PELTRANO.JNL",
+                           "PELTRANO.ERR", "OTHER.TXT"})
+    for (const char* verb : {"REPLACE", "DELETE"})
+      records.push_back({std::string(verb) + " " + name, header + replace + Line(verb, name) + Line("END", "2")});
+
+  for (const auto& [what, text] : records) {
+    SCOPED_TRACE(what);
+    PowerCutFileSystem files;
+    files.Plant("PELTRANO.CNF", "old totals");
+    files.Plant("PELTRANO.CNF.NEW", "new totals");
+    files.Plant("PELTRANO.001", "one");
+    files.Plant("PELTRANO.JNL", text);
+    const Folder before = files.Now();
+
+    Recovery recovery;
+    store::JournalFailure failure = store::RecoverJournal(files, recovery);
+    EXPECT_TRUE(failure);
+    EXPECT_FALSE(failure.refusal.empty());
+    EXPECT_EQ(files.steps(), 0);
+    EXPECT_EQ(files.Now(), before);
+
+    {
+      store::FolderChange change(files);
+      change.Write("PELTRANO.RPT", "report", 0);
+      EXPECT_FALSE(change.Commit().refusal.empty());
+    }
+    EXPECT_EQ(files.Now(), before);
+  }
+}
+
+TEST(Journal, ARecordThatIsASymbolicLinkIsObeyedInNothing) {
+  testsupport::FakeHost host;
+  WriteFolder(host, {{"PELTRANO.CNF", "old totals"}, {"PELTRANO.CNF.NEW", "new totals"},
+                     {"RECORD.TXT", store::FormatRecord({{"PELTRANO.CNF"}, {}})}});
+  ASSERT_EQ(symlink("RECORD.TXT", "PELTRANO.JNL"), 0);
+  const Folder before = FolderNow(host);
+  Recovery recovery;
+  store::JournalFailure failure = store::RecoverJournal(platform::TheHost().files(), recovery);
+  EXPECT_TRUE(failure);
+  EXPECT_FALSE(failure.refusal.empty());
+  EXPECT_EQ(FolderNow(host), before);
+  EXPECT_TRUE(std::filesystem::is_symlink("PELTRANO.JNL"));
+
+  // The same in memory, where a link is planted as one.
+  PowerCutFileSystem files;
+  files.Plant("PELTRANO.CNF.NEW", "new totals");
+  files.PlantLink("PELTRANO.JNL");
+  EXPECT_FALSE(store::RecoverJournal(files, recovery).refusal.empty());
+  EXPECT_EQ(files.steps(), 0);
+}
+
+// A link at one of the change's names is neither written through nor
+// replaced: the change is refused, and what it had written goes.
+TEST(Journal, AChangeOfALinkIsRefusedAndLeavesTheFolderAsItWas) {
+  PowerCutFileSystem files;
+  files.Plant("PELTRANO.001", "one");
+  files.PlantLink("PELTRANO.LST");
+  const Folder before = files.Now();
+  {
+    store::FolderChange change(files);
+    change.Write("PELTRANO.001", "new one", 0);
+    change.Write("PELTRANO.LST", "list", 0);
+    store::JournalFailure failure = change.Commit();
+    EXPECT_TRUE(failure.link);
+    EXPECT_EQ(failure.file, "PELTRANO.LST");
+  }
+  EXPECT_EQ(files.Now(), before);
 }
 
 }  // namespace
