@@ -32,7 +32,7 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     case LineKind::kOther:
       return;
     case LineKind::kLogoff:
-      EndCall(run);
+      EndCall(run, at.status);
       return;
     case LineKind::kSixBlank: {
       if (!run.User.UserFileOpen || !RecordsMessage(line)) return;
@@ -43,12 +43,12 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     case LineKind::kCaller: {
       std::string_view columns = CallerNameColumns(line, at.nameColumn);
       at.status.ShowCallerName(columns);
-      EndCall(run);
+      EndCall(run, at.status);
       // Most callers are not monitored, and most of them are told so
       // without upper-casing their name.
       if (!run.Users.MayHold(columns)) return;
       core::UpperCaseInto(columns, at.name);
-      BeginCall(run, at.name);
+      BeginCall(run, at.name, at.status);
       if (run.User.UserFileOpen) at.openedBy = at.name;
       return;
     }
@@ -67,7 +67,7 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
   std::string openedBy;
   ScanPlace at{status, name, NameColumn(run.AltLogLayout), openedBy};
   if (callGoingOn) {
-    BeginCall(run, *callGoingOn);
+    BeginCall(run, *callGoingOn, status);
     openedBy = *callGoingOn;
   }
   // Nobody sees a headless run's screen: its display is told of no line. A
@@ -102,7 +102,7 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
   }
   std::optional<std::string> stillOpen;
   if (run.User.UserFileOpen) stillOpen = openedBy;
-  EndCall(run);
+  EndCall(run, at.status);
   return stillOpen;
 }
 

@@ -128,6 +128,10 @@ void ShowCallerName(const std::string& name) {
 
 void ShowUserFileState(const char* text) {
   platform::TheHost().display().CatchUp();  // the scan's counter and name first
+  DrawUserFileState(text);
+}
+
+void DrawUserFileState(const char* text) {
   platform::Console& console = Console();
   console.SetColors(14, 9);
   console.Locate(kStatusRow, 72);

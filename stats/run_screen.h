@@ -41,6 +41,8 @@ void ShowCallerName(const std::string& name);
 // Whether the loaded user's statistics are to be written back, at row 23,
 // column 72: "OPEN  " or "CLOSED".
 void ShowUserFileState(const char* text);
+// The same without catching up first (the scan's own drawing).
+void DrawUserFileState(const char* text);
 
 // The name of the user being reported on, where the scan shows the caller.
 void ShowReportedUserName(const std::string& name);

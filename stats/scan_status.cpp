@@ -64,6 +64,7 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   // tail there for a shorter name after it: it is drawn before it is
   // replaced.
   if (namePending_ && nameSize_ > kNameRoom) CatchUp();
+  NoteShown();
   nameSize_ = std::min(columns.size(), sizeof name_);
   if (nameSize_ > 0) std::memcpy(name_, columns.data(), nameSize_);  // an empty view may hold no pointer
   namePending_ = true;
@@ -74,22 +75,37 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   console_.Locate(kCursorRow, 1);
 }
 
+void ScanStatus::ShowFileState(const char* text) {
+  NoteShown();
+  fileState_ = text;
+  fileStateLine_ = number_;
+  console_.SetColors(14, 9);
+  console_.Locate(kCursorRow, 1);
+}
+
+void ScanStatus::NoteShown() {
+  if (shownOnLine_ == number_) return;
+  shownOnLine_ = number_;
+  counterForeground_ = console_.Foreground();
+  counterBackground_ = console_.Background();
+}
+
 void ScanStatus::CatchUp() {
-  if (!namePending_ && number_ == shownNumber_) return;
+  if (!namePending_ && !fileState_ && number_ == shownNumber_) return;
   const int row = console_.Row();
   const int column = console_.Column();
   const int foreground = console_.Foreground();
   const int background = console_.Background();
-  // In the order they were shown: a name shown after the last counter goes
-  // over it (and the counter had the colours the name's blanks have), the
-  // counter of a later line over the name.
-  if (namePending_ && nameLine_ == number_) {
-    DrawNumber(blanksForeground_, blanksBackground_);
-    DrawName();
-  } else {
-    if (namePending_) DrawName();
-    DrawNumber(foreground, background);
-  }
+  // In the order they were shown: the counter of a line before what that
+  // line showed (in the colours it had then), the name and the file's
+  // state by their lines (on one line the name first), the counter of a
+  // later line over all of them.
+  const bool counterFirst = shownOnLine_ == number_;
+  if (counterFirst) DrawNumber(counterForeground_, counterBackground_);
+  if (fileState_ && namePending_ && fileStateLine_ < nameLine_) DrawFileState();
+  if (namePending_) DrawName();
+  if (fileState_) DrawFileState();
+  if (!counterFirst) DrawNumber(foreground, background);
   console_.Locate(row, column);
   console_.SetColors(foreground, background);
 }
@@ -99,6 +115,11 @@ void ScanStatus::DrawNumber(int foreground, int background) {
   console_.SetColors(foreground, background);
   counter_.Show(number_);
   shownNumber_ = number_;
+}
+
+void ScanStatus::DrawFileState() {
+  DrawUserFileState(fileState_);
+  fileState_ = nullptr;
 }
 
 void ScanStatus::DrawName() {

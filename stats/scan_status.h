@@ -16,8 +16,9 @@ namespace stats {
 // worth of a terminal's: so the scan only notes the number and the name, and
 // the cells are stored (exactly as drawing them line by line leaves them)
 // when the presenter takes a frame, before anything else is drawn on the
-// status line ("OPEN  ", "CLOSED"), and when the scan ends, also when a fatal
-// failure or a signal ends it. The console's cursor and colours are kept up
+// status line, and when the scan ends, also when a fatal failure or a
+// signal ends it. So is the state of the monitored user's file ("OPEN  ",
+// "CLOSED"), which changes at every monitored call. The console's cursor and colours are kept up
 // to date at once, as the drawing would leave them.
 //
 // One at a time, for the scan's lifetime: the display is told of it.
@@ -46,6 +47,10 @@ class ScanStatus : public platform::DeferredDrawing {
   // `columns` are the name's columns as the line holds them.
   void ShowCallerName(std::string_view columns);
 
+  // "OPEN  " or "CLOSED" at row 23, column 72, in 14 on 9, followed by a
+  // line end: shown at the start and end of every monitored call.
+  void ShowFileState(const char* text);
+
   void CatchUp() override;
 
  private:
@@ -54,6 +59,10 @@ class ScanStatus : public platform::DeferredDrawing {
 
   void DrawNumber(int foreground, int background);
   void DrawName();
+  void DrawFileState();
+  // The first thing shown after a line's counter keeps the colours the
+  // counter was drawn in.
+  void NoteShown();
 
   platform::Console& console_;
   platform::Display& display_;
@@ -70,6 +79,11 @@ class ScanStatus : public platform::DeferredDrawing {
   core::Number nameLine_ = 0;  // the line the name came from
   int blanksForeground_ = 0;
   int blanksBackground_ = 0;
+  const char* fileState_ = nullptr;  // to be shown; none when shown
+  core::Number fileStateLine_ = 0;
+  core::Number shownOnLine_ = -1;  // the line of the first thing shown after its counter
+  int counterForeground_ = 0;
+  int counterBackground_ = 0;
 };
 
 }  // namespace stats

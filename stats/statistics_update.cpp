@@ -24,14 +24,21 @@ void CloseUserStats(store::UserStats& stats) {
   ShowUserFileState("CLOSED");
 }
 
-void EndCall(store::RunData& run) {
-  if (run.User.UserFileOpen) CloseUserStats(run.User);
+// The scan's own: the file's state is shown through the scan's status
+// line, which draws it when it will be seen.
+void EndCall(store::RunData& run, ScanStatus& status) {
+  if (!run.User.UserFileOpen) return;
+  store::RaiseIfFailed(store::SaveUserStats(run.User));
+  status.ShowFileState("CLOSED");
 }
 
-void BeginCall(store::RunData& run, const std::string& name) {
+void BeginCall(store::RunData& run, const std::string& name, ScanStatus& status) {
   int index = run.Users.Find(name);
   if (index < 0) return;
-  OpenUserStats(run, run.Users.StatsFileName(index));
+  const std::string fileName = run.Users.StatsFileName(index);
+  status.ShowFileState("OPEN  ");
+  store::LoadUserStats(run.User, fileName);
+  run.NoteBeyondLimit(fileName, run.User.UserConf.beyondCount(), run.User.UserConf.capacity(), 3);
 }
 
 void CountMessage(store::RunData& run, const std::string& label) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "stats/scan_status.h"
 #include "store/run_data.h"
 #include "store/user_stats.h"
 
@@ -12,11 +13,11 @@ namespace stats {
 // A call ends: a monitored user's counts go back to the run's change, which
 // writes the user's statistics file ("CLOSED"), even when the call left no
 // message.
-void EndCall(store::RunData& run);
+void EndCall(store::RunData& run, ScanStatus& status);
 
 // A call begins: a monitored caller's counts are loaded ("OPEN  "); for
 // anyone else nothing happens. Always preceded by EndCall.
-void BeginCall(store::RunData& run, const std::string& name);
+void BeginCall(store::RunData& run, const std::string& name, ScanStatus& status);
 
 // One message under the label, in UserConf and in GlobalConf. The tables
 // are counted independently: a full table takes no new conference, and the

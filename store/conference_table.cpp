@@ -1,5 +1,6 @@
 #include "store/conference_table.h"
 
+#include <cstring>
 #include <utility>
 
 #include "store/pair_file.h"
@@ -7,8 +8,16 @@
 namespace store {
 
 int ConferenceTable::Find(const std::string& label) const {
-  for (int index = 0; index < size(); ++index)
-    if (entries_[static_cast<std::size_t>(index)].label == label) return index;
+  // Every message of a monitored call looks its label up in two tables:
+  // most entries differ in length or first byte, and are passed over
+  // without comparing the rest.
+  const std::size_t length = label.size();
+  const char first = length ? label[0] : '\0';
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    const std::string& held = entries_[index].label;
+    if (held.size() != length || (length && held[0] != first)) continue;
+    if (std::memcmp(held.data(), label.data(), length) == 0) return static_cast<int>(index);
+  }
   return -1;
 }
 

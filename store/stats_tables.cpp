@@ -17,10 +17,10 @@ std::size_t StatsTables::BytesOf(const ConferenceTable& table, int fromEntry) {
   return bytes;
 }
 
-// Only names that IsStatsFileName takes come here: "PELTRANO." and three
-// digits.
+// Only names that IsStatsFileName takes come here (UserStats sees to it):
+// "PELTRANO." and three digits.
 std::size_t StatsTables::NumberOf(const std::string& fileName) {
-  if (!IsStatsFileName(fileName)) throw std::logic_error("not a statistics file: " + fileName);
+  if (fileName.size() != 12) throw std::logic_error("not a statistics file: " + fileName);
   const char* digits = fileName.data() + fileName.size() - 3;
   return static_cast<std::size_t>((digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0'));
 }

@@ -158,9 +158,12 @@ DeleteOutcome DeleteUserName(UserList& list, const std::string& name, FolderChan
 }
 
 bool IsStatsFileName(const std::string& fileName) {
-  std::string prefix = kStatsPrefix;
-  return fileName.size() == prefix.size() + 3 && fileName.compare(0, prefix.size(), prefix) == 0 &&
-         IsThreeDigits(fileName.substr(prefix.size()));
+  constexpr std::string_view kPrefix = kStatsPrefix;
+  if (fileName.size() != kPrefix.size() + 3 || std::string_view(fileName).substr(0, kPrefix.size()) != kPrefix)
+    return false;
+  for (std::size_t at = kPrefix.size(); at < fileName.size(); ++at)
+    if (fileName[at] < '0' || fileName[at] > '9') return false;
+  return true;
 }
 
 }  // namespace store
