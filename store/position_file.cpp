@@ -25,6 +25,9 @@ bool ParseLog(const std::vector<std::string>& f, CallerLogPosition& log) {
   if (f.size() != 7 || f[1].empty()) return false;
   log.path = f[1];
   if (!ParseNumber(f[2], log.counted) || !ParseNumber(f[3], log.lines)) return false;
+  // Every line counted ends with at least one byte, and counting always
+  // stops at a line end: no more lines than bytes, and no bytes without one.
+  if (static_cast<std::uint64_t>(log.lines) > log.counted || (log.counted > 0 && log.lines == 0)) return false;
   if (f[4].size() != 17 || f[4][8] != '-') return false;
   if (!ParseNumber(f[4].substr(0, 8), log.headCheck, 16) || !ParseNumber(f[4].substr(9), log.tailCheck, 16))
     return false;
