@@ -9,9 +9,11 @@
 
 #include "core/error_trap.h"
 #include "fuzz/fuzz_host.h"
+#include "store/folder_change.h"
 #include "store/global_conf.h"
 #include "store/pair_file.h"
 #include "store/run_data.h"
+#include "store/stats_tables.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
 
@@ -111,7 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Expected written;
   for (const store::Conference& entry : confs)
     written.entries.push_back({AsWrittenAndRead(entry.label), AsWrittenAndRead(entry.CountField())});
-  if (store::SaveUserStats(run.User).failed()) Finding();
+  {
+    store::FolderChange change(platform::TheHost().files());
+    store::StatsTables tables(change);
+    run.User.tables = &tables;
+    if (store::SaveUserStats(run.User)) Finding();
+    tables.PutInChange();
+    if (change.Commit()) Finding();
+    run.User.tables = nullptr;
+  }
   store::LoadUserStats(run.User, "PELTRANO.001");
   Compare(written, [&](int i) { return Entry{confs[i].label, confs[i].CountField()}; }, confs.size());
   return 0;

@@ -10,10 +10,18 @@
 
 #include "core/text.h"
 #include "fuzz/fuzz_host.h"
+#include "store/folder_change.h"
 #include "store/global_conf.h"
 #include "store/pair_file.h"
 
 using fuzzsupport::Finding;
+
+// PELTRANO.CNF written from the table by a change of its own, put in place.
+static bool SavedNow(const store::ConferenceTable& table, platform::FileSystem& files) {
+  store::FolderChange change(files);
+  store::SaveGlobalConf(table, change);
+  return !change.Commit();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> texts(1);
@@ -33,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (countText != core::CountText(value)) asRead = countText;
     table.Append({texts[static_cast<std::size_t>(2 * e)], value, asRead});
   }
-  if (store::SaveGlobalConf(table).failed()) Finding();
+  if (!SavedNow(table, files)) Finding();
   std::string first = files.files["PELTRANO.CNF"].content;
 
   store::LoadGlobalConf(table);
@@ -42,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table[e].label != store::StoredText(texts[static_cast<std::size_t>(2 * e)])) Finding();
     if (table[e].CountField() != store::StoredText(texts[static_cast<std::size_t>(2 * e + 1)])) Finding();
   }
-  if (store::SaveGlobalConf(table).failed()) Finding();
+  if (!SavedNow(table, files)) Finding();
   if (files.files["PELTRANO.CNF"].content != first) Finding();
   return 0;
 }
