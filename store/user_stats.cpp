@@ -6,27 +6,28 @@
 
 namespace store {
 
-void LoadUserStats(UserStats& stats, const std::string& fileName) {
+namespace {
+
+// The file's counts into UserConf: from the run's tables (taken out of
+// them to be given back, or copied), or outside a run from the file.
+void Fill(UserStats& stats, const std::string& fileName, bool toSaveBack) {
   stats.CurrentStatsFile = fileName;
   stats.UserConf.Clear();
-  stats.UserFileOpen = true;
+  stats.UserFileOpen = toSaveBack;
   if (!IsStatsFileName(fileName)) return;
-  if (stats.tables)
+  if (!stats.tables)
+    stats.UserConf.Load(fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
+  else if (toSaveBack)
     stats.tables->Take(fileName, stats.UserConf);
   else
-    stats.UserConf.Load(fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
+    stats.tables->Read(fileName, stats.UserConf);
 }
 
-void ReadUserStats(UserStats& stats, const std::string& fileName) {
-  stats.CurrentStatsFile = fileName;
-  stats.UserConf.Clear();
-  stats.UserFileOpen = false;
-  if (!IsStatsFileName(fileName)) return;
-  if (stats.tables)
-    stats.tables->Read(fileName, stats.UserConf);
-  else
-    stats.UserConf.Load(fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
-}
+}  // namespace
+
+void LoadUserStats(UserStats& stats, const std::string& fileName) { Fill(stats, fileName, true); }
+
+void ReadUserStats(UserStats& stats, const std::string& fileName) { Fill(stats, fileName, false); }
 
 JournalFailure SaveUserStats(UserStats& stats) {
   stats.UserFileOpen = false;

@@ -139,30 +139,28 @@ void FaultyFileSystem::MaybeSignal(Op op, const std::string& path, std::size_t b
     if (bytes >= signal->afterBytes) platform::NoteSignal(signal->error);
 }
 
-int FaultyFileSystem::OpenInput(const std::string& path,
-                                std::unique_ptr<platform::InputStream>& stream) {
+int FaultyFileSystem::OpenWithFaults(const std::string& path, std::unique_ptr<platform::InputStream>& stream,
+                                     int (platform::FileSystem::*open)(const std::string&,
+                                                                       std::unique_ptr<platform::InputStream>&)) {
   MaybeSignal(Op::kOpenInput, path);
   if (const Fault* fault = FaultFor(Op::kOpenInput, path)) {
     if (fault->error == kThrows) throw std::runtime_error("injected failure opening " + path);
     return fault->error;
   }
   std::unique_ptr<platform::InputStream> inner;
-  if (int error = inner_->OpenInput(path, inner)) return error;
+  if (int error = ((*inner_).*open)(path, inner)) return error;
   stream = std::make_unique<FaultyInput>(std::move(inner), FaultFor(Op::kRead, path));
   return platform::err::kNone;
 }
 
+int FaultyFileSystem::OpenInput(const std::string& path,
+                                std::unique_ptr<platform::InputStream>& stream) {
+  return OpenWithFaults(path, stream, &platform::FileSystem::OpenInput);
+}
+
 int FaultyFileSystem::OpenRegularInput(const std::string& path,
                                        std::unique_ptr<platform::InputStream>& stream) {
-  MaybeSignal(Op::kOpenInput, path);
-  if (const Fault* fault = FaultFor(Op::kOpenInput, path)) {
-    if (fault->error == kThrows) throw std::runtime_error("injected failure opening " + path);
-    return fault->error;
-  }
-  std::unique_ptr<platform::InputStream> inner;
-  if (int error = inner_->OpenRegularInput(path, inner)) return error;
-  stream = std::make_unique<FaultyInput>(std::move(inner), FaultFor(Op::kRead, path));
-  return platform::err::kNone;
+  return OpenWithFaults(path, stream, &platform::FileSystem::OpenRegularInput);
 }
 
 int FaultyFileSystem::WriteBeside(const std::string& path, const std::string& modeOf, bool synced,

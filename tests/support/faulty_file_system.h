@@ -99,6 +99,9 @@ class FaultyFileSystem : public platform::FileSystem {
   void MaybeSignal(Op op, const std::string& path, std::size_t bytes = 0);
 
  private:
+  int OpenWithFaults(const std::string& path, std::unique_ptr<platform::InputStream>& stream,
+                     int (platform::FileSystem::*open)(const std::string&, std::unique_ptr<platform::InputStream>&));
+
   std::unique_ptr<platform::FileSystem> inner_;
   std::vector<Fault> faults_;
   std::vector<Fault> signals_;  // `error` holds the signal number
