@@ -14,7 +14,7 @@ constexpr int kPcbDatRead = 140;      // PCBOARD.DAT (tolerant; never logged)
 constexpr int kDatOpen = 150;         // PELTRANO.DAT exists but cannot be opened
 // Data files
 constexpr int kListRead = 210;        // reading PELTRANO.LST
-constexpr int kListBackup = 215;      // PELTRANO.BAK steps (tolerant; never logged)
+constexpr int kListBackup = 215;      // writing PELTRANO.BAK from the old list in a list save
 constexpr int kListWrite = 220;       // writing PELTRANO.LST
 constexpr int kStatsRead = 230;       // reading a statistics file
 constexpr int kStatsWrite = 240;      // writing a statistics file

@@ -247,10 +247,13 @@ TEST(Faults, ACallerLogThatFailsPartWayIsFatalAndNamesTheLine) {
       EXPECT_NE(outcome.errorLog.find("Choked at line 1 in CALLER\r\n"), std::string::npos);
     }
     EXPECT_NE(outcome.errorLog.find("in CALLER\r\n"), std::string::npos) << what;
-    // Calls that ended are saved; the totals and the report stay as they were.
+    // The run is one change: nothing of it is saved, not even the calls that
+    // ended before the failure (which the next run would count again).
     testsupport::ExpectNothingLost(before, clean.files, outcome.files, false, what);
-    EXPECT_EQ(outcome.files["PELTRANO.CNF"], before["PELTRANO.CNF"]) << what;
-    EXPECT_EQ(outcome.files.count("PELTRANO.RPT"), 0u) << what;
+    Files after = outcome.files;
+    after.erase("PELTRANO.ERR");
+    after.erase("PELTRANO.LCK");
+    EXPECT_EQ(after, before) << what;
   }
 }
 
