@@ -2,34 +2,43 @@
 # The statistics run's costs, side by side in one run, on logs written by
 # make_caller_log.py:
 #
-#  1. Scanning, on two kinds of log in which the monitored users make one
-#     call in 2,000: the long-line kind (lines padded to PCBoard's 62
-#     columns) and the short-line kind (padded to 36, about 46 bytes a
-#     line, where the costs per line weigh most). A headless run against
-#     `grep -c 'Message Left:'` (output to a file: to /dev/null GNU grep
-#     would stop at the first match) and against count_messages.awk under
-#     mawk, on the same file with the page cache warm. Peak memory of the
-#     run (GNU time's maximum resident set size), on a small log and on both.
-#  2. Saving: a run over a log in which every call is a monitored user's;
-#     the time per call against one safe replacement (temporary file of the
-#     same size, renamed over the old one, in the same folder), and against
-#     one that also does all a save may do to keep the old file's owner and mode,
-#     measured round by round in the same run.
+#  - long lines: padded to PCBoard's 62 columns, LONG_MB megabytes, 20
+#    monitored users making one call in 2,000;
+#  - short lines: padded to 36 (about 46 bytes a line, where the costs per
+#    line weigh most), 67 MiB, the same share;
+#  - the busy log: 120,000 short calls (27 MB), half of them by 150
+#    monitored users: 60,000 monitored calls, where the costs per monitored
+#    call and per file written weigh most.
+#
+#  1. Scanning: on each log a headless run without /I and one with /I
+#     against `grep -c 'Message Left:'` (output to a file: to /dev/null GNU
+#     grep would stop at the first match) and against count_messages.awk
+#     under mawk, on the same file with the page cache warm, taken in turns.
+#     Every run starts from no statistics and no PELTRANO.POS, so the /I run
+#     counts the whole log as the plain one does (an /I run counts only what
+#     no earlier one counted). Peak memory of the runs (GNU time's maximum
+#     resident set size), on a small log and on the three.
+#  2. The commit: where a run's wall time goes. Wall time against the run's
+#     own processor time (user and system), and the time its syncs (fsync,
+#     fdatasync, syncfs: the commit at the end of the run) took, with the
+#     times it spent off the processor sorted by why, all from the same
+#     run; then the system calls of one run of each kind (strace -f -c),
+#     which should grow with the files written, not with the calls in the
+#     log.
 #  3. The same run in a terminal (tmux, 80 x 25) against headless. Start-up
 #     pauses one second after reading PELTRANO.LST for someone reading the
 #     screen (headless skips it); that second is left out.
 #
 # Every timed program is pinned to one core; figures are medians of ROUNDS,
 # taken in turns so that a change in the machine's load hits all alike (the
-# run's best round is shown beside its median: other work on the machine's
-# disk makes the saves of the monitored calls, part of every run, vary).
-# The program is built as the README tells a sysop to install it.
+# run's best round is shown beside its median). The program is built as the
+# README tells a sysop to install it.
 #
 # Usage: bench/run_bench.sh [ROUNDS (7)] [LONG_MB (300)]
 # BENCH_DIR (default /tmp/peltrano-bench) holds the generated logs;
 # BENCH_CPU (default the last CPU) is the core the programs run on;
 # BENCH_BUILD_FLAGS adds flags to the build (CMAKE_CXX_FLAGS);
-# BENCH_PARTS (default "scan save terminal") chooses what is measured.
+# BENCH_PARTS (default "scan commit terminal") chooses what is measured.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-7}
@@ -37,67 +46,257 @@ long_mb=${2:-300}
 work=${BENCH_DIR:-/tmp/peltrano-bench}
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 build="$top/build-bench"
-parts=" ${BENCH_PARTS:-scan save terminal} "
+parts=" ${BENCH_PARTS:-scan commit terminal} "
 part() { [[ $parts == *" $1 "* ]]; }
+for name in $parts; do
+  case $name in
+    scan | commit | terminal) ;;
+    *) echo "unknown part '$name' in BENCH_PARTS (scan, commit, terminal)"; exit 1 ;;
+  esac
+done
 
-for tool in taskset mawk tmux /usr/bin/time; do
+for tool in taskset mawk tmux strace /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/install-deps.sh --bench)"; exit 1; }
 done
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELTRANO_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="${BENCH_BUILD_FLAGS:-}" >/dev/null
-cmake --build "$build" --target peltrano safe_replace_bench >/dev/null
+cmake --build "$build" --target peltrano >/dev/null
 peltrano="$build/peltrano"
 
+# --- The logs ---------------------------------------------------------------
+
 mkdir -p "$work"
+# A log is written again only when its options changed; .about keeps the
+# generator's summary line (bytes, calls, monitored calls).
 make_log() {  # folder, then the generator's options
   local folder=$1
   shift
-  if [ ! -f "$folder/.made" ] || [ "$(cat "$folder/.made")" != "$*" ]; then
+  if [ ! -f "$folder/.made" ] || [ "$(cat "$folder/.made")" != "$*" ] || [ ! -f "$folder/.about" ]; then
     rm -rf "$folder"
-    python3 "$top/bench/make_caller_log.py" "$folder" "$@" >/dev/null
+    python3 "$top/bench/make_caller_log.py" "$folder" "$@" >"$work/about"
+    mv "$work/about" "$folder/.about"
     echo "$*" >"$folder/.made"
   fi
   clean "$folder"
   cat "$folder/PCB/CALLER" >/dev/null
 }
-clean() { rm -f "$1"/PELTRANO.[0-9]* "$1/PELTRANO.CNF" "$1/PELTRANO.RPT"; }
+# The statistics as before any run: no counts, no report, and no position
+# of an earlier /I run (with one, an /I run would count nothing).
+clean() { rm -f "$1"/PELTRANO.[0-9]* "$1/PELTRANO.CNF" "$1/PELTRANO.RPT" "$1/PELTRANO.POS"; }
+calls_of() { awk '{ print $4 }' "$1/.about"; }            # all calls in the log
+monitored_calls_of() { awk '{ print $6 }' "$1/.about"; }  # those of monitored users
+
+# --- Small helpers ------------------------------------------------------------
 
 pin() { taskset -c "$cpu" "$@"; }
-seconds_of() {  # output file, command: runs it once, prints its wall time in seconds
-  local output=$1
-  shift
-  local start=$EPOCHREALTIME
-  "$@" >"$output" 2>&1 </dev/null
-  local end=$EPOCHREALTIME
-  echo "$start $end" | awk '{ printf "%.4f\n", $2 - $1 }'
-}
 median() {
   sort -n | awk '{ v[NR] = $1 } END { printf "%.4f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 best() { sort -n | head -1; }
+column_of() { awk -v n="$1" '{ print $n }'; }  # field n of each line
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
+megabytes() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1e6 }'; }
+# A run's mode is "" (without /I) or "/I"; its name in the tables, and in
+# the names of the files that hold its figures.
+label() { if [ -n "$1" ]; then echo "with $1"; else echo "without /I"; fi; }
+tag() { if [ -n "$1" ]; then echo I; else echo plain; fi; }
+log_name() { if [ "$1" = busy ]; then echo "busy log"; else echo "$1 lines"; fi; }
 
-headless_run() { clean "$1"; (cd "$1" && seconds_of "$work/run.out" pin "$peltrano" '/F=C:\PCB\PCBOARD.DAT'); }
+# A run ends with its report written; anything else is a failure to show,
+# not a figure.
+check_run() {  # folder, output of the run
+  [ -s "$1/PELTRANO.RPT" ] && return
+  echo "The run in $1 wrote no PELTRANO.RPT; its output:" >&2
+  tail -20 "$2" >&2
+  exit 1
+}
+
+run_command=()
+set_run_command() {  # mode: the program's command line for it, in run_command
+  run_command=("$peltrano" '/F=C:\PCB\PCBOARD.DAT')
+  [ -z "$1" ] || run_command+=("$1")
+}
+
+# --- 1. Scanning: wall times against grep and mawk ------------------------------
+
+seconds_of() {  # output file, command: runs it once, prints its wall time in seconds
+  local output=$1
+  shift
+  local start=$EPOCHREALTIME
+  if ! "$@" >"$output" 2>&1 </dev/null; then
+    echo "This failed: $*; its output:" >&2
+    tail -20 "$output" >&2
+    exit 1
+  fi
+  local end=$EPOCHREALTIME
+  echo "$start $end" | awk '{ printf "%.4f\n", $2 - $1 }'
+}
+headless_run() {  # folder, mode
+  clean "$1"
+  set_run_command "$2"
+  (cd "$1" && seconds_of "$work/run.out" pin "${run_command[@]}")
+  check_run "$1" "$work/run.out"
+}
 grep_count() { seconds_of "$work/grep.out" pin grep -c 'Message Left:' "$1/PCB/CALLER"; }
 awk_count() {
   seconds_of "$work/awk.out" pin mawk -v list="$1/PELTRANO.LST" -f "$top/bench/count_messages.awk" "$1/PCB/CALLER"
 }
-# Processor time (user and system) of the command, when perf can count it:
-# what waiting for the disk does not inflate.
-have_perf=$(perf stat -x, -e task-clock true 2>&1 >/dev/null | grep -q task-clock && echo yes || true)
-cpu_seconds_of() {  # output file, command
-  local output=$1
-  shift
-  perf stat -x, -e task-clock -o "$work/perf" "$@" >"$output" 2>&1 </dev/null
-  awk -F, '/task-clock/ { printf "%.4f\n", $1 / 1000 }' "$work/perf"
-}
-peak_kb() {
+peak_kb() {  # folder, mode
   clean "$1"
-  (cd "$1" && /usr/bin/time -f %M -o "$work/peak" "$peltrano" '/F=C:\PCB\PCBOARD.DAT' </dev/null >/dev/null 2>&1)
+  set_run_command "$2"
+  (cd "$1" && /usr/bin/time -f %M -o "$work/peak" "${run_command[@]}" </dev/null >"$work/run.out" 2>&1) || true
+  check_run "$1" "$work/run.out"
   tail -1 "$work/peak"
 }
+
+# --- 2. The commit: wall, processor time and syncs of one run ---------------------
+
+# The timer: perf stat's task-clock (the processor time the run was given,
+# what waiting for the disk does not inflate) and duration_time (its wall
+# time), where perf can count them. Else a shell around the command: its
+# clock for the wall time, and `times` for its child's user and system
+# time, to the millisecond (GNU time's %U and %S have hundredths only).
+have_perf=""
+if perf stat -x ',' -e 'task-clock,duration_time' true 2>&1 >/dev/null | grep -q duration_time; then have_perf=yes; fi
+if [ -n "$have_perf" ]; then
+  timer=(perf stat -x ',' -o "$work/timer" -e 'task-clock,duration_time' --)
+  timer_name="perf stat (task-clock, duration_time)"
+else
+  # shellcheck disable=SC2016 # expanded by the timer's own shell
+  timer=(bash -c 'start=$EPOCHREALTIME; status=0; "$@" || status=$?; end=$EPOCHREALTIME
+    { echo "$start $end"; times; } >"$0"; exit $status' "$work/timer")
+  timer_name="the shell's clock and times (user + system of the child)"
+fi
+timer_reading() {  # prints "wall cpu" of the command timed last, in seconds
+  if [ -n "$have_perf" ]; then
+    awk -F, '$3 == "task-clock" { cpu = $1 / 1000 } $3 == "duration_time" { wall = $1 / 1e9 }
+      END { printf "%.4f %.4f\n", wall, cpu }' "$work/timer"
+  else
+    # Line 1 the clock at start and end; line 3 the child's "0m0.081s 0m0.012s".
+    awk 'function seconds(t) { split(t, part, "m"); return part[1] * 60 + part[2] }
+      NR == 1 { wall = $2 - $1 } NR == 3 { cpu = seconds($1) + seconds($2) }
+      END { printf "%.4f %.4f\n", wall, cpu }' "$work/timer"
+  fi
+}
+
+# The tracer: how long the run's fsync, fdatasync and syncfs calls took
+# (the commit's syncs), and where the run was off the processor. perf
+# record follows the scheduler's switches on the run's core (it stops
+# nothing) with the sync calls' entries and exits: each time off the
+# processor is then waiting for the processor (state R: other work on the
+# core), blocked in a sync, or blocked elsewhere (the log not in the page
+# cache, say), and the syncs' own processor time is their time less their
+# time off it. Without perf, strace with --seccomp-bpf (it stops the run at
+# those calls only) times the syncs alone. The tracer wraps the timer, so
+# the figures all come from the same run.
+sync_calls="fsync fdatasync syncfs"
+sched_events=sched:sched_switch
+for name in $sync_calls; do sched_events+=",syscalls:sys_enter_$name,syscalls:sys_exit_$name"; done
+if perf record -q -o "$work/sched.data" -C "$cpu" -e "$sched_events" -- taskset -c "$cpu" true >/dev/null 2>&1; then
+  sync_tracer=perf
+  tracer=(perf record -q -o "$work/sched.data" -C "$cpu" -e "$sched_events" --)
+  tracer_name="perf record -C $cpu of sched_switch and the sync calls' entries and exits"
+else
+  sync_tracer=strace
+  tracer=(strace -f -qq -T --seccomp-bpf -o "$work/syncs" -e "trace=${sync_calls// /,}" --)
+  tracer_name="strace -f -T --seccomp-bpf (the <seconds> of each sync call; no times off the processor)"
+fi
+# Prints "syncs sync-calls off-in-syncs waiting blocked-elsewhere" (seconds)
+# of the run traced last. Under strace, the syncs count as all off the
+# processor (their own processor time unknown) and the last two as 0.
+sync_reading() {
+  if [ $sync_tracer = strace ]; then
+    awk 'match($0, /<[0-9.]+>$/) { s += substr($0, RSTART + 1, RLENGTH - 2); ++n }
+      END { printf "%.4f %d %.4f 0 0\n", s, n, s }' "$work/syncs"
+    return
+  fi
+  perf script -i "$work/sched.data" -F pid,time,event,trace --ns 2>/dev/null >"$work/sched.txt"
+  # The run's process id: the one that ran as peltrano (before, it was
+  # perf stat's child and taskset).
+  local pid
+  pid=$(awk 'match($0, /prev_comm=peltrano prev_pid=[0-9]+/) {
+    found = substr($0, RSTART, RLENGTH); sub(/.*=/, "", found); print found; exit }' "$work/sched.txt")
+  awk -v pid="${pid:-none}" '
+    function field(name) { return match($0, name "=[^ ]+") ? substr($0, RSTART + length(name) + 1, RLENGTH - length(name) - 1) : "" }
+    { time = $2; sub(/:$/, "", time) }
+    $1 == pid && $3 ~ /^syscalls:sys_enter_/ { in_sync = 1; began = time }
+    $1 == pid && $3 ~ /^syscalls:sys_exit_/ { in_sync = 0; syncs += time - began; ++calls }
+    $3 == "sched:sched_switch:" && field("prev_pid") == pid { out = time; state = field("prev_state"); out_in_sync = in_sync }
+    $3 == "sched:sched_switch:" && field("next_pid") == pid && out != "" {
+      off = time - out
+      if (out_in_sync) off_in_syncs += off
+      if (state ~ /^R/) waiting += off
+      else if (!out_in_sync) blocked += off
+      out = ""
+    }
+    END { printf "%.4f %d %.4f %.4f %.4f\n", syncs, calls, off_in_syncs, waiting, blocked }' "$work/sched.txt"
+}
+
+# One run; prints "wall cpu" (timer_reading), then sync_reading's five.
+measured_run() {  # folder, mode
+  clean "$1"
+  set_run_command "$2"
+  (cd "$1" && "${tracer[@]}" "${timer[@]}" taskset -c "$cpu" "${run_command[@]}" </dev/null >"$work/run.out" 2>&1) || true
+  check_run "$1" "$work/run.out"
+  echo "$(timer_reading) $(sync_reading)"
+}
+grep_cpu() {  # folder: prints grep's processor time
+  "${timer[@]}" taskset -c "$cpu" grep -c 'Message Left:' "$1/PCB/CALLER" >"$work/grep.out" 2>&1 </dev/null || true
+  timer_reading | column_of 2
+}
+median_of() { column_of "$2" <"$1" | median; }  # file of measured_run lines, field: its median over the rounds
+# A row of the table: the medians of the rounds of one log and mode.
+commit_row() {  # log kind, mode, file of its measured_run lines, grep's processor time
+  local figures=$3 off_cells="| - | - | - " per_cpu apart
+  [ $sync_tracer = strace ] ||
+    off_cells="| $(ms "$(median_of "$figures" 5)") ms | $(ms "$(median_of "$figures" 6)") ms | $(ms "$(median_of "$figures" 7)") ms "
+  # The ratios are taken round by round, then their median. The syncs' own
+  # processor time (their time less their time off the processor) is left
+  # out of CPU as their time is left out of the wall time.
+  per_cpu=$(awk '{ printf "%.4f\n", $1 / $2 }' "$figures" | median)
+  apart=$(awk '{ printf "%.4f\n", ($1 - $3) / ($2 - ($3 - $5)) }' "$figures" | median)
+  echo "| $(log_name "$1") | $(label "$2") | $(ms "$(median_of "$figures" 1)") ms | $(ms "$(median_of "$figures" 2)") ms |" \
+    "$(ms "$(median_of "$figures" 3)") ms ($(printf %.0f "$(median_of "$figures" 4)")) $off_cells|" \
+    "$(printf %.2f "$per_cpu") | $(printf %.2f "$apart") | $(ratio "$(median_of "$figures" 2)" "$4") |"
+}
+
+# System calls of one run, counted by strace -f -c (unpinned and untimed:
+# strace stops the run at every call). Prints "name calls" lines, most
+# calls first, with the total as "total" and the kinds merged as the
+# table shows them (read with pread64 and readv, write likewise, openat with
+# open, rename with renameat*, unlink with unlinkat, fsync with fdatasync
+# and syncfs).
+syscall_counts() {  # folder, mode
+  clean "$1"
+  set_run_command "$2"
+  (cd "$1" && strace -f -c -o "$work/strace" "${run_command[@]}" </dev/null >"$work/run.out" 2>&1) || true
+  check_run "$1" "$work/run.out"
+  awk '$1 ~ /^[0-9.]+$/ && NF >= 5 {
+         name = $NF
+         if (name ~ /^p?read(v|64)?$/) name = "read"
+         else if (name ~ /^p?write(v|64)?$/) name = "write"
+         else if (name == "open") name = "openat"
+         else if (name ~ /^rename/) name = "rename"
+         else if (name ~ /^unlink/) name = "unlink"
+         else if (name == "fdatasync" || name == "syncfs") name = "fsync"
+         calls[name] += $4
+       }
+       END { for (name in calls) print name, calls[name] }' "$work/strace" | sort -k2,2nr -k1,1
+}
+shown_calls="total read write openat rename fsync unlink"
+syscall_row() {  # file of syscall_counts: the table's columns, then the other kinds with most calls
+  local name cells=""
+  for name in $shown_calls; do
+    cells+="| $(awk -v n="$name" '$1 == n { c = $2 } END { print c + 0 }' "$1") "
+  done
+  echo "$cells| $(awk -v shown=" $shown_calls " 'index(shown, " " $1 " ") == 0 && ++k <= 3 {
+    printf "%s%s %s", (k > 1 ? ", " : ""), $1, $2 }' "$1") |"
+}
+
+# --- 3. Terminal ------------------------------------------------------------------
+
 tmux_run() {
   clean "$1"
   local result="$work/.tmux-seconds" session="peltrano-bench-$$"
@@ -109,6 +308,8 @@ tmux_run() {
   awk '{ printf "%.4f\n", $2 - $1 - 1 }' "$result"  # less the 1 s pause
 }
 
+# --- The run ------------------------------------------------------------------------
+
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) CPUs, runs pinned to CPU $cpu;" \
   "$(uname -sr); folder $work on $(df -T "$work" | awk 'NR == 2 { print $2 }')"
 echo "Build: Release (-DCMAKE_BUILD_TYPE=Release -DPELTRANO_TESTS=OFF${BENCH_BUILD_FLAGS:+, CMAKE_CXX_FLAGS=$BENCH_BUILD_FLAGS})," \
@@ -117,78 +318,91 @@ echo
 
 long="$work/scan-long-$long_mb"
 short="$work/scan-short"
+busy="$work/scan-busy"
 small="$work/scan-small"
-if part scan || part terminal; then
-  make_log "$long" --size-mb "$long_mb" --monitored-share 0.0005
-  make_log "$short" --size-mb 67 --short-lines --monitored-share 0.0005
+make_log "$long" --size-mb "$long_mb" --monitored-share 0.0005
+make_log "$short" --size-mb 67 --short-lines --monitored-share 0.0005
+kinds="long short"
+if part scan || part commit; then  # the terminal runs only the first two
+  make_log "$busy" --calls 120000 --activities 0-1 --short-lines --monitored 150 --monitored-share 0.5
+  kinds+=" busy"
 fi
 part scan && make_log "$small" --size-mb 5 --short-lines --monitored-share 0.0005
+modes=("" /I)
+
+echo "| log | size | lines | calls | monitored calls (users) |"
+echo "|---|---|---|---|---|"
+for kind in $kinds; do
+  folder=${!kind}
+  echo "| $(log_name "$kind") | $(megabytes "$folder/PCB/CALLER") MB | $(wc -l <"$folder/PCB/CALLER") | $(calls_of "$folder") |" \
+    "$(monitored_calls_of "$folder") ($(grep -c . "$folder/PELTRANO.LST")) |"
+done
+echo
 
 # 1. Scanning.
 if part scan; then
-echo "| log | lines | run | grep -c | run / grep (goal <= 1.3) | mawk | mawk / run (goal >= 8) | peak memory (goal < 8 MB) |"
+echo "| log | run | wall | grep -c | run / grep (goal <= 1.3) | mawk | mawk / run (goal >= 10) | peak memory (goal < 16 MB) |"
 echo "|---|---|---|---|---|---|---|---|"
-: >"$work/cpu.txt"
-for kind in long short; do
+for kind in long short busy; do
   folder=${!kind}
-  for file in run grep awk; do : >"$work/t.$file"; done
+  for file in plain I grep awk; do : >"$work/t.$file"; done
   for ((round = 1; round <= rounds; ++round)); do
     grep_count "$folder" >>"$work/t.grep"
-    headless_run "$folder" >>"$work/t.run"
+    headless_run "$folder" "" >>"$work/t.plain"
+    headless_run "$folder" /I >>"$work/t.I"
     awk_count "$folder" >>"$work/t.awk"
   done
-  t_run=$(median <"$work/t.run")
   t_grep=$(median <"$work/t.grep")
   t_awk=$(median <"$work/t.awk")
-  lines=$(wc -l <"$folder/PCB/CALLER")
-  megabytes=$(awk -v b="$(stat -c %s "$folder/PCB/CALLER")" 'BEGIN { printf "%.0f", b / 1e6 }')
-  b_run=$(best <"$work/t.run")
-  if [ -n "$have_perf" ]; then
-    : >"$work/c.run"
-    : >"$work/c.grep"
-    for ((round = 1; round <= rounds; ++round)); do
-      clean "$folder"
-      (cd "$folder" && cpu_seconds_of "$work/run.out" taskset -c "$cpu" "$peltrano" '/F=C:\PCB\PCBOARD.DAT') >>"$work/c.run"
-      cpu_seconds_of "$work/grep.out" taskset -c "$cpu" grep -c 'Message Left:' "$folder/PCB/CALLER" >>"$work/c.grep"
-    done
-    c_run=$(median <"$work/c.run")
-    c_grep=$(median <"$work/c.grep")
-    echo "$kind lines: processor time (user + system, median) of the run $(ms "$c_run") ms, of grep $(ms "$c_grep") ms," \
-      "run / grep = $(ratio "$c_run" "$c_grep")" >>"$work/cpu.txt"
-  fi
-  echo "| $kind lines, $megabytes MB | $lines | $(ms "$t_run") ms (best $(ms "$b_run")) | $(ms "$t_grep") ms |" \
-    "$(ratio "$t_run" "$t_grep") | $(ms "$t_awk") ms | $(ratio "$t_awk" "$t_run") | $(peak_kb "$folder") KB |"
+  for mode in "${modes[@]}"; do
+    run_times="$work/t.$(tag "$mode")"
+    t_run=$(median <"$run_times")
+    echo "| $(log_name "$kind") | $(label "$mode") | $(ms "$t_run") ms (best $(ms "$(best <"$run_times")")) | $(ms "$t_grep") ms |" \
+      "$(ratio "$t_run" "$t_grep") | $(ms "$t_awk") ms | $(ratio "$t_awk" "$t_run") | $(peak_kb "$folder" "$mode") KB |"
+  done
 done
-echo "(peak memory on a 5 MB log: $(peak_kb "$small") KB)"
-cat "$work/cpu.txt"
+echo "(peak memory on a 5 MB log: $(peak_kb "$small" "") KB without /I, $(peak_kb "$small" /I) KB with /I)"
 echo
 fi
 
-# 2. Saving.
-if part save; then
-save="$work/save"
-make_log "$save" --size-mb 20 --callers 200 --monitored 200 --monitored-share 1
-calls=$(grep -c '^\*\*\*\*\*\*' "$save/PCB/CALLER")
-(cd "$save" && "$peltrano" '/F=C:\PCB\PCBOARD.DAT' </dev/null >/dev/null)  # the statistics files get their size
-files=$(ls "$save"/PELTRANO.[0-9]* | wc -l)
-mean_bytes=$(($(cat "$save"/PELTRANO.[0-9]* | wc -c) / files))
-: >"$work/t.save"
-: >"$work/t.replace"
-: >"$work/t.keep"
-for ((round = 1; round <= rounds; ++round)); do
-  (cd "$save" && seconds_of /dev/null pin "$peltrano" '/F=C:\PCB\PCBOARD.DAT') |
-    awk -v calls="$calls" '{ printf "%.2f\n", $1 / calls * 1e6 }' >>"$work/t.save"
-  pin "$build/bench/safe_replace_bench" "$save" "$mean_bytes" "$calls" >>"$work/t.replace"
-  pin "$build/bench/safe_replace_bench" --keep-mode "$save" "$mean_bytes" "$calls" >>"$work/t.keep"
+# 2. The commit.
+if part commit; then
+echo "Timer: $timer_name; tracer: $tracer_name"
+echo
+if [ $sync_tracer = perf ]; then
+  apart_heading="(wall - syncs) / CPU outside the syncs (goal <= 1.2)"
+else
+  apart_heading="(wall - syncs) / CPU (goal <= 1.2; the syncs' own CPU unknown, so at most the true figure)"
+fi
+echo "| log | run | wall | CPU (user + system) | syncs (calls) | syncs off the processor | waiting for the processor |" \
+  "blocked elsewhere | wall / CPU | $apart_heading | CPU / grep's CPU |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
+for kind in long short busy; do
+  folder=${!kind}
+  : >"$work/c.grep"
+  for file in plain I; do : >"$work/c.$file"; done
+  for ((round = 1; round <= rounds; ++round)); do
+    grep_cpu "$folder" >>"$work/c.grep"
+    measured_run "$folder" "" >>"$work/c.plain"
+    measured_run "$folder" /I >>"$work/c.I"
+  done
+  c_grep=$(median <"$work/c.grep")
+  for mode in "${modes[@]}"; do
+    commit_row "$kind" "$mode" "$work/c.$(tag "$mode")" "$c_grep"
+  done
 done
-per_call=$(median <"$work/t.save")
-replace=$(median <"$work/t.replace")
-keep=$(median <"$work/t.keep")
-echo "Saving: $calls calls, every one by one of the $files monitored users; statistics files of $mean_bytes bytes on average"
-echo "| per monitored call | one safe replacement | per call / replacement (goal <= 1.15) | keeping owner and mode too | per call / that |"
-echo "|---|---|---|---|---|"
-echo "| $(printf %.1f "$per_call") us | $(printf %.1f "$replace") us | $(ratio "$per_call" "$replace") |" \
-  "$(printf %.1f "$keep") us | $(ratio "$per_call" "$keep") |"
+echo
+echo "System calls of one run (strace -f -c):"
+echo
+echo "| log | monitored calls | run | all | read | write | openat | rename | fsync | unlink | most of the others |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
+for kind in long short busy; do
+  folder=${!kind}
+  for mode in "${modes[@]}"; do
+    syscall_counts "$folder" "$mode" >"$work/calls"
+    echo "| $(log_name "$kind") | $(monitored_calls_of "$folder") | $(label "$mode") $(syscall_row "$work/calls")"
+  done
+done
 echo
 fi
 
@@ -201,7 +415,7 @@ for kind in long short; do
   : >"$work/t.headless"
   : >"$work/t.tmux"
   for ((round = 1; round <= rounds; ++round)); do
-    headless_run "$folder" >>"$work/t.headless"
+    headless_run "$folder" "" >>"$work/t.headless"
     tmux_run "$folder" >>"$work/t.tmux"
   done
   t_headless=$(median <"$work/t.headless")

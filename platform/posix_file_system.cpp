@@ -423,12 +423,16 @@ int PosixFileSystem::WriteBeside(const std::string& path, const std::string& mod
   bool keepMode = false;
   if (!modeOf.empty())
     if (int error = ReplaceableFile(modeOf, old, keepMode)) return error;
-  // Whatever stands at the name is a leftover of this change's own (a
-  // link included, which is removed, not followed); O_EXCL then makes
-  // sure that the file written is the one created here.
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) return ErrorNumberFromErrno(errno);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                keepMode ? CreationMode(old) : 0644);
+  // O_EXCL makes sure that the file written is the one created here.
+  // Whatever already stands at the name is a leftover of this change's own
+  // (a link included, which is removed, not followed).
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+  const mode_t mode = keepMode ? CreationMode(old) : 0644;
+  int fd = open(path.c_str(), flags, mode);
+  if (fd < 0 && errno == EEXIST) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return ErrorNumberFromErrno(errno);
+    fd = open(path.c_str(), flags, mode);
+  }
   if (fd < 0) return ErrorNumberFromErrno(errno);
   if (keepMode) KeepOwnerAndMode(fd, old);
   stream = std::make_unique<BesideOutput>(fd, path, synced);

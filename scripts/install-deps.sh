@@ -14,6 +14,7 @@ build_packages=(
 test_packages=(
   libgtest-dev            # GoogleTest: unit and in-process tests
   faketime                # whole-process tests at a fixed date
+  strace                  # kill tests: the program killed at a chosen system call
   tmux python3-pyte       # terminal tests read the screen back
   groff-base man-db       # the manual page is rendered and checked
   clang libclang-rt-dev   # libFuzzer targets and sanitizer runs
@@ -24,6 +25,8 @@ test_packages=(
 bench_packages=(
   mawk time tmux          # the benchmark's awk, peak memory, terminal run
   valgrind                # instruction counts (callgrind) where perf has no counters
+  strace                  # system calls per run; the syncs' times where perf cannot trace
+  linux-perf              # processor time (task-clock), the syncs and the times off the processor
 )
 packages=("${build_packages[@]}")
 case "${1:-}" in
