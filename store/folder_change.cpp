@@ -18,7 +18,6 @@ FolderChange::Pending& FolderChange::At(const std::string& target, State state, 
   auto [at, added] = pending_.try_emplace(target);
   if (added) order_.push_back(target);
   Pending& pending = at->second;
-  if (pending.state == State::kWritten) bytesInMemory_ -= pending.content.size();
   // A file written early and then deleted leaves no new file behind.
   if (pending.state == State::kWrittenEarly && state == State::kDeleted)
     if (int error = files_.Remove(EarlyName(target))) (void)error;
@@ -33,7 +32,6 @@ void FolderChange::Write(const std::string& target, std::string content, int loc
   Pending& pending = At(target, State::kWritten, location);
   pending.content = std::move(content);
   pending.modeOf = modeOf.empty() ? target : modeOf;
-  bytesInMemory_ += pending.content.size();
 }
 
 JournalFailure FolderChange::WriteEarly(const std::string& target, const std::string& content, int location) {
@@ -53,7 +51,6 @@ FolderChange::State FolderChange::StateOf(const std::string& target) const {
   return at == pending_.end() ? State::kUnchanged : at->second.state;
 }
 
-const std::string& FolderChange::ContentOf(const std::string& target) const { return pending_.at(target).content; }
 
 // Step 1 of the commit (store/journal.h). Every target is looked at
 // without following a link first: a link at one of the program's names is

@@ -39,15 +39,11 @@ class FolderChange {
 
   enum class State { kUnchanged, kWritten, kWrittenEarly, kDeleted };
   State StateOf(const std::string& target) const;
-  // What a Write gave the target (kWritten only).
-  const std::string& ContentOf(const std::string& target) const;
   // The host name a file written early is read back from.
   static std::string EarlyName(const std::string& target) { return target + kNewFileSuffix; }
 
   bool empty() const { return order_.empty(); }
   platform::FileSystem& files() const { return files_; }
-  // Bytes held in memory for Write, for the run's memory budget.
-  std::size_t bytesInMemory() const { return bytesInMemory_; }
 
   // Puts the change in place: the new files beside the old ones, synced,
   // then the commit record, then the renames and deletions. Once it has
@@ -71,7 +67,6 @@ class FolderChange {
   platform::FileSystem& files_;
   std::vector<std::string> order_;  // targets in the order first named
   std::unordered_map<std::string, Pending> pending_;
-  std::size_t bytesInMemory_ = 0;
   bool recordWritten_ = false;  // from here on the change counts
   bool committed_ = false;
 };

@@ -45,8 +45,6 @@ class StatsTables {
   // their file numbers; memory is freed as they go.
   void PutInChange();
 
-  std::size_t bytesKept() const { return bytesKept_; }
-
  private:
   struct Kept {
     ConferenceTable table;
