@@ -1,27 +1,20 @@
-// Runs with /I as the whole program: however the caller log grows and
-// whenever a run dies, each line is counted once.
+// Runs with /I as the whole program: however the caller log grows, each
+// line is counted once. (Runs killed on the way: commit_kill_process_test.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/background_process.h"
 #include "support/process.h"
 
 namespace {
 
-using testsupport::BackgroundPeltrano;
 using testsupport::RunPeltrano;
 using testsupport::TempDir;
-using namespace std::chrono_literals;
 
 const std::string kDone = "Done!  See PELTRANO.RPT for statistics.\n";
 
@@ -235,93 +228,6 @@ TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) 
     after.erase("PELTRANO.ERR");
     EXPECT_EQ(after, before) << fault.what;
   }
-}
-
-// A long log: one run takes long enough to be killed in every phase. The
-// monitored users call now and then, so that most of the time goes to
-// reading and some to saving.
-std::string LongLog(int calls) {
-  static const char* const kConfs[] = {"RIME", "FIDONET", "INTELEC", "MAIN BOARD", "LOCAL"};
-  std::string log;
-  for (int call = 0; call < calls; ++call) {
-    int turn = call % 200;
-    std::string name = turn == 0    ? "JOHN DOE"
-                       : turn == 67 ? "MARY SMITH"
-                       : turn == 133 ? "ANN LEE"
-                                     : "CALLER " + std::to_string(call % 37);
-    log += kSeparator + Caller(name);
-    for (int message = 0; message < call % 4; ++message) log += Message(kConfs[(call + message) % 5]);
-    if (call % 3) log += kOff;
-  }
-  return log;
-}
-
-// Kills the run at a moment of the phase given: while it counts (a random
-// time into it), once its last new file is written (PELTRANO.POS.NEW), or
-// once its commit record is there (PELTRANO.JNL). False when it ended first.
-enum class Phase { kCounting, kFilesWritten, kCommitted };
-bool KillIn(BackgroundPeltrano& run, const std::string& folder, Phase phase, std::chrono::microseconds moment) {
-  const std::string sign = folder + (phase == Phase::kFilesWritten ? "/PELTRANO.POS.NEW" : "/PELTRANO.JNL");
-  auto deadline = std::chrono::steady_clock::now() + moment;
-  while (run.Running()) {
-    bool now = phase == Phase::kCounting ? std::chrono::steady_clock::now() >= deadline
-                                         : std::filesystem::exists(sign);
-    if (now) {
-      run.Send(SIGKILL);
-      return run.Wait().exitStatus == 128 + SIGKILL;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-  return false;
-}
-
-// The runs that are killed have the real date: only the report shows it,
-// and the run after them writes it anew.
-TEST(IncrementalProcess, KilledAtRandomMomentsAndRunAgainCountsAsOneUninterruptedRun) {
-  const std::string log = LongLog(200000);
-  const std::vector<std::size_t> pieces = {log.size() / 3 + 17, log.size() * 2 / 3 + 5, log.size()};
-  const std::vector<std::string> arguments = {"/F=C:\\PCB\\PCBOARD.DAT", "/I"};
-  // How long the run after each piece takes, so that the kills while it
-  // counts fall inside it (early in it: a machine under load makes runs
-  // slower than they were measured, rarely faster).
-  std::vector<long> runMicroseconds;
-  Bbs timing;
-  for (std::size_t piece : pieces) {
-    timing.dir.Write("PCB/CALLER", log.substr(0, piece));
-    auto start = std::chrono::steady_clock::now();
-    BackgroundPeltrano run(timing.dir.path(), arguments, "");
-    ASSERT_EQ(run.Wait().exitStatus, 0);
-    runMicroseconds.push_back(static_cast<long>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()));
-  }
-
-  std::mt19937 random(20261222);
-  Bbs bbs;
-  int killed = 0;
-  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
-    bbs.dir.Write("PCB/CALLER", log.substr(0, pieces[piece]));
-    std::uniform_int_distribution<long> moment(0, runMicroseconds[piece] / 4);
-    // A run killed before its commit record is complete leaves the next one
-    // the same work; one killed after it leaves the next start the renames
-    // and nothing more to count, so that phase comes last. A run that ends
-    // before its moment has counted the piece: the next piece goes on.
-    for (Phase phase : {Phase::kFilesWritten, Phase::kCounting, Phase::kFilesWritten, Phase::kCounting,
-                        Phase::kCommitted}) {
-      BackgroundPeltrano run(bbs.dir.path(), arguments, "");
-      if (!KillIn(run, bbs.dir.path(), phase, std::chrono::microseconds(moment(random)))) {
-        auto result = run.Wait();
-        ASSERT_EQ(result.exitStatus, 0) << result.err;
-        break;
-      }
-      ++killed;
-    }
-    auto result = bbs.Run();
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-  }
-  EXPECT_GE(killed, 3);
-  EXPECT_EQ(bbs.Counts(), WholeRun(log));
-  for (const auto& name : bbs.dir.Names())
-    EXPECT_FALSE(name.ends_with(".NEW") || name.ends_with(".tmp") || name == "PELTRANO.JNL") << name;
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+#include "support/traced_process.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace testsupport {
+namespace {
+
+constexpr const char* kStrace = "/usr/bin/strace";
+
+// Where the libfaketime package put its preload library (a folder named
+// after the machine's architecture on Debian).
+std::string FakeTimeLibrary() {
+  for (const char* pattern : {"/usr/lib/*/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1",
+                              "/usr/local/lib/faketime/libfaketime.so.1"}) {
+    glob_t found{};
+    std::string path;
+    if (glob(pattern, 0, nullptr, &found) == 0 && found.gl_pathc > 0) path = found.gl_pathv[0];
+    globfree(&found);
+    if (!path.empty()) return path;
+  }
+  return {};
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ",") + name;
+  return list;
+}
+
+// What the program itself is given: the clock standing at the date (the
+// monotonic clock left real, for the program's own pauses), libfaketime's
+// objects for the run, and (for a sanitized build, whose runtime is then
+// not the first library loaded) leave to start.
+std::vector<std::string> ProgramEnvironment(const std::string& fakeTime, const FakeTimeObjects& objects) {
+  const char* asanOptions = getenv("ASAN_OPTIONS");
+  return {"LD_PRELOAD=" + FakeTimeLibrary(), "FAKETIME=" + fakeTime, "FAKETIME_DONT_FAKE_MONOTONIC=1",
+          objects.Variable(),
+          std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") + (asanOptions && *asanOptions ? ":" : "") +
+              "verify_asan_link_order=0"};
+}
+
+// The test's own environment less what ProgramEnvironment sets.
+std::vector<std::string> BaseEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string variable(*entry);
+    if (variable.rfind("LD_PRELOAD=", 0) == 0 || variable.rfind("FAKETIME", 0) == 0 ||
+        variable.rfind("ASAN_OPTIONS=", 0) == 0)
+      continue;
+    environment.push_back(variable);
+  }
+  return environment;
+}
+
+// What the trace says: the calls of each system call, and how the program
+// ended. Each line is "PID name(arguments) = result", or at the end "PID
+// +++ exited with 0 +++" or "PID +++ killed by SIGKILL +++".
+void ParseTrace(const std::string& trace, TracedRun& run) {
+  std::istringstream lines(trace);
+  std::string line, program;  // the first process is the program
+  while (std::getline(lines, line)) {
+    // The number is padded to five places: "1237  fsync(6) = 0".
+    std::size_t space = line.find(' '), start = line.find_first_not_of(' ', space);
+    if (space == std::string::npos || start == std::string::npos) continue;
+    std::string pid = line.substr(0, space), rest = line.substr(start);
+    if (program.empty()) program = pid;
+    if (pid == program && rest == "+++ killed by SIGKILL +++") {
+      run.killed = true;
+      run.exitStatus = 128 + SIGKILL;
+    }
+    if (pid == program && rest.starts_with("+++ exited with ")) run.exitStatus = std::stoi(rest.substr(16));
+    std::size_t paren = rest.find('(');
+    if (paren == std::string::npos || paren == 0) continue;
+    std::string name = rest.substr(0, paren);
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos) ++run.calls[name];
+  }
+}
+
+TracedRun Spawn(const std::string& dir, std::vector<std::string> command, std::vector<std::string> environment) {
+  std::string base = dir + "/../" + std::filesystem::path(dir).filename().string();
+  std::string outPath = base + ".traced-out", errPath = base + ".traced-err";
+  std::vector<char*> argv, envp;
+  for (auto& part : command) argv.push_back(part.data());
+  argv.push_back(nullptr);
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t child = 0;
+  int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + command[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  TracedRun run;
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = Slurp(outPath);
+  run.err = Slurp(errPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return run;
+}
+
+}  // namespace
+
+std::string TracedRunSkipReason() {
+  if (access(kStrace, X_OK) != 0) return "strace is not installed (scripts/install-deps.sh installs it)";
+  if (FakeTimeLibrary().empty()) return "libfaketime is not installed (scripts/install-deps.sh installs it)";
+  return {};
+}
+
+FakeTimeObjects::FakeTimeObjects() {
+  static int made = 0;
+  std::string base = "/peltrano-trace-" + std::to_string(getpid()) + "-" + std::to_string(made++);
+  semaphore_ = base + "-sem";
+  memory_ = base + "-shm";
+  sem_t* semaphore = sem_open(semaphore_.c_str(), O_CREAT | O_EXCL, 0600, 1);
+  if (semaphore == SEM_FAILED) throw std::runtime_error("sem_open " + semaphore_);
+  sem_close(semaphore);
+  int memory = shm_open(memory_.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+  if (memory < 0) throw std::runtime_error("shm_open " + memory_);
+  // Zeros, larger than the library's record: the clock stands still
+  // (ProgramEnvironment), so the start time kept there is never used.
+  int sized = ftruncate(memory, 4096);
+  close(memory);
+  if (sized != 0) throw std::runtime_error("ftruncate " + memory_);
+}
+
+// The library only opens objects it is given, and never removes them.
+FakeTimeObjects::~FakeTimeObjects() {
+  sem_unlink(semaphore_.c_str());
+  shm_unlink(memory_.c_str());
+}
+
+std::string FakeTimeObjects::Variable() const { return "FAKETIME_SHARED=" + semaphore_ + " " + memory_; }
+
+TracedCommand::TracedCommand(const std::string& dir, const std::vector<std::string>& arguments,
+                             const std::string& fakeTime, const std::vector<std::string>& traced,
+                             const std::optional<Injection>& injection, bool instantPauses)
+    : tracePath_(dir + "/../" + std::filesystem::path(dir).filename().string() + ".trace") {
+  // strace tampers only with the calls it traces.
+  std::vector<std::string> names = traced;
+  if (injection) names.push_back(injection->syscall);
+  if (instantPauses) names.insert(names.end(), {"nanosleep", "clock_nanosleep"});
+  argv_ = {kStrace, "-f", "-o", tracePath_, "-e", "trace=" + Joined(names)};
+  if (injection) {
+    argv_.push_back("-e");
+    argv_.push_back("inject=" + injection->syscall + ":signal=KILL:when=" + std::to_string(injection->when));
+  }
+  if (instantPauses) {
+    argv_.push_back("-e");
+    argv_.push_back("inject=nanosleep,clock_nanosleep:retval=0");
+  }
+  // Only the program gets the preload: strace itself keeps the real clock.
+  for (const std::string& variable : ProgramEnvironment(fakeTime, objects_)) {
+    argv_.push_back("-E");
+    argv_.push_back(variable);
+  }
+  argv_.push_back("--");
+  argv_.push_back(PELTRANO_BINARY);
+  argv_.insert(argv_.end(), arguments.begin(), arguments.end());
+}
+
+TracedCommand::~TracedCommand() {
+  std::error_code ignored;
+  std::filesystem::remove(tracePath_, ignored);
+}
+
+void TracedCommand::ReadTrace(TracedRun& run) const {
+  run.calls.clear();
+  run.killed = false;
+  ParseTrace(Slurp(tracePath_), run);
+}
+
+TracedRun RunPeltranoTraced(const std::string& dir, const std::vector<std::string>& arguments,
+                            const std::string& fakeTime, const std::vector<std::string>& traced,
+                            const std::optional<Injection>& injection) {
+  TracedCommand command(dir, arguments, fakeTime, traced, injection);
+  TracedRun run = Spawn(dir, command.argv(), BaseEnvironment());
+  command.ReadTrace(run);
+  return run;
+}
+
+TracedRun RunPeltranoAt(const std::string& dir, const std::vector<std::string>& arguments,
+                        const std::string& fakeTime) {
+  std::vector<std::string> command = {PELTRANO_BINARY};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  FakeTimeObjects objects;
+  std::vector<std::string> environment = BaseEnvironment();
+  for (const std::string& variable : ProgramEnvironment(fakeTime, objects)) environment.push_back(variable);
+  return Spawn(dir, command, environment);
+}
+
+}  // namespace testsupport
