@@ -37,20 +37,6 @@ ProcessResult Run(const std::string& dir, const std::vector<std::string>& argume
   }
   command.push_back(PELTRANO_BINARY);
   command.insert(command.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& part : command) argv.push_back(part.data());
-  argv.push_back(nullptr);
-
-  std::string outPath = dir + "/../" + std::filesystem::path(dir).filename().string() + ".out";
-  std::string errPath = outPath + ".err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  char previous[4096];
-  if (!getcwd(previous, sizeof previous)) throw std::runtime_error("getcwd");
-  if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir);
   // Under faketime the sanitizer runtime is not the first library loaded;
   // a sanitized build would refuse to start without this.
   std::vector<std::string> environment;
@@ -59,26 +45,41 @@ ProcessResult Run(const std::string& dir, const std::vector<std::string>& argume
   const char* asanOptions = getenv("ASAN_OPTIONS");
   environment.push_back(std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
                         (asanOptions && *asanOptions ? ":" : "") + "verify_asan_link_order=0");
-  std::vector<char*> envp;
+  return SpawnAndWait(dir, std::move(command), std::move(environment));
+}
+
+}  // namespace
+
+ProcessResult SpawnAndWait(const std::string& dir, std::vector<std::string> command,
+                           std::vector<std::string> environment, bool* killed) {
+  std::vector<char*> argv, envp;
+  for (auto& part : command) argv.push_back(part.data());
+  argv.push_back(nullptr);
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
+  std::string outPath = dir + "/../" + std::filesystem::path(dir).filename().string() + ".out";
+  std::string errPath = outPath + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   pid_t child = 0;
   int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  if (chdir(previous) != 0) throw std::runtime_error("chdir back");
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + command[0]);
   int status = 0;
   waitpid(child, &status, 0);
   ProcessResult result;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (killed) *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   result.out = Slurp(outPath);
   result.err = Slurp(errPath);
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
   return result;
 }
-
-}  // namespace
 
 bool RunningAsRoot() { return geteuid() == 0; }
 

@@ -10,6 +10,12 @@ struct ProcessResult {
   std::string err;
 };
 
+// Starts `command` in `dir` with exactly `environment`, standard input
+// /dev/null, and waits for it: its exit status (128 + n after signal n) and
+// what it wrote. `killed` tells that SIGKILL ended it.
+ProcessResult SpawnAndWait(const std::string& dir, std::vector<std::string> command,
+                           std::vector<std::string> environment, bool* killed = nullptr);
+
 // Runs the built peltrano in `dir` with the given arguments, no terminal,
 // under faketime at `fakeTime` ("2026-12-22 03:14:15") unless it is empty.
 ProcessResult RunPeltrano(const std::string& dir, const std::vector<std::string>& arguments,

@@ -1,12 +1,12 @@
 #include "support/traced_process.h"
 
+#include "support/process.h"
+
 #include <fcntl.h>
 #include <glob.h>
 #include <semaphore.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,32 +99,11 @@ void ParseTrace(const std::string& trace, TracedRun& run) {
 }
 
 TracedRun Spawn(const std::string& dir, std::vector<std::string> command, std::vector<std::string> environment) {
-  std::string base = dir + "/../" + std::filesystem::path(dir).filename().string();
-  std::string outPath = base + ".traced-out", errPath = base + ".traced-err";
-  std::vector<char*> argv, envp;
-  for (auto& part : command) argv.push_back(part.data());
-  argv.push_back(nullptr);
-  for (auto& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t child = 0;
-  int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + command[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
   TracedRun run;
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = Slurp(outPath);
-  run.err = Slurp(errPath);
-  std::filesystem::remove(outPath);
-  std::filesystem::remove(errPath);
-  run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  ProcessResult result = SpawnAndWait(dir, std::move(command), std::move(environment), &run.killed);
+  run.exitStatus = result.exitStatus;
+  run.out = std::move(result.out);
+  run.err = std::move(result.err);
   return run;
 }
 
