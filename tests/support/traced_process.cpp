@@ -52,13 +52,14 @@ std::string Joined(const std::vector<std::string>& names) {
 // What the program itself is given: the clock standing at the date (the
 // monotonic clock left real, for the program's own pauses), libfaketime's
 // objects for the run, and (for a sanitized build, whose runtime is then
-// not the first library loaded) leave to start.
+// not the first library loaded) leave to start. LeakSanitizer cannot work
+// under ptrace, so a sanitized build looks for leaks in the other tests only.
 std::vector<std::string> ProgramEnvironment(const std::string& fakeTime, const FakeTimeObjects& objects) {
   const char* asanOptions = getenv("ASAN_OPTIONS");
   return {"LD_PRELOAD=" + FakeTimeLibrary(), "FAKETIME=" + fakeTime, "FAKETIME_DONT_FAKE_MONOTONIC=1",
           objects.Variable(),
           std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") + (asanOptions && *asanOptions ? ":" : "") +
-              "verify_asan_link_order=0"};
+              "verify_asan_link_order=0:detect_leaks=0"};
 }
 
 // The test's own environment less what ProgramEnvironment sets.
