@@ -113,6 +113,9 @@ TracedRun Spawn(const std::string& dir, std::vector<std::string> command, std::v
 std::string TracedRunSkipReason() {
   if (access(kStrace, X_OK) != 0) return "strace is not installed (scripts/install-deps.sh installs it)";
   if (FakeTimeLibrary().empty()) return "libfaketime is not installed (scripts/install-deps.sh installs it)";
+  // A container without the right to trace gives strace nothing to work with.
+  static const bool canTrace = std::system((std::string(kStrace) + " -f -o /dev/null /bin/true >/dev/null 2>&1").c_str()) == 0;
+  if (!canTrace) return "strace cannot trace processes here (ptrace is not permitted)";
   return {};
 }
 
