@@ -4,28 +4,23 @@
 #include "store/folder_change.h"
 
 namespace stats {
+namespace {
 
-void OpenUserStats(store::RunData& run, const std::string& fileName) {
-  store::UserStats& stats = run.User;
-  if (stats.UserFileOpen) CloseUserStats(stats);
-  ShowUserFileState("OPEN  ");
-  store::LoadUserStats(stats, fileName);
-  run.NoteBeyondLimit(fileName, stats.UserConf.beyondCount(), stats.UserConf.capacity(), 3);
+// A statistics file of more entries than a user's table holds, said once.
+void NoteBeyondTheTable(store::RunData& run, const std::string& fileName) {
+  run.NoteBeyondLimit(fileName, run.User.UserConf.beyondCount(), run.User.UserConf.capacity(), 3);
 }
+
+}  // namespace
 
 void ReadUserStatsForReport(store::RunData& run, const std::string& fileName) {
   ShowUserFileState("OPEN  ");
   store::ReadUserStats(run.User, fileName);
-  run.NoteBeyondLimit(fileName, run.User.UserConf.beyondCount(), run.User.UserConf.capacity(), 3);
+  NoteBeyondTheTable(run, fileName);
 }
 
-void CloseUserStats(store::UserStats& stats) {
-  store::RaiseIfFailed(store::SaveUserStats(stats));
-  ShowUserFileState("CLOSED");
-}
-
-// The scan's own: the file's state is shown through the scan's status
-// line, which draws it when it will be seen.
+// In the scan the file's state is shown through its status line, which
+// draws it when it will be seen.
 void EndCall(store::RunData& run, ScanStatus& status) {
   if (!run.User.UserFileOpen) return;
   store::RaiseIfFailed(store::SaveUserStats(run.User));
@@ -38,7 +33,7 @@ void BeginCall(store::RunData& run, const std::string& name, ScanStatus& status)
   const std::string fileName = run.Users.StatsFileName(index);
   status.ShowFileState("OPEN  ");
   store::LoadUserStats(run.User, fileName);
-  run.NoteBeyondLimit(fileName, run.User.UserConf.beyondCount(), run.User.UserConf.capacity(), 3);
+  NoteBeyondTheTable(run, fileName);
 }
 
 void CountMessage(store::RunData& run, const std::string& label) {

@@ -24,13 +24,8 @@ void BeginCall(store::RunData& run, const std::string& name, ScanStatus& status)
 // message still counts in the other one.
 void CountMessage(store::RunData& run, const std::string& label);
 
-// The statistics file loaded as UserConf with "OPEN  " on the status line;
-// a table still loaded is saved first.
-void OpenUserStats(store::RunData& run, const std::string& fileName);
-// The same for the user report, which only reads it: nothing is saved.
+// The statistics file read as UserConf for the user report, with "OPEN  "
+// on the status line: nothing is saved.
 void ReadUserStatsForReport(store::RunData& run, const std::string& fileName);
-// UserConf handed back to the run's change, to be written to its file at
-// the commit, then "CLOSED" on the status line.
-void CloseUserStats(store::UserStats& stats);
 
 }  // namespace stats

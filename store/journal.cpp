@@ -1,9 +1,10 @@
 #include "store/journal.h"
 
-#include <algorithm>
 #include <memory>
 
+#include "core/text.h"
 #include "store/escaped_fields.h"
+#include "store/user_list.h"
 
 namespace store {
 namespace {
@@ -13,16 +14,6 @@ using platform::err::kNone;
 using platform::err::kPathFileAccess;
 
 constexpr const char* kFormat = "1";
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-bool IsThreeDigits(std::string_view text) {
-  return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 JournalFailure Refused(const std::string& why) {
   JournalFailure failure(kPathFileAccess, kJournalFileName);
@@ -54,7 +45,7 @@ namespace {
 // A change's own leftovers without a commit record: PELTRANO.*.NEW. (The
 // temporary files of writes cut short are the file system's to remove.)
 bool IsNewFileLeftover(const std::string& name) {
-  std::string upper = Upper(name);
+  std::string upper = core::UpperCase(name);
   return upper.ends_with(kNewFileSuffix) && IsJournalTarget(name.substr(0, name.size() - 4));
 }
 
@@ -92,11 +83,11 @@ JournalFailure ReadRecord(platform::FileSystem& files, std::string& text) {
 }  // namespace
 
 bool IsJournalTarget(const std::string& name) {
-  std::string upper = Upper(name);
+  std::string upper = core::UpperCase(name);
   for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
                           "PELTRANO.POS"})
     if (upper == own) return true;
-  return upper.size() == 12 && upper.starts_with("PELTRANO.") && IsThreeDigits(std::string_view(upper).substr(9));
+  return IsStatsFileName(upper);
 }
 
 std::string FormatRecord(const CommitRecord& record) {

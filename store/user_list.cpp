@@ -17,7 +17,7 @@ constexpr const char* kBackupFile = "PELTRANO.BAK";
 constexpr const char* kStatsPrefix = "PELTRANO.";
 constexpr int kLargestUserCapacity = 999;
 
-bool IsThreeDigits(const std::string& text) {
+bool IsThreeDigits(std::string_view text) {
   if (text.size() != 3) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
@@ -159,11 +159,8 @@ DeleteOutcome DeleteUserName(UserList& list, const std::string& name, FolderChan
 
 bool IsStatsFileName(const std::string& fileName) {
   constexpr std::string_view kPrefix = kStatsPrefix;
-  if (fileName.size() != kPrefix.size() + 3 || std::string_view(fileName).substr(0, kPrefix.size()) != kPrefix)
-    return false;
-  for (std::size_t at = kPrefix.size(); at < fileName.size(); ++at)
-    if (fileName[at] < '0' || fileName[at] > '9') return false;
-  return true;
+  std::string_view name = fileName;
+  return name.size() == kPrefix.size() + 3 && name.starts_with(kPrefix) && IsThreeDigits(name.substr(kPrefix.size()));
 }
 
 }  // namespace store

@@ -19,26 +19,31 @@ constexpr unsigned char kYellowOnBlue = 14 + 16 * 1;  // 14 on 9 shows as 14 on 
 // written once, when the change is committed.
 TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWrittenOnce) {
   StoreHost host;
+  host.SetUsers({{"ANN", "001"}, {"BOB", "002"}});
   host.WriteFile("PELTRANO.001", "\"MAIN\",\" 2\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
   host.WriteFile("PELTRANO.002", "\"TECH\",\" 9\"\r\n");
   auto* files = testsupport::FaultyFileSystem::Install();
   host.BeginChange();
   store::UserStats& user = host.run.User;
-  stats::OpenUserStats(host.run, "PELTRANO.001");
+  stats::ScanStatus status;
+  stats::BeginCall(host.run, "ANN", status);
   EXPECT_EQ(user.UserConf.size(), 3);
   user.UserConf.CountMessage("MAIN");
-  stats::OpenUserStats(host.run, "PELTRANO.002");
+  stats::EndCall(host.run, status);
+  stats::BeginCall(host.run, "BOB", status);
   EXPECT_EQ(user.CurrentStatsFile, "PELTRANO.002");
   EXPECT_TRUE(user.UserFileOpen);
   ASSERT_EQ(user.UserConf.size(), 1);
   EXPECT_EQ(user.UserConf[0].count, 9);
+  status.CatchUp();
   EXPECT_EQ(host.ScreenText(23, 72, 77), "OPEN  ");
   for (int column = 72; column <= 77; ++column) EXPECT_EQ(host.AttrAt(23, column), kYellowOnBlue);
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
-  stats::OpenUserStats(host.run, "PELTRANO.001");
+  stats::EndCall(host.run, status);
+  stats::BeginCall(host.run, "ANN", status);
   EXPECT_EQ(user.UserConf[0].count, 3);
   user.UserConf.CountMessage("MAIN");
-  stats::CloseUserStats(user);
+  stats::EndCall(host.run, status);
   EXPECT_TRUE(files->operations.empty());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"MAIN\",\" 4\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
@@ -65,11 +70,15 @@ TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
 
 TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   StoreHost host;
+  host.SetUsers({{"ANN", "001"}, {"BOB", "002"}, {"CARL", "003"}});
   host.BeginChange();
   store::UserStats& user = host.run.User;
-  store::LoadUserStats(user, "PELTRANO.003");
-  user.UserConf.CountMessage("MAIN BOARD");
-  stats::CloseUserStats(user);
+  {
+    stats::ScanStatus status;
+    stats::BeginCall(host.run, "CARL", status);
+    user.UserConf.CountMessage("MAIN BOARD");
+    stats::EndCall(host.run, status);
+  }
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.003"), "\"MAIN BOARD\",\" 1\"\r\n");
   EXPECT_FALSE(user.UserFileOpen);
