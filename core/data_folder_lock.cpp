@@ -46,7 +46,7 @@ DataFolderLock::DataFolderLock(const LockWaitDisplay& display) {
   }
   bool waited = false;
   platform::LockFile::Attempt attempt = platform::WaitForLock(
-      {.path = kDataLockFile, .timeoutSeconds = kLockWaitSeconds, .timer = &platform::TheHost().timer(),
+      {.path = kDataLockFile, .timeoutSeconds = kLockWaitSeconds, .clock = &platform::TheHost().clock(),
        .onWaiting =
            [&](int seconds) {
              waited = true;

@@ -126,6 +126,8 @@ class FixedClock : public platform::Clock {
  public:
   std::string Today() override { return "12-22-2026"; }
   std::string TimeOfDay() override { return "03:14:15"; }
+  std::int64_t SteadyMicroseconds() override { return 0; }
+  void Sleep(int) override {}
 };
 
 class InteractiveDisplay : public platform::Display {

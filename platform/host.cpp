@@ -15,7 +15,6 @@ Host& TheHost() {
 
 void Host::Install(HostServices services) {
   services_ = std::move(services);
-  if (!services_.timer) services_.timer = std::make_unique<SteadyWaitTimer>();
   video_ = VideoBuffer();
   console_.Reset();
   console_.SetBell(services_.bell.get());

@@ -7,7 +7,6 @@
 #include "platform/display.h"
 #include "platform/file_system.h"
 #include "platform/video_buffer.h"
-#include "platform/wait_timer.h"
 
 namespace platform {
 
@@ -24,9 +23,6 @@ struct HostServices {
   std::unique_ptr<Shell> shell;
   std::unique_ptr<FileSystem> files;
   std::unique_ptr<TextOutput> output;
-  // Waits for another process (the data folder's lock); the real steady
-  // clock unless a test installs its own.
-  std::unique_ptr<WaitTimer> timer;
 };
 
 class Host {
@@ -40,7 +36,6 @@ class Host {
   Shell& shell() { return *services_.shell; }
   FileSystem& files() { return *services_.files; }
   TextOutput& output() { return *services_.output; }
-  WaitTimer& timer() { return *services_.timer; }
   VideoBuffer& video() { return video_; }
   Console& console() { return console_; }
 

@@ -5,21 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "platform/file_system.h"
 
 namespace platform {
-
-std::int64_t SteadyWaitTimer::Milliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void SteadyWaitTimer::Sleep(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<LockFile>& lock) {
   // Open for writing where allowed: over NFS, flock is carried out as a
@@ -47,19 +36,19 @@ LockFile::~LockFile() { close(fd_); }
 
 LockFile::Attempt WaitForLock(const LockWaitRequest& request, std::unique_ptr<LockFile>& lock) {
   constexpr int kRetryMilliseconds = 200;
-  SteadyWaitTimer steady;
-  WaitTimer& timer = request.timer ? *request.timer : steady;
-  const std::int64_t start = timer.Milliseconds();
+  SystemClock system;
+  Clock& clock = request.clock ? *request.clock : system;
+  const std::int64_t start = clock.SteadyMicroseconds() / 1000;
   int secondsShown = -1;
   for (;;) {
     LockFile::Attempt attempt = LockFile::TryLock(request.path, lock);
     if (attempt.outcome != LockFile::Outcome::kBusy) return attempt;
-    std::int64_t waited = timer.Milliseconds() - start;
+    std::int64_t waited = clock.SteadyMicroseconds() / 1000 - start;
     if (waited >= std::int64_t{request.timeoutSeconds} * 1000) return attempt;
     int seconds = static_cast<int>(waited / 1000);
     if (seconds != secondsShown && request.onWaiting) request.onWaiting(seconds);
     secondsShown = seconds;
-    timer.Sleep(kRetryMilliseconds);
+    clock.Sleep(kRetryMilliseconds);
   }
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/wait_timer.h"
+#include "platform/clock.h"
 
 namespace platform {
 
@@ -45,7 +45,7 @@ class LockFile {
 struct LockWaitRequest {
   std::string path;
   int timeoutSeconds = 60;
-  WaitTimer* timer = nullptr;
+  Clock* clock = nullptr;  // the system clock when none is given
   // Called once a second while the lock is busy, with the whole seconds
   // waited so far (0 at the first refusal), so the caller can show it.
   std::function<void(int secondsWaited)> onWaiting;

@@ -19,13 +19,8 @@ extern char** environ;
 
 namespace platform {
 
-void SleepingPauser::PauseSeconds(int seconds) {
-  timespec rest{seconds, 0};
-  // A key does not cut the wait short, but SIGINT, SIGTERM or SIGHUP do:
-  // the program is to end now.
-  while (nanosleep(&rest, &rest) != 0 && errno == EINTR && !PendingSignal()) {
-  }
-}
+// A key does not cut the wait short; a signal to end the program does.
+void SleepingPauser::PauseSeconds(int seconds) { clock_.Sleep(seconds * 1000); }
 
 namespace {
 

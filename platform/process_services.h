@@ -1,15 +1,21 @@
 #pragma once
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/display.h"
 
 namespace platform {
 
-// Waits in whole seconds (used when someone is looking at the screen).
+// Waits in whole seconds on the host's clock (used when someone is looking
+// at the screen).
 class SleepingPauser : public Pauser {
  public:
+  explicit SleepingPauser(Clock& clock) : clock_(clock) {}
   void PauseSeconds(int seconds) override;
+
+ private:
+  Clock& clock_;
 };
 
 // The printed bytes go unconverted, as one job, to the print spooler

@@ -1,6 +1,11 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
+#include <cerrno>
 #include <ctime>
+
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -18,5 +23,18 @@ std::string FormatNow(const char* format) {
 
 std::string SystemClock::Today() { return FormatNow("%m-%d-%Y"); }
 std::string SystemClock::TimeOfDay() { return FormatNow("%H:%M:%S"); }
+
+std::int64_t SystemClock::SteadyMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+}
+
+void SystemClock::Sleep(int milliseconds) {
+  timespec rest{milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
+  // SIGINT, SIGTERM or SIGHUP cut the wait short: the program is to end now.
+  while (nanosleep(&rest, &rest) != 0 && errno == EINTR && !PendingSignal()) {
+  }
+}
 
 }  // namespace platform

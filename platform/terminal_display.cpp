@@ -1,7 +1,6 @@
 #include "platform/terminal_display.h"
 
 #include <langinfo.h>
-#include <time.h>
 
 #include <clocale>
 #include <cstdio>
@@ -19,7 +18,7 @@
 namespace platform {
 namespace {
 
-constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
+constexpr std::int64_t kFrameMicroseconds = 16667;  // 60 frames a second
 constexpr int kCells = kScreenRows * kScreenColumns;
 constexpr int kChangesPerClockReading = 8;
 
@@ -93,31 +92,23 @@ bool TerminalDisplay::Start() {
   return true;
 }
 
-TerminalDisplay::TimePoint TerminalDisplay::Now() {
-  // The coarse clock is read without a system call and costs a few
-  // nanoseconds; its resolution of a few milliseconds is plenty for frames.
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return TimePoint(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
-}
-
 void TerminalDisplay::Changed() {
   // A long run calls this for every 64th line it reads: the clock is read
   // for the first change after a presentation, then for every eighth one.
   if (pending_ && --changesUnchecked_ > 0) return;
   pending_ = true;
   changesUnchecked_ = kChangesPerClockReading;
-  TimePoint now = Now();
+  std::int64_t now = clock_.SteadyMicroseconds();
   if (!active_) {
     if (started_) return;
     // Not yet shown: a program that ends within one frame never takes
     // over the terminal.
-    if (firstChange_ == TimePoint{}) {
+    if (firstChange_ < 0) {
       firstChange_ = now;
       return;
     }
-    if (now - firstChange_ < kFrameInterval) return;
-  } else if (now - lastPresent_ < kFrameInterval) {
+    if (now - firstChange_ < kFrameMicroseconds) return;
+  } else if (now - lastPresent_ < kFrameMicroseconds) {
     return;
   }
   Present();
@@ -138,7 +129,7 @@ void TerminalDisplay::Present() {
   if (!active_ && (started_ || !Start())) return;
   CatchUp();
   pending_ = false;
-  lastPresent_ = Now();
+  lastPresent_ = clock_.SteadyMicroseconds();
   if (LINES < kScreenRows || COLS < kScreenColumns) {
     PresentTooSmall();
     return;

@@ -1,9 +1,9 @@
 #pragma once
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/terminal_colours.h"
 #include "platform/video_buffer.h"
@@ -20,7 +20,8 @@ namespace platform {
 // the cells that differ from what the terminal already shows are sent.
 class TerminalDisplay : public Display {
  public:
-  TerminalDisplay() = default;
+  // Frames are timed on `clock`.
+  explicit TerminalDisplay(Clock& clock) : clock_(clock) {}
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -44,9 +45,6 @@ class TerminalDisplay : public Display {
   void Resized();
 
  private:
-  using TimePoint = std::chrono::time_point<std::chrono::steady_clock, std::chrono::nanoseconds>;
-  static TimePoint Now();
-
   bool Start();
   void Present();
   void PresentTooSmall();
@@ -63,8 +61,9 @@ class TerminalDisplay : public Display {
   bool redrawAll_ = true;
   bool tooSmall_ = false;
   int changesUnchecked_ = 0;
-  TimePoint firstChange_{};
-  TimePoint lastPresent_{};
+  Clock& clock_;
+  std::int64_t firstChange_ = -1;  // steady microseconds; -1 before the first change
+  std::int64_t lastPresent_ = 0;
 
   // What the terminal shows; a cell that differs from the buffer is sent.
   std::array<VideoBuffer::Cell, kScreenRows * kScreenColumns> shown_{};

@@ -38,10 +38,10 @@ bool RunningInTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 
 HostServices TerminalServices() {
   HostServices services = HeadlessServices();
-  auto display = std::make_unique<TerminalDisplay>();
+  auto display = std::make_unique<TerminalDisplay>(*services.clock);
   services.keys = std::make_unique<TerminalKeys>(*display);
   services.display = std::move(display);
-  services.pauser = std::make_unique<SleepingPauser>();
+  services.pauser = std::make_unique<SleepingPauser>(*services.clock);
   services.bell = std::make_unique<TerminalBell>();
   services.output = std::make_unique<TerminalTextOutput>();
   return services;

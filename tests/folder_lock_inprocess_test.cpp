@@ -14,11 +14,11 @@
 
 namespace {
 
-class ManualTimer : public platform::WaitTimer {
+class ManualTimer : public testsupport::FixedClock {
  public:
   std::int64_t now = 0;
   std::function<void()> onSleep;
-  std::int64_t Milliseconds() override { return now; }
+  std::int64_t SteadyMicroseconds() override { return now * 1000; }
   void Sleep(int milliseconds) override {
     now += milliseconds;
     if (onSleep) onSleep();
@@ -31,7 +31,8 @@ struct LockedRunHost : testsupport::RunHost {
   LockedRunHost() : RunHost("\"JOHN DOE\",\"001\"\r\n") {
     auto manual = std::make_unique<ManualTimer>();
     timer = manual.get();
-    platform::TheHost().services().timer = std::move(manual);
+    platform::TheHost().services().clock = std::move(manual);
+    clock = timer;
     WriteFile("CALLER", testsupport::LogOf({testsupport::CallerLine("JOHN DOE"), testsupport::MessageLine("RIME")}));
     EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", otherRun).outcome, platform::LockFile::Outcome::kAcquired);
   }

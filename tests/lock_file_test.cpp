@@ -19,12 +19,12 @@ using Outcome = platform::LockFile::Outcome;
 
 // A clock that moves only when the code under test sleeps; `onSleep` lets a
 // test act at a moment of the wait (the other holder ending).
-class FakeTimer : public platform::WaitTimer {
+class FakeTimer : public testsupport::FixedClock {
  public:
   std::int64_t now = 5000;
   int sleeps = 0;
   std::function<void()> onSleep;
-  std::int64_t Milliseconds() override { return now; }
+  std::int64_t SteadyMicroseconds() override { return now * 1000; }
   void Sleep(int milliseconds) override {
     now += milliseconds;
     ++sleeps;
@@ -114,7 +114,7 @@ TEST(LockFile, TheWaitGivesUpAfterItsTimeoutShowingEachSecondOnce) {
   std::vector<int> shown;
   std::unique_ptr<LockFile> waiter;
   auto attempt = platform::WaitForLock(
-      {.path = "PELTRANO.LCK", .timeoutSeconds = 60, .timer = &timer, .onWaiting = [&](int s) { shown.push_back(s); }},
+      {.path = "PELTRANO.LCK", .timeoutSeconds = 60, .clock = &timer, .onWaiting = [&](int s) { shown.push_back(s); }},
       waiter);
   EXPECT_EQ(attempt.outcome, Outcome::kBusy);
   EXPECT_EQ(waiter, nullptr);
@@ -134,7 +134,7 @@ TEST(LockFile, TheWaitEndsAsSoonAsTheHolderLetsGo) {
   int shown = 0;
   std::unique_ptr<LockFile> waiter;
   auto attempt = platform::WaitForLock(
-      {.path = "PELTRANO.LCK", .timer = &timer, .onWaiting = [&](int) { ++shown; }}, waiter);
+      {.path = "PELTRANO.LCK", .clock = &timer, .onWaiting = [&](int) { ++shown; }}, waiter);
   EXPECT_EQ(attempt.outcome, Outcome::kAcquired);
   EXPECT_NE(waiter, nullptr);
   EXPECT_EQ(timer.now - 5000, 7000);
@@ -147,7 +147,7 @@ TEST(LockFile, AFreeLockIsTakenWithoutWaiting) {
   bool shown = false;
   std::unique_ptr<LockFile> lock;
   auto attempt = platform::WaitForLock(
-      {.path = "PELTRANO.LCK", .timer = &timer, .onWaiting = [&](int) { shown = true; }}, lock);
+      {.path = "PELTRANO.LCK", .clock = &timer, .onWaiting = [&](int) { shown = true; }}, lock);
   EXPECT_EQ(attempt.outcome, Outcome::kAcquired);
   EXPECT_EQ(timer.sleeps, 0);
   EXPECT_FALSE(shown);

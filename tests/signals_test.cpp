@@ -57,7 +57,8 @@ TEST(Signals, ASignalCutsAPauseShort) {
   timer.it_value.tv_usec = 50'000;
   setitimer(ITIMER_REAL, &timer, nullptr);
   auto start = std::chrono::steady_clock::now();
-  platform::SleepingPauser().PauseSeconds(60);
+  platform::SystemClock clock;
+  platform::SleepingPauser(clock).PauseSeconds(60);
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_LT(waited, std::chrono::seconds(30));
   EXPECT_EQ(platform::PendingSignal(), SIGTERM);

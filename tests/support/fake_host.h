@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -10,12 +11,17 @@
 
 namespace testsupport {
 
+// A clock that stands still but for the program's own sleeps, which move
+// its steady reading at once instead of waiting.
 class FixedClock : public platform::Clock {
  public:
   std::string today = "12-22-2026";
   std::string time = "03:14:15";
+  std::int64_t steadyMicroseconds = 0;
   std::string Today() override { return today; }
   std::string TimeOfDay() override { return time; }
+  std::int64_t SteadyMicroseconds() override { return steadyMicroseconds; }
+  void Sleep(int milliseconds) override { steadyMicroseconds += std::int64_t{milliseconds} * 1000; }
 };
 
 class RecordingPauser : public platform::Pauser {

@@ -70,7 +70,8 @@ def a_run_while_the_menu_sits_idle_runs(binary, build_dir, folder):
 def a_run_during_a_menu_save_waits_for_it(binary, build_dir, folder):
     folder.write("PELTRANO.LST", list_file(["BOB"]))
     folder.write("CALLER", CALLER_LOG)
-    term = Terminal(binary, folder)
+    # The real clock: the run must come within the save's pause of one second.
+    term = Terminal(binary, folder, real_clock=True)
     try:
         term.wait_for("|  1", row=23)
         term.key("enter")
@@ -102,7 +103,8 @@ def a_run_in_a_terminal_shows_its_wait_on_the_status_line(binary, build_dir, fol
     folder.write("CALLER", CALLER_LOG)
     holder = os.open(os.path.join(folder.path, "PELTRANO.LCK"), os.O_RDONLY | os.O_CREAT, 0o666)
     fcntl.flock(holder, fcntl.LOCK_EX)
-    term = Terminal(binary, folder, arguments=())
+    # The real clock: the wait of 60 seconds is measured against this holder.
+    term = Terminal(binary, folder, arguments=(), real_clock=True)
     try:
         term.wait_for("Another Peltrano is working in this folder; waiting ..", row=23)
         term.wait_for("1 of 60 seconds", row=23, timeout=5)

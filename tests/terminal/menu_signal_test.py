@@ -64,7 +64,8 @@ def ctrl_c_in_the_dos_shell(binary, build_dir, folder):
     folder.write("SHELL.SH", "#!/bin/sh\necho in-the-shell\nsleep 20\n")
     os.chmod(os.path.join(folder.path, "SHELL.SH"), 0o755)
     folder.write("PELTRANO.LST", list_file(NAMES))
-    term = Terminal(binary, folder, env={"COMSPEC": os.path.join(folder.path, "SHELL.SH")})
+    # The real clock: the shell's child sleeps on it while Ctrl+C is typed.
+    term = Terminal(binary, folder, env={"COMSPEC": os.path.join(folder.path, "SHELL.SH")}, real_clock=True)
     try:
         term.wait_for("Drop to DOS Shell", row=8)
         term.key("down", "down", "down", "enter")

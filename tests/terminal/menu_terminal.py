@@ -2,7 +2,11 @@
 keys typed as a sysop types them.
 
 Each scenario gets a fresh folder with PCBOARD.DAT and the caller log it
-names; the program's own pauses are real seconds, so scenarios are short.
+names. The program's clock runs CLOCK_SPEED times as fast as the real one
+(libfaketime), so its pauses and frames pass without the scenario waiting
+them out; a scenario that races the program against real time (another
+process holding a lock, a pause watched as it passes) asks for the real
+clock.
 """
 import os
 import shutil
@@ -14,6 +18,7 @@ from term_harness import KEYS, check  # noqa: F401  (check is for the scenarios)
 from term_harness import Terminal as HarnessTerminal
 
 CALLER_LOG = "CALLER"
+CLOCK_SPEED = 10
 
 
 def pcboard_dat(caller_log):
@@ -59,10 +64,13 @@ class Folder:
 class Terminal(HarnessTerminal):
     """peltrano /F=PCBOARD.DAT /M in the folder, in a pseudo-terminal."""
 
-    def __init__(self, binary, folder, arguments=("/M",), rows=25, columns=80, env=None, fake_time=None):
+    def __init__(self, binary, folder, arguments=("/M",), rows=25, columns=80, env=None, fake_time=None,
+                 real_clock=False):
         argv = [binary, "/F=PCBOARD.DAT"] + list(arguments)
-        if fake_time:
-            argv = ["/usr/bin/faketime", "-f", "@" + fake_time] + argv
+        start = "@" + fake_time if fake_time else "+0"
+        speed = "" if real_clock else " x%d" % CLOCK_SPEED
+        if fake_time or not real_clock:
+            argv = ["/usr/bin/faketime", "-f", start + speed] + argv
         environment = dict(os.environ)
         environment.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
         environment.update(env or {})
