@@ -174,7 +174,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   }
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
-  auto folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
+  auto folderLock = std::make_unique<core::DataFolderLock>(run.FolderHolds, stats::LockWaitOnStatusLine());
   FinishWhatARunLeft();
   // Everything this invocation changes up to the statistics run is one
   // change with it: a PELTRANO.DAT created, a reset (/S).
@@ -201,7 +201,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
     // The folder may have changed while the menu sat idle (a run from
     // cron): the run starts from the totals and the start date on disk.
-    folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
+    folderLock = std::make_unique<core::DataFolderLock>(run.FolderHolds, stats::LockWaitOnStatusLine());
     FinishWhatARunLeft();
     change = std::make_unique<store::FolderChange>(platform::TheHost().files());
     run.Dat.StartDate = store::LoadOrCreateStartDateFile(*change).StartDate;

@@ -9,17 +9,6 @@
 namespace core {
 namespace {
 
-// The process's one hold on PELTRANO.LCK, shared by nested holds.
-struct HeldDataLock {
-  std::unique_ptr<platform::LockFile> lock;
-  int depth = 0;
-};
-
-HeldDataLock& Held() {
-  static HeldDataLock held;
-  return held;
-}
-
 // A lock file is never opened through a link: one at its name is refused
 // with the message that says so.
 void RefuseALink(const char* lockFile, int location) {
@@ -38,8 +27,8 @@ std::string DataFolderName() {
   return folder;
 }
 
-DataFolderLock::DataFolderLock(const LockWaitDisplay& display) {
-  HeldDataLock& held = Held();
+DataFolderLock::DataFolderLock(DataFolderHolds& holds, const LockWaitDisplay& display) : holds_(holds) {
+  DataFolderHolds& held = holds_;
   if (held.depth > 0) {
     ++held.depth;
     return;
@@ -67,8 +56,7 @@ DataFolderLock::DataFolderLock(const LockWaitDisplay& display) {
 }
 
 DataFolderLock::~DataFolderLock() {
-  HeldDataLock& held = Held();
-  if (--held.depth == 0) held.lock.reset();
+  if (--holds_.depth == 0) holds_.lock.reset();
 }
 
 MenuLock::MenuLock() = default;

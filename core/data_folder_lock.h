@@ -3,9 +3,7 @@
 #include <memory>
 #include <string>
 
-namespace platform {
-class LockFile;
-}
+#include "platform/lock_file.h"
 
 namespace core {
 
@@ -25,6 +23,13 @@ using LockWaitDisplay = std::function<void(int secondsWaited)>;
 // The data folder as the messages name it: its path from the root.
 std::string DataFolderName();
 
+// The program's one hold on PELTRANO.LCK, shared by nested holds; the run
+// owns it.
+struct DataFolderHolds {
+  std::unique_ptr<platform::LockFile> lock;
+  int depth = 0;
+};
+
 // Holds the data folder's lock while it lives. Holds nest: a save inside
 // a dialog that already holds the lock shares it, and the lock is let go
 // when the outermost hold ends. When the lock is busy it waits up to 60
@@ -33,10 +38,13 @@ std::string DataFolderName();
 // that cannot be made or opened raises its own error there.
 class DataFolderLock {
  public:
-  explicit DataFolderLock(const LockWaitDisplay& display);
+  DataFolderLock(DataFolderHolds& holds, const LockWaitDisplay& display);
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+ private:
+  DataFolderHolds& holds_;
 };
 
 // The menu's hold on PELTRANO.MNU, for the menu's whole life; taken at once

@@ -22,7 +22,8 @@ constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 
 // One pass: a name typed, confirmed and placed. Returns false when the
 // dialogue is over.
-bool AddOneName(store::UserList& users) {
+bool AddOneName(store::RunData& run) {
+  store::UserList& users = run.Users;
   std::string name = PromptUserName();
   ShowStatusMessage("Is this correct [Y/n] ? " + name);
   Answer answer = WaitYesNo(true);
@@ -41,7 +42,7 @@ bool AddOneName(store::UserList& users) {
       // Asking for more names would only refuse each of them; the names this
       // dialogue did place are saved as after "N" to "Enter more?".
       RefuseOnStatusLine(ListFullMessage(users), 3);
-      SaveUserList(users);
+      SaveUserList(run);
       return false;
     case store::AddOutcome::kTookFreePosition:
       ShowStatusMessage("Number " + result.fileNumber + " reassigned to " + name);
@@ -54,7 +55,7 @@ bool AddOneName(store::UserList& users) {
   console.Locate(textui::kStatusRow, 50);
   console.WriteLine("| Enter more? [Y/N]");
   if (WaitYesNo(false) == Answer::kYes) return true;
-  SaveUserList(users);
+  SaveUserList(run);
   return false;
 }
 
@@ -62,7 +63,7 @@ bool AddOneName(store::UserList& users) {
 
 void AddUserNames(store::RunData& run) {
   ScreenOutsideStatusLine screen;
-  while (AddOneName(run.Users)) {
+  while (AddOneName(run)) {
   }
   screen.Restore();
 }

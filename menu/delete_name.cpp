@@ -23,7 +23,7 @@ void DeleteUserNameDialog(store::RunData& run) {
     }
     if (answer == Answer::kYes) break;
   }
-  core::DataFolderLock folderLock(stats::LockWaitOnStatusLine());
+  core::DataFolderLock folderLock(run.FolderHolds, stats::LockWaitOnStatusLine());
   BeginStatusText();
   platform::Console& console = platform::TheHost().console();
   console.Write("Deleting User ..");
@@ -32,7 +32,7 @@ void DeleteUserNameDialog(store::RunData& run) {
   if (store::DeleteUserName(run.Users, name, change) == store::DeleteOutcome::kDeleted) {
     console.WriteLine("Done!");
     core::PauseSeconds(1);
-    SaveUserList(run.Users, change);
+    SaveUserList(run, change);
   } else {
     core::Beep();
     console.WriteLine("Name not found in list!");

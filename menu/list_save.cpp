@@ -10,13 +10,14 @@
 
 namespace menu {
 
-void SaveUserList(const store::UserList& users) {
+void SaveUserList(store::RunData& run) {
   store::FolderChange change(platform::TheHost().files());
-  SaveUserList(users, change);
+  SaveUserList(run, change);
 }
 
-void SaveUserList(const store::UserList& users, store::FolderChange& change) {
-  core::DataFolderLock folderLock(stats::LockWaitOnStatusLine());
+void SaveUserList(store::RunData& run, store::FolderChange& change) {
+  const store::UserList& users = run.Users;
+  core::DataFolderLock folderLock(run.FolderHolds, stats::LockWaitOnStatusLine());
   if (users.empty()) return store::CommitChange(change);
   platform::Console& console = platform::TheHost().console();
   textui::ClearStatusLine();

@@ -32,8 +32,8 @@ std::string ListPrintout(const store::UserList& users);
 // PELTRANO.LST backed up and written anew from the list (nothing when the
 // list is empty), with its progress on the status line: one change of the
 // data folder, together with what `change` already holds (a deletion).
-void SaveUserList(const store::UserList& users);
-void SaveUserList(const store::UserList& users, store::FolderChange& change);
+void SaveUserList(store::RunData& run);
+void SaveUserList(store::RunData& run, store::FolderChange& change);
 
 // The menu's status line: PCBOARD.DAT, the caller log, the positions.
 void ShowStatusInfo(const store::RunData& run);

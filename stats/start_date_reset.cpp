@@ -54,7 +54,7 @@ void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommi
   textui::ClearStatusLine();
   run.Dat.StartDate = NewStartDate(run.MenuMode);
   // The folder is locked once the date is typed, not while the sysop types.
-  core::DataFolderLock folderLock(LockWaitOnStatusLine());
+  core::DataFolderLock folderLock(run.FolderHolds, LockWaitOnStatusLine());
 
   Console().Locate(kRow, 2);
   Console().Write("Writing new Date file ..");

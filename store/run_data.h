@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_folder_lock.h"
 #include "core/text.h"
 #include "store/conference_table.h"
 #include "store/pair_file.h"
@@ -59,6 +60,7 @@ struct RunData {
     if (beyondCount > 0) NoteOnce(BeyondLimitNote(fileName, capacity + beyondCount, capacity, datLine));
   }
   ExportTargets Exports;           // written after the report by every statistics run
+  core::DataFolderHolds FolderHolds;  // the data folder's lock, while any part of the run holds it
 
   // The tables empty, at the capacities the limits give.
   void CreateTables() {

@@ -85,10 +85,11 @@ TEST(FolderLockInProcess, ARunGoesOnWhenTheOtherEndsWithinTheMinute) {
 TEST(FolderLockInProcess, HoldsNestAndTheLockIsLetGoWithTheOutermost) {
   testsupport::FakeHost host;
   std::unique_ptr<platform::LockFile> probe;
+  core::DataFolderHolds holds;
   {
-    core::DataFolderLock outer({});
+    core::DataFolderLock outer(holds, {});
     {
-      core::DataFolderLock inner({});
+      core::DataFolderLock inner(holds, {});
     }
     EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kBusy);
   }

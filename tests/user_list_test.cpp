@@ -148,13 +148,13 @@ TEST(DeleteUserName, ANumberNamingAnotherFolderDeletesNothingThere) {
 TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
   StoreHost host;
   host.SetUsers({{"SMITH, JOHN  ", "001"}, {"**", "002"}});
-  menu::SaveUserList(host.run.Users);
+  menu::SaveUserList(host.run);
   const std::string first = "\"SMITH, JOHN  \",\"001\"\r\n\"**\",\"002\"\r\n";
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), first);
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
 
   host.run.Users.Add("MARY");
-  menu::SaveUserList(host.run.Users);
+  menu::SaveUserList(host.run);
   EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), first);
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"SMITH, JOHN  \",\"001\"\r\n\"MARY\",\"002\"\r\n");
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Writing new Peltrano.Lst file ..Done! ");
@@ -173,7 +173,7 @@ TEST(SaveUserList, MovesTheOldListToTheBackupAndWritesTheNewInOneChange) {
   host.WriteFile("PELTRANO.BAK", "older");
   auto* files = testsupport::FaultyFileSystem::Install();
   host.SetUsers({{"NEW", "001"}});
-  menu::SaveUserList(host.run.Users);
+  menu::SaveUserList(host.run);
   EXPECT_EQ(files->operations,
             (std::vector<std::string>{"write PELTRANO.LST.NEW", "commit PELTRANO.LST.NEW", "write PELTRANO.BAK.NEW",
                                       "commit PELTRANO.BAK.NEW", "write PELTRANO.JNL", "commit PELTRANO.JNL",
@@ -193,7 +193,7 @@ TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
     files->Fail(op, "PELTRANO.LST", 61, 10);
     host.SetUsers({{"NEW NAME", "001"}, {"OTHER", "002"}});
     try {
-      menu::SaveUserList(host.run.Users);
+      menu::SaveUserList(host.run);
       ADD_FAILURE() << "no failure";
     } catch (const core::FatalError& error) {
       EXPECT_EQ(error.errorNumber, 61);
@@ -213,7 +213,7 @@ TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"KEPT\",\"001\"\r\n");
   std::string before = host.ScreenText(23);
-  menu::SaveUserList(host.run.Users);
+  menu::SaveUserList(host.run);
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"KEPT\",\"001\"\r\n");
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
   EXPECT_EQ(host.ScreenText(23), before);
