@@ -41,14 +41,14 @@ int main(int argc, char** argv) {
   textui::CreateWindowStack();
 
   auto start = std::chrono::steady_clock::now();
-  textui::QFILL(1, 1, 24, 80, 32, textui::COLATTR(0, 9));
-  textui::QFILL(23, 2, 1, 78, 32, textui::COLATTR(15, 1));
+  textui::FillArea(1, 1, 24, 80, 32, textui::ColourAttribute(0, 9));
+  textui::FillArea(23, 2, 1, 78, 32, textui::ColourAttribute(15, 1));
   const std::string kinds[] = {"      Message Left: (to ALL) in MAIN BOARD", "JOHN DOE (2400) (L) Calling from NOWHERE",
                                "************************************", "      Opened Door 3", "      Off Normally"};
   int counted = 0;
   for (long i = 1; i <= lines; ++i) {
     counted += ClassifyLine(kinds[i % 5]);
-    textui::QPRINT(23, 10, core::PrintedNumber(i), textui::COLATTR(15, 1));
+    textui::PrintAt(23, 10, core::PrintedNumber(i), textui::ColourAttribute(15, 1));
   }
   host.display().Flush();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -23,12 +23,12 @@ constexpr std::array<std::string_view, 2> kYesNo = {"Yes", "No."};
 constexpr int kYes = 1;
 
 // The dialog's window is open; the bar starts on "Yes"; Esc answers "No.".
-bool ChoseYes() { return textui::WMENU({.items = kYesNo, .start = kYes}) == kYes; }
+bool ChoseYes() { return textui::ChooseFromMenu({.items = kYesNo, .start = kYes}) == kYes; }
 
 // A dialog window at the place given: 15 on 1, double sides, shadow on the
 // right, growing.
 textui::WindowOptions Dialog(textui::WindowOptions window) {
-  window.attr = textui::COLATTR(15, 1);
+  window.attr = textui::ColourAttribute(15, 1);
   window.frame = 3;
   window.shadow = textui::Shadow::kRight;
   window.grow = true;
@@ -38,15 +38,15 @@ textui::WindowOptions Dialog(textui::WindowOptions window) {
 }  // namespace
 
 void StartDateResetDialog(store::RunData& run) {
-  textui::WOPEN(Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
-  textui::WTITLE(1, "[ RESET Start Date and Stats ]");
+  textui::OpenWindow(Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
+  textui::DrawTitle(1, "[ RESET Start Date and Stats ]");
   int row = 2;
-  for (const char* line : kResetWarning) textui::WPRINT(row++, 1, line);
-  textui::WOPEN(Dialog({.top = 16, .left = 25, .height = 4, .width = 33}));
-  textui::WTITLE(2, "[ PROCEED? Please Confirm ]");
+  for (const char* line : kResetWarning) textui::PrintInWindow(row++, 1, line);
+  textui::OpenWindow(Dialog({.top = 16, .left = 25, .height = 4, .width = 33}));
+  textui::DrawTitle(2, "[ PROCEED? Please Confirm ]");
   bool yes = ChoseYes();
-  textui::WCLOSE();
-  textui::WCLOSE();
+  textui::CloseWindow();
+  textui::CloseWindow();
   if (yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen;
@@ -57,15 +57,15 @@ void StartDateResetDialog(store::RunData& run) {
 }
 
 bool QuitDialog() {
-  textui::WOPEN(Dialog({.top = 16, .left = 25, .height = 4, .width = 30}));
-  textui::WTITLE(2, "[ QUIT?  Please Confirm ]");
+  textui::OpenWindow(Dialog({.top = 16, .left = 25, .height = 4, .width = 30}));
+  textui::DrawTitle(2, "[ QUIT?  Please Confirm ]");
   if (ChoseYes()) {
-    textui::WCLOSE();
-    textui::WCLOSE();
+    textui::CloseWindow();
+    textui::CloseWindow();
     ShowExitScreen();
     return true;
   }
-  textui::WCLOSE();
+  textui::CloseWindow();
   return false;
 }
 

@@ -8,7 +8,7 @@
 namespace menu {
 
 void DropToDosShell(store::RunData&) {
-  textui::WCLOSE();
+  textui::CloseWindow();
   platform::Host& host = platform::TheHost();
   platform::Console& console = host.console();
   console.ClearScreen();  // in 15 on 1, as the status line left them

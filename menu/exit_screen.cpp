@@ -54,19 +54,19 @@ void ShowExitScreen() {
   platform::Host& host = platform::TheHost();
   host.console().ClearScreen();  // in 15 on 1, as the status line left them
   // The border colour port has no meaning on this host.
-  textui::QFILL(1, 1, 22, 80, kSmilingFace, textui::COLATTR(0, 7));
+  textui::FillArea(1, 1, 22, 80, kSmilingFace, textui::ColourAttribute(0, 7));
   int number = 0;
   for (const ExitWindow& window : kExitWindows) {
     ++number;
-    textui::WOPEN({.top = window.top, .left = window.left, .height = window.height, .width = window.width,
-                   .attr = textui::COLATTR(window.foreground, window.background), .frame = window.frame,
-                   .shadow = textui::Shadow::kLeft, .grow = true});
+    textui::OpenWindow({.top = window.top, .left = window.left, .height = window.height, .width = window.width,
+                        .attr = textui::ColourAttribute(window.foreground, window.background), .frame = window.frame,
+                        .shadow = textui::Shadow::kLeft, .grow = true});
     for (const ExitText& text : kExitTexts) {
       if (text.window != number) continue;
       if (text.column > 0)
-        textui::WPRINT(text.row, text.column, text.text);
+        textui::PrintInWindow(text.row, text.column, text.text);
       else
-        textui::WPRINTC(text.row, text.text);
+        textui::PrintCentredInWindow(text.row, text.text);
     }
   }
   core::PauseSeconds(2);

@@ -33,38 +33,39 @@ void ViewUserNames(store::RunData& run) {
   const store::UserList& users = run.Users;
   if (users.empty()) return;
   platform::Console& console = platform::TheHost().console();
-  textui::WOPEN({.top = 2, .left = 3, .height = 18, .width = 60, .attr = textui::COLATTR(15, 6), .frame = 1,
-                 .shadow = textui::Shadow::kNone, .grow = true});
-  textui::WTITLE(1, kTitle);
-  textui::WPRINTC(1, kColumnHeader);
+  textui::OpenWindow({.top = 2, .left = 3, .height = 18, .width = 60,
+                      .attr = textui::ColourAttribute(15, 6), .frame = 1,
+                      .shadow = textui::Shadow::kNone, .grow = true});
+  textui::DrawTitle(1, kTitle);
+  textui::PrintCentredInWindow(1, kColumnHeader);
   console.SetColors(15, 6);
 
   int viewLineCount = 0;
   bool stopListing = false;
   for (const store::UserEntry& user : users) {
     ++viewLineCount;
-    textui::WLOCATE(viewLineCount + 1, 14);
+    textui::LocateInWindow(viewLineCount + 1, 14);
     console.WriteLine(user.fileNumber);
-    textui::WLOCATE(viewLineCount + 1, 30);
+    textui::LocateInWindow(viewLineCount + 1, 30);
     console.WriteLine(NameAsViewed(user.name));
     if (viewLineCount == kLinesPerPage) {
-      textui::WPRINTC(17, kPagePrompt);
+      textui::PrintCentredInWindow(17, kPagePrompt);
       if (core::WaitKey() == platform::Key::kEsc) {
         stopListing = true;
       } else {
         viewLineCount = 0;
-        textui::WCLEAR();
-        textui::WPRINTC(1, kColumnHeader);
+        textui::ClearWindow();
+        textui::PrintCentredInWindow(1, kColumnHeader);
       }
     }
     if (stopListing) break;
   }
   // The page prompt may still stand in the bottom border: without it the
   // closing title would be read together with its right part.
-  textui::WBOTTOM();
-  textui::WTITLE(4, kClosingTitle);
+  textui::RedrawBottomBorder();
+  textui::DrawTitle(4, kClosingTitle);
   core::WaitKey();
-  textui::WCLOSE();
+  textui::CloseWindow();
 }
 
 }  // namespace menu

@@ -63,10 +63,11 @@ constexpr int kStipple = 177;
 }  // namespace
 
 void DrawMenuScreen() {
-  textui::QFILL(1, 1, 24, 80, kStipple, textui::COLATTR(0, 7));
-  textui::WOPEN({.top = 4, .left = 10, .height = 10, .width = 60, .attr = textui::COLATTR(15, 2), .frame = 2,
-                 .shadow = textui::Shadow::kRight, .grow = true});
-  textui::WTITLE(1, kMenuTitle);
+  textui::FillArea(1, 1, 24, 80, kStipple, textui::ColourAttribute(0, 7));
+  textui::OpenWindow({.top = 4, .left = 10, .height = 10, .width = 60,
+                      .attr = textui::ColourAttribute(15, 2), .frame = 2,
+                      .shadow = textui::Shadow::kRight, .grow = true});
+  textui::DrawTitle(1, kMenuTitle);
 }
 
 MenuResult MenuStart(store::RunData& run) {
@@ -78,7 +79,7 @@ MenuResult MenuLoop(store::RunData& run) {
   int menuDefault = 1;
   for (;;) {
     ShowStatusInfo(run);
-    int choice = textui::WMENU({.items = kMenuItems, .start = menuDefault});
+    int choice = textui::ChooseFromMenu({.items = kMenuItems, .start = menuDefault});
     if (choice < 1 || choice > kItemCount) continue;
     const MenuAction& action = kDispatch[choice - 1];
     menuDefault = action.defaultAfter;

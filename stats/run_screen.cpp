@@ -40,13 +40,14 @@ platform::Console& Console() { return platform::TheHost().console(); }
 }  // namespace
 
 void DrawRunScreen(const store::RunData& s) {
-  textui::QFILL(1, 1, 24, 80, 32, textui::COLATTR(0, 9));
-  textui::WOPEN({.top = 4, .left = 6, .height = 10, .width = 70, .attr = textui::COLATTR(15, 2), .frame = 2,
-                 .shadow = textui::Shadow::kRight, .grow = true});
-  textui::WTITLE(1, "[ Peltrano v1.0 ]");
-  textui::WPRINTC(2, "Location of PCBoard.Dat = " + s.PcbDatPath);
-  textui::WPRINTC(6, "Using " + s.CallerLogPath + " for input");
-  textui::WPRINTC(8, "From " + s.Dat.StartDate + " To " + platform::TheHost().clock().Today());
+  textui::FillArea(1, 1, 24, 80, 32, textui::ColourAttribute(0, 9));
+  textui::OpenWindow({.top = 4, .left = 6, .height = 10, .width = 70,
+                      .attr = textui::ColourAttribute(15, 2), .frame = 2,
+                      .shadow = textui::Shadow::kRight, .grow = true});
+  textui::DrawTitle(1, "[ Peltrano v1.0 ]");
+  textui::PrintCentredInWindow(2, "Location of PCBoard.Dat = " + s.PcbDatPath);
+  textui::PrintCentredInWindow(6, "Using " + s.CallerLogPath + " for input");
+  textui::PrintCentredInWindow(8, "From " + s.Dat.StartDate + " To " + platform::TheHost().clock().Today());
   platform::TheHost().display().Changed();
 }
 

@@ -24,15 +24,15 @@ TEST(DirectVideo, EmptyTextLeavesTheScreenAlone) {
   testsupport::FakeHost host;
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::QPRINT(5, 5, "", 31);
-  textui::QPRINTC(5, 1, 80, "", 31);
+  textui::PrintAt(5, 5, "", 31);
+  textui::PrintCentredAt(5, 1, 80, "", 31);
   EXPECT_EQ(platform::TheHost().video().Cells(), before);
 }
 
 TEST(DirectVideo, PrintStoresEveryByteAsAGlyphWithoutMovingTheCursor) {
   testsupport::FakeHost host;
   platform::TheHost().console().Locate(3, 4);
-  textui::QPRINT(10, 20, std::string("a\x11\r\n\x07z"), 0x4E);
+  textui::PrintAt(10, 20, std::string("a\x11\r\n\x07z"), 0x4E);
   EXPECT_EQ(host.ScreenText(10, 20, 25), std::string("a\x11\r\n\x07z"));
   for (int column = 20; column <= 25; ++column) EXPECT_EQ(host.AttrAt(10, column), 0x4E);
   EXPECT_EQ(host.CharAt(10, 26), ' ');
@@ -49,14 +49,14 @@ TEST(DirectVideo, CentringAddsTheColumnsAsEightBitValues) {
       {1, 80, 3, 39},     // "Yes" across the screen: columns 39 to 41
       {10, 70, 2, 39},    // columns 39 and 40
       {10, 69, 4, 37},    // a centred title on a window at 10, width 60
-      {10, 70, 4, 38},    // the same text with WPRINTC's right column
+      {10, 70, 4, 38},    // the same text with PrintCentredInWindow's right column
       {200, 100, 2, 21},  // 300 wraps to 44
   };
   for (const Case& c : cases)
     EXPECT_EQ(textui::CentredStart(c.left, c.right, c.length), c.start) << c.left << "-" << c.right;
 
   testsupport::FakeHost host;
-  textui::QPRINTC(2, 1, 80, "Yes", 7);
+  textui::PrintCentredAt(2, 1, 80, "Yes", 7);
   EXPECT_EQ(host.ScreenText(2, 38, 42), " Yes ");
 }
 
@@ -64,7 +64,7 @@ TEST(DirectVideo, AttributeChangesColoursOnly) {
   testsupport::FakeHost host;
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::QATTR(3, 5, 2, 4, 0x1F);
+  textui::PaintAttribute(3, 5, 2, 4, 0x1F);
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) {
       Cell was = before[(row - 1) * 80 + column - 1];
@@ -76,7 +76,7 @@ TEST(DirectVideo, AttributeChangesColoursOnly) {
 
 TEST(DirectVideo, FillWritesTheRectangleAndNothingElse) {
   testsupport::FakeHost host;
-  textui::QFILL(2, 3, 2, 3, 177, 0x70);
+  textui::FillArea(2, 3, 2, 3, 177, 0x70);
   for (int row = 1; row <= 4; ++row)
     for (int column = 1; column <= 6; ++column) {
       bool inside = row >= 2 && row <= 3 && column >= 3 && column <= 5;
@@ -90,7 +90,7 @@ TEST(DirectVideo, SaveUsesTheCellLayoutAndRestoreBringsBackEveryCell) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
   std::vector<Cell> buffer(1 + 3 * 4 + 1, 0xBEEF);
-  textui::QSAVE(7, 77, 3, 4, buffer.data() + 1);
+  textui::SaveArea(7, 77, 3, 4, buffer.data() + 1);
   // Low byte the character, high byte the attribute, top row first.
   EXPECT_EQ(buffer[1], platform::TheHost().video().Get(7, 77));
   EXPECT_EQ(buffer[4], platform::TheHost().video().Get(7, 80));
@@ -98,17 +98,17 @@ TEST(DirectVideo, SaveUsesTheCellLayoutAndRestoreBringsBackEveryCell) {
   EXPECT_EQ(buffer[12], platform::TheHost().video().Get(9, 80));
   EXPECT_EQ(buffer[0], 0xBEEF);
   EXPECT_EQ(buffer[13], 0xBEEF);
-  textui::QFILL(7, 77, 3, 4, 'X', 0x4F);
-  textui::QREST(7, 77, 3, 4, buffer.data() + 1);
+  textui::FillArea(7, 77, 3, 4, 'X', 0x4F);
+  textui::RestoreArea(7, 77, 3, 4, buffer.data() + 1);
   EXPECT_EQ(platform::TheHost().video().Cells(), before);
 }
 
 TEST(DirectVideo, TextPastColumnEightyGoesOnInTheNextRowAndStopsAtTheScreenEnd) {
   testsupport::FakeHost host;
-  textui::QPRINT(4, 79, "abcd", 7);
+  textui::PrintAt(4, 79, "abcd", 7);
   EXPECT_EQ(host.ScreenText(4, 79, 80), "ab");
   EXPECT_EQ(host.ScreenText(5, 1, 2), "cd");
-  textui::QPRINT(25, 79, "xyz!", 7);  // the last two bytes have no cell
+  textui::PrintAt(25, 79, "xyz!", 7);  // the last two bytes have no cell
   EXPECT_EQ(host.ScreenText(25, 79, 80), "xy");
   EXPECT_EQ(host.ScreenText(1, 1, 2), "  ");
 }

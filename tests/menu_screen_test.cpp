@@ -100,7 +100,7 @@ TEST(MenuLoop, EscInTheMenuOpensTheQuitDialogWithTheBarOnYes) {
   menu.Key(menutest::kEsc);
   ASSERT_EQ(menu.Run(), kWaiting);
   const auto& host = menu.host;
-  // WOPEN(16, 25, 4, 30): style 3 frame, title centred on the top border.
+  // OpenWindow(16, 25, 4, 30): style 3 frame, title centred on the top border.
   EXPECT_EQ(host.CharAt(16, 25), 214);
   EXPECT_EQ(host.CharAt(16, 54), 183);
   EXPECT_EQ(host.CharAt(19, 25), 211);

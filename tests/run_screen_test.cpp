@@ -112,7 +112,7 @@ TEST(RunScreen, TheRunWindowShowsThePathsAndThePeriodOnTheBlueBackground) {
   EXPECT_EQ(host.ScreenText(8, 7, 74), std::string(68, ' '));
   EXPECT_EQ(host.ScreenText(4, 6, 26), "\xc9\xcd[ Peltrano v1.0 ]\xcd\xcd");
   EXPECT_EQ(host.CharAt(1, 1), ' ');
-  EXPECT_EQ(host.AttrAt(1, 1), 144);   // COLATTR(0, 9)
+  EXPECT_EQ(host.AttrAt(1, 1), 144);   // ColourAttribute(0, 9)
   EXPECT_EQ(host.AttrAt(24, 80), 144);
   EXPECT_EQ(host.AttrAt(14, 8), 0);    // the window's shadow
 }

@@ -61,8 +61,8 @@ const std::vector<std::string_view> kEightItems = {
 const std::vector<std::string_view> kYesNo = {"Yes", "No."};
 
 const std::vector<std::string_view>& OpenMenuWindow(int items) {
-  textui::WOPEN({.top = 4, .left = 10, .height = items + 2, .width = 60, .attr = textui::COLATTR(15, 2),
-                 .frame = 2, .shadow = textui::Shadow::kRight});
+  textui::OpenWindow({.top = 4, .left = 10, .height = items + 2, .width = 60, .attr = textui::ColourAttribute(15, 2),
+                      .frame = 2, .shadow = textui::Shadow::kRight});
   return items == 2 ? kYesNo : kEightItems;
 }
 
@@ -72,7 +72,7 @@ TEST(SelectionBar, KeysMoveWrapAndEndAsMapped) {
     textui::CreateWindowStack();
     const auto& items = OpenMenuWindow(c.items);
     for (const Key& key : c.keys) host.keys->keys.push_back(key);
-    EXPECT_EQ(textui::WMENU({.items = items, .start = c.start}), c.chosen) << c.what;
+    EXPECT_EQ(textui::ChooseFromMenu({.items = items, .start = c.start}), c.chosen) << c.what;
     EXPECT_TRUE(host.keys->keys.empty()) << c.what;
   }
 }
@@ -84,7 +84,7 @@ TEST(SelectionBar, ItemsAreCentredAndTheBarCoversTheInteriorWhileAwaitingAKey) {
   host.display->snapshots = true;
   host.keys->Extended(kDown);
   host.keys->Type("\r");
-  int chosen = textui::WMENU({.items = items, .start = 2});
+  int chosen = textui::ChooseFromMenu({.items = items, .start = 2});
   // "Drop to DOS Shell" (17 characters) on row 8: (10 + 70) div 2 - 8 = 32.
   EXPECT_EQ(host.ScreenText(8, 31, 49), " Drop to DOS Shell ");
   ASSERT_EQ(host.display->flushedScreens.size(), 2u);

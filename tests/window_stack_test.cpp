@@ -54,13 +54,14 @@ TEST(Colours, ColattrAddsBlinkForForegroundsAboveFifteen) {
     int foreground, background, attribute;
   } cases[] = {{15, 2, 47}, {15, 1, 31}, {0, 7, 112}, {0, 9, 144}, {20, 1, 148}, {13, 9, 157}};
   for (const Case& c : cases)
-    EXPECT_EQ(textui::COLATTR(c.foreground, c.background), c.attribute) << c.foreground << " on " << c.background;
+    EXPECT_EQ(textui::ColourAttribute(c.foreground, c.background), c.attribute)
+        << c.foreground << " on " << c.background;
 }
 
 TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
   platform::TheHost().console().Locate(5, 3);
   auto before = platform::TheHost().video().Cells();
-  textui::WCLOSE();
+  textui::CloseWindow();
   EXPECT_EQ(host.ScreenText(5, 3, 21), "NO WINDOW TO REMOVE");
   EXPECT_EQ(platform::TheHost().console().Row(), 6);
   EXPECT_EQ(platform::TheHost().console().Column(), 1);
@@ -76,7 +77,7 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
 TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::WOPEN(
+  textui::OpenWindow(
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
   const textui::WindowState& w = textui::Win();
   EXPECT_EQ(w.WinDepth, 1);
@@ -99,7 +100,7 @@ TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
 TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::WOPEN(
+  textui::OpenWindow(
       {.top = 5, .left = 20, .height = 5, .width = 10, .attr = 31, .frame = 1, .shadow = Shadow::kLeft});
   for (int row = 5; row <= 10; ++row)
     for (int column = 18; column <= 29; ++column) {
@@ -117,18 +118,18 @@ TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
 TEST_F(WindowStackTest, WindowsClosedInReverseOrderRestoreEveryCell) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::WOPEN({.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2,
-                 .shadow = Shadow::kRight, .grow = true});
+  textui::OpenWindow({.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2,
+                      .shadow = Shadow::kRight, .grow = true});
   auto withFirst = platform::TheHost().video().Cells();
   // Overlaps the first and its shadow.
-  textui::WOPEN({.top = 8, .left = 3, .height = 12, .width = 40, .attr = 31, .frame = 5,
-                 .shadow = Shadow::kLeft, .grow = true});
-  textui::WPRINT(1, 1, "written inside");
-  textui::WCLOSE();
+  textui::OpenWindow({.top = 8, .left = 3, .height = 12, .width = 40, .attr = 31, .frame = 5,
+                      .shadow = Shadow::kLeft, .grow = true});
+  textui::PrintInWindow(1, 1, "written inside");
+  textui::CloseWindow();
   EXPECT_EQ(platform::TheHost().video().Cells(), withFirst);
-  textui::WOPEN({.top = 2, .left = 50, .height = 20, .width = 29, .attr = 0x1E, .frame = 0});
-  textui::WCLOSE();
-  textui::WCLOSE();
+  textui::OpenWindow({.top = 2, .left = 50, .height = 20, .width = 29, .attr = 0x1E, .frame = 0});
+  textui::CloseWindow();
+  textui::CloseWindow();
   EXPECT_EQ(platform::TheHost().video().Cells(), before);
   EXPECT_EQ(textui::Win().WinDepth, 0);
 }
@@ -147,8 +148,8 @@ TEST_F(WindowStackTest, GrowingWindowDrawsEachFrameAsACompleteBox) {
     testsupport::FakeHost fresh;
     textui::CreateWindowStack();
     fresh.display->snapshots = true;
-    textui::WOPEN({.top = c.top, .left = c.left, .height = c.height, .width = c.width, .attr = 47, .frame = 2,
-                   .grow = true});
+    textui::OpenWindow({.top = c.top, .left = c.left, .height = c.height, .width = c.width, .attr = 47, .frame = 2,
+                        .grow = true});
     // One announcement per drawn frame; no shadow was asked for.
     ASSERT_EQ(fresh.display->changedScreens.size(), c.frames.size()) << c.top;
     for (std::size_t i = 0; i < c.frames.size(); ++i)
@@ -166,8 +167,8 @@ TEST_F(WindowStackTest, FrameStylesUseTheirCharacters) {
       {5, {17, 205, 187, 186, 186, 200, 205, 188}},
   };
   for (const Case& c : cases) {
-    textui::QFILL(1, 1, 25, 80, '.', 7);
-    textui::WBOX(3, 5, 4, 6, 0x3F, c.style);
+    textui::FillArea(1, 1, 25, 80, '.', 7);
+    textui::DrawBox(3, 5, 4, 6, 0x3F, c.style);
     auto row = [&](int left, int middle, int right) {
       std::string text(1, char(left));
       text += std::string(4, char(middle));
@@ -185,27 +186,27 @@ TEST_F(WindowStackTest, FrameStylesUseTheirCharacters) {
 }
 
 TEST_F(WindowStackTest, BoxesTooSmallDrawNothingAndOtherStylesDrawABlankBox) {
-  textui::QFILL(1, 1, 25, 80, '.', 7);
+  textui::FillArea(1, 1, 25, 80, '.', 7);
   auto before = platform::TheHost().video().Cells();
-  textui::WBOX(3, 3, 2, 10, 47, 2);
-  textui::WBOX(3, 3, 10, 2, 47, 2);
+  textui::DrawBox(3, 3, 2, 10, 47, 2);
+  textui::DrawBox(3, 3, 10, 2, 47, 2);
   EXPECT_EQ(platform::TheHost().video().Cells(), before);
   for (int style : {0, 6}) {
-    textui::WBOX(3, 3, 3, 4, 0x2F, style);
+    textui::DrawBox(3, 3, 3, 4, 0x2F, style);
     for (int row = 3; row <= 5; ++row) EXPECT_EQ(host.ScreenText(row, 2, 7), ".    .") << style;
     EXPECT_EQ(host.AttrAt(5, 6), 0x2F);
   }
 }
 
 TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
-  textui::WOPEN({.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2});
-  textui::WTITLE(1, "[ left ]");
-  textui::WTITLE(3, "0123456789");
-  textui::WTITLE(2, "Cent");
-  textui::WTITLE(4, "bl");
-  textui::WTITLE(5, "bc");
-  textui::WTITLE(6, "br");
-  textui::WTITLE(7, "none");
+  textui::OpenWindow({.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2});
+  textui::DrawTitle(1, "[ left ]");
+  textui::DrawTitle(3, "0123456789");
+  textui::DrawTitle(2, "Cent");
+  textui::DrawTitle(4, "bl");
+  textui::DrawTitle(5, "bc");
+  textui::DrawTitle(6, "br");
+  textui::DrawTitle(7, "none");
   EXPECT_EQ(host.ScreenText(4, 10, 20), "\xC9\xCD[ left ]\xCD");
   EXPECT_EQ(host.ScreenText(4, 57, 69), "\xCD" "0123456789\xCD\xBB");
   EXPECT_EQ(host.ScreenText(4, 36, 41), "\xCD" "Cent\xCD");
@@ -213,39 +214,39 @@ TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
   EXPECT_EQ(host.ScreenText(13, 38, 39), "bc");  // (10 + 69) div 2 - 1
   EXPECT_EQ(host.ScreenText(13, 65, 69), "\xCD" "br\xCD\xBC");
   EXPECT_EQ(host.AttrAt(4, 58), 47);
-  // WPRINTC centres one column further right than a centred title.
-  textui::WPRINTC(2, "Cent");
+  // PrintCentredInWindow centres one column further right than a centred title.
+  textui::PrintCentredInWindow(2, "Cent");
   EXPECT_EQ(host.ScreenText(6, 37, 42), " Cent ");
 }
 
 TEST_F(WindowStackTest, TextsClearAndCursorAreRelativeToTheTopWindow) {
-  textui::WOPEN(
+  textui::OpenWindow(
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
-  textui::WOPEN({.top = 6, .left = 20, .height = 5, .width = 20, .attr = 31, .frame = 1});
-  textui::WPRINT(1, 1, "hello");
+  textui::OpenWindow({.top = 6, .left = 20, .height = 5, .width = 20, .attr = 31, .frame = 1});
+  textui::PrintInWindow(1, 1, "hello");
   EXPECT_EQ(host.ScreenText(7, 21, 25), "hello");
   EXPECT_EQ(host.AttrAt(7, 21), 31);
-  textui::WLOCATE(2, 3);
+  textui::LocateInWindow(2, 3);
   EXPECT_EQ(platform::TheHost().console().Row(), 8);
   EXPECT_EQ(platform::TheHost().console().Column(), 23);
-  textui::WCLEAR();
+  textui::ClearWindow();
   EXPECT_EQ(host.ScreenText(7, 20, 39), "\xB3                  \xB3");
   EXPECT_EQ(host.ScreenText(6, 20, 21), "\xDA\xC4");
 }
 
 TEST_F(WindowStackTest, OpeningBeyondTheStackIsAFailureNotAnOverrun) {
   for (int i = 0; i < 29; ++i)
-    textui::WOPEN({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1});
+    textui::OpenWindow({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1});
   EXPECT_EQ(textui::Win().WinDepth, 29);
-  EXPECT_THROW(textui::WOPEN({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1}),
+  EXPECT_THROW(textui::OpenWindow({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1}),
                core::FatalError);
   EXPECT_EQ(textui::Win().WinDepth, 29);
 
   textui::CreateWindowStack();
   // Each full screen reserves 4001 cells; the fourth still ends within them.
   for (int i = 0; i < 4; ++i)
-    textui::WOPEN({.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1});
-  EXPECT_THROW(textui::WOPEN({.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1}),
+    textui::OpenWindow({.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1});
+  EXPECT_THROW(textui::OpenWindow({.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1}),
                core::FatalError);
 }
 

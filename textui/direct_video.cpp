@@ -59,22 +59,22 @@ void Fill(int row, int column, int height, int width, int character, int attribu
 
 }  // namespace quiet
 
-void QPRINT(int row, int column, std::string_view text, int attribute) {
+void PrintAt(int row, int column, std::string_view text, int attribute) {
   if (text.empty()) return;
   quiet::Print(row, column, text, attribute);
   Changed();
 }
 
-void QPRINTC(int row, int leftColumn, int rightColumn, std::string_view text, int attribute) {
-  QPRINT(row, CentredStart(leftColumn, rightColumn, static_cast<int>(text.size())), text, attribute);
+void PrintCentredAt(int row, int leftColumn, int rightColumn, std::string_view text, int attribute) {
+  PrintAt(row, CentredStart(leftColumn, rightColumn, static_cast<int>(text.size())), text, attribute);
 }
 
-void QFILL(int row, int column, int height, int width, int character, int attribute) {
+void FillArea(int row, int column, int height, int width, int character, int attribute) {
   quiet::Fill(row, column, height, width, character, attribute);
   Changed();
 }
 
-void QATTR(int row, int column, int height, int width, int attribute) {
+void PaintAttribute(int row, int column, int height, int width, int attribute) {
   EachCell(row, column, height, width, [&](int offset) {
     if (OnScreen(offset))
       Store(offset, VideoBuffer::MakeCell(VideoBuffer::CharacterOf(Load(offset)), Low(attribute)));
@@ -82,11 +82,11 @@ void QATTR(int row, int column, int height, int width, int attribute) {
   Changed();
 }
 
-void QSAVE(int row, int column, int height, int width, Cell* buffer) {
+void SaveArea(int row, int column, int height, int width, Cell* buffer) {
   EachCell(row, column, height, width, [&](int offset) { *buffer++ = Load(offset); });
 }
 
-void QREST(int row, int column, int height, int width, const Cell* buffer) {
+void RestoreArea(int row, int column, int height, int width, const Cell* buffer) {
   EachCell(row, column, height, width, [&](int offset) { Store(offset, *buffer++); });
   Changed();
 }

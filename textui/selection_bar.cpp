@@ -47,17 +47,17 @@ const KeyAction* ActionFor(Key key) {
 
 }  // namespace
 
-int WMENU(const MenuOptions& options) {
+int ChooseFromMenu(const MenuOptions& options) {
   const WindowState& s = Win();
   const WindowRecord& w = s.WinStack[s.WinDepth];
   const int n = static_cast<int>(options.items.size());
-  const int highlight = COLATTR(0, 7);
-  for (int i = 1; i <= n; ++i) QPRINTC(w.top + i, w.left, w.left + w.width, options.items[i - 1], w.attr);
+  const int highlight = ColourAttribute(0, 7);
+  for (int i = 1; i <= n; ++i) PrintCentredAt(w.top + i, w.left, w.left + w.width, options.items[i - 1], w.attr);
   int choice = options.start;
   for (bool done = false; !done;) {
-    QATTR(w.top + choice, w.left + 1, 1, w.width - 2, highlight);
+    PaintAttribute(w.top + choice, w.left + 1, 1, w.width - 2, highlight);
     Key key = core::WaitKey();
-    QATTR(w.top + choice, w.left + 1, 1, w.width - 2, w.attr);
+    PaintAttribute(w.top + choice, w.left + 1, 1, w.width - 2, w.attr);
     if (const KeyAction* action = ActionFor(key)) {
       switch (action->move) {
         case Move::Previous: --choice; break;

@@ -12,6 +12,6 @@ struct MenuOptions {
 // Turns the top window into a vertical menu of the items and lets the user
 // move the highlight bar until Enter (the highlighted item) or Esc (the last
 // item). Returns the item chosen, counted from 1.
-int WMENU(const MenuOptions& options);
+int ChooseFromMenu(const MenuOptions& options);  // WMENU
 
 }  // namespace textui

@@ -67,29 +67,29 @@ void GrowBox(int T, int L, int H, int W, int A, int frame) {
     if (b < T + H) ++b;
     if (l > L) l = std::max(l - s, L);
     if (r < L + W) r = std::min(r + s, L + W);
-    WBOX(t, l, b - t, r - l, A, frame);
+    DrawBox(t, l, b - t, r - l, A, frame);
   } while (!(t == T && b == T + H && l == L && r == L + W));
 }
 
 void DrawShadow(const WindowRecord& w) {
   if (w.shadow == Shadow::kLeft) {
-    QFILL(w.top + 1, w.left - 2, w.height - 1, 2, kBlank, kShadowAttr);
-    QFILL(w.top + w.height, w.left - 2, 1, w.width, kBlank, kShadowAttr);
+    FillArea(w.top + 1, w.left - 2, w.height - 1, 2, kBlank, kShadowAttr);
+    FillArea(w.top + w.height, w.left - 2, 1, w.width, kBlank, kShadowAttr);
   } else if (w.shadow == Shadow::kRight) {
-    QFILL(w.top + 1, w.left + w.width, w.height - 1, 2, kBlank, kShadowAttr);
-    QFILL(w.top + w.height, w.left + 2, 1, w.width, kBlank, kShadowAttr);
+    FillArea(w.top + 1, w.left + w.width, w.height - 1, 2, kBlank, kShadowAttr);
+    FillArea(w.top + w.height, w.left + 2, 1, w.width, kBlank, kShadowAttr);
   }
 }
 
 }  // namespace
 
-int COLATTR(int foreground, int background) {
+int ColourAttribute(int foreground, int background) {
   int attribute = foreground + 16 * background;
   if (foreground > 15) attribute += 112;
   return attribute;
 }
 
-void WBOX(int top, int left, int height, int width, int attr, int frame) {
+void DrawBox(int top, int left, int height, int width, int attr, int frame) {
   if (height <= 2 || width <= 2) return;
   if (frame >= 1 && frame <= 5)
     DrawFrame(top, left, height, width, attr, kFrameStyles[frame - 1]);
@@ -98,7 +98,7 @@ void WBOX(int top, int left, int height, int width, int attr, int frame) {
   platform::TheHost().display().Changed();
 }
 
-void WOPEN(const WindowOptions& options) {
+void OpenWindow(const WindowOptions& options) {
   WindowState& s = Win();
   const auto& [top, left, height, width, attr, frame, shadow, grow] = options;
   WindowRecord window{options};
@@ -116,15 +116,15 @@ void WOPEN(const WindowOptions& options) {
   s.WinStack[n + 1].saveStart = next;
   window.saveStart = start;
   s.WinStack[n] = window;
-  QSAVE(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + start);
+  SaveArea(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + start);
   if (grow)
     GrowBox(top, left, height, width, attr, frame);
   else
-    WBOX(top, left, height, width, attr, frame);
+    DrawBox(top, left, height, width, attr, frame);
   DrawShadow(window);
 }
 
-void WCLOSE() {
+void CloseWindow() {
   WindowState& s = Win();
   if (s.WinDepth == 0) {
     platform::TheHost().console().WriteLine("NO WINDOW TO REMOVE");
@@ -133,52 +133,52 @@ void WCLOSE() {
   }
   const WindowRecord& w = TopWindow();
   SavedRectangle saved = SavedRectangleOf(w);
-  QREST(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + w.saveStart);
+  RestoreArea(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + w.saveStart);
   --s.WinDepth;
 }
 
-void WTITLE(int position, std::string_view text) {
+void DrawTitle(int position, std::string_view text) {
   const WindowRecord& w = TopWindow();
   int n = static_cast<int>(text.size());
   int bottom = w.top + w.height - 1;
   int right = w.left + w.width - 1;
   switch (position) {
-    case 1: QPRINT(w.top, w.left + 2, text, w.attr); break;
-    case 2: QPRINTC(w.top, w.left, right, text, w.attr); break;
-    case 3: QPRINT(w.top, w.left + w.width - n - 2, text, w.attr); break;
-    case 4: QPRINT(bottom, w.left + 2, text, w.attr); break;
-    case 5: QPRINTC(bottom, w.left, right, text, w.attr); break;
-    case 6: QPRINT(bottom, w.left + w.width - n - 2, text, w.attr); break;
+    case 1: PrintAt(w.top, w.left + 2, text, w.attr); break;
+    case 2: PrintCentredAt(w.top, w.left, right, text, w.attr); break;
+    case 3: PrintAt(w.top, w.left + w.width - n - 2, text, w.attr); break;
+    case 4: PrintAt(bottom, w.left + 2, text, w.attr); break;
+    case 5: PrintCentredAt(bottom, w.left, right, text, w.attr); break;
+    case 6: PrintAt(bottom, w.left + w.width - n - 2, text, w.attr); break;
     default: break;
   }
 }
 
-void WCLEAR() {
+void ClearWindow() {
   const WindowRecord& w = TopWindow();
-  QFILL(w.top + 1, w.left + 1, w.height - 2, w.width - 2, kBlank, w.attr);
+  FillArea(w.top + 1, w.left + 1, w.height - 2, w.width - 2, kBlank, w.attr);
 }
 
-void WPRINT(int rowOffset, int columnOffset, std::string_view text) {
+void PrintInWindow(int rowOffset, int columnOffset, std::string_view text) {
   const WindowRecord& w = TopWindow();
-  QPRINT(w.top + rowOffset, w.left + columnOffset, text, w.attr);
+  PrintAt(w.top + rowOffset, w.left + columnOffset, text, w.attr);
 }
 
-void WPRINTC(int rowOffset, std::string_view text) {
+void PrintCentredInWindow(int rowOffset, std::string_view text) {
   const WindowRecord& w = TopWindow();
-  QPRINTC(w.top + rowOffset, w.left, w.left + w.width, text, w.attr);
+  PrintCentredAt(w.top + rowOffset, w.left, w.left + w.width, text, w.attr);
 }
 
-void WBOTTOM() {
+void RedrawBottomBorder() {
   const WindowRecord& w = TopWindow();
   if (w.frame < 1 || w.frame > 5 || w.width <= 2) return;
   const FrameStyle& f = kFrameStyles[static_cast<std::size_t>(w.frame - 1)];
   int bottom = w.top + w.height - 1;
-  QPRINT(bottom, w.left, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), w.attr);
-  QFILL(bottom, w.left + 1, 1, w.width - 2, f.bottom, w.attr);
-  QPRINT(bottom, w.left + w.width - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), w.attr);
+  PrintAt(bottom, w.left, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), w.attr);
+  FillArea(bottom, w.left + 1, 1, w.width - 2, f.bottom, w.attr);
+  PrintAt(bottom, w.left + w.width - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), w.attr);
 }
 
-void WLOCATE(int rowOffset, int columnOffset) {
+void LocateInWindow(int rowOffset, int columnOffset) {
   const WindowRecord& w = TopWindow();
   platform::TheHost().console().Locate(w.top + rowOffset, w.left + columnOffset);
   platform::TheHost().display().Changed();

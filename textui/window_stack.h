@@ -4,8 +4,9 @@
 namespace textui {
 
 // foreground + 16 x background, plus 112 when the foreground is above 15
-// (foreground 16 to 31: the colour foreground - 16, blinking).
-int COLATTR(int foreground, int background);
+// (foreground 16 to 31: the colour foreground - 16, blinking). COLATTR of
+// the old window library, as are the old names beside the routines below.
+int ColourAttribute(int foreground, int background);
 
 enum class Shadow { kNone, kLeft, kRight };
 
@@ -23,20 +24,20 @@ struct WindowOptions {
   bool grow = false;
 };
 
-void WOPEN(const WindowOptions& window);
-void WBOX(int top, int left, int height, int width, int attr, int frame);
+void OpenWindow(const WindowOptions& window);  // WOPEN
+void DrawBox(int top, int left, int height, int width, int attr, int frame);  // WBOX
 // Restores what the top window covered; with none open, says so on the
 // console.
-void WCLOSE();
+void CloseWindow();  // WCLOSE
 
 // These act on the top window; offsets count from its top-left border cell.
-void WTITLE(int position, std::string_view text);
-void WCLEAR();
-void WPRINT(int rowOffset, int columnOffset, std::string_view text);
-void WPRINTC(int rowOffset, std::string_view text);
-void WLOCATE(int rowOffset, int columnOffset);
+void DrawTitle(int position, std::string_view text);  // WTITLE
+void ClearWindow();  // WCLEAR
+void PrintInWindow(int rowOffset, int columnOffset, std::string_view text);  // WPRINT
+void PrintCentredInWindow(int rowOffset, std::string_view text);  // WPRINTC
+void LocateInWindow(int rowOffset, int columnOffset);  // WLOCATE
 // Draws the top window's bottom border afresh, so that a title written
 // there does not stand beside the rest of an earlier text.
-void WBOTTOM();
+void RedrawBottomBorder();  // WBOTTOM
 
 }  // namespace textui
