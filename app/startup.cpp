@@ -105,11 +105,11 @@ bool SameDosName(platform::FileSystem& files, const std::string& first, const st
 std::string ExportOverInputRefusal(const store::RunData& run) {
   platform::FileSystem& files = platform::TheHost().files();
   std::vector<std::pair<std::string, std::string>> taken;  // what each path stands for
-  if (auto path = platform::ResolveDosName(files, {run.PcbDatPath, {}, false}))
+  if (auto path = platform::ResolveDosName(files, {run.pcbDatPath, {}, false}))
     taken.emplace_back("PCBOARD.DAT", *path);
-  if (auto path = platform::ResolveDosName(files, {run.CallerLogPath, run.PcbDatFolder, false}))
-    taken.emplace_back("the caller log " + run.CallerLogPath, *path);
-  for (const auto& [option, target] : run.Exports.WithOptions()) {
+  if (auto path = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}))
+    taken.emplace_back("the caller log " + run.callerLogPath, *path);
+  for (const auto& [option, target] : run.exports.WithOptions()) {
     if (!target || *target == "-") continue;
     auto path = platform::ResolveDosName(files, {*target, {}, true});
     if (!path) continue;
@@ -137,10 +137,10 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     return {core::exit_status::kDone, {}};
   }
   if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
-  run.PcbDatPath = *options.pcbDatPath;
-  run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
-  if (std::string refusal = ExportRefusal(run.Exports); !refusal.empty()) {
-    run.Exports = {};
+  run.pcbDatPath = *options.pcbDatPath;
+  run.exports = {options.jsonPath, options.csvPath, options.htmlPath};
+  if (std::string refusal = ExportRefusal(run.exports); !refusal.empty()) {
+    run.exports = {};
     return RefuseCommandLine(refusal);
   }
   if (options.menu && !platform::TheHost().display().Interactive())
@@ -169,47 +169,47 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
 
   if (auto failure = stats::ReadPcbConfig(run)) return core::EndWithLine(core::exit_status::kFailed, *failure);
   if (std::string refusal = ExportOverInputRefusal(run); !refusal.empty()) {
-    run.Exports = {};
+    run.exports = {};
     return RefuseCommandLine(refusal);
   }
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
-  auto folderLock = std::make_unique<core::DataFolderLock>(run.FolderHolds, stats::LockWaitOnStatusLine());
+  auto folderLock = std::make_unique<core::DataFolderLock>(run.folderHolds, stats::LockWaitOnStatusLine());
   FinishWhatARunLeft();
   // Everything this invocation changes up to the statistics run is one
   // change with it: a PELTRANO.DAT created, a reset (/S).
   auto change = std::make_unique<store::FolderChange>(platform::TheHost().files());
-  run.Dat = store::LoadOrCreateStartDateFile(*change);
+  run.startDateFile = store::LoadOrCreateStartDateFile(*change);
   run.CreateTables();
   platform::TheHost().console().ClearScreen();
-  LoadUserList(run.Users);
-  if (run.Users.capacity() < run.Dat.MaxUsers && run.Users.beyondCount() > 0)
-    run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.Users.capacity() + run.Users.beyondCount()) +
+  LoadUserList(run.users);
+  if (run.users.capacity() < run.startDateFile.maxUsers && run.users.beyondCount() > 0)
+    run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.users.capacity() + run.users.beyondCount()) +
                  " entries, more than the 999 positions that three-digit file numbers allow; the " +
-                 std::to_string(run.Users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
+                 std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
   else
-    run.NoteBeyondLimit("PELTRANO.LST", run.Users.beyondCount(), run.Users.capacity(), 2);
-  store::LoadGlobalConf(run.GlobalConf);
-  run.NoteBeyondLimit(store::kConfFile, run.GlobalConf.beyondCount(), run.GlobalConf.capacity(), 4);
-  run.MenuMode = options.menu;
-  run.Incremental = options.incremental;
+    run.NoteBeyondLimit("PELTRANO.LST", run.users.beyondCount(), run.users.capacity(), 2);
+  store::LoadGlobalConf(run.globalConf);
+  run.NoteBeyondLimit(store::kConfFile, run.globalConf.beyondCount(), run.globalConf.capacity(), 4);
+  run.menuMode = options.menu;
+  run.incremental = options.incremental;
   if (options.reset)
-    stats::ResetStartDate(run, *change, run.MenuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
-  if (run.MenuMode) {
+    stats::ResetStartDate(run, *change, run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
+  if (run.menuMode) {
     store::CommitChange(*change);
     folderLock.reset();
     if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
     // The folder may have changed while the menu sat idle (a run from
     // cron): the run starts from the totals and the start date on disk.
-    folderLock = std::make_unique<core::DataFolderLock>(run.FolderHolds, stats::LockWaitOnStatusLine());
+    folderLock = std::make_unique<core::DataFolderLock>(run.folderHolds, stats::LockWaitOnStatusLine());
     FinishWhatARunLeft();
     change = std::make_unique<store::FolderChange>(platform::TheHost().files());
-    run.Dat.StartDate = store::LoadOrCreateStartDateFile(*change).StartDate;
-    store::LoadGlobalConf(run.GlobalConf);
+    run.startDateFile.startDate = store::LoadOrCreateStartDateFile(*change).startDate;
+    store::LoadGlobalConf(run.globalConf);
   }
   // A run with nobody to count succeeds, as the very first one does, but a
   // crontab line that forgot its cd would otherwise say "Done!" for ever.
-  if (run.Users.empty())
+  if (run.users.empty())
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + platform::TheHost().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
   return stats::RunStatistics(run, *change);
@@ -217,7 +217,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
 
 // The notes of the run, said once each after what ended it.
 core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunData& run) {
-  for (const std::string& note : run.Notes) core::ShowFailureLine(outcome, note);
+  for (const std::string& note : run.notes) core::ShowFailureLine(outcome, note);
   return outcome;
 }
 
@@ -249,7 +249,7 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments) {
 
 core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run) {
   auto trapped = [&](const core::FatalError& error) {
-    return core::ReportFatalError(error, {run.LogLineNumber, run.CallerLogPath});
+    return core::ReportFatalError(error, {run.logLineNumber, run.callerLogPath});
   };
   core::RunOutcome outcome;
   try {
@@ -266,7 +266,7 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
   }
   outcome = WithNotes(std::move(outcome), run);
   // Standard output holds the export alone, whatever the end.
-  outcome.linesToStandardError = run.Exports.AnyToStandardOutput();
+  outcome.linesToStandardError = run.exports.AnyToStandardOutput();
   return outcome;
 }
 

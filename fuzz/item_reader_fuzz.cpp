@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzzsupport::InstallFuzzHost().files["PCBOARD.DAT"] = file;
   store::RunData run;
-  run.PcbDatPath = "PCBOARD.DAT";
+  run.pcbDatPath = "PCBOARD.DAT";
   // Either the program ends with its message, or it goes on with a caller log.
-  if (!stats::ReadPcbConfig(run) && run.CallerLogPath.empty()) Finding();
+  if (!stats::ReadPcbConfig(run) && run.callerLogPath.empty()) Finding();
   return 0;
 }

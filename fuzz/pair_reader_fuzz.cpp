@@ -53,7 +53,7 @@ std::string AsWrittenAndRead(const std::string& text) { return store::StoredText
 void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file,
            const std::string& name, int limit, store::RunData& run) {
   files.files[name] = file;
-  run.Dat.MaxUsers = run.Dat.MaxUserConfs = run.Dat.MaxGlobalConfs = limit;
+  run.startDateFile.maxUsers = run.startDateFile.maxUserConfs = run.startDateFile.maxGlobalConfs = limit;
   run.CreateTables();
 }
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit, s);
     bool fatal = false;
     try {
-      list ? (void)s.Users.Load() : store::LoadGlobalConf(s.GlobalConf);
+      list ? (void)s.users.Load() : store::LoadGlobalConf(s.globalConf);
     } catch (const core::FatalError& error) {
       fatal = true;
       if (error.location != (list ? 210 : 250)) Finding();
@@ -87,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fatal != expected.failed) Finding();
     if (fatal) continue;
     if (list)
-      Compare(expected, [&](int i) { return Entry{s.Users[i].name, s.Users[i].fileNumber}; }, s.Users.size());
+      Compare(expected, [&](int i) { return Entry{s.users[i].name, s.users[i].fileNumber}; }, s.users.size());
     else
-      Compare(expected, [&](int i) { return Entry{s.GlobalConf[i].label, s.GlobalConf[i].CountField()}; },
-              s.GlobalConf.size());
+      Compare(expected, [&](int i) { return Entry{s.globalConf[i].label, s.globalConf[i].CountField()}; },
+              s.globalConf.size());
   }
 
   // A statistics file: a failed read is fatal too (a table read short
@@ -98,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& files = fuzzsupport::InstallFuzzHost();
   store::RunData run;
   Setup(files, file, "PELTRANO.001", limit, run);
-  const store::ConferenceTable& confs = run.User.UserConf;
+  const store::ConferenceTable& confs = run.loadedUser.userConf;
   try {
-    store::LoadUserStats(run.User, "PELTRANO.001");
+    store::LoadUserStats(run.loadedUser, "PELTRANO.001");
   } catch (const core::FatalError& error) {
     if (!expected.failed || error.location != 230) Finding();
     return 0;
@@ -116,13 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     store::FolderChange change(platform::TheHost().files());
     store::StatsTables tables(change);
-    run.User.tables = &tables;
-    if (store::SaveUserStats(run.User)) Finding();
+    run.loadedUser.tables = &tables;
+    if (store::SaveUserStats(run.loadedUser)) Finding();
     tables.PutInChange();
     if (change.Commit()) Finding();
-    run.User.tables = nullptr;
+    run.loadedUser.tables = nullptr;
   }
-  store::LoadUserStats(run.User, "PELTRANO.001");
+  store::LoadUserStats(run.loadedUser, "PELTRANO.001");
   Compare(written, [&](int i) { return Entry{confs[i].label, confs[i].CountField()}; }, confs.size());
   return 0;
 }

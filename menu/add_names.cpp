@@ -23,7 +23,7 @@ constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 // One pass: a name typed, confirmed and placed. Returns false when the
 // dialogue is over.
 bool AddOneName(store::RunData& run) {
-  store::UserList& users = run.Users;
+  store::UserList& users = run.users;
   std::string name = PromptUserName();
   ShowStatusMessage("Is this correct [Y/n] ? " + name);
   Answer answer = WaitYesNo(true);

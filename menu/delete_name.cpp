@@ -23,13 +23,13 @@ void DeleteUserNameDialog(store::RunData& run) {
     }
     if (answer == Answer::kYes) break;
   }
-  core::DataFolderLock folderLock(run.FolderHolds, stats::LockWaitOnStatusLine());
+  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine());
   BeginStatusText();
   platform::Console& console = platform::TheHost().console();
   console.Write("Deleting User ..");
   // The statistics file goes with the list's save, in one change.
   store::FolderChange change(platform::TheHost().files());
-  if (store::DeleteUserName(run.Users, name, change) == store::DeleteOutcome::kDeleted) {
+  if (store::DeleteUserName(run.users, name, change) == store::DeleteOutcome::kDeleted) {
     console.WriteLine("Done!");
     core::PauseSeconds(1);
     SaveUserList(run, change);

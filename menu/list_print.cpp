@@ -52,7 +52,7 @@ std::string ListPrintout(const store::UserList& users) {
 }
 
 void PrintUserNames(store::RunData& run) {
-  if (run.Users.empty()) return;
+  if (run.users.empty()) return;
   ShowStatusMessage("Ready Printer and Press Any Key");
   if (core::WaitKey() == platform::Key::kEsc) return;
   platform::Host& host = platform::TheHost();
@@ -64,8 +64,8 @@ void PrintUserNames(store::RunData& run) {
   // losing names placed but not yet saved; a printer is no reason for that:
   // the failure is logged, shown for three seconds, and the menu goes on
   // with the list as it was.
-  if (int result = host.printer().PrintJob(ListPrintout(run.Users))) {
-    core::LogError({result, core::loc::kPrint}, {run.LogLineNumber, run.CallerLogPath});
+  if (int result = host.printer().PrintJob(ListPrintout(run.users))) {
+    core::LogError({result, core::loc::kPrint}, {run.logLineNumber, run.callerLogPath});
     RefuseOnStatusLine("Printing failed: " + std::string(platform::ErrorText(result)) + " (error " +
                            std::to_string(result) + "); see PELTRANO.ERR",
                        3);

@@ -16,8 +16,8 @@ void SaveUserList(store::RunData& run) {
 }
 
 void SaveUserList(store::RunData& run, store::FolderChange& change) {
-  const store::UserList& users = run.Users;
-  core::DataFolderLock folderLock(run.FolderHolds, stats::LockWaitOnStatusLine());
+  const store::UserList& users = run.users;
+  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine());
   if (users.empty()) return store::CommitChange(change);
   platform::Console& console = platform::TheHost().console();
   textui::ClearStatusLine();
@@ -34,7 +34,7 @@ void SaveUserList(store::RunData& run, store::FolderChange& change) {
 }
 
 void ShowStatusInfo(const store::RunData& run) {
-  textui::ShowStatusInfo(run.PcbDatPath, run.CallerLogPath, run.Users.size());
+  textui::ShowStatusInfo(run.pcbDatPath, run.callerLogPath, run.users.size());
 }
 
 }  // namespace menu

@@ -30,7 +30,7 @@ std::string NameAsViewed(const std::string& name) {
 }  // namespace
 
 void ViewUserNames(store::RunData& run) {
-  const store::UserList& users = run.Users;
+  const store::UserList& users = run.users;
   if (users.empty()) return;
   platform::Console& console = platform::TheHost().console();
   textui::OpenWindow({.top = 2, .left = 3, .height = 18, .width = 60,

@@ -26,7 +26,7 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   // While no monitored call is open, a line that begins with six blanks is
   // a logoff line or a six-blank line, and neither changes anything then:
   // most lines of a large log need no further test.
-  if (!run.User.UserFileOpen && BeginsWithSixBlanks(line)) return;
+  if (!run.loadedUser.userFileOpen && BeginsWithSixBlanks(line)) return;
   switch (KindOfLine(line, at.nameColumn)) {
     case LineKind::kSeparator:
     case LineKind::kOther:
@@ -35,7 +35,7 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
       EndCall(run, at.status);
       return;
     case LineKind::kSixBlank: {
-      if (!run.User.UserFileOpen || !RecordsMessage(line)) return;
+      if (!run.loadedUser.userFileOpen || !RecordsMessage(line)) return;
       std::string label;
       if (ConferenceLabel(line, label)) CountMessage(run, label);
       return;
@@ -46,10 +46,10 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
       EndCall(run, at.status);
       // Most callers are not monitored, and most of them are told so
       // without upper-casing their name.
-      if (!run.Users.MayHold(columns)) return;
+      if (!run.users.MayHold(columns)) return;
       core::UpperCaseInto(columns, at.name);
       BeginCall(run, at.name, at.status);
-      if (run.User.UserFileOpen) at.openedBy = at.name;
+      if (run.loadedUser.userFileOpen) at.openedBy = at.name;
       return;
     }
   }
@@ -65,7 +65,7 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
   // A call open at the end was opened by the last caller line that opened
   // one (no caller line after it opened none, or the call would be closed).
   std::string openedBy;
-  ScanPlace at{status, name, NameColumn(run.AltLogLayout), openedBy};
+  ScanPlace at{status, name, NameColumn(run.altLogLayout), openedBy};
   if (callGoingOn) {
     BeginCall(run, *callGoingOn, status);
     openedBy = *callGoingOn;
@@ -86,22 +86,22 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
     // While no monitored call is open, the lines that begin with six blanks
     // change nothing (see ActOnLine): they are only counted. The line after
     // them is read as any other.
-    if (!run.User.UserFileOpen) {
+    if (!run.loadedUser.userFileOpen) {
       if (std::size_t skipped = callerLog.SkipSixBlankLines()) {
-        run.LogLineNumber += static_cast<core::Number>(skipped);
-        status.ShowLineNumber(run.LogLineNumber);
+        run.logLineNumber += static_cast<core::Number>(skipped);
+        status.ShowLineNumber(run.logLineNumber);
         counted(skipped);
         if (callerLog.AtEnd()) break;
       }
     }
-    ++run.LogLineNumber;
-    status.ShowLineNumber(run.LogLineNumber);
+    ++run.logLineNumber;
+    status.ShowLineNumber(run.logLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
     ActOnLine(run, line, at);
     counted(1);
   }
   std::optional<std::string> stillOpen;
-  if (run.User.UserFileOpen) stillOpen = openedBy;
+  if (run.loadedUser.userFileOpen) stillOpen = openedBy;
   EndCall(run, at.status);
   return stillOpen;
 }

@@ -21,9 +21,9 @@ std::optional<std::string> ReadPcbConfig(store::RunData& run) {
   // PCBoard may hold the file locked: its open and its reads are tolerant,
   // and a failed read simply leaves the item empty.
   core::InputFile pcboard;
-  if (pcboard.Open(run.PcbDatPath, core::loc::kPcbDatRead).failed())
-    return "ERROR:  Unable to Open " + run.PcbDatPath + "!  Program aborted.";
-  if (auto path = core::ResolveForReading(run.PcbDatPath)) run.PcbDatFolder = FolderOf(*path);
+  if (pcboard.Open(run.pcbDatPath, core::loc::kPcbDatRead).failed())
+    return "ERROR:  Unable to Open " + run.pcbDatPath + "!  Program aborted.";
+  if (auto path = core::ResolveForReading(run.pcbDatPath)) run.pcbDatFolder = FolderOf(*path);
 
   auto readItem = [&] {
     std::string item;
@@ -31,13 +31,13 @@ std::optional<std::string> ReadPcbConfig(store::RunData& run) {
     return item;
   };
   for (int item = 1; item < kCallerLogItem; ++item) readItem();
-  run.CallerLogPath = readItem();
+  run.callerLogPath = readItem();
   for (int item = kCallerLogItem + 1; item < kLayoutItem; ++item) readItem();
-  run.AltLogLayout = readItem() == "-1";
-  if (run.AltLogLayout) run.CallerLogPath += readItem();
+  run.altLogLayout = readItem() == "-1";
+  if (run.altLogLayout) run.callerLogPath += readItem();
   pcboard.Close();
 
-  if (run.CallerLogPath.empty()) return "A file is locked.  Try again later.";
+  if (run.callerLogPath.empty()) return "A file is locked.  Try again later.";
   return std::nullopt;
 }
 

@@ -22,14 +22,14 @@ platform::Console& Console() { return platform::TheHost().console(); }
 // exports made from them later show what the report shows.
 void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers) {
   rpt += report::ReportHeader(report::kUserReportTitle, numbers.period);
-  for (int index = 0; index < run.Users.size(); ++index) {
-    const store::UserEntry& user = run.Users[index];
+  for (int index = 0; index < run.users.size(); ++index) {
+    const store::UserEntry& user = run.users[index];
     if (user.name == store::kFreeName) continue;
     // Read only: the sort below changes nothing the change writes.
-    ReadUserStatsForReport(run, run.Users.StatsFileName(index));
+    ReadUserStatsForReport(run, run.users.StatsFileName(index));
     ShowReportedUserName(user.name);
-    run.User.UserConf.SortByCount();
-    numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.User.UserConf));
+    run.loadedUser.userConf.SortByCount();
+    numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.userConf));
     rpt += report::UserBlock(numbers.users.back());
   }
   rpt += report::kFormFeedLine;
@@ -41,8 +41,8 @@ void WriteConferenceReport(std::string& rpt, store::RunData& run, report::Report
   ShowStatusProgress("Writing Conference Report ..");
   rpt += report::ReportHeader(report::kConferenceReportTitle, numbers.period);
   ShowStatusProgress("Sorting ..");
-  run.GlobalConf.SortByCount();
-  numbers.conferences = report::ConferencesOf(run.GlobalConf);
+  run.globalConf.SortByCount();
+  numbers.conferences = report::ConferencesOf(run.globalConf);
   numbers.total = report::TotalOf(numbers.conferences);
   rpt += report::ConferenceReportBody(numbers);
 }
@@ -57,13 +57,13 @@ report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& cha
   platform::TheHost().display().Changed();
   std::string today = platform::TheHost().clock().Today();
   report::ReportNumbers numbers;
-  numbers.period = {run.Dat.StartDate, today, report::CountElapsedDays(run.Dat.StartDate, today)};
+  numbers.period = {run.startDateFile.startDate, today, report::CountElapsedDays(run.startDateFile.startDate, today)};
 
   std::string rpt;
   WriteUserReport(rpt, run, numbers);
   WriteConferenceReport(rpt, run, numbers);
   change.Write(store::HostNameOf(kReportFile), std::move(rpt), core::loc::kUserReportWrite);
-  store::SaveGlobalConf(run.GlobalConf, change);
+  store::SaveGlobalConf(run.globalConf, change);
   return numbers;
 }
 

@@ -45,9 +45,9 @@ void DrawRunScreen(const store::RunData& s) {
                       .attr = textui::ColourAttribute(15, 2), .frame = 2,
                       .shadow = textui::Shadow::kRight, .grow = true});
   textui::DrawTitle(1, "[ Peltrano v1.0 ]");
-  textui::PrintCentredInWindow(2, "Location of PCBoard.Dat = " + s.PcbDatPath);
-  textui::PrintCentredInWindow(6, "Using " + s.CallerLogPath + " for input");
-  textui::PrintCentredInWindow(8, "From " + s.Dat.StartDate + " To " + platform::TheHost().clock().Today());
+  textui::PrintCentredInWindow(2, "Location of PCBoard.Dat = " + s.pcbDatPath);
+  textui::PrintCentredInWindow(6, "Using " + s.callerLogPath + " for input");
+  textui::PrintCentredInWindow(8, "From " + s.startDateFile.startDate + " To " + platform::TheHost().clock().Today());
   platform::TheHost().display().Changed();
 }
 

@@ -52,27 +52,27 @@ std::string NewStartDate(bool menuMode) {
 
 void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit) {
   textui::ClearStatusLine();
-  run.Dat.StartDate = NewStartDate(run.MenuMode);
+  run.startDateFile.startDate = NewStartDate(run.menuMode);
   // The folder is locked once the date is typed, not while the sysop types.
-  core::DataFolderLock folderLock(run.FolderHolds, LockWaitOnStatusLine());
+  core::DataFolderLock folderLock(run.folderHolds, LockWaitOnStatusLine());
 
   Console().Locate(kRow, 2);
   Console().Write("Writing new Date file ..");
   // The limits are written as used: a 0 read from the file is written as
   // its default.
-  store::WriteStartDateFile(run.Dat, change, core::loc::kDatRewrite);
+  store::WriteStartDateFile(run.startDateFile, change, core::loc::kDatRewrite);
 
   Console().Write("Done!  Deleting user stats ..");
   // A user who never called has no statistics file, a first run no
   // PELTRANO.CNF: deleting what is not there is no failure.
-  for (int index = 0; index < run.Users.size(); ++index)
-    change.Delete(store::HostNameOf(run.Users.StatsFileName(index)), core::loc::kResetDelete);
+  for (int index = 0; index < run.users.size(); ++index)
+    change.Delete(store::HostNameOf(run.users.StatsFileName(index)), core::loc::kResetDelete);
   change.Delete(store::HostNameOf(store::kConfFile), core::loc::kResetDelete);
   // What the runs with /I counted goes with the counts: the next one counts
   // every caller log from its start, as a run without /I does.
   change.Delete(store::HostNameOf(store::kPositionFileName), core::loc::kResetDelete);
   if (commit == ResetCommit::kNow) store::CommitChange(change);
-  run.GlobalConf.Clear();
+  run.globalConf.Clear();
   Console().WriteLine("Done!");
 }
 

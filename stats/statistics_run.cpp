@@ -70,9 +70,9 @@ struct Counting {
 // opened (PCBoard may hold it locked: the opening is tolerant).
 bool OpenCallerLog(const store::RunData& run, const store::FolderChange& change, core::InputFile& callerLog,
                    Counting& counting) {
-  if (!run.Incremental)
-    return !callerLog.Open(run.CallerLogPath, core::loc::kCallerLogOpen, run.PcbDatFolder).failed();
-  auto logPath = platform::ResolveDosName(Files(), {run.CallerLogPath, run.PcbDatFolder, false});
+  if (!run.incremental)
+    return !callerLog.Open(run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder).failed();
+  auto logPath = platform::ResolveDosName(Files(), {run.callerLogPath, run.pcbDatFolder, false});
   if (!logPath) return false;
   counting.logPath = *logPath;
   counting.logName = Files().AbsolutePath(*logPath);
@@ -80,7 +80,7 @@ bool OpenCallerLog(const store::RunData& run, const store::FolderChange& change,
   if (int error =
           PlanCountingWindow(Files(), *logPath, counting.positions.Find(counting.logName), counting.window))
     core::RaiseError(error, core::loc::kCallerLogWindow,
-                     "The caller log " + run.CallerLogPath + " cannot be counted with /I: " +
+                     "The caller log " + run.callerLogPath + " cannot be counted with /I: " +
                          platform::ErrorText(error) + ".");
   if (callerLog.OpenHostRange(*logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen)
           .failed())
@@ -97,7 +97,7 @@ void WritePositions(store::RunData& run, Counting& counting, std::uint64_t count
                     const std::optional<std::string>& callGoingOn, std::vector<std::string> order,
                     store::FolderChange& change) {
   store::CallerLogPosition position;
-  if (int error = PositionAfterCounting(Files(), counting.logPath, counted, run.LogLineNumber, callGoingOn, position))
+  if (int error = PositionAfterCounting(Files(), counting.logPath, counted, run.logLineNumber, callGoingOn, position))
     core::RaiseError(error, core::loc::kCallerLogWindow);
   position.path = counting.logName;
   counting.positions.Put(position);
@@ -132,26 +132,26 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change)
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     store::CommitChange(change);
-    return core::EndWithLine(core::exit_status::kFailed, run.CallerLogPath + kUnavailable);
+    return core::EndWithLine(core::exit_status::kFailed, run.callerLogPath + kUnavailable);
   }
   if (counting.notice) ShowNotice(*counting.notice);
-  if (run.Incremental) run.GlobalConf.OrderAs(counting.positions.conferenceOrder);
+  if (run.incremental) run.globalConf.OrderAs(counting.positions.conferenceOrder);
 
-  TablesOfTheRun tables(run.User, change);
+  TablesOfTheRun tables(run.loadedUser, change);
   ShowScanStatusLine();
-  run.LogLineNumber = counting.window.linesBefore;
+  run.logLineNumber = counting.window.linesBefore;
   std::optional<std::string> callGoingOn = ScanCallerLog(run, callerLog, counting.window.openCaller);
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
   std::vector<std::string> order;
-  for (const store::Conference& conference : run.GlobalConf) order.push_back(conference.label);
+  for (const store::Conference& conference : run.globalConf) order.push_back(conference.label);
 
   report::ReportNumbers numbers = WriteReports(run, change);
   tables.tables().PutInChange();
-  if (run.Incremental) WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
+  if (run.incremental) WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
   store::CommitChange(change);
 
-  core::RunOutcome outcome = FinishReports(numbers, run.Exports);
+  core::RunOutcome outcome = FinishReports(numbers, run.exports);
   if (counting.notice) outcome.lines.insert(outcome.lines.begin(), *counting.notice);
   return outcome;
 }

@@ -35,23 +35,23 @@ struct ExportTargets {
 // Everything one run of the program knows: created by the entry point,
 // filled at start-up and passed down by reference to what needs it.
 struct RunData {
-  std::string PcbDatPath;     // the /F= value
-  std::string PcbDatFolder;   // host folder of PCBOARD.DAT: drive-letter names are looked for from here up
-  std::string CallerLogPath;  // item 30 of PCBOARD.DAT (and item 91 with the alternate layout)
-  bool AltLogLayout = false;
-  bool MenuMode = false;
-  bool Incremental = false;   // /I: count only what no earlier /I run counted
-  StartDateFile Dat;  // StartDate and the three limits
-  UserList Users;
-  UserStats User;  // the loaded user's UserConf
-  ConferenceTable GlobalConf;
-  core::Number LogLineNumber = 0;  // the caller-log line being read; 0 before the scan
+  std::string pcbDatPath;     // the /F= value
+  std::string pcbDatFolder;   // host folder of PCBOARD.DAT: drive-letter names are looked for from here up
+  std::string callerLogPath;  // item 30 of PCBOARD.DAT (and item 91 with the alternate layout)
+  bool altLogLayout = false;
+  bool menuMode = false;
+  bool incremental = false;   // /I: count only what no earlier /I run counted
+  StartDateFile startDateFile;  // PELTRANO.DAT: the start date and the three limits
+  UserList users;
+  UserStats loadedUser;  // the statistics of the user being counted (UserConf and its file)
+  ConferenceTable globalConf;
+  core::Number logLineNumber = 0;  // the caller-log line being read; 0 before the scan
   // Faults worth the sysop's attention that do not end the run, each said
   // once at its end (on standard error, after the screen).
-  std::vector<std::string> Notes;
+  std::vector<std::string> notes;
 
   void NoteOnce(const std::string& note) {
-    if (std::find(Notes.begin(), Notes.end(), note) == Notes.end()) Notes.push_back(note);
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
   }
   // A file of more entries than its table holds: which, and the line of
   // PELTRANO.DAT whose limit it exceeds (2 users, 3 a user's conferences,
@@ -59,14 +59,14 @@ struct RunData {
   void NoteBeyondLimit(const std::string& fileName, int beyondCount, int capacity, int datLine) {
     if (beyondCount > 0) NoteOnce(BeyondLimitNote(fileName, capacity + beyondCount, capacity, datLine));
   }
-  ExportTargets Exports;           // written after the report by every statistics run
-  core::DataFolderHolds FolderHolds;  // the data folder's lock, while any part of the run holds it
+  ExportTargets exports;           // written after the report by every statistics run
+  core::DataFolderHolds folderHolds;  // the data folder's lock, while any part of the run holds it
 
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
-    Users = UserList(UserList::CapacityFor(Dat.MaxUsers));
-    User = UserStats{ConferenceTable(Dat.MaxUserConfs), {}, false, nullptr};
-    GlobalConf = ConferenceTable(Dat.MaxGlobalConfs);
+    users = UserList(UserList::CapacityFor(startDateFile.maxUsers));
+    loadedUser = UserStats{ConferenceTable(startDateFile.maxUserConfs), {}, false, nullptr};
+    globalConf = ConferenceTable(startDateFile.maxGlobalConfs);
   }
 };
 

@@ -79,29 +79,29 @@ StartDateFile LoadOrCreateStartDateFile(FolderChange& change) {
   // would otherwise be replaced by today's date and the default limits.
   if (opened.failed() && !core::IsMissing(opened)) core::Raise({opened.errorNumber, core::loc::kDatOpen});
   if (opened.failed()) {
-    dat.StartDate = platform::TheHost().clock().Today();
+    dat.startDate = platform::TheHost().clock().Today();
     WriteStartDateFile(dat, change, core::loc::kDatCreate);
   } else {
     auto readItem = [&](std::string& item) { core::RaiseIfFailed(file.ReadItem(item, core::loc::kDatRead)); };
     std::string item;
-    readItem(dat.StartDate);
+    readItem(dat.startDate);
     readItem(item);
-    dat.MaxUsers = LimitValue(item, core::loc::kDatRead);
+    dat.maxUsers = LimitValue(item, core::loc::kDatRead);
     readItem(item);
-    dat.MaxUserConfs = LimitValue(item, core::loc::kDatRead);
+    dat.maxUserConfs = LimitValue(item, core::loc::kDatRead);
     readItem(item);
-    dat.MaxGlobalConfs = LimitValue(item, core::loc::kDatRead);
+    dat.maxGlobalConfs = LimitValue(item, core::loc::kDatRead);
     file.Close();
   }
-  dat.MaxUsers = WithDefault(dat.MaxUsers, kDefaultMaxUsers);
-  dat.MaxUserConfs = WithDefault(dat.MaxUserConfs, kDefaultMaxUserConfs);
-  dat.MaxGlobalConfs = WithDefault(dat.MaxGlobalConfs, kDefaultMaxGlobalConfs);
+  dat.maxUsers = WithDefault(dat.maxUsers, kDefaultMaxUsers);
+  dat.maxUserConfs = WithDefault(dat.maxUserConfs, kDefaultMaxUserConfs);
+  dat.maxGlobalConfs = WithDefault(dat.maxGlobalConfs, kDefaultMaxGlobalConfs);
   return dat;
 }
 
 void WriteStartDateFile(const StartDateFile& dat, FolderChange& change, int location) {
-  std::string text = dat.StartDate + "\r\n";
-  for (int limit : {dat.MaxUsers, dat.MaxUserConfs, dat.MaxGlobalConfs}) text += core::PrintedNumber(limit) + "\r\n";
+  std::string text = dat.startDate + "\r\n";
+  for (int limit : {dat.maxUsers, dat.maxUserConfs, dat.maxGlobalConfs}) text += core::PrintedNumber(limit) + "\r\n";
   change.Write(HostNameOf(kFileName), std::move(text), location);
 }
 

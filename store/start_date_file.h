@@ -11,10 +11,10 @@ constexpr int kDefaultMaxGlobalConfs = 40;
 
 // What PELTRANO.DAT holds: the start date and the three limits.
 struct StartDateFile {
-  std::string StartDate;
-  int MaxUsers = 0;
-  int MaxUserConfs = 0;
-  int MaxGlobalConfs = 0;
+  std::string startDate;
+  int maxUsers = 0;
+  int maxUserConfs = 0;
+  int maxGlobalConfs = 0;
 };
 
 // Start-up: reads PELTRANO.DAT, or has the change create it with today's

@@ -11,16 +11,16 @@ namespace {
 // The file's counts into UserConf: from the run's tables (taken out of
 // them to be given back, or copied), or outside a run from the file.
 void Fill(UserStats& stats, const std::string& fileName, bool toSaveBack) {
-  stats.CurrentStatsFile = fileName;
-  stats.UserConf.Clear();
-  stats.UserFileOpen = toSaveBack;
+  stats.currentStatsFile = fileName;
+  stats.userConf.Clear();
+  stats.userFileOpen = toSaveBack;
   if (!IsStatsFileName(fileName)) return;
   if (!stats.tables)
-    stats.UserConf.Load(fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
+    stats.userConf.Load(fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
   else if (toSaveBack)
-    stats.tables->Take(fileName, stats.UserConf);
+    stats.tables->Take(fileName, stats.userConf);
   else
-    stats.tables->Read(fileName, stats.UserConf);
+    stats.tables->Read(fileName, stats.userConf);
 }
 
 }  // namespace
@@ -30,11 +30,11 @@ void LoadUserStats(UserStats& stats, const std::string& fileName) { Fill(stats, 
 void ReadUserStats(UserStats& stats, const std::string& fileName) { Fill(stats, fileName, false); }
 
 JournalFailure SaveUserStats(UserStats& stats) {
-  stats.UserFileOpen = false;
-  if (!IsStatsFileName(stats.CurrentStatsFile) || !stats.tables) return {};
-  ConferenceTable emptied(stats.UserConf.capacity());
-  std::swap(emptied, stats.UserConf);
-  return stats.tables->Give(stats.CurrentStatsFile, std::move(emptied));
+  stats.userFileOpen = false;
+  if (!IsStatsFileName(stats.currentStatsFile) || !stats.tables) return {};
+  ConferenceTable emptied(stats.userConf.capacity());
+  std::swap(emptied, stats.userConf);
+  return stats.tables->Give(stats.currentStatsFile, std::move(emptied));
 }
 
 }  // namespace store

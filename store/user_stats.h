@@ -8,13 +8,13 @@ namespace store {
 
 class StatsTables;
 
-// The one monitored user whose counts are loaded: UserConf, the statistics
-// file it came from (CurrentStatsFile) and whether it is to be written
-// back (UserFileOpen), with the tables of the change it belongs to.
+// The one monitored user whose counts are loaded: userConf (UserConf), the
+// statistics file it came from (CurrentStatsFile) and whether it is to be
+// written back (UserFileOpen), with the tables of the change it belongs to.
 struct UserStats {
-  ConferenceTable UserConf;
-  std::string CurrentStatsFile;
-  bool UserFileOpen = false;
+  ConferenceTable userConf;
+  std::string currentStatsFile;
+  bool userFileOpen = false;
   // The statistics tables of the run's change. Outside a run there are
   // none: a table is read from its file, and nothing is saved.
   StatsTables* tables = nullptr;

@@ -86,7 +86,7 @@ TEST(AddNames, EscAtTheConfirmationWritesNothingButKeepsEarlierNamesInMemory) {
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE"}));
   EXPECT_FALSE(menu.host.Exists("PELTRANO.BAK"));
-  EXPECT_EQ(menu.run.Users.size(), 2);
+  EXPECT_EQ(menu.run.users.size(), 2);
   EXPECT_EQ(menu.BarRow(), 5);
   EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
 }
@@ -100,7 +100,7 @@ TEST(AddNames, NAtTheConfirmationAsksAgainAndExtendedKeysAreIgnored) {
   menu.Type("n");
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.Text(23, 2, 18), "Enter User Name ? ");
-  EXPECT_EQ(menu.run.Users.size(), 0);
+  EXPECT_EQ(menu.run.users.size(), 0);
 }
 
 // A list longer than the limit: "List full!" saves the list, and the
@@ -120,8 +120,8 @@ TEST(AddNames, NamesBeyondTheLimitSurviveEverySave) {
   saved[3] = "BOB";
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile(saved));
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.BAK"), before);
-  EXPECT_EQ(menu.run.Users.size(), 20);
-  EXPECT_EQ(menu.run.Users.beyondCount(), 5);
+  EXPECT_EQ(menu.run.users.size(), 20);
+  EXPECT_EQ(menu.run.users.beyondCount(), 5);
 }
 
 TEST(AddNames, AFullListIsRefusedTheEarlierNamesSavedAndTheDialogueEnds) {
@@ -139,7 +139,7 @@ TEST(AddNames, AFullListIsRefusedTheEarlierNamesSavedAndTheDialogueEnds) {
   EXPECT_EQ(pause->statusLine.substr(1, 57), "List full!  Raise the user limit (line 2) in PELTRANO.DAT");
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB"}));
   EXPECT_EQ(menu.BarRow(), 5);  // back in the menu
-  EXPECT_EQ(menu.run.Users.size(), 2);
+  EXPECT_EQ(menu.run.users.size(), 2);
   EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
 }
 
@@ -157,7 +157,7 @@ TEST(AddNames, CodePage437LettersAreUpperCased) {
   menu.Choose(1);
   menu.Type("m\x84ller \x87\x81\rYn");  // müller çü as the keyboard delivers them
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(menu.run.Users[0].name, "M\x8ELLER \x80\x9A");
+  EXPECT_EQ(menu.run.users[0].name, "M\x8ELLER \x80\x9A");
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"M\x8ELLER \x80\x9A"}));
 }
 
@@ -172,7 +172,7 @@ TEST(AddNames, A255CharacterNameIsKeptWholeAndTheMenuScreenComesThroughIntact) {
   std::string stored(255, 'A');
   menu.Type(typed + "\rYn");
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(menu.run.Users[0].name, stored);
+  EXPECT_EQ(menu.run.users[0].name, stored);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({stored}));
   auto screen = platform::TheHost().video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
@@ -247,9 +247,9 @@ TEST(DeleteName, EscAtTheConfirmationManyTimesNeverStacksWindows) {
     menu.Extended(menutest::kUp);
   }
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(textui::Win().WinDepth, 1);
+  EXPECT_EQ(textui::Win().depth, 1);
   EXPECT_EQ(menu.BarRow(), 5);
-  EXPECT_EQ(menu.run.Users[0].name, "ALICE");
+  EXPECT_EQ(menu.run.users[0].name, "ALICE");
 }
 
 TEST(DosShell, SuspendsRunsTheShellAndRebuildsTheMenu) {
@@ -259,7 +259,7 @@ TEST(DosShell, SuspendsRunsTheShellAndRebuildsTheMenu) {
   EXPECT_EQ(menu.host.shell->runs, 1);
   EXPECT_EQ(menu.host.display->suspends, 1);
   EXPECT_EQ(menu.BarRow(), 5);
-  EXPECT_EQ(textui::Win().WinDepth, 1);
+  EXPECT_EQ(textui::Win().depth, 1);
   EXPECT_EQ(menu.Text(4, 12, 17), "[ Peltrano v1.0 ]");
   EXPECT_EQ(menu.Text(23, 70, 6), "|  1  ");
   // The blue screen of the shell is gone under the stipple, except row 25.

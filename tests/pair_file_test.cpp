@@ -31,9 +31,9 @@ Pairs ConfEntries(const store::ConferenceTable& table) {
 }
 
 void LoadAll(store::RunData& run) {
-  run.Users.Load();
-  store::LoadGlobalConf(run.GlobalConf);
-  store::LoadUserStats(run.User, "PELTRANO.001");
+  run.users.Load();
+  store::LoadGlobalConf(run.globalConf);
+  store::LoadUserStats(run.loadedUser, "PELTRANO.001");
 }
 
 struct BadInput {
@@ -68,9 +68,9 @@ TEST(PairFiles, BadInputLosesNoOtherLineInAnyOfTheThreeKinds) {
     host.WriteFile("PELTRANO.CNF", c.bytes);
     host.WriteFile("PELTRANO.001", c.bytes);
     LoadAll(host.run);
-    EXPECT_EQ(ListEntries(host.run.Users), c.entries) << c.what;
-    EXPECT_EQ(ConfEntries(host.run.GlobalConf), c.entries) << c.what;
-    EXPECT_EQ(ConfEntries(host.run.User.UserConf), c.entries) << c.what;
+    EXPECT_EQ(ListEntries(host.run.users), c.entries) << c.what;
+    EXPECT_EQ(ConfEntries(host.run.globalConf), c.entries) << c.what;
+    EXPECT_EQ(ConfEntries(host.run.loadedUser.userConf), c.entries) << c.what;
   }
 }
 
@@ -84,9 +84,9 @@ struct LoadCase {
   int location;
 };
 const LoadCase kLoads[] = {
-    {"PELTRANO.LST", [](store::RunData& run) { run.Users.Load(); }, 210},
-    {"PELTRANO.CNF", [](store::RunData& run) { store::LoadGlobalConf(run.GlobalConf); }, 250},
-    {"PELTRANO.001", [](store::RunData& run) { store::LoadUserStats(run.User, "PELTRANO.001"); }, 230},
+    {"PELTRANO.LST", [](store::RunData& run) { run.users.Load(); }, 210},
+    {"PELTRANO.CNF", [](store::RunData& run) { store::LoadGlobalConf(run.globalConf); }, 250},
+    {"PELTRANO.001", [](store::RunData& run) { store::LoadUserStats(run.loadedUser, "PELTRANO.001"); }, 230},
 };
 
 TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
@@ -128,21 +128,21 @@ TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
   host.WriteFile("PELTRANO.CNF", lines);
   host.WriteFile("PELTRANO.001", lines);
   LoadAll(host.run);
-  EXPECT_EQ(host.run.Users.size(), 20);
-  EXPECT_EQ(host.run.Users[19].name, "N20");
-  EXPECT_EQ(host.run.GlobalConf.size(), 40);
-  EXPECT_EQ(host.run.User.UserConf.size(), 40);
-  EXPECT_EQ(host.run.User.UserConf[39].label, "N40");
+  EXPECT_EQ(host.run.users.size(), 20);
+  EXPECT_EQ(host.run.users[19].name, "N20");
+  EXPECT_EQ(host.run.globalConf.size(), 40);
+  EXPECT_EQ(host.run.loadedUser.userConf.size(), 40);
+  EXPECT_EQ(host.run.loadedUser.userConf[39].label, "N40");
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), lines);  // left as it was until the next save
 }
 
 TEST(PairFiles, CountsAreReadAsNumbersAndWrittenAsCountText) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN BOARD\",\" 5\"\r\n\"SALES, EAST\",\" 12\"\r\n");
-  store::LoadGlobalConf(host.run.GlobalConf);
-  EXPECT_EQ(host.run.GlobalConf[0].count, 5);
-  host.run.GlobalConf.CountMessage("MAIN BOARD");
-  store::SaveGlobalConf(host.run.GlobalConf, host.Change());
+  store::LoadGlobalConf(host.run.globalConf);
+  EXPECT_EQ(host.run.globalConf[0].count, 5);
+  host.run.globalConf.CountMessage("MAIN BOARD");
+  store::SaveGlobalConf(host.run.globalConf, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"MAIN BOARD\",\" 6\"\r\n\"SALES, EAST\",\" 12\"\r\n");
 }
@@ -151,13 +151,13 @@ TEST(PairFiles, AHandEditedCountIsWrittenBackAsItWasUntilItChanges) {
   StoreHost host;
   const std::string edited = "\"A\",\"7\"\r\n\"B\",\"\"\r\n\"C\",\"x\"\r\n";
   host.WriteFile("PELTRANO.CNF", edited);
-  store::LoadGlobalConf(host.run.GlobalConf);
-  store::SaveGlobalConf(host.run.GlobalConf, host.Change());
+  store::LoadGlobalConf(host.run.globalConf);
+  store::SaveGlobalConf(host.run.globalConf, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), edited);
-  host.run.GlobalConf.CountMessage("A");
-  host.run.GlobalConf.CountMessage("C");
-  store::SaveGlobalConf(host.run.GlobalConf, host.Change());
+  host.run.globalConf.CountMessage("A");
+  host.run.globalConf.CountMessage("C");
+  store::SaveGlobalConf(host.run.globalConf, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"A\",\" 8\"\r\n\"B\",\"\"\r\n\"C\",\" 1\"\r\n");
 }
@@ -175,11 +175,11 @@ TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields
   for (const auto& c : cases) EXPECT_EQ(store::FieldText(c.text), c.field) << c.text;
 
   StoreHost host;
-  host.run.GlobalConf.Append({"SAY \"HI\"", 3, {}});
-  store::SaveGlobalConf(host.run.GlobalConf, host.Change());
+  host.run.globalConf.Append({"SAY \"HI\"", 3, {}});
+  store::SaveGlobalConf(host.run.globalConf, host.Change());
   host.CommitChange();
-  store::LoadGlobalConf(host.run.GlobalConf);
-  EXPECT_EQ(ConfEntries(host.run.GlobalConf), (Pairs{{"SAY \"HI\"", " 3"}}));
+  store::LoadGlobalConf(host.run.globalConf);
+  EXPECT_EQ(ConfEntries(host.run.globalConf), (Pairs{{"SAY \"HI\"", " 3"}}));
 }
 
 }  // namespace

@@ -59,39 +59,39 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
       core::Number value = core::CountValue(countText);
       std::optional<std::string> asRead;
       if (countText != core::CountText(value)) asRead = countText;
-      run.GlobalConf.Append({label, value, asRead});
-      run.User.UserConf.Append({label, value, asRead});
-      run.Users.Append({label, countText});
+      run.globalConf.Append({label, value, asRead});
+      run.loadedUser.userConf.Append({label, value, asRead});
+      run.users.Append({label, countText});
     }
-    store::SaveGlobalConf(run.GlobalConf, host.Change());
-    run.User.CurrentStatsFile = "PELTRANO.001";
-    run.User.UserFileOpen = true;
-    ASSERT_FALSE(store::SaveUserStats(run.User));
-    store::WriteUserList(run.Users, host.Change());
+    store::SaveGlobalConf(run.globalConf, host.Change());
+    run.loadedUser.currentStatsFile = "PELTRANO.001";
+    run.loadedUser.userFileOpen = true;
+    ASSERT_FALSE(store::SaveUserStats(run.loadedUser));
+    store::WriteUserList(run.users, host.Change());
     host.CommitChange();
     const std::string firstSave = host.ReadFile("PELTRANO.CNF");
 
-    store::LoadGlobalConf(run.GlobalConf);
-    store::LoadUserStats(run.User, "PELTRANO.001");
-    run.Users.Load();
-    ASSERT_EQ(run.GlobalConf.size(), count) << "round " << round;
-    ASSERT_EQ(run.User.UserConf.size(), count) << "round " << round;
-    ASSERT_EQ(run.Users.size(), count) << "round " << round;
+    store::LoadGlobalConf(run.globalConf);
+    store::LoadUserStats(run.loadedUser, "PELTRANO.001");
+    run.users.Load();
+    ASSERT_EQ(run.globalConf.size(), count) << "round " << round;
+    ASSERT_EQ(run.loadedUser.userConf.size(), count) << "round " << round;
+    ASSERT_EQ(run.users.size(), count) << "round " << round;
     for (int e = 0; e < count; ++e) {
       const auto& [text, countText] = written[static_cast<std::size_t>(e)];
       std::string label = store::StoredText(text), number = store::StoredText(countText);
-      EXPECT_EQ(run.GlobalConf[e].label, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.GlobalConf[e].CountField(), number) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.User.UserConf[e].label, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.User.UserConf[e].CountField(), number) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.Users[e].name, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.Users[e].fileNumber, number) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.globalConf[e].label, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.globalConf[e].CountField(), number) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.loadedUser.userConf[e].label, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.loadedUser.userConf[e].CountField(), number) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.users[e].name, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.users[e].fileNumber, number) << "round " << round << " entry " << e;
       if (FormatHolds(text)) {
         EXPECT_EQ(label, text);
       }
       EXPECT_EQ(store::StoredText(label), label);
     }
-    store::SaveGlobalConf(run.GlobalConf, host.Change());
+    store::SaveGlobalConf(run.globalConf, host.Change());
     host.CommitChange();
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), firstSave) << "round " << round;
   }

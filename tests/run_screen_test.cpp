@@ -91,7 +91,7 @@ TEST(RunScreen, TheRunEndsWithTheThreeReportTextsOnTheStatusLine) {
   EXPECT_EQ(host.AttrAt(23, 79), Attr(15, 1));
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
   EXPECT_EQ(platform::TheHost().console().Column(), 1);
-  EXPECT_EQ(host.run.LogLineNumber, 2);
+  EXPECT_EQ(host.run.logLineNumber, 2);
 }
 
 TEST(RunScreen, TheRunWindowShowsThePathsAndThePeriodOnTheBlueBackground) {

@@ -46,10 +46,10 @@ TEST(StartDateFile, AnAbsentFileIsCreatedWithTodayAndZeros) {
   EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
   store::CommitChange(change);
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
-  EXPECT_EQ(s.StartDate, "12-22-2026");
-  EXPECT_EQ(s.MaxUsers, 20);
-  EXPECT_EQ(s.MaxUserConfs, 40);
-  EXPECT_EQ(s.MaxGlobalConfs, 40);
+  EXPECT_EQ(s.startDate, "12-22-2026");
+  EXPECT_EQ(s.maxUsers, 20);
+  EXPECT_EQ(s.maxUserConfs, 40);
+  EXPECT_EQ(s.maxGlobalConfs, 40);
 }
 
 TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
@@ -66,16 +66,16 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
     host.WriteFile("PELTRANO.DAT", c.dat);
     store::RunData run;
     store::FolderChange change(platform::TheHost().files());
-    run.Dat = store::LoadOrCreateStartDateFile(change);
+    run.startDateFile = store::LoadOrCreateStartDateFile(change);
     EXPECT_TRUE(change.empty()) << c.dat;
     run.CreateTables();
-    EXPECT_EQ(run.Dat.StartDate, "03-15-1990") << c.dat;
-    EXPECT_EQ(run.Dat.MaxUsers, c.users) << c.dat;
-    EXPECT_EQ(run.Dat.MaxUserConfs, c.userConfs) << c.dat;
-    EXPECT_EQ(run.Dat.MaxGlobalConfs, c.globalConfs) << c.dat;
-    EXPECT_EQ(run.Users.capacity(), std::min(c.users, 999)) << c.dat;
-    EXPECT_EQ(run.User.UserConf.capacity(), c.userConfs) << c.dat;
-    EXPECT_EQ(run.GlobalConf.capacity(), c.globalConfs) << c.dat;
+    EXPECT_EQ(run.startDateFile.startDate, "03-15-1990") << c.dat;
+    EXPECT_EQ(run.startDateFile.maxUsers, c.users) << c.dat;
+    EXPECT_EQ(run.startDateFile.maxUserConfs, c.userConfs) << c.dat;
+    EXPECT_EQ(run.startDateFile.maxGlobalConfs, c.globalConfs) << c.dat;
+    EXPECT_EQ(run.users.capacity(), std::min(c.users, 999)) << c.dat;
+    EXPECT_EQ(run.loadedUser.userConf.capacity(), c.userConfs) << c.dat;
+    EXPECT_EQ(run.globalConf.capacity(), c.globalConfs) << c.dat;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), c.dat);
   }
 }

@@ -58,10 +58,10 @@ struct ResetHost : testsupport::StoreHost {
     auto keysOwner = std::make_unique<RecordingKeys>(recorder);
     typed = keysOwner.get();
     services.keys = std::move(keysOwner);
-    run.MenuMode = menuMode;
-    run.Dat.StartDate = "01-01-2026";
+    run.menuMode = menuMode;
+    run.startDateFile.startDate = "01-01-2026";
     SetUsers({{"ANN", "001"}, {"**", "002"}, {"CARL", "003"}});
-    run.GlobalConf.Append({"MAIN", 9, {}});
+    run.globalConf.Append({"MAIN", 9, {}});
     for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
       WriteFile(name, "\"MAIN\",\" 3\"\r\n");
     WriteFile("PELTRANO.LST", "\"ANN\",\"001\"\r\n\"**\",\"002\"\r\n\"CARL\",\"003\"\r\n");
@@ -82,13 +82,13 @@ TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatisti
   ResetHost host(false);
   Reset(host);  // the key script is empty: any wait would throw
   const store::RunData& s = host.run;
-  EXPECT_EQ(s.Dat.StartDate, "12-22-2026");
+  EXPECT_EQ(s.startDateFile.startDate, "12-22-2026");
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
   for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
     EXPECT_FALSE(host.Exists(name)) << name;
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"ANN\",\"001\"\r\n\"**\",\"002\"\r\n\"CARL\",\"003\"\r\n");
-  EXPECT_EQ(s.GlobalConf.size(), 0);
-  EXPECT_EQ(s.Users.size(), 3);
+  EXPECT_EQ(s.globalConf.size(), 0);
+  EXPECT_EQ(s.users.size(), 3);
   EXPECT_TRUE(host.pauses.empty());
   EXPECT_EQ(host.bell->beeps, 0);
   EXPECT_EQ(StatusText(), kFinal);
@@ -132,7 +132,7 @@ TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
     ResetHost host(true);
     host.typed->Type(c.typed);
     Reset(host);
-    EXPECT_EQ(host.run.Dat.StartDate, c.date) << c.typed;
+    EXPECT_EQ(host.run.startDateFile.startDate, c.date) << c.typed;
     EXPECT_TRUE(host.typed->keys.empty()) << c.typed;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), std::string(c.date) + "\r\n 20 \r\n 40 \r\n 40 \r\n");
     EXPECT_EQ(StatusText(), kFinal) << c.typed;

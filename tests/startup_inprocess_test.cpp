@@ -13,7 +13,7 @@ using testsupport::PcboardDat;
 store::RunData ReadConfig(const testsupport::FakeHost& host, const std::string& pcboardDat) {
   host.WriteFile("PCBOARD.DAT", pcboardDat);
   store::RunData run;
-  run.PcbDatPath = "PCBOARD.DAT";
+  run.pcbDatPath = "PCBOARD.DAT";
   EXPECT_EQ(stats::ReadPcbConfig(run), std::nullopt);
   return run;
 }
@@ -34,8 +34,8 @@ TEST(PcbConfig, CallerLogFromLine30AndTheAlternateLayout) {
   for (const auto& c : cases) {
     testsupport::FakeHost host;
     store::RunData run = ReadConfig(host, PcboardDat({{30, "C:\\PCB\\CALLER"}, {90, c.line90}, {91, c.line91}}));
-    EXPECT_EQ(run.CallerLogPath, c.callerLog) << c.what;
-    EXPECT_EQ(run.AltLogLayout, c.alternate) << c.what;
+    EXPECT_EQ(run.callerLogPath, c.callerLog) << c.what;
+    EXPECT_EQ(run.altLogLayout, c.alternate) << c.what;
   }
 }
 
@@ -51,8 +51,8 @@ TEST(PcbConfig, FiftyLinesAndACommaAmongTheFirst29) {
   for (const auto& c : cases) {
     testsupport::FakeHost host;
     store::RunData run = ReadConfig(host, PcboardDat(c.lines, 50));
-    EXPECT_EQ(run.CallerLogPath, c.callerLog);
-    EXPECT_FALSE(run.AltLogLayout);
+    EXPECT_EQ(run.callerLogPath, c.callerLog);
+    EXPECT_FALSE(run.altLogLayout);
   }
 }
 
@@ -60,7 +60,7 @@ TEST(PcbConfig, OverLongLinesAreReadIn255CharacterItems) {
   testsupport::FakeHost host;
   // Three items of 255, 255 and 90 characters.
   store::RunData run = ReadConfig(host, PcboardDat({{1, std::string(600, 'y')}, {28, "THIRTIETH"}}));
-  EXPECT_EQ(run.CallerLogPath, "THIRTIETH");
+  EXPECT_EQ(run.callerLogPath, "THIRTIETH");
 }
 
 }  // namespace

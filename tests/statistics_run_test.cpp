@@ -153,7 +153,7 @@ TEST(StatisticsRun, TheAlternateLayoutTakesNamesFromColumn22AndLabelsStillFrom21
                             CallerLine("ANN LEE"), MessageLine("B")}),
                      "CALLER.1"),
             0);
-  EXPECT_EQ(host.run.CallerLogPath, "CALLER.1");
+  EXPECT_EQ(host.run.callerLogPath, "CALLER.1");
   // The plain layout's line names "AN" from column 22: nobody monitored.
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 1"}}));
@@ -164,10 +164,10 @@ TEST(StatisticsRun, UnixLineEndsGiveTheSameCountsAsCrLf) {
                 CallerLine("BOB RAY"), MessageLine("B"), "", MessageLine("C"), kLogoffLine};
   RunHost dos(kAnnAndBob);
   ASSERT_EQ(dos.Run(LogOf(lines, "\r\n")), 0);
-  core::Number dosLines = dos.run.LogLineNumber;
+  core::Number dosLines = dos.run.logLineNumber;
   RunHost unix(kAnnAndBob);
   ASSERT_EQ(unix.Run(LogOf(lines, "\n")), 0);
-  EXPECT_EQ(unix.run.LogLineNumber, dosLines);
+  EXPECT_EQ(unix.run.logLineNumber, dosLines);
   for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.CNF", "PELTRANO.RPT"})
     EXPECT_EQ(unix.ReadFile(name), dos.ReadFile(name)) << name;
   EXPECT_EQ(unix.ReadFile("PELTRANO.CNF"), Pairs({{"B", " 2"}, {"A", " 1"}, {"C", " 1"}}));

@@ -17,8 +17,8 @@ using store::AddOutcome;
 using testsupport::StoreHost;
 
 // Positions counted from 1, as the sysop sees them.
-std::string Name(const StoreHost& host, int position) { return host.run.Users[position - 1].name; }
-std::string Number(const StoreHost& host, int position) { return host.run.Users[position - 1].fileNumber; }
+std::string Name(const StoreHost& host, int position) { return host.run.users[position - 1].name; }
+std::string Number(const StoreHost& host, int position) { return host.run.users[position - 1].fileNumber; }
 
 TEST(UserListAdd, ReusesTheLowestFreePositionsThenAppends) {
   StoreHost host;
@@ -37,11 +37,11 @@ TEST(UserListAdd, ReusesTheLowestFreePositionsThenAppends) {
       {"SAY \"HI\"", AddOutcome::kNameRefused, ""},
   };
   for (const auto& step : steps) {
-    store::AddResult result = host.run.Users.Add(step.name);
+    store::AddResult result = host.run.users.Add(step.name);
     EXPECT_EQ(result.outcome, step.outcome) << step.name;
     EXPECT_EQ(result.fileNumber, step.fileNumber) << step.name;
   }
-  EXPECT_EQ(host.run.Users.size(), 6);
+  EXPECT_EQ(host.run.users.size(), 6);
   EXPECT_EQ(Name(host, 2), "XAVER");
   EXPECT_EQ(Name(host, 4), "YVES");
   EXPECT_EQ(Name(host, 5), "ZOE");
@@ -73,8 +73,8 @@ TEST(UserListFind, TheFirstPositionOfANameAndNoneAfterItIsFreedOrChanged) {
 TEST(UserListAdd, AFullListRefusesTheNameAndKeepsEveryEntry) {
   StoreHost host(2);
   host.SetUsers({{"ANN", "001"}, {"BOB", "002"}});
-  EXPECT_EQ(host.run.Users.Add("CARL").outcome, AddOutcome::kListFull);
-  EXPECT_EQ(host.run.Users.size(), 2);
+  EXPECT_EQ(host.run.users.Add("CARL").outcome, AddOutcome::kListFull);
+  EXPECT_EQ(host.run.users.size(), 2);
   EXPECT_EQ(Name(host, 1), "ANN");
   EXPECT_EQ(Name(host, 2), "BOB");
 }
@@ -82,15 +82,15 @@ TEST(UserListAdd, AFullListRefusesTheNameAndKeepsEveryEntry) {
 TEST(UserListAdd, NoMoreThan999PositionsEvenWithALargerLimit) {
   StoreHost host(1500);
   for (int i = 1; i <= 999; ++i)
-    ASSERT_EQ(host.run.Users.Add("U" + std::to_string(i)).outcome, AddOutcome::kAppended);
+    ASSERT_EQ(host.run.users.Add("U" + std::to_string(i)).outcome, AddOutcome::kAppended);
   EXPECT_EQ(Number(host, 999), "999");
-  EXPECT_EQ(host.run.Users.Add("ONE MORE").outcome, AddOutcome::kListFull);
+  EXPECT_EQ(host.run.users.Add("ONE MORE").outcome, AddOutcome::kListFull);
 }
 
 TEST(UserListAdd, AFreePositionWithAForeignNumberGetsItsOwnNumber) {
   StoreHost host;
   host.SetUsers({{"ANN", "001"}, {"**", "../x"}});
-  store::AddResult result = host.run.Users.Add("BOB");
+  store::AddResult result = host.run.users.Add("BOB");
   EXPECT_EQ(result.outcome, AddOutcome::kTookFreePosition);
   EXPECT_EQ(result.fileNumber, "002");
   EXPECT_EQ(Number(host, 2), "002");
@@ -101,18 +101,18 @@ TEST(DeleteUserName, FreesThePositionAndDeletesItsStatisticsFile) {
   host.SetUsers({{"ANN", "001"}, {"BOB", "002"}, {"CARL", "003"}});
   host.WriteFile("PELTRANO.002", "\"MAIN\",\" 4\"\r\n");
   host.WriteFile("PELTRANO.003", "\"MAIN\",\" 1\"\r\n");
-  EXPECT_EQ(store::DeleteUserName(host.run.Users, "bob", host.Change()), store::DeleteOutcome::kDeleted);
+  EXPECT_EQ(store::DeleteUserName(host.run.users, "bob", host.Change()), store::DeleteOutcome::kDeleted);
   EXPECT_EQ(Name(host, 2), "**");
   EXPECT_EQ(Number(host, 2), "002");
-  EXPECT_EQ(host.run.Users.size(), 3);
+  EXPECT_EQ(host.run.users.size(), 3);
   // The file goes with the change the deletion belongs to.
   EXPECT_TRUE(host.Exists("PELTRANO.002"));
   host.CommitChange();
   EXPECT_FALSE(host.Exists("PELTRANO.002"));
   EXPECT_TRUE(host.Exists("PELTRANO.003"));
   // Without a statistics file the deletion succeeds as well.
-  EXPECT_EQ(store::DeleteUserName(host.run.Users, "ANN", host.Change()), store::DeleteOutcome::kDeleted);
-  EXPECT_EQ(store::DeleteUserName(host.run.Users, "NOBODY", host.Change()), store::DeleteOutcome::kNotFound);
+  EXPECT_EQ(store::DeleteUserName(host.run.users, "ANN", host.Change()), store::DeleteOutcome::kDeleted);
+  EXPECT_EQ(store::DeleteUserName(host.run.users, "NOBODY", host.Change()), store::DeleteOutcome::kNotFound);
   host.CommitChange();
 }
 
@@ -128,7 +128,7 @@ TEST(StatsFileName, OnlyThreeDigitsNameAFileOtherNumbersUseThePosition) {
   };
   for (const auto& c : cases) {
     host.SetUsers({{"ANN", "001"}, {"BOB", c.number}});
-    EXPECT_EQ(host.run.Users.StatsFileName(1), c.fileName) << c.number;
+    EXPECT_EQ(host.run.users.StatsFileName(1), c.fileName) << c.number;
   }
   EXPECT_TRUE(store::IsStatsFileName("PELTRANO.123"));
   for (const char* name : {"PELTRANO.12", "PELTRANO.../", "PELTRANO.1/2", "x/PELTRANO.123", ""})
@@ -140,7 +140,7 @@ TEST(DeleteUserName, ANumberNamingAnotherFolderDeletesNothingThere) {
   std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
   host.WriteFile("PELTRANO.sub/x", "keep");
   host.SetUsers({{"ANN", "sub/x"}});
-  store::DeleteUserName(host.run.Users, "ANN", host.Change());
+  store::DeleteUserName(host.run.users, "ANN", host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "keep");
 }
@@ -153,7 +153,7 @@ TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), first);
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
 
-  host.run.Users.Add("MARY");
+  host.run.users.Add("MARY");
   menu::SaveUserList(host.run);
   EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), first);
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"SMITH, JOHN  \",\"001\"\r\n\"MARY\",\"002\"\r\n");
@@ -162,8 +162,8 @@ TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
 
   // A name with a comma and blanks comes back unchanged.
   host.SetUsers({});
-  app::LoadUserList(host.run.Users);
-  EXPECT_EQ(host.run.Users.size(), 2);
+  app::LoadUserList(host.run.users);
+  EXPECT_EQ(host.run.users.size(), 2);
   EXPECT_EQ(Name(host, 1), "SMITH, JOHN  ");
 }
 
@@ -223,19 +223,19 @@ TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
 TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 5\"\r\n");
-  app::LoadUserList(host.run.Users);
-  store::LoadGlobalConf(host.run.GlobalConf);
-  EXPECT_EQ(host.run.Users.size(), 0);
+  app::LoadUserList(host.run.users);
+  store::LoadGlobalConf(host.run.globalConf);
+  EXPECT_EQ(host.run.users.size(), 0);
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Reading Peltrano.Lst file ..          ");
   EXPECT_TRUE(host.pauser->pauses.empty());
-  EXPECT_EQ(host.run.GlobalConf.size(), 1);
-  EXPECT_EQ(host.run.GlobalConf[0].count, 5);
+  EXPECT_EQ(host.run.globalConf.size(), 1);
+  EXPECT_EQ(host.run.globalConf[0].count, 5);
 }
 
 TEST(LoadUserList, ShowsDoneAndPausesOneSecond) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
-  app::LoadUserList(host.run.Users);
+  app::LoadUserList(host.run.users);
   EXPECT_EQ(host.ScreenText(23, 3, 35), "Reading Peltrano.Lst file ..Done!");
   EXPECT_EQ(host.pauser->pauses, std::vector<int>{1});
   EXPECT_EQ(platform::TheHost().console().Row(), 24);

@@ -24,25 +24,25 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   host.WriteFile("PELTRANO.002", "\"TECH\",\" 9\"\r\n");
   auto* files = testsupport::FaultyFileSystem::Install();
   host.BeginChange();
-  store::UserStats& user = host.run.User;
+  store::UserStats& user = host.run.loadedUser;
   stats::ScanStatus status;
   stats::BeginCall(host.run, "ANN", status);
-  EXPECT_EQ(user.UserConf.size(), 3);
-  user.UserConf.CountMessage("MAIN");
+  EXPECT_EQ(user.userConf.size(), 3);
+  user.userConf.CountMessage("MAIN");
   stats::EndCall(host.run, status);
   stats::BeginCall(host.run, "BOB", status);
-  EXPECT_EQ(user.CurrentStatsFile, "PELTRANO.002");
-  EXPECT_TRUE(user.UserFileOpen);
-  ASSERT_EQ(user.UserConf.size(), 1);
-  EXPECT_EQ(user.UserConf[0].count, 9);
+  EXPECT_EQ(user.currentStatsFile, "PELTRANO.002");
+  EXPECT_TRUE(user.userFileOpen);
+  ASSERT_EQ(user.userConf.size(), 1);
+  EXPECT_EQ(user.userConf[0].count, 9);
   status.CatchUp();
   EXPECT_EQ(host.ScreenText(23, 72, 77), "OPEN  ");
   for (int column = 72; column <= 77; ++column) EXPECT_EQ(host.AttrAt(23, column), kYellowOnBlue);
   EXPECT_EQ(platform::TheHost().console().Row(), 24);
   stats::EndCall(host.run, status);
   stats::BeginCall(host.run, "ANN", status);
-  EXPECT_EQ(user.UserConf[0].count, 3);
-  user.UserConf.CountMessage("MAIN");
+  EXPECT_EQ(user.userConf[0].count, 3);
+  user.userConf.CountMessage("MAIN");
   stats::EndCall(host.run, status);
   EXPECT_TRUE(files->operations.empty());
   host.CommitChange();
@@ -56,12 +56,12 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
 
 TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
   StoreHost host;
-  store::LoadUserStats(host.run.User, "PELTRANO.005");
-  EXPECT_EQ(host.run.User.UserConf.size(), 0);
-  EXPECT_TRUE(host.run.User.UserFileOpen);
+  store::LoadUserStats(host.run.loadedUser, "PELTRANO.005");
+  EXPECT_EQ(host.run.loadedUser.userConf.size(), 0);
+  EXPECT_TRUE(host.run.loadedUser.userFileOpen);
   // The end of the first call creates the file, empty.
   host.BeginChange();
-  ASSERT_FALSE(store::SaveUserStats(host.run.User));
+  ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
   EXPECT_FALSE(host.Exists("PELTRANO.005"));  // with the run's change
   host.CommitChange();
   EXPECT_TRUE(host.Exists("PELTRANO.005"));
@@ -72,16 +72,16 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   StoreHost host;
   host.SetUsers({{"ANN", "001"}, {"BOB", "002"}, {"CARL", "003"}});
   host.BeginChange();
-  store::UserStats& user = host.run.User;
+  store::UserStats& user = host.run.loadedUser;
   {
     stats::ScanStatus status;
     stats::BeginCall(host.run, "CARL", status);
-    user.UserConf.CountMessage("MAIN BOARD");
+    user.userConf.CountMessage("MAIN BOARD");
     stats::EndCall(host.run, status);
   }
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.003"), "\"MAIN BOARD\",\" 1\"\r\n");
-  EXPECT_FALSE(user.UserFileOpen);
+  EXPECT_FALSE(user.userFileOpen);
   EXPECT_EQ(host.ScreenText(23, 72, 77), "CLOSED");
   EXPECT_EQ(host.AttrAt(23, 72), kYellowOnBlue);
 }
@@ -91,9 +91,9 @@ TEST(SaveUserStats, AFailedWriteIsFatalAndKeepsThePreviousFile) {
   host.WriteFile("PELTRANO.003", "\"MAIN\",\" 4\"\r\n");
   auto* files = testsupport::FaultyFileSystem::Install();
   host.BeginChange();
-  store::LoadUserStats(host.run.User, "PELTRANO.003");
-  host.run.User.UserConf.CountMessage("MAIN");
-  ASSERT_FALSE(store::SaveUserStats(host.run.User));
+  store::LoadUserStats(host.run.loadedUser, "PELTRANO.003");
+  host.run.loadedUser.userConf.CountMessage("MAIN");
+  ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.003", 61, 5);
   host.tables->PutInChange();
   store::JournalFailure failure = host.change->Commit();
@@ -108,14 +108,14 @@ TEST(LoadUserStats, ANameOutsideTheStatisticsFilesIsNeverReadNorWritten) {
   StoreHost host;
   std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
   host.WriteFile("PELTRANO.sub/x", "\"SECRET\",\" 1\"\r\n");
-  store::LoadUserStats(host.run.User, "PELTRANO.sub/x");
-  EXPECT_EQ(host.run.User.UserConf.size(), 0);
-  host.run.User.UserConf.CountMessage("MAIN");
+  store::LoadUserStats(host.run.loadedUser, "PELTRANO.sub/x");
+  EXPECT_EQ(host.run.loadedUser.userConf.size(), 0);
+  host.run.loadedUser.userConf.CountMessage("MAIN");
   host.BeginChange();
-  ASSERT_FALSE(store::SaveUserStats(host.run.User));
+  ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "\"SECRET\",\" 1\"\r\n");
-  EXPECT_FALSE(host.run.User.UserFileOpen);
+  EXPECT_FALSE(host.run.loadedUser.userFileOpen);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
   EXPECT_EQ(host.ScreenText(5, 3, 21), "NO WINDOW TO REMOVE");
   EXPECT_EQ(platform::TheHost().console().Row(), 6);
   EXPECT_EQ(platform::TheHost().console().Column(), 1);
-  EXPECT_EQ(textui::Win().WinDepth, 0);
+  EXPECT_EQ(textui::Win().depth, 0);
   auto after = platform::TheHost().video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
     if (i / 80 != 4) {
@@ -80,7 +80,7 @@ TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
   textui::OpenWindow(
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
   const textui::WindowState& w = textui::Win();
-  EXPECT_EQ(w.WinDepth, 1);
+  EXPECT_EQ(w.depth, 1);
   for (int row = 4; row <= 14; ++row)
     for (int column = 10; column <= 73; ++column) {
       bool window = row <= 13 && column <= 69;
@@ -131,7 +131,7 @@ TEST_F(WindowStackTest, WindowsClosedInReverseOrderRestoreEveryCell) {
   textui::CloseWindow();
   textui::CloseWindow();
   EXPECT_EQ(platform::TheHost().video().Cells(), before);
-  EXPECT_EQ(textui::Win().WinDepth, 0);
+  EXPECT_EQ(textui::Win().depth, 0);
 }
 
 TEST_F(WindowStackTest, GrowingWindowDrawsEachFrameAsACompleteBox) {
@@ -237,10 +237,10 @@ TEST_F(WindowStackTest, TextsClearAndCursorAreRelativeToTheTopWindow) {
 TEST_F(WindowStackTest, OpeningBeyondTheStackIsAFailureNotAnOverrun) {
   for (int i = 0; i < 29; ++i)
     textui::OpenWindow({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1});
-  EXPECT_EQ(textui::Win().WinDepth, 29);
+  EXPECT_EQ(textui::Win().depth, 29);
   EXPECT_THROW(textui::OpenWindow({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1}),
                core::FatalError);
-  EXPECT_EQ(textui::Win().WinDepth, 29);
+  EXPECT_EQ(textui::Win().depth, 29);
 
   textui::CreateWindowStack();
   // Each full screen reserves 4001 cells; the fourth still ends within them.

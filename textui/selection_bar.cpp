@@ -49,7 +49,7 @@ const KeyAction* ActionFor(Key key) {
 
 int ChooseFromMenu(const MenuOptions& options) {
   const WindowState& s = Win();
-  const WindowRecord& w = s.WinStack[s.WinDepth];
+  const WindowRecord& w = s.windows[s.depth];
   const int n = static_cast<int>(options.items.size());
   const int highlight = ColourAttribute(0, 7);
   for (int i = 1; i <= n; ++i) PrintCentredAt(w.top + i, w.left, w.left + w.width, options.items[i - 1], w.attr);

@@ -41,7 +41,7 @@ SavedRectangle SavedRectangleOf(const WindowRecord& w) {
   return {w.top, w.left, w.height, w.width};
 }
 
-WindowRecord& TopWindow() { return Win().WinStack[Win().WinDepth]; }
+WindowRecord& TopWindow() { return Win().windows[Win().depth]; }
 
 void DrawFrame(int t, int l, int h, int w, int a, const FrameStyle& f) {
   quiet::Print(t, l, std::string_view(reinterpret_cast<const char*>(&f.topLeft), 1), a);
@@ -103,20 +103,20 @@ void OpenWindow(const WindowOptions& options) {
   const auto& [top, left, height, width, attr, frame, shadow, grow] = options;
   WindowRecord window{options};
   SavedRectangle saved = SavedRectangleOf(window);
-  int n = s.WinDepth + 1;
-  int start = s.WinStack[std::min(n, kHighestSlot)].saveStart;
+  int n = s.depth + 1;
+  int start = s.windows[std::min(n, kHighestSlot)].saveStart;
   int next = start + 2 * saved.height * saved.width + 1;
   // Callers keep within 29 windows and the 16001 saved cells; a slip is a
   // failure of the program, never a write beyond the tables.
   if (n >= kHighestSlot || saved.height < 1 || saved.width < 1 ||
-      start + saved.height * saved.width > static_cast<int>(s.SaveBuffer.size())) {
+      start + saved.height * saved.width > static_cast<int>(s.saveBuffer.size())) {
     core::RaiseError(platform::err::kOutOfMemory, core::loc::kWindowStack);
   }
-  s.WinDepth = n;
-  s.WinStack[n + 1].saveStart = next;
+  s.depth = n;
+  s.windows[n + 1].saveStart = next;
   window.saveStart = start;
-  s.WinStack[n] = window;
-  SaveArea(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + start);
+  s.windows[n] = window;
+  SaveArea(saved.top, saved.left, saved.height, saved.width, s.saveBuffer.data() + start);
   if (grow)
     GrowBox(top, left, height, width, attr, frame);
   else
@@ -126,15 +126,15 @@ void OpenWindow(const WindowOptions& options) {
 
 void CloseWindow() {
   WindowState& s = Win();
-  if (s.WinDepth == 0) {
+  if (s.depth == 0) {
     platform::TheHost().console().WriteLine("NO WINDOW TO REMOVE");
     platform::TheHost().display().Changed();
     return;
   }
   const WindowRecord& w = TopWindow();
   SavedRectangle saved = SavedRectangleOf(w);
-  RestoreArea(saved.top, saved.left, saved.height, saved.width, s.SaveBuffer.data() + w.saveStart);
-  --s.WinDepth;
+  RestoreArea(saved.top, saved.left, saved.height, saved.width, s.saveBuffer.data() + w.saveStart);
+  --s.depth;
 }
 
 void DrawTitle(int position, std::string_view text) {

@@ -11,9 +11,9 @@ void ResetWindowState() { Win() = WindowState(); }
 
 void CreateWindowStack() {
   WindowState& w = Win();
-  w.WinStack = {};
-  w.WinDepth = 0;
-  w.SaveBuffer.assign(kSaveBufferCells, 0);
+  w.windows = {};
+  w.depth = 0;
+  w.saveBuffer.assign(kSaveBufferCells, 0);
 }
 
 }  // namespace textui

@@ -8,23 +8,23 @@
 namespace textui {
 
 // One open window: how it was opened, and where its saved background
-// starts in SaveBuffer.
+// starts in saveBuffer.
 struct WindowRecord : WindowOptions {
   int saveStart = 0;
 };
 
 // The window library's share of the program-wide state.
 struct WindowState {
-  std::array<WindowRecord, 31> WinStack{};  // slots 0 to 30; slot k holds the k-th open window
-  int WinDepth = 0;
-  std::vector<std::uint16_t> SaveBuffer;  // 16001 cells once created
+  std::array<WindowRecord, 31> windows{};  // slots 0 to 30; slot k holds the k-th open window
+  int depth = 0;
+  std::vector<std::uint16_t> saveBuffer;  // 16001 cells once created
 };
 
 constexpr int kSaveBufferCells = 16001;
 
 WindowState& Win();
 void ResetWindowState();
-// Start-up: the stack with no window open and SaveBuffer of 16001 cells.
+// Start-up: the stack with no window open and saveBuffer of 16001 cells.
 void CreateWindowStack();
 
 }  // namespace textui

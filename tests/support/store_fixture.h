@@ -18,7 +18,7 @@ struct StoreHost : FakeHost {
   store::RunData run;
 
   explicit StoreHost(int maxUsers = 20, int maxUserConfs = 40, int maxGlobalConfs = 40) {
-    run.Dat = {"12-01-2026", maxUsers, maxUserConfs, maxGlobalConfs};
+    run.startDateFile = {"12-01-2026", maxUsers, maxUserConfs, maxGlobalConfs};
     run.CreateTables();
   }
 
@@ -28,13 +28,13 @@ struct StoreHost : FakeHost {
   void BeginChange() {
     change = std::make_unique<store::FolderChange>(platform::TheHost().files());
     tables = std::make_unique<store::StatsTables>(*change);
-    run.User.tables = tables.get();
+    run.loadedUser.tables = tables.get();
   }
   void CommitChange() {
     if (!change) BeginChange();
     tables->PutInChange();
     store::CommitChange(*change);
-    run.User.tables = nullptr;
+    run.loadedUser.tables = nullptr;
     tables.reset();
     change.reset();
   }
@@ -48,8 +48,8 @@ struct StoreHost : FakeHost {
 
   // The list's positions as given, from position 1.
   void SetUsers(const std::vector<std::pair<std::string, std::string>>& users) {
-    run.Users = store::UserList(run.Users.capacity());
-    for (const auto& [name, number] : users) run.Users.Append({name, number});
+    run.users = store::UserList(run.users.capacity());
+    for (const auto& [name, number] : users) run.users.Append({name, number});
   }
 };
 
