@@ -122,7 +122,7 @@ std::string ExportOverInputRefusal(const store::RunData& run) {
 }
 
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
-  textui::CreateWindowStack();
+  textui::CreateWindowStack(run.windowStack);
   // The border colour port has no meaning on this host.
   core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
   if (!parsed.refusal.empty()) return RefuseCommandLine(parsed.refusal);

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   bool terminal = platform::RunningInTerminal();
   platform::Host& host = platform::TheHost();
   host.Install(terminal ? platform::TerminalServices() : platform::HeadlessServices());
-  textui::CreateWindowStack();
+  textui::WindowStack windows;
+  textui::CreateWindowStack(windows);
 
   auto start = std::chrono::steady_clock::now();
   textui::FillArea(1, 1, 24, 80, 32, textui::ColourAttribute(0, 9));

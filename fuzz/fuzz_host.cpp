@@ -1,7 +1,6 @@
 #include "fuzz/fuzz_host.h"
 
 #include "platform/signals.h"
-#include "textui/window_state.h"
 
 namespace fuzzsupport {
 
@@ -18,7 +17,6 @@ MemoryFileSystem& InstallFuzzHost(std::string keys) {
   services.clock = std::make_unique<FixedClock>();
   platform::TheHost().Install(std::move(services));
   platform::ClearPendingSignal();
-  textui::ResetWindowState();
   return filesRef;
 }
 

@@ -23,7 +23,9 @@ constexpr std::array<std::string_view, 2> kYesNo = {"Yes", "No."};
 constexpr int kYes = 1;
 
 // The dialog's window is open; the bar starts on "Yes"; Esc answers "No.".
-bool ChoseYes() { return textui::ChooseFromMenu({.items = kYesNo, .start = kYes}) == kYes; }
+bool ChoseYes(const textui::WindowStack& windows) {
+  return textui::ChooseFromMenu(windows, {.items = kYesNo, .start = kYes}) == kYes;
+}
 
 // A dialog window at the place given: 15 on 1, double sides, shadow on the
 // right, growing.
@@ -38,15 +40,16 @@ textui::WindowOptions Dialog(textui::WindowOptions window) {
 }  // namespace
 
 void StartDateResetDialog(store::RunData& run) {
-  textui::OpenWindow(Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
-  textui::DrawTitle(1, "[ RESET Start Date and Stats ]");
+  textui::WindowStack& windows = run.windowStack;
+  textui::OpenWindow(windows, Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
+  textui::DrawTitle(windows, 1, "[ RESET Start Date and Stats ]");
   int row = 2;
-  for (const char* line : kResetWarning) textui::PrintInWindow(row++, 1, line);
-  textui::OpenWindow(Dialog({.top = 16, .left = 25, .height = 4, .width = 33}));
-  textui::DrawTitle(2, "[ PROCEED? Please Confirm ]");
-  bool yes = ChoseYes();
-  textui::CloseWindow();
-  textui::CloseWindow();
+  for (const char* line : kResetWarning) textui::PrintInWindow(windows, row++, 1, line);
+  textui::OpenWindow(windows, Dialog({.top = 16, .left = 25, .height = 4, .width = 33}));
+  textui::DrawTitle(windows, 2, "[ PROCEED? Please Confirm ]");
+  bool yes = ChoseYes(windows);
+  textui::CloseWindow(windows);
+  textui::CloseWindow(windows);
   if (yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen;
@@ -56,16 +59,16 @@ void StartDateResetDialog(store::RunData& run) {
   }
 }
 
-bool QuitDialog() {
-  textui::OpenWindow(Dialog({.top = 16, .left = 25, .height = 4, .width = 30}));
-  textui::DrawTitle(2, "[ QUIT?  Please Confirm ]");
-  if (ChoseYes()) {
-    textui::CloseWindow();
-    textui::CloseWindow();
-    ShowExitScreen();
+bool QuitDialog(textui::WindowStack& windows) {
+  textui::OpenWindow(windows, Dialog({.top = 16, .left = 25, .height = 4, .width = 30}));
+  textui::DrawTitle(windows, 2, "[ QUIT?  Please Confirm ]");
+  if (ChoseYes(windows)) {
+    textui::CloseWindow(windows);
+    textui::CloseWindow(windows);
+    ShowExitScreen(windows);
     return true;
   }
-  textui::CloseWindow();
+  textui::CloseWindow(windows);
   return false;
 }
 

@@ -7,8 +7,8 @@
 
 namespace menu {
 
-void DropToDosShell(store::RunData&) {
-  textui::CloseWindow();
+void DropToDosShell(store::RunData& run) {
+  textui::CloseWindow(run.windowStack);
   platform::Host& host = platform::TheHost();
   platform::Console& console = host.console();
   console.ClearScreen();  // in 15 on 1, as the status line left them
@@ -25,7 +25,7 @@ void DropToDosShell(store::RunData&) {
   if (result != 0) core::RaiseError(result, core::loc::kShell);
   // As at the start of the menu: everything drawn anew, the bar on item 1; the list is
   // not read again.
-  DrawMenuScreen();
+  DrawMenuScreen(run.windowStack);
 }
 
 }  // namespace menu

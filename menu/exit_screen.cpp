@@ -50,7 +50,7 @@ constexpr int kSmilingFace = 1;
 
 }  // namespace
 
-void ShowExitScreen() {
+void ShowExitScreen(textui::WindowStack& windows) {
   platform::Host& host = platform::TheHost();
   host.console().ClearScreen();  // in 15 on 1, as the status line left them
   // The border colour port has no meaning on this host.
@@ -58,15 +58,15 @@ void ShowExitScreen() {
   int number = 0;
   for (const ExitWindow& window : kExitWindows) {
     ++number;
-    textui::OpenWindow({.top = window.top, .left = window.left, .height = window.height, .width = window.width,
-                        .attr = textui::ColourAttribute(window.foreground, window.background), .frame = window.frame,
-                        .shadow = textui::Shadow::kLeft, .grow = true});
+    textui::OpenWindow(windows, {.top = window.top, .left = window.left, .height = window.height, .width = window.width,
+                                 .attr = textui::ColourAttribute(window.foreground, window.background),
+                                 .frame = window.frame, .shadow = textui::Shadow::kLeft, .grow = true});
     for (const ExitText& text : kExitTexts) {
       if (text.window != number) continue;
       if (text.column > 0)
-        textui::PrintInWindow(text.row, text.column, text.text);
+        textui::PrintInWindow(windows, text.row, text.column, text.text);
       else
-        textui::PrintCentredInWindow(text.row, text.text);
+        textui::PrintCentredInWindow(windows, text.row, text.text);
     }
   }
   core::PauseSeconds(2);

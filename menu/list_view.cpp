@@ -33,39 +33,39 @@ void ViewUserNames(store::RunData& run) {
   const store::UserList& users = run.users;
   if (users.empty()) return;
   platform::Console& console = platform::TheHost().console();
-  textui::OpenWindow({.top = 2, .left = 3, .height = 18, .width = 60,
-                      .attr = textui::ColourAttribute(15, 6), .frame = 1,
-                      .shadow = textui::Shadow::kNone, .grow = true});
-  textui::DrawTitle(1, kTitle);
-  textui::PrintCentredInWindow(1, kColumnHeader);
+  textui::OpenWindow(run.windowStack, {.top = 2, .left = 3, .height = 18, .width = 60,
+                                       .attr = textui::ColourAttribute(15, 6), .frame = 1,
+                                       .shadow = textui::Shadow::kNone, .grow = true});
+  textui::DrawTitle(run.windowStack, 1, kTitle);
+  textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
   console.SetColors(15, 6);
 
   int viewLineCount = 0;
   bool stopListing = false;
   for (const store::UserEntry& user : users) {
     ++viewLineCount;
-    textui::LocateInWindow(viewLineCount + 1, 14);
+    textui::LocateInWindow(run.windowStack, viewLineCount + 1, 14);
     console.WriteLine(user.fileNumber);
-    textui::LocateInWindow(viewLineCount + 1, 30);
+    textui::LocateInWindow(run.windowStack, viewLineCount + 1, 30);
     console.WriteLine(NameAsViewed(user.name));
     if (viewLineCount == kLinesPerPage) {
-      textui::PrintCentredInWindow(17, kPagePrompt);
+      textui::PrintCentredInWindow(run.windowStack, 17, kPagePrompt);
       if (core::WaitKey() == platform::Key::kEsc) {
         stopListing = true;
       } else {
         viewLineCount = 0;
-        textui::ClearWindow();
-        textui::PrintCentredInWindow(1, kColumnHeader);
+        textui::ClearWindow(run.windowStack);
+        textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
       }
     }
     if (stopListing) break;
   }
   // The page prompt may still stand in the bottom border: without it the
   // closing title would be read together with its right part.
-  textui::RedrawBottomBorder();
-  textui::DrawTitle(4, kClosingTitle);
+  textui::RedrawBottomBorder(run.windowStack);
+  textui::DrawTitle(run.windowStack, 4, kClosingTitle);
   core::WaitKey();
-  textui::CloseWindow();
+  textui::CloseWindow(run.windowStack);
 }
 
 }  // namespace menu

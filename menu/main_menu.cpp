@@ -41,8 +41,8 @@ MenuStep ThenStay(store::RunData& run) {
 }
 
 MenuStep RunNow(store::RunData&) { return MenuResult::kRunNow; }
-MenuStep QuitIfConfirmed(store::RunData&) {
-  if (QuitDialog()) return MenuResult::kQuit;
+MenuStep QuitIfConfirmed(store::RunData& run) {
+  if (QuitDialog(run.windowStack)) return MenuResult::kQuit;
   return std::nullopt;
 }
 
@@ -62,16 +62,16 @@ constexpr int kStipple = 177;
 
 }  // namespace
 
-void DrawMenuScreen() {
+void DrawMenuScreen(textui::WindowStack& windows) {
   textui::FillArea(1, 1, 24, 80, kStipple, textui::ColourAttribute(0, 7));
-  textui::OpenWindow({.top = 4, .left = 10, .height = 10, .width = 60,
-                      .attr = textui::ColourAttribute(15, 2), .frame = 2,
-                      .shadow = textui::Shadow::kRight, .grow = true});
-  textui::DrawTitle(1, kMenuTitle);
+  textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 10, .width = 60,
+                               .attr = textui::ColourAttribute(15, 2), .frame = 2,
+                               .shadow = textui::Shadow::kRight, .grow = true});
+  textui::DrawTitle(windows, 1, kMenuTitle);
 }
 
 MenuResult MenuStart(store::RunData& run) {
-  DrawMenuScreen();
+  DrawMenuScreen(run.windowStack);
   return MenuLoop(run);
 }
 
@@ -79,7 +79,7 @@ MenuResult MenuLoop(store::RunData& run) {
   int menuDefault = 1;
   for (;;) {
     ShowStatusInfo(run);
-    int choice = textui::ChooseFromMenu({.items = kMenuItems, .start = menuDefault});
+    int choice = textui::ChooseFromMenu(run.windowStack, {.items = kMenuItems, .start = menuDefault});
     if (choice < 1 || choice > kItemCount) continue;
     const MenuAction& action = kDispatch[choice - 1];
     menuDefault = action.defaultAfter;

@@ -9,7 +9,7 @@
 namespace menu {
 
 // The background, the menu window and its title, as the menu starts.
-void DrawMenuScreen();
+void DrawMenuScreen(textui::WindowStack& windows);
 
 void AddUserNames(store::RunData& run);    // item 1
 void ViewUserNames(store::RunData& run);   // item 2
@@ -21,9 +21,9 @@ void DeleteUserNameDialog(store::RunData& run);  // item 5
 void StartDateResetDialog(store::RunData& run);  // item 7
 // Item 8: true when the sysop confirmed and the exit screen is shown; on
 // "No." the menu goes on.
-bool QuitDialog();
+bool QuitDialog(textui::WindowStack& windows);
 
-void ShowExitScreen();
+void ShowExitScreen(textui::WindowStack& windows);
 
 // The whole printout of the list as the printer receives it: page headers,
 // entry lines, form feeds, CR LF line ends.

@@ -39,15 +39,16 @@ platform::Console& Console() { return platform::TheHost().console(); }
 
 }  // namespace
 
-void DrawRunScreen(const store::RunData& s) {
+void DrawRunScreen(store::RunData& s) {
   textui::FillArea(1, 1, 24, 80, 32, textui::ColourAttribute(0, 9));
-  textui::OpenWindow({.top = 4, .left = 6, .height = 10, .width = 70,
-                      .attr = textui::ColourAttribute(15, 2), .frame = 2,
-                      .shadow = textui::Shadow::kRight, .grow = true});
-  textui::DrawTitle(1, "[ Peltrano v1.0 ]");
-  textui::PrintCentredInWindow(2, "Location of PCBoard.Dat = " + s.pcbDatPath);
-  textui::PrintCentredInWindow(6, "Using " + s.callerLogPath + " for input");
-  textui::PrintCentredInWindow(8, "From " + s.startDateFile.startDate + " To " + platform::TheHost().clock().Today());
+  textui::OpenWindow(s.windowStack, {.top = 4, .left = 6, .height = 10, .width = 70,
+                                     .attr = textui::ColourAttribute(15, 2), .frame = 2,
+                                     .shadow = textui::Shadow::kRight, .grow = true});
+  textui::DrawTitle(s.windowStack, 1, "[ Peltrano v1.0 ]");
+  textui::PrintCentredInWindow(s.windowStack, 2, "Location of PCBoard.Dat = " + s.pcbDatPath);
+  textui::PrintCentredInWindow(s.windowStack, 6, "Using " + s.callerLogPath + " for input");
+  textui::PrintCentredInWindow(s.windowStack, 8,
+                               "From " + s.startDateFile.startDate + " To " + platform::TheHost().clock().Today());
   platform::TheHost().display().Changed();
 }
 

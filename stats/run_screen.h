@@ -10,7 +10,7 @@ namespace stats {
 
 // The run screen: the blue background, the growing run window with its
 // title and the three texts (PcbDatPath, CallerLogPath, the period).
-void DrawRunScreen(const store::RunData& run);
+void DrawRunScreen(store::RunData& run);
 
 // The status line of the scan: "Reading line number", " User ", " User file".
 void ShowScanStatusLine();

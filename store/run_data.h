@@ -12,6 +12,7 @@
 #include "store/start_date_file.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
+#include "textui/window_state.h"
 
 namespace store {
 
@@ -61,6 +62,7 @@ struct RunData {
   }
   ExportTargets exports;           // written after the report by every statistics run
   core::DataFolderHolds folderHolds;  // the data folder's lock, while any part of the run holds it
+  textui::WindowStack windowStack;    // the windows open on the screen
 
   // The tables empty, at the capacities the limits give.
   void CreateTables() {

@@ -40,7 +40,7 @@ TEST(ListView, FirstPageOfSixteenShowsFifteenAndThePagePrompt) {
   EXPECT_EQ(menu.Text(19, 11, 45), " [Return] = Next Page    [ESC] = Exit Window ");
   EXPECT_EQ(host.CharAt(19, 3), 192);
   EXPECT_EQ(host.AttrAt(19, 63), 112);  // no shadow: the stipple shows
-  EXPECT_EQ(textui::Win().depth, 2);
+  EXPECT_EQ(menu.run.windowStack.depth, 2);
 }
 
 TEST(ListView, PageTurnsOnAnyKeyButEsc) {
@@ -82,14 +82,14 @@ TEST(ListView, EscStopsTheListingAndOneMoreKeyClosesTheWindow) {
   ASSERT_EQ(stopped.Run(), kWaiting);
   ExpectEntry(stopped, 18, 15);  // the page stays
   EXPECT_EQ(stopped.Text(19, 3, 60), kClosedBottomBorder);
-  EXPECT_EQ(textui::Win().depth, 2);
+  EXPECT_EQ(stopped.run.windowStack.depth, 2);
 
   MenuSession closed(NumberedNames(20));
   closed.Choose(2);
   closed.Key(menutest::kEsc);
   closed.Extended(menutest::kLeft);
   ASSERT_EQ(closed.Run(), kWaiting);
-  EXPECT_EQ(textui::Win().depth, 1);
+  EXPECT_EQ(closed.run.windowStack.depth, 1);
   auto screen = platform::TheHost().video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
     int row = i / 80 + 1;

@@ -247,7 +247,7 @@ TEST(DeleteName, EscAtTheConfirmationManyTimesNeverStacksWindows) {
     menu.Extended(menutest::kUp);
   }
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(textui::Win().depth, 1);
+  EXPECT_EQ(menu.run.windowStack.depth, 1);
   EXPECT_EQ(menu.BarRow(), 5);
   EXPECT_EQ(menu.run.users[0].name, "ALICE");
 }
@@ -259,7 +259,7 @@ TEST(DosShell, SuspendsRunsTheShellAndRebuildsTheMenu) {
   EXPECT_EQ(menu.host.shell->runs, 1);
   EXPECT_EQ(menu.host.display->suspends, 1);
   EXPECT_EQ(menu.BarRow(), 5);
-  EXPECT_EQ(textui::Win().depth, 1);
+  EXPECT_EQ(menu.run.windowStack.depth, 1);
   EXPECT_EQ(menu.Text(4, 12, 17), "[ Peltrano v1.0 ]");
   EXPECT_EQ(menu.Text(23, 70, 6), "|  1  ");
   // The blue screen of the shell is gone under the stipple, except row 25.

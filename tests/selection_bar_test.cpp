@@ -60,31 +60,31 @@ const std::vector<std::string_view> kEightItems = {
     "Set the Start Date",                  "Quit this Program and go to DOS!"};
 const std::vector<std::string_view> kYesNo = {"Yes", "No."};
 
-const std::vector<std::string_view>& OpenMenuWindow(int items) {
-  textui::OpenWindow({.top = 4, .left = 10, .height = items + 2, .width = 60, .attr = textui::ColourAttribute(15, 2),
-                      .frame = 2, .shadow = textui::Shadow::kRight});
+const std::vector<std::string_view>& OpenMenuWindow(textui::WindowStack& windows, int items) {
+  textui::OpenWindow(windows, {.top = 4, .left = 10, .height = items + 2, .width = 60,
+                               .attr = textui::ColourAttribute(15, 2), .frame = 2, .shadow = textui::Shadow::kRight});
   return items == 2 ? kYesNo : kEightItems;
 }
 
 TEST(SelectionBar, KeysMoveWrapAndEndAsMapped) {
   for (const WmenuCase& c : kCases) {
     testsupport::FakeHost host;
-    textui::CreateWindowStack();
-    const auto& items = OpenMenuWindow(c.items);
+    textui::CreateWindowStack(host.windows);
+    const auto& items = OpenMenuWindow(host.windows, c.items);
     for (const Key& key : c.keys) host.keys->keys.push_back(key);
-    EXPECT_EQ(textui::ChooseFromMenu({.items = items, .start = c.start}), c.chosen) << c.what;
+    EXPECT_EQ(textui::ChooseFromMenu(host.windows, {.items = items, .start = c.start}), c.chosen) << c.what;
     EXPECT_TRUE(host.keys->keys.empty()) << c.what;
   }
 }
 
 TEST(SelectionBar, ItemsAreCentredAndTheBarCoversTheInteriorWhileAwaitingAKey) {
   testsupport::FakeHost host;
-  textui::CreateWindowStack();
-  const auto& items = OpenMenuWindow(8);
+  textui::CreateWindowStack(host.windows);
+  const auto& items = OpenMenuWindow(host.windows, 8);
   host.display->snapshots = true;
   host.keys->Extended(kDown);
   host.keys->Type("\r");
-  int chosen = textui::ChooseFromMenu({.items = items, .start = 2});
+  int chosen = textui::ChooseFromMenu(host.windows, {.items = items, .start = 2});
   // "Drop to DOS Shell" (17 characters) on row 8: (10 + 70) div 2 - 8 = 32.
   EXPECT_EQ(host.ScreenText(8, 31, 49), " Drop to DOS Shell ");
   ASSERT_EQ(host.display->flushedScreens.size(), 2u);

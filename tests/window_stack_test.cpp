@@ -18,7 +18,7 @@ using Screen = testsupport::RecordingDisplay::Screen;
 
 struct WindowStackTest : ::testing::Test {
   testsupport::FakeHost host;
-  WindowStackTest() { textui::CreateWindowStack(); }
+  WindowStackTest() { textui::CreateWindowStack(host.windows); }
 
   // A patterned background: every cell differs from its neighbours.
   void FillDistinct() {
@@ -61,11 +61,11 @@ TEST(Colours, ColattrAddsBlinkForForegroundsAboveFifteen) {
 TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
   platform::TheHost().console().Locate(5, 3);
   auto before = platform::TheHost().video().Cells();
-  textui::CloseWindow();
+  textui::CloseWindow(host.windows);
   EXPECT_EQ(host.ScreenText(5, 3, 21), "NO WINDOW TO REMOVE");
   EXPECT_EQ(platform::TheHost().console().Row(), 6);
   EXPECT_EQ(platform::TheHost().console().Column(), 1);
-  EXPECT_EQ(textui::Win().depth, 0);
+  EXPECT_EQ(host.windows.depth, 0);
   auto after = platform::TheHost().video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
     if (i / 80 != 4) {
@@ -77,9 +77,9 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
 TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::OpenWindow(
+  textui::OpenWindow(host.windows,
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
-  const textui::WindowState& w = textui::Win();
+  const textui::WindowStack& w = host.windows;
   EXPECT_EQ(w.depth, 1);
   for (int row = 4; row <= 14; ++row)
     for (int column = 10; column <= 73; ++column) {
@@ -100,7 +100,7 @@ TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
 TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::OpenWindow(
+  textui::OpenWindow(host.windows,
       {.top = 5, .left = 20, .height = 5, .width = 10, .attr = 31, .frame = 1, .shadow = Shadow::kLeft});
   for (int row = 5; row <= 10; ++row)
     for (int column = 18; column <= 29; ++column) {
@@ -118,20 +118,20 @@ TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
 TEST_F(WindowStackTest, WindowsClosedInReverseOrderRestoreEveryCell) {
   FillDistinct();
   auto before = platform::TheHost().video().Cells();
-  textui::OpenWindow({.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2,
-                      .shadow = Shadow::kRight, .grow = true});
+  textui::OpenWindow(host.windows, {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2,
+                                    .shadow = Shadow::kRight, .grow = true});
   auto withFirst = platform::TheHost().video().Cells();
   // Overlaps the first and its shadow.
-  textui::OpenWindow({.top = 8, .left = 3, .height = 12, .width = 40, .attr = 31, .frame = 5,
-                      .shadow = Shadow::kLeft, .grow = true});
-  textui::PrintInWindow(1, 1, "written inside");
-  textui::CloseWindow();
+  textui::OpenWindow(host.windows, {.top = 8, .left = 3, .height = 12, .width = 40, .attr = 31, .frame = 5,
+                                    .shadow = Shadow::kLeft, .grow = true});
+  textui::PrintInWindow(host.windows, 1, 1, "written inside");
+  textui::CloseWindow(host.windows);
   EXPECT_EQ(platform::TheHost().video().Cells(), withFirst);
-  textui::OpenWindow({.top = 2, .left = 50, .height = 20, .width = 29, .attr = 0x1E, .frame = 0});
-  textui::CloseWindow();
-  textui::CloseWindow();
+  textui::OpenWindow(host.windows, {.top = 2, .left = 50, .height = 20, .width = 29, .attr = 0x1E, .frame = 0});
+  textui::CloseWindow(host.windows);
+  textui::CloseWindow(host.windows);
   EXPECT_EQ(platform::TheHost().video().Cells(), before);
-  EXPECT_EQ(textui::Win().depth, 0);
+  EXPECT_EQ(host.windows.depth, 0);
 }
 
 TEST_F(WindowStackTest, GrowingWindowDrawsEachFrameAsACompleteBox) {
@@ -146,10 +146,10 @@ TEST_F(WindowStackTest, GrowingWindowDrawsEachFrameAsACompleteBox) {
   };
   for (const Case& c : cases) {
     testsupport::FakeHost fresh;
-    textui::CreateWindowStack();
+    textui::CreateWindowStack(host.windows);
     fresh.display->snapshots = true;
-    textui::OpenWindow({.top = c.top, .left = c.left, .height = c.height, .width = c.width, .attr = 47, .frame = 2,
-                        .grow = true});
+    textui::OpenWindow(host.windows, {.top = c.top, .left = c.left, .height = c.height, .width = c.width,
+                                      .attr = 47, .frame = 2, .grow = true});
     // One announcement per drawn frame; no shadow was asked for.
     ASSERT_EQ(fresh.display->changedScreens.size(), c.frames.size()) << c.top;
     for (std::size_t i = 0; i < c.frames.size(); ++i)
@@ -199,14 +199,14 @@ TEST_F(WindowStackTest, BoxesTooSmallDrawNothingAndOtherStylesDrawABlankBox) {
 }
 
 TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
-  textui::OpenWindow({.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2});
-  textui::DrawTitle(1, "[ left ]");
-  textui::DrawTitle(3, "0123456789");
-  textui::DrawTitle(2, "Cent");
-  textui::DrawTitle(4, "bl");
-  textui::DrawTitle(5, "bc");
-  textui::DrawTitle(6, "br");
-  textui::DrawTitle(7, "none");
+  textui::OpenWindow(host.windows, {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2});
+  textui::DrawTitle(host.windows, 1, "[ left ]");
+  textui::DrawTitle(host.windows, 3, "0123456789");
+  textui::DrawTitle(host.windows, 2, "Cent");
+  textui::DrawTitle(host.windows, 4, "bl");
+  textui::DrawTitle(host.windows, 5, "bc");
+  textui::DrawTitle(host.windows, 6, "br");
+  textui::DrawTitle(host.windows, 7, "none");
   EXPECT_EQ(host.ScreenText(4, 10, 20), "\xC9\xCD[ left ]\xCD");
   EXPECT_EQ(host.ScreenText(4, 57, 69), "\xCD" "0123456789\xCD\xBB");
   EXPECT_EQ(host.ScreenText(4, 36, 41), "\xCD" "Cent\xCD");
@@ -215,39 +215,40 @@ TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
   EXPECT_EQ(host.ScreenText(13, 65, 69), "\xCD" "br\xCD\xBC");
   EXPECT_EQ(host.AttrAt(4, 58), 47);
   // PrintCentredInWindow centres one column further right than a centred title.
-  textui::PrintCentredInWindow(2, "Cent");
+  textui::PrintCentredInWindow(host.windows, 2, "Cent");
   EXPECT_EQ(host.ScreenText(6, 37, 42), " Cent ");
 }
 
 TEST_F(WindowStackTest, TextsClearAndCursorAreRelativeToTheTopWindow) {
-  textui::OpenWindow(
+  textui::OpenWindow(host.windows,
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
-  textui::OpenWindow({.top = 6, .left = 20, .height = 5, .width = 20, .attr = 31, .frame = 1});
-  textui::PrintInWindow(1, 1, "hello");
+  textui::OpenWindow(host.windows, {.top = 6, .left = 20, .height = 5, .width = 20, .attr = 31, .frame = 1});
+  textui::PrintInWindow(host.windows, 1, 1, "hello");
   EXPECT_EQ(host.ScreenText(7, 21, 25), "hello");
   EXPECT_EQ(host.AttrAt(7, 21), 31);
-  textui::LocateInWindow(2, 3);
+  textui::LocateInWindow(host.windows, 2, 3);
   EXPECT_EQ(platform::TheHost().console().Row(), 8);
   EXPECT_EQ(platform::TheHost().console().Column(), 23);
-  textui::ClearWindow();
+  textui::ClearWindow(host.windows);
   EXPECT_EQ(host.ScreenText(7, 20, 39), "\xB3                  \xB3");
   EXPECT_EQ(host.ScreenText(6, 20, 21), "\xDA\xC4");
 }
 
 TEST_F(WindowStackTest, OpeningBeyondTheStackIsAFailureNotAnOverrun) {
   for (int i = 0; i < 29; ++i)
-    textui::OpenWindow({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1});
-  EXPECT_EQ(textui::Win().depth, 29);
-  EXPECT_THROW(textui::OpenWindow({.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1}),
+    textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1});
+  EXPECT_EQ(host.windows.depth, 29);
+  EXPECT_THROW(textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1}),
                core::FatalError);
-  EXPECT_EQ(textui::Win().depth, 29);
+  EXPECT_EQ(host.windows.depth, 29);
 
-  textui::CreateWindowStack();
+  textui::CreateWindowStack(host.windows);
   // Each full screen reserves 4001 cells; the fourth still ends within them.
   for (int i = 0; i < 4; ++i)
-    textui::OpenWindow({.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1});
-  EXPECT_THROW(textui::OpenWindow({.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1}),
-               core::FatalError);
+    textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1});
+  EXPECT_THROW(
+      textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1}),
+      core::FatalError);
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ const KeyAction* ActionFor(Key key) {
 
 }  // namespace
 
-int ChooseFromMenu(const MenuOptions& options) {
-  const WindowState& s = Win();
+int ChooseFromMenu(const WindowStack& s, const MenuOptions& options) {
   const WindowRecord& w = s.windows[s.depth];
   const int n = static_cast<int>(options.items.size());
   const int highlight = ColourAttribute(0, 7);

@@ -41,7 +41,7 @@ SavedRectangle SavedRectangleOf(const WindowRecord& w) {
   return {w.top, w.left, w.height, w.width};
 }
 
-WindowRecord& TopWindow() { return Win().windows[Win().depth]; }
+const WindowRecord& TopWindow(const WindowStack& stack) { return stack.windows[stack.depth]; }
 
 void DrawFrame(int t, int l, int h, int w, int a, const FrameStyle& f) {
   quiet::Print(t, l, std::string_view(reinterpret_cast<const char*>(&f.topLeft), 1), a);
@@ -98,8 +98,7 @@ void DrawBox(int top, int left, int height, int width, int attr, int frame) {
   platform::TheHost().display().Changed();
 }
 
-void OpenWindow(const WindowOptions& options) {
-  WindowState& s = Win();
+void OpenWindow(WindowStack& s, const WindowOptions& options) {
   const auto& [top, left, height, width, attr, frame, shadow, grow] = options;
   WindowRecord window{options};
   SavedRectangle saved = SavedRectangleOf(window);
@@ -124,21 +123,20 @@ void OpenWindow(const WindowOptions& options) {
   DrawShadow(window);
 }
 
-void CloseWindow() {
-  WindowState& s = Win();
+void CloseWindow(WindowStack& s) {
   if (s.depth == 0) {
     platform::TheHost().console().WriteLine("NO WINDOW TO REMOVE");
     platform::TheHost().display().Changed();
     return;
   }
-  const WindowRecord& w = TopWindow();
+  const WindowRecord& w = TopWindow(s);
   SavedRectangle saved = SavedRectangleOf(w);
   RestoreArea(saved.top, saved.left, saved.height, saved.width, s.saveBuffer.data() + w.saveStart);
   --s.depth;
 }
 
-void DrawTitle(int position, std::string_view text) {
-  const WindowRecord& w = TopWindow();
+void DrawTitle(const WindowStack& stack, int position, std::string_view text) {
+  const WindowRecord& w = TopWindow(stack);
   int n = static_cast<int>(text.size());
   int bottom = w.top + w.height - 1;
   int right = w.left + w.width - 1;
@@ -153,23 +151,23 @@ void DrawTitle(int position, std::string_view text) {
   }
 }
 
-void ClearWindow() {
-  const WindowRecord& w = TopWindow();
+void ClearWindow(const WindowStack& stack) {
+  const WindowRecord& w = TopWindow(stack);
   FillArea(w.top + 1, w.left + 1, w.height - 2, w.width - 2, kBlank, w.attr);
 }
 
-void PrintInWindow(int rowOffset, int columnOffset, std::string_view text) {
-  const WindowRecord& w = TopWindow();
+void PrintInWindow(const WindowStack& stack, int rowOffset, int columnOffset, std::string_view text) {
+  const WindowRecord& w = TopWindow(stack);
   PrintAt(w.top + rowOffset, w.left + columnOffset, text, w.attr);
 }
 
-void PrintCentredInWindow(int rowOffset, std::string_view text) {
-  const WindowRecord& w = TopWindow();
+void PrintCentredInWindow(const WindowStack& stack, int rowOffset, std::string_view text) {
+  const WindowRecord& w = TopWindow(stack);
   PrintCentredAt(w.top + rowOffset, w.left, w.left + w.width, text, w.attr);
 }
 
-void RedrawBottomBorder() {
-  const WindowRecord& w = TopWindow();
+void RedrawBottomBorder(const WindowStack& stack) {
+  const WindowRecord& w = TopWindow(stack);
   if (w.frame < 1 || w.frame > 5 || w.width <= 2) return;
   const FrameStyle& f = kFrameStyles[static_cast<std::size_t>(w.frame - 1)];
   int bottom = w.top + w.height - 1;
@@ -178,8 +176,8 @@ void RedrawBottomBorder() {
   PrintAt(bottom, w.left + w.width - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), w.attr);
 }
 
-void LocateInWindow(int rowOffset, int columnOffset) {
-  const WindowRecord& w = TopWindow();
+void LocateInWindow(const WindowStack& stack, int rowOffset, int columnOffset) {
+  const WindowRecord& w = TopWindow(stack);
   platform::TheHost().console().Locate(w.top + rowOffset, w.left + columnOffset);
   platform::TheHost().display().Changed();
 }

@@ -3,6 +3,8 @@
 
 namespace textui {
 
+struct WindowStack;
+
 // foreground + 16 x background, plus 112 when the foreground is above 15
 // (foreground 16 to 31: the colour foreground - 16, blinking). COLATTR of
 // the old window library, as are the old names beside the routines below.
@@ -24,20 +26,20 @@ struct WindowOptions {
   bool grow = false;
 };
 
-void OpenWindow(const WindowOptions& window);  // WOPEN
+void OpenWindow(WindowStack& stack, const WindowOptions& window);  // WOPEN
 void DrawBox(int top, int left, int height, int width, int attr, int frame);  // WBOX
 // Restores what the top window covered; with none open, says so on the
 // console.
-void CloseWindow();  // WCLOSE
+void CloseWindow(WindowStack& stack);  // WCLOSE
 
 // These act on the top window; offsets count from its top-left border cell.
-void DrawTitle(int position, std::string_view text);  // WTITLE
-void ClearWindow();  // WCLEAR
-void PrintInWindow(int rowOffset, int columnOffset, std::string_view text);  // WPRINT
-void PrintCentredInWindow(int rowOffset, std::string_view text);  // WPRINTC
-void LocateInWindow(int rowOffset, int columnOffset);  // WLOCATE
+void DrawTitle(const WindowStack& stack, int position, std::string_view text);  // WTITLE
+void ClearWindow(const WindowStack& stack);  // WCLEAR
+void PrintInWindow(const WindowStack& stack, int rowOffset, int columnOffset, std::string_view text);  // WPRINT
+void PrintCentredInWindow(const WindowStack& stack, int rowOffset, std::string_view text);  // WPRINTC
+void LocateInWindow(const WindowStack& stack, int rowOffset, int columnOffset);  // WLOCATE
 // Draws the top window's bottom border afresh, so that a title written
 // there does not stand beside the rest of an earlier text.
-void RedrawBottomBorder();  // WBOTTOM
+void RedrawBottomBorder(const WindowStack& stack);  // WBOTTOM
 
 }  // namespace textui

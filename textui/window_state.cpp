@@ -2,18 +2,10 @@
 
 namespace textui {
 
-WindowState& Win() {
-  static WindowState state;
-  return state;
-}
-
-void ResetWindowState() { Win() = WindowState(); }
-
-void CreateWindowStack() {
-  WindowState& w = Win();
-  w.windows = {};
-  w.depth = 0;
-  w.saveBuffer.assign(kSaveBufferCells, 0);
+void CreateWindowStack(WindowStack& stack) {
+  stack.windows = {};
+  stack.depth = 0;
+  stack.saveBuffer.assign(kSaveBufferCells, 0);
 }
 
 }  // namespace textui

@@ -13,8 +13,9 @@ struct WindowRecord : WindowOptions {
   int saveStart = 0;
 };
 
-// The window library's share of the program-wide state.
-struct WindowState {
+// The open windows, in the order they were opened, and what each covers;
+// owned by the run and handed to every window routine.
+struct WindowStack {
   std::array<WindowRecord, 31> windows{};  // slots 0 to 30; slot k holds the k-th open window
   int depth = 0;
   std::vector<std::uint16_t> saveBuffer;  // 16001 cells once created
@@ -22,9 +23,7 @@ struct WindowState {
 
 constexpr int kSaveBufferCells = 16001;
 
-WindowState& Win();
-void ResetWindowState();
 // Start-up: the stack with no window open and saveBuffer of 16001 cells.
-void CreateWindowStack();
+void CreateWindowStack(WindowStack& stack);
 
 }  // namespace textui

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "textui/window_state.h"
 #include "platform/signals.h"
 
 namespace testsupport {
@@ -46,12 +45,10 @@ FakeHost::FakeHost() {
   services.files = std::make_unique<platform::PosixFileSystem>();
   platform::TheHost().Install(std::move(services));
   platform::ClearPendingSignal();
-  textui::ResetWindowState();
 }
 
 FakeHost::~FakeHost() {
   platform::TheHost().Install(platform::HeadlessServices());
-  textui::ResetWindowState();
   platform::ClearPendingSignal();
   if (chdir(previousDir_.c_str()) != 0) {
   }

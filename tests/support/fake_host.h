@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "textui/window_state.h"
 
 namespace testsupport {
 
@@ -131,8 +132,8 @@ class CapturedOutput : public platform::TextOutput {
 };
 
 // Installs fakes for everything but the files, which are real and live in a
-// fresh temporary folder that becomes the current directory. Resets the
-// window stack, the one program-wide state besides the screen. Undoes all of it on destruction.
+// fresh temporary folder that becomes the current directory. Undoes all of
+// it on destruction.
 class FakeHost {
  public:
   FakeHost();
@@ -149,6 +150,8 @@ class FakeHost {
   RecordingShell* shell;
   CapturedOutput* output;
   std::string dir;
+  // For tests of the window routines themselves; a run has its own.
+  textui::WindowStack windows;
 
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;

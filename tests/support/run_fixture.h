@@ -44,7 +44,6 @@ struct RunHost : FakeHost {
   }
   // The same on the files as they are.
   int RunAgain() {
-    textui::ResetWindowState();
     run = store::RunData();
     outcome = app::RunProgram({"/F=PCBOARD.DAT"}, run);
     return outcome.exitStatus;

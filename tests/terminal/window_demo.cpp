@@ -36,22 +36,23 @@ void RunShell() {
 }
 
 core::RunOutcome RunDemo(bool quick) {
-  textui::CreateWindowStack();
+  textui::WindowStack windows;
+  textui::CreateWindowStack(windows);
   if (quick) return core::EndWithLine(0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
   try {
     textui::FillArea(1, 1, 24, 80, 177, textui::ColourAttribute(0, 7));
     textui::PrintAt(25, 1, "blinking", textui::ColourAttribute(20, 1));
-    textui::OpenWindow({.top = 4, .left = 10, .height = 6, .width = 60,
-                        .attr = textui::ColourAttribute(15, 2), .frame = 2,
-                        .shadow = textui::Shadow::kRight, .grow = true});
-    textui::DrawTitle(1, "[ Window demo ]");
+    textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 6, .width = 60,
+                                 .attr = textui::ColourAttribute(15, 2), .frame = 2,
+                                 .shadow = textui::Shadow::kRight, .grow = true});
+    textui::DrawTitle(windows, 1, "[ Window demo ]");
     for (int choice = 1;;) {
-      choice = textui::ChooseFromMenu({.items = kItems, .start = choice});
+      choice = textui::ChooseFromMenu(windows, {.items = kItems, .start = choice});
       if (choice == static_cast<int>(kItems.size())) break;
       if (choice == 3) RunShell();
       textui::PrintAt(24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ", textui::ColourAttribute(14, 1));
     }
-    textui::CloseWindow();
+    textui::CloseWindow(windows);
     platform::TheHost().console().Locate(23, 1);
     return core::EndWithLine(0, "Window demo ended.");
   } catch (const core::FatalError& error) {
