@@ -27,6 +27,11 @@ class DeferredDrawing {
 class Display {
  public:
   virtual ~Display() = default;
+  // The cells and the cursor it shows; the host hands over its own.
+  void ShowFrom(const VideoBuffer& video, const Console& console) {
+    video_ = &video;
+    console_ = &console;
+  }
   // The drawing kept back while it is set (one at a time; null to end it).
   void SetDeferred(DeferredDrawing* deferred) { deferred_ = deferred; }
   // Called before a presentation, and by any drawing that must not be
@@ -51,7 +56,13 @@ class Display {
   virtual void Suspend() {}
   virtual void Resume() {}
 
+ protected:
+  const VideoBuffer& Video() const { return *video_; }
+  const Console& Cursor() const { return *console_; }
+
  private:
+  const VideoBuffer* video_ = nullptr;
+  const Console* console_ = nullptr;
   DeferredDrawing* deferred_ = nullptr;
 };
 

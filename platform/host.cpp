@@ -18,6 +18,7 @@ void Host::Install(HostServices services) {
   video_ = VideoBuffer();
   console_.Reset();
   console_.SetBell(services_.bell.get());
+  if (services_.display) services_.display->ShowFrom(video_, console_);
 }
 
 namespace {

@@ -9,9 +9,9 @@
 #include <exception>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/curses_wide.h"
-#include "platform/host.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_type.h"
 
@@ -145,7 +145,7 @@ void TerminalDisplay::Present() {
   // where they are needed. The terminal is never asked to scroll or to move
   // lines: some emulators carry such commands out differently or not at
   // all, and their screen would stay out of step with the buffer.
-  const auto& cells = TheHost().video().Cells();
+  const auto& cells = Video().Cells();
   int expected = -1;  // the cell the terminal's cursor stands on after the last glyph
   for (int i = 0; i < kCells; ++i) {
     if (!redrawAll_ && cells[i] == shown_[i]) continue;
@@ -161,7 +161,7 @@ void TerminalDisplay::Present() {
     expected = (i + 1) % kScreenColumns == 0 ? -1 : i + 1;
   }
   redrawAll_ = false;
-  const Console& console = TheHost().console();
+  const Console& console = Cursor();
   if (console.CursorVisible() != shownCursorVisible_ || !cursorStateSent_) {
     shownCursorVisible_ = console.CursorVisible();
     cursorStateSent_ = true;
@@ -212,7 +212,7 @@ void TerminalDisplay::HandOverScreen() const {
       AppendRow(out, row);
     }
   }
-  const Console& console = TheHost().console();
+  const Console& console = Cursor();
   out += "\x1b[0m" + MoveTo(console.Row(), console.Column()) + "\x1b[?25h";
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
@@ -254,7 +254,7 @@ void TerminalDisplay::WriteFinalScreen() const {
 }
 
 void TerminalDisplay::AppendRow(std::string& out, int row) const {
-  const auto& cells = TheHost().video().Cells();
+  const auto& cells = Video().Cells();
   int current = -1;
   for (int column = 0; column < kScreenColumns; ++column) {
     VideoBuffer::Cell cell = cells[row * kScreenColumns + column];

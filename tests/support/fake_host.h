@@ -109,16 +109,15 @@ class RecordingDisplay : public platform::Display {
   bool Interactive() const override { return interactive; }
   void Changed() override {
     ++changes;
-    if (snapshots) changedScreens.push_back(platform::TheHost().video().Cells());
+    if (snapshots) changedScreens.push_back(Video().Cells());
     if (frameEvery > 0 && changes % frameEvery == 0) {
       CatchUp();
-      const platform::Console& console = platform::TheHost().console();
-      frames.push_back({platform::TheHost().video().Cells(), console.Row(), console.Column()});
+      frames.push_back({Video().Cells(), Cursor().Row(), Cursor().Column()});
     }
   }
   void Flush() override {
     ++flushes;
-    if (snapshots) flushedScreens.push_back(platform::TheHost().video().Cells());
+    if (snapshots) flushedScreens.push_back(Video().Cells());
   }
   void Suspend() override { ++suspends; }
 };
