@@ -6,6 +6,7 @@
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "stats/start_date_reset.h"
+#include "textui/attributes.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
 
@@ -30,7 +31,7 @@ bool ChoseYes(const textui::WindowStack& windows) {
 // A dialog window at the place given: 15 on 1, double sides, shadow on the
 // right, growing.
 textui::WindowOptions Dialog(textui::WindowOptions window) {
-  window.attr = textui::ColourAttribute(15, 1);
+  window.attr = textui::ColourAttribute(textui::Attr::kDialog);
   window.frame = 3;
   window.shadow = textui::Shadow::kRight;
   window.grow = true;

@@ -2,6 +2,7 @@
 #include "core/interaction.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/direct_video.h"
 #include "textui/window_stack.h"
 
@@ -54,7 +55,7 @@ void ShowExitScreen(textui::WindowStack& windows) {
   platform::Host& host = platform::TheHost();
   host.console().ClearScreen();  // in 15 on 1, as the status line left them
   // The border colour port has no meaning on this host.
-  textui::FillArea(1, 1, 22, 80, kSmilingFace, textui::ColourAttribute(0, 7));
+  textui::FillArea(1, 1, 22, 80, kSmilingFace, textui::ColourAttribute(textui::Attr::kBackdrop));
   int number = 0;
   for (const ExitWindow& window : kExitWindows) {
     ++number;

@@ -2,6 +2,7 @@
 #include "core/interaction.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/window_stack.h"
 
 namespace menu {
@@ -34,11 +35,11 @@ void ViewUserNames(store::RunData& run) {
   if (users.empty()) return;
   platform::Console& console = platform::TheHost().console();
   textui::OpenWindow(run.windowStack, {.top = 2, .left = 3, .height = 18, .width = 60,
-                                       .attr = textui::ColourAttribute(15, 6), .frame = 1,
+                                       .attr = textui::ColourAttribute(textui::Attr::kListWindow), .frame = 1,
                                        .shadow = textui::Shadow::kNone, .grow = true});
   textui::DrawTitle(run.windowStack, 1, kTitle);
   textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
-  console.SetColors(15, 6);
+  textui::UseColours(console, textui::Attr::kListWindow);
 
   int viewLineCount = 0;
   bool stopListing = false;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "menu/menu_actions.h"
+#include "textui/attributes.h"
 #include "textui/direct_video.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
@@ -63,9 +64,9 @@ constexpr int kStipple = 177;
 }  // namespace
 
 void DrawMenuScreen(textui::WindowStack& windows) {
-  textui::FillArea(1, 1, 24, 80, kStipple, textui::ColourAttribute(0, 7));
+  textui::FillArea(1, 1, 24, 80, kStipple, textui::ColourAttribute(textui::Attr::kBackdrop));
   textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 10, .width = 60,
-                               .attr = textui::ColourAttribute(15, 2), .frame = 2,
+                               .attr = textui::ColourAttribute(textui::Attr::kMainWindow), .frame = 2,
                                .shadow = textui::Shadow::kRight, .grow = true});
   textui::DrawTitle(windows, 1, kMenuTitle);
 }

@@ -3,6 +3,7 @@
 #include "core/interaction.h"
 #include "core/text.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
 
@@ -19,7 +20,7 @@ void BeginStatusText() {
   textui::ClearStatusLine();
   platform::Console& console = platform::TheHost().console();
   console.Locate(kStatusRow, kStatusFirstColumn);
-  console.SetColors(14, 1);
+  textui::UseColours(console, textui::Attr::kStatusMessage);
 }
 
 void ShowStatusMessage(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "stats/run_screen.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 
 namespace stats {
@@ -52,7 +53,7 @@ void WriteConferenceReport(std::string& rpt, store::RunData& run, report::Report
 report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change) {
   textui::ClearStatusLine();
   Console().Locate(textui::kStatusRow, 2);
-  Console().SetColors(13, 9);
+  textui::UseColours(Console(), textui::Attr::kRunLabel);
   Console().WriteLine("Writing User Report ..");
   platform::TheHost().display().Changed();
   std::string today = platform::TheHost().clock().Today();
@@ -71,7 +72,7 @@ core::RunOutcome FinishReports(const report::ReportNumbers& numbers, const store
   core::RunOutcome outcome;
   WriteExports(numbers, exports, outcome);
   // At the cursor, right after "Sorting ..".
-  Console().SetColors(13, 9);
+  textui::UseColours(Console(), textui::Attr::kRunLabel);
   core::ShowEndLine(outcome, "Done!  See PELTRANO.RPT for statistics.");
   return outcome;
 }

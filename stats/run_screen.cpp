@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/direct_video.h"
 #include "textui/status_row.h"
 #include "textui/status_line.h"
@@ -11,6 +12,7 @@
 namespace stats {
 namespace {
 
+using textui::Attr;
 using textui::kStatusRow;
 constexpr int kLineNumberColumn = 21;
 constexpr int kNameColumn = 35;
@@ -21,18 +23,17 @@ constexpr int kLastStatusColumn = 79;
 
 struct StatusText {
   int column;
-  int foreground;
-  int background;
+  textui::Colours colours;
   const char* text;
 };
 
 // The status line of the scan, written left to right.
 constexpr StatusText kScanStatusTexts[] = {
-    {2, 13, 9, "Reading line number"},
-    {28, 15, 9, "|"},
-    {29, 13, 9, " User "},
-    {60, 15, 9, "|"},
-    {61, 13, 9, " User file"},
+    {2, Attr::kRunLabel, "Reading line number"},
+    {28, Attr::kRunSeparator, "|"},
+    {29, Attr::kRunLabel, " User "},
+    {60, Attr::kRunSeparator, "|"},
+    {61, Attr::kRunLabel, " User file"},
 };
 
 platform::Console& Console() { return platform::TheHost().console(); }
@@ -40,9 +41,9 @@ platform::Console& Console() { return platform::TheHost().console(); }
 }  // namespace
 
 void DrawRunScreen(store::RunData& s) {
-  textui::FillArea(1, 1, 24, 80, 32, textui::ColourAttribute(0, 9));
+  textui::FillArea(1, 1, 24, 80, 32, textui::ColourAttribute(Attr::kRunBackdrop));
   textui::OpenWindow(s.windowStack, {.top = 4, .left = 6, .height = 10, .width = 70,
-                                     .attr = textui::ColourAttribute(15, 2), .frame = 2,
+                                     .attr = textui::ColourAttribute(Attr::kMainWindow), .frame = 2,
                                      .shadow = textui::Shadow::kRight, .grow = true});
   textui::DrawTitle(s.windowStack, 1, "[ Peltrano v1.0 ]");
   textui::PrintCentredInWindow(s.windowStack, 2, "Location of PCBoard.Dat = " + s.pcbDatPath);
@@ -57,7 +58,7 @@ void ShowScanStatusLine() {
   platform::Console& console = Console();
   for (const StatusText& part : kScanStatusTexts) {
     console.Locate(kStatusRow, part.column);
-    console.SetColors(part.foreground, part.background);
+    textui::UseColours(console, part.colours);
     console.Write(part.text);
   }
   console.LineEnd();
@@ -124,7 +125,7 @@ void ShowCallerName(const std::string& name) {
   console.Locate(kStatusRow, kNameColumn + static_cast<int>(covered));
   console.Write(kNameBlanks.substr(covered));
   console.Locate(kStatusRow, kNameColumn);
-  console.SetColors(14, 9);
+  textui::UseColours(console, Attr::kRunValue);
   console.WriteLine(shown);
 }
 
@@ -135,7 +136,7 @@ void ShowUserFileState(const char* text) {
 
 void DrawUserFileState(const char* text) {
   platform::Console& console = Console();
-  console.SetColors(14, 9);
+  textui::UseColours(console, Attr::kRunValue);
   console.Locate(kStatusRow, 72);
   console.WriteLine(text);
 }
@@ -143,7 +144,7 @@ void DrawUserFileState(const char* text) {
 void ShowReportedUserName(const std::string& name) {
   platform::TheHost().display().CatchUp();  // the scan's counter and name first
   platform::Console& console = Console();
-  console.SetColors(14, 9);
+  textui::UseColours(console, Attr::kRunValue);
   console.Locate(kStatusRow, kNameColumn);
   console.Write(kNameBlanks);
   console.Locate(kStatusRow, kNameColumn);
@@ -154,7 +155,7 @@ void ShowReportedUserName(const std::string& name) {
 void ShowStatusProgress(const char* text) {
   platform::TheHost().display().CatchUp();  // the scan's counter and name first
   platform::Console& console = Console();
-  console.SetColors(13, 9);
+  textui::UseColours(console, Attr::kRunLabel);
   console.Write(text);
   platform::TheHost().display().Changed();
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "textui/attributes.h"
 
 namespace stats {
 namespace {
@@ -71,7 +72,7 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   nameLine_ = number_;
   blanksForeground_ = console_.Foreground();
   blanksBackground_ = console_.Background();
-  console_.SetColors(14, 9);
+  textui::UseColours(console_, textui::Attr::kRunValue);
   console_.Locate(kCursorRow, 1);
 }
 
@@ -79,7 +80,7 @@ void ScanStatus::ShowFileState(const char* text) {
   NoteShown();
   fileState_ = text;
   fileStateLine_ = number_;
-  console_.SetColors(14, 9);
+  textui::UseColours(console_, textui::Attr::kRunValue);
   console_.Locate(kCursorRow, 1);
 }
 

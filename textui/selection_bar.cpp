@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/interaction.h"
+#include "textui/attributes.h"
 #include "textui/direct_video.h"
 #include "textui/window_stack.h"
 #include "textui/window_state.h"
@@ -50,7 +51,7 @@ const KeyAction* ActionFor(Key key) {
 int ChooseFromMenu(const WindowStack& s, const MenuOptions& options) {
   const WindowRecord& w = s.windows[s.depth];
   const int n = static_cast<int>(options.items.size());
-  const int highlight = ColourAttribute(0, 7);
+  const int highlight = ColourAttribute(Attr::kHighlightBar);
   for (int i = 1; i <= n; ++i) PrintCentredAt(w.top + i, w.left, w.left + w.width, options.items[i - 1], w.attr);
   int choice = options.start;
   for (bool done = false; !done;) {

@@ -2,12 +2,13 @@
 
 #include "core/text.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 
 namespace textui {
 
 void ClearStatusLine() {
   platform::Console& console = platform::TheHost().console();
-  console.SetColors(15, 1);
+  UseColours(console, Attr::kStatus);
   console.Locate(kStatusRow, 2);
   console.Write(std::string(78, ' '));
 }

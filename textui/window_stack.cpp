@@ -7,6 +7,7 @@
 #include "core/locations.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/direct_video.h"
 #include "textui/window_state.h"
 
@@ -82,6 +83,8 @@ void DrawShadow(const WindowRecord& w) {
 }
 
 }  // namespace
+
+int ColourAttribute(Colours colours) { return ColourAttribute(colours.foreground, colours.background); }
 
 int ColourAttribute(int foreground, int background) {
   int attribute = foreground + 16 * background;
