@@ -2,20 +2,16 @@
 
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace core {
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
-}
+using platform::SameIgnoringAsciiCase;
+using platform::UpperAscii;
 
 bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && SameIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // "/M", "/M/S", "/s/m": one-letter DOS switches, each after its own slash.
@@ -81,7 +77,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!options.pcbDatPath) options.pcbDatPath = argument.substr(3);
       continue;
     }
-    if (SameIgnoringCase(argument, "/HELP") || argument == "--help" || argument == "-h") {
+    if (SameIgnoringAsciiCase(argument, "/HELP") || argument == "--help" || argument == "-h") {
       options.help = true;
       continue;
     }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/ascii_case.h"
+
 namespace core {
 namespace {
 
@@ -29,7 +31,7 @@ constexpr CaseMapping kAccentedLetters[] = {
 constexpr std::array<unsigned char, 256> BuildUpperTable() {
   std::array<unsigned char, 256> table{};
   for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 32);
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(platform::UpperAscii(static_cast<char>(c)));
   for (const auto& mapping : kAccentedLetters) table[mapping.lower] = mapping.upper;
   return table;
 }

@@ -6,21 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace platform {
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::vector<std::string> SplitParts(const std::string& name) {
   std::vector<std::string> parts;
@@ -61,7 +51,7 @@ int FindPart(FileSystem& files, const std::string& folder, const std::string& pa
   std::vector<std::string> names;
   if (int error = files.ReadFolder(folder, names)) return error;
   for (const std::string& entry : names) {
-    if (SameIgnoringCase(entry, part)) {
+    if (SameIgnoringAsciiCase(entry, part)) {
       found = Join(folder, entry);
       return err::kNone;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/signals.h"
 
@@ -287,13 +288,8 @@ bool IsTemporaryName(const std::string& entry, const std::string& of = {}) {
   if (dash == std::string_view::npos || dash == 0 || dash + 1 == numbers.size()) return false;
   for (std::size_t i = 0; i < numbers.size(); ++i)
     if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return false;
-  auto upper = [](std::string text) {
-    for (char& c : text)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return text;
-  };
-  std::string target = upper(stem.substr(0, dot));
-  if (!of.empty()) return target == upper(of);
+  std::string target = UpperAscii(stem.substr(0, dot));
+  if (!of.empty()) return target == UpperAscii(of);
   constexpr std::string_view kProgramPrefix = "PELTRANO.";
   return target.size() > kProgramPrefix.size() && target.starts_with(kProgramPrefix);
 }
