@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,27 @@ TEST(SelectionBar, ItemsAreCentredAndTheBarCoversTheInteriorWhileAwaitingAKey) {
   for (int row = 4; row <= 13; ++row)
     for (int column = 10; column <= 69; ++column) EXPECT_EQ(host.AttrAt(row, column), 47);
   EXPECT_EQ(chosen, 3);
+}
+
+TEST(SelectionBar, AsAValueKeysMoveItAndItDrawsItsRowAlone) {
+  testsupport::FakeHost host;
+  textui::CreateWindowStack(host.windows);
+  OpenMenuWindow(host.windows, 8);
+  const textui::WindowRecord& window = host.windows.windows[host.windows.depth];
+  textui::SelectionBar bar(8, 1);
+  EXPECT_EQ(bar.OnKey(X(kUp)), std::nullopt);
+  EXPECT_EQ(bar.Item(), 8);
+  EXPECT_EQ(bar.OnKey(C('+')), std::nullopt);
+  EXPECT_EQ(bar.OnKey(X(kF1)), std::nullopt);
+  EXPECT_EQ(bar.Item(), 1);
+  bar.Draw(window, true);
+  for (int column = 10; column <= 69; ++column)
+    EXPECT_EQ(host.AttrAt(5, column), column >= 11 && column <= 68 ? 112 : 47) << column;
+  EXPECT_EQ(host.AttrAt(6, 11), 47);
+  bar.Draw(window, false);
+  for (int column = 10; column <= 69; ++column) EXPECT_EQ(host.AttrAt(5, column), 47) << column;
+  EXPECT_EQ(bar.OnKey(C(13)), 1);
+  EXPECT_EQ(bar.OnKey(C(27)), 8);
 }
 
 }  // namespace

@@ -48,28 +48,34 @@ const KeyAction* ActionFor(Key key) {
 
 }  // namespace
 
+std::optional<int> SelectionBar::OnKey(Key key) {
+  const KeyAction* action = ActionFor(key);
+  if (!action) return std::nullopt;
+  switch (action->move) {
+    case Move::Previous: item_ = item_ == 1 ? items_ : item_ - 1; break;
+    case Move::Next: item_ = item_ == items_ ? 1 : item_ + 1; break;
+    case Move::Choose: return item_;
+    case Move::LastItem: item_ = items_; return item_;
+  }
+  return std::nullopt;
+}
+
+void SelectionBar::Draw(const WindowRecord& w, bool highlighted) const {
+  PaintAttribute(w.top + item_, w.left + 1, 1, w.width - 2,
+                 highlighted ? ColourAttribute(Attr::kHighlightBar) : w.attr);
+}
+
 int ChooseFromMenu(const WindowStack& s, const MenuOptions& options) {
   const WindowRecord& w = s.windows[s.depth];
   const int n = static_cast<int>(options.items.size());
-  const int highlight = ColourAttribute(Attr::kHighlightBar);
   for (int i = 1; i <= n; ++i) PrintCentredAt(w.top + i, w.left, w.left + w.width, options.items[i - 1], w.attr);
-  int choice = options.start;
-  for (bool done = false; !done;) {
-    PaintAttribute(w.top + choice, w.left + 1, 1, w.width - 2, highlight);
+  SelectionBar bar(n, options.start);
+  for (;;) {
+    bar.Draw(w, true);
     Key key = core::WaitKey();
-    PaintAttribute(w.top + choice, w.left + 1, 1, w.width - 2, w.attr);
-    if (const KeyAction* action = ActionFor(key)) {
-      switch (action->move) {
-        case Move::Previous: --choice; break;
-        case Move::Next: ++choice; break;
-        case Move::Choose: done = true; break;
-        case Move::LastItem: choice = n; done = true; break;
-      }
-    }
-    if (choice > n) choice = 1;
-    if (choice < 1) choice = n;
+    bar.Draw(w, false);
+    if (std::optional<int> chosen = bar.OnKey(key)) return *chosen;
   }
-  return choice;
 }
 
 }  // namespace textui

@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "platform/key.h"
 
 namespace textui {
 
@@ -9,6 +12,29 @@ struct WindowStack;
 struct MenuOptions {
   std::span<const std::string_view> items;  // item 1 first
   int start = 1;                            // the item the bar starts on, 1 to the number of items
+};
+
+struct WindowRecord;
+
+// The highlight bar of a vertical menu as a value: the item it is on, what
+// a key does to it, and its drawing in the menu's window. Keys in, a
+// choice and a screen out, with no program running.
+class SelectionBar {
+ public:
+  // `items` counted from 1; the bar starts on `start`.
+  SelectionBar(int items, int start) : items_(items), item_(start) {}
+  int Item() const { return item_; }
+  // Moves the bar as the key map says, round from either end. Enter
+  // chooses the item under the bar, Esc the last item; any other key
+  // chooses nothing.
+  std::optional<int> OnKey(platform::Key key);
+  // The bar's row of the window's interior in the highlight colours, or
+  // back in the window's own.
+  void Draw(const WindowRecord& window, bool highlighted) const;
+
+ private:
+  int items_;
+  int item_;
 };
 
 // Turns the top window into a vertical menu of the items and lets the user
