@@ -8,6 +8,7 @@ them out; a scenario that races the program against real time (another
 process holding a lock, a pause watched as it passes) asks for the real
 clock.
 """
+import glob
 import os
 import shutil
 import sys
@@ -19,6 +20,9 @@ from term_harness import Terminal as HarnessTerminal
 
 CALLER_LOG = "CALLER"
 CLOCK_SPEED = 10
+# Preloaded into the program itself (not through the faketime wrapper), so
+# that the process the scenario signals and ends is the program.
+FAKETIME_LIBRARY = next(iter(sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))), None)
 
 
 def pcboard_dat(caller_log):
@@ -69,10 +73,13 @@ class Terminal(HarnessTerminal):
         argv = [binary, "/F=PCBOARD.DAT"] + list(arguments)
         start = "@" + fake_time if fake_time else "+0"
         speed = "" if real_clock else " x%d" % CLOCK_SPEED
-        if fake_time or not real_clock:
-            argv = ["/usr/bin/faketime", "-f", start + speed] + argv
         environment = dict(os.environ)
         environment.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
+        if (fake_time or not real_clock) and FAKETIME_LIBRARY:
+            environment["LD_PRELOAD"] = FAKETIME_LIBRARY
+            environment["FAKETIME"] = start + speed
+        elif fake_time:
+            raise AssertionError("libfaketime is not installed (scripts/install-deps.sh installs it)")
         environment.update(env or {})
         super().__init__(argv, env=environment, cwd=folder.path, rows=rows, cols=columns)
 

@@ -115,12 +115,29 @@ class Terminal:
         self.close()
 
     def close(self):
+        # SIGTERM first: a program with libfaketime preloaded leaves the
+        # library's semaphore in /dev/shm when SIGKILL ends it, and a later
+        # faketime of the same process id then fails.
+        if self.status is None:
+            try:
+                os.kill(self.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            deadline = time.monotonic() + 2.0
+            while time.monotonic() < deadline and self._reap(block=False) is None:
+                self.pump(0.02)
         if self.status is None:
             try:
                 os.kill(self.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
             self._reap(block=True)
+        # What libfaketime of this process left behind all the same.
+        for leftover in ("faketime_shm_%d" % self.pid, "sem.faketime_sem_%d" % self.pid):
+            try:
+                os.remove(os.path.join("/dev/shm", leftover))
+            except OSError:
+                pass
         try:
             os.close(self.fd)
         except OSError:
