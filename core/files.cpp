@@ -119,11 +119,6 @@ FileResult InputFile::ReadLine(std::string_view& line, int location) {
   return ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location);
 }
 
-std::size_t InputFile::SkipSixBlankLines() {
-  CheckInterrupt();
-  return input_ ? input_->SkipSixBlankLines() : 0;
-}
-
 FileResult InputFile::ReadItem(std::string& item, int location) {
   CheckInterrupt();
   return ReadResult(input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd, location);

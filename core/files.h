@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error_trap.h"
 #include "core/file_result.h"
 #include "platform/file_system.h"
 #include "platform/sequential_input.h"
@@ -39,9 +40,14 @@ class InputFile {
   // Without a copy: the line is valid until the next call on this file.
   FileResult ReadLine(std::string_view& line, int location);
   FileResult ReadItem(std::string& item, int location);
-  // Lines that begin with six blanks passed over unread (see
-  // SequentialInput::SkipSixBlankLines); a pending signal is raised first.
-  std::size_t SkipSixBlankLines();
+  // Lines whose first `length` bytes `skip` accepts, passed over unread
+  // (see SequentialInput::SkipLinesWhoseStart); a pending signal is raised
+  // first.
+  template <typename Accept>
+  std::size_t SkipLinesWhoseStart(std::size_t length, Accept skip) {
+    CheckInterrupt();
+    return input_ ? input_->SkipLinesWhoseStart(length, skip) : 0;
+  }
   bool ItemEndedLine() const { return input_ && input_->ItemEndedLine(); }
   void SkipRestOfLine() {
     if (input_) input_->SkipRestOfLine();

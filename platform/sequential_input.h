@@ -117,13 +117,14 @@ class SequentialInput {
     }
     return ReadLineOutOfPlace(line);
   }
-  // Passes over the lines that begin with six blanks, each as ReadLine
-  // would read it, and stops at the first other line or at one that
-  // ReadLine would not hand out in place; how many. A scan that has no use
-  // for such lines passes over most of a caller log here.
-  std::size_t SkipSixBlankLines() {
+  // Passes over the lines whose first `length` bytes `skip` accepts, each
+  // as ReadLine would read it, and stops at the first other line or at one
+  // that ReadLine would not hand out in place; how many. A scan that has no
+  // use for some kind of line passes over most of a file here.
+  template <typename Accept>
+  std::size_t SkipLinesWhoseStart(std::size_t length, Accept skip) {
     std::size_t skipped = 0;
-    while (position_ + 6 <= filled_ && SixBlanksAt(buffer_.get() + position_)) {
+    while (position_ + length <= filled_ && skip(std::string_view(buffer_.get() + position_, length))) {
       std::size_t length = 0;
       std::size_t next = NextLineInPlace(length);
       if (next == 0) break;
@@ -200,13 +201,6 @@ class SequentialInput {
     if (buffer_[position_ + length] == '\r')
       while (next < filled_ && buffer_[next] == '\n') ++next;
     return next < filled_ ? next : 0;
-  }
-  static bool SixBlanksAt(const char* bytes) {
-    std::uint32_t first;
-    std::uint16_t last;
-    std::memcpy(&first, bytes, 4);
-    std::memcpy(&last, bytes + 4, 2);
-    return first == 0x20202020u && last == 0x2020u;
   }
   bool Fill();
   bool AtEndOfBuffer();

@@ -12,7 +12,6 @@ namespace stats {
 namespace {
 
 constexpr std::string_view kSeparatorStart = "******";
-constexpr std::string_view kSixBlanks = "      ";
 constexpr std::string_view kMessageLeft = "Message Left:";
 
 // The texts of a logoff line. They share their first four characters, which
@@ -100,7 +99,7 @@ struct LineKindTest {
 constexpr LineKindTest kLineKinds[] = {
     {LineKind::kSeparator, [](std::string_view line, int) { return line.starts_with(kSeparatorStart); }},
     {LineKind::kLogoff, [](std::string_view line, int) { return HoldsLogoffText(line); }},
-    {LineKind::kSixBlank, [](std::string_view line, int) { return line.starts_with(kSixBlanks); }},
+    {LineKind::kSixBlank, [](std::string_view line, int) { return BeginsWithSixBlanks(line); }},
     {LineKind::kCaller, [](std::string_view line, int column) { return HoldsParenthesisFrom(line, column); }},
 };
 
@@ -115,8 +114,6 @@ LineKind KindOfLine(std::string_view line, int nameColumn) {
     if (test.applies(line, nameColumn)) return test.kind;
   return LineKind::kOther;
 }
-
-bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBlanks); }
 
 bool RecordsMessage(std::string_view line) { return Find(line, kMessageLeft) != std::string_view::npos; }
 

@@ -23,8 +23,10 @@ int NameColumn(bool altLogLayout);
 
 LineKind KindOfLine(std::string_view line, int nameColumn);
 
-// True for a line whose first six characters are blanks.
-bool BeginsWithSixBlanks(std::string_view line);
+// True for a line whose first six characters are blanks; inline, for the
+// scan passes most lines of a caller log over by it.
+inline constexpr std::string_view kSixBlanks = "      ";
+inline bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBlanks); }
 
 // True for a six-blank line that records a message.
 bool RecordsMessage(std::string_view line);

@@ -87,7 +87,7 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
     // change nothing (see ActOnLine): they are only counted. The line after
     // them is read as any other.
     if (!run.loadedUser.userFileOpen) {
-      if (std::size_t skipped = callerLog.SkipSixBlankLines()) {
+      if (std::size_t skipped = callerLog.SkipLinesWhoseStart(kSixBlanks.size(), BeginsWithSixBlanks)) {
         run.logLineNumber += static_cast<core::Number>(skipped);
         status.ShowLineNumber(run.logLineNumber);
         counted(skipped);

@@ -170,7 +170,9 @@ TEST(ReadingRules, PassingOverSixBlankLinesReadsAsReadingThemOneByOne) {
         auto input = Input(log, piece);
         std::string_view line;
         while (!input.AtEnd()) {
-          for (std::size_t n = input.SkipSixBlankLines(); n > 0; --n) passingOver.emplace_back("<passed over>");
+          auto sixBlanks = [](std::string_view start) { return start == "      "; };
+          for (std::size_t n = input.SkipLinesWhoseStart(6, sixBlanks); n > 0; --n)
+            passingOver.emplace_back("<passed over>");
           if (input.AtEnd() || input.ReadLine(line) != 0) break;
           passingOver.emplace_back(line);
         }
