@@ -39,8 +39,29 @@ constexpr const char* kMenuNeedsTerminal =
     "or leave out /M for a statistics run.";
 
 core::RunOutcome RefuseCommandLine(const std::string& refusal) {
-  platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n");
+  platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n" + kTryHelpLine + "\n");
   return {core::exit_status::kUsage, {}};
+}
+
+// The usage line as DOS showed it, and where to learn more.
+core::RunOutcome UsageLine() {
+  core::RunOutcome usage = core::EndWithLine(core::exit_status::kUsage, kUsageLine);
+  core::AddHostLine(usage, kTryHelpLine);
+  return usage;
+}
+
+core::RunOutcome GnuHelp() {
+  std::string text;
+  for (const char* line : kGnuHelp) text += std::string(line) + "\n";
+  platform::TheHost().output().Out(text);
+  return {core::exit_status::kDone, {}};
+}
+
+core::RunOutcome Version() {
+  std::string text = "peltrano " PELTRANO_VERSION "\n";
+  for (const char* line : kVersionLines) text += std::string(line) + "\n";
+  platform::TheHost().output().Out(text);
+  return {core::exit_status::kDone, {}};
 }
 
 // A change that died while it put its files in place leaves its commit
@@ -53,16 +74,18 @@ void FinishWhatARunLeft() {
   store::Recovery recovery;
   store::JournalFailure failure = store::RecoverJournal(files, recovery);
   if (failure.link || !failure.refusal.empty())
-    core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
+    throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
                      std::string(store::kJournalFileName) + " in " + core::DataFolderName() +
                          " is not a commit record of this program (" +
                          (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
                          "), so nothing of it was done and nothing was changed. Look at it and at the "
-                         "PELTRANO.*.NEW files beside it; remove it to go on.");
+                         "PELTRANO.*.NEW files beside it; remove it to go on.",
+                     store::kJournalFileName, "not a commit record of this program"};
   if (failure)
-    core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
-                     "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
-                         failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").");
+    throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
+                           "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
+                               failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
+                           failure.file};
   files.RemoveTemporaries("");
 }
 
@@ -132,11 +155,9 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     for (const char* line : kHelpScreen) core::ShowEndLine(help, line);
     return help;
   }
-  if (options.version) {
-    platform::TheHost().output().Out("peltrano " PELTRANO_VERSION "\n");
-    return {core::exit_status::kDone, {}};
-  }
-  if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
+  if (options.gnuHelp) return GnuHelp();
+  if (options.version) return Version();
+  if (!options.pcbDatPath) return UsageLine();
   run.PcbDatPath = *options.pcbDatPath;
   run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
   if (std::string refusal = ExportRefusal(run.Exports); !refusal.empty()) {
@@ -167,7 +188,11 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     return core::EndWithLine(core::exit_status::kFailed,
                              "Another Peltrano menu is open in " + core::DataFolderName() + ".");
 
-  if (auto failure = stats::ReadPcbConfig(run)) return core::EndWithLine(core::exit_status::kFailed, *failure);
+  if (auto failure = stats::ReadPcbConfig(run)) {
+    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, failure->line);
+    core::AddHostLine(outcome, failure->hostLine);
+    return outcome;
+  }
   if (std::string refusal = ExportOverInputRefusal(run); !refusal.empty()) {
     run.Exports = {};
     return RefuseCommandLine(refusal);

@@ -81,8 +81,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!options.pcbDatPath) options.pcbDatPath = argument.substr(3);
       continue;
     }
-    if (SameIgnoringCase(argument, "/HELP") || argument == "--help" || argument == "-h") {
+    if (SameIgnoringCase(argument, "/HELP")) {
       options.help = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
+      options.gnuHelp = true;
       continue;
     }
     if (argument == "--version" || argument == "-V") {
@@ -121,6 +125,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       parsed.refusal = std::string(option.name) + " needs a file name";
       return parsed;
     }
+  }
+  // An empty /F= names no file: a slip of the command line, not a
+  // PCBOARD.DAT that cannot be opened.
+  if (options.pcbDatPath && options.pcbDatPath->empty() && !options.help && !options.gnuHelp) {
+    parsed.refusal = "/F= needs the path of PCBOARD.DAT";
+    return parsed;
   }
   if (options.directory && options.directory->empty()) {
     parsed.refusal = "-C needs a folder";

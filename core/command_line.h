@@ -10,7 +10,8 @@ namespace core {
 // one-letter switches joined as DOS users type them, /M/S) and the usual
 // Unix forms (--help, -h, --version, -V, -C DIR, --json=, --csv=, --html=).
 struct CommandLineOptions {
-  bool help = false;
+  bool help = false;       // /H, /Help: the DOS help screen
+  bool gnuHelp = false;    // --help, -h: every switch and option, exit statuses, documents
   bool version = false;
   std::optional<std::string> pcbDatPath;  // the first /F= value, as typed
   bool menu = false;
@@ -25,7 +26,8 @@ struct CommandLineOptions {
 struct ParsedCommandLine {
   CommandLineOptions options;
   // Empty when every argument was understood; otherwise why the first one
-  // that was not is refused ("unknown switch '/X'").
+  // that was not is refused ("unknown switch '/X'", "/F= needs the path
+  // of PCBOARD.DAT").
   std::string refusal;
 };
 

@@ -55,14 +55,16 @@ DataFolderLock::DataFolderLock(const LockWaitDisplay& display) {
       held.lock);
   if (waited && attempt.outcome == platform::LockFile::Outcome::kAcquired && display) display(-1);
   if (attempt.outcome == platform::LockFile::Outcome::kBusy)
-    RaiseError(platform::err::kPermissionDenied, loc::kFolderLock,
-               "Another Peltrano kept " + DataFolderName() + " busy for " + std::to_string(kLockWaitSeconds) +
-                   " seconds; nothing was changed.");
+    throw FatalError{platform::err::kPermissionDenied, loc::kFolderLock,
+                     "Another Peltrano kept " + DataFolderName() + " busy for " + std::to_string(kLockWaitSeconds) +
+                         " seconds; nothing was changed.",
+                     kDataLockFile, "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
   if (attempt.outcome == platform::LockFile::Outcome::kFailed) RefuseALink(kDataLockFile, loc::kFolderLock);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
-    RaiseError(attempt.errorNumber, loc::kFolderLock,
-               std::string("The lock file ") + kDataLockFile + " in " + DataFolderName() +
-                   " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".");
+    throw FatalError{attempt.errorNumber, loc::kFolderLock,
+                     std::string("The lock file ") + kDataLockFile + " in " + DataFolderName() +
+                         " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".",
+                     kDataLockFile};
   held.depth = 1;
 }
 
@@ -78,9 +80,10 @@ bool MenuLock::Take() {
   platform::LockFile::Attempt attempt = platform::LockFile::TryLock(kMenuLockFile, held_);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed) RefuseALink(kMenuLockFile, loc::kMenuLock);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
-    RaiseError(attempt.errorNumber, loc::kMenuLock,
-               std::string("The lock file ") + kMenuLockFile + " in " + DataFolderName() +
-                   " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".");
+    throw FatalError{attempt.errorNumber, loc::kMenuLock,
+                     std::string("The lock file ") + kMenuLockFile + " in " + DataFolderName() +
+                         " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".",
+                     kMenuLockFile};
   return attempt.outcome == platform::LockFile::Outcome::kAcquired;
 }
 

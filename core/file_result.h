@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace core {
 
@@ -9,6 +10,9 @@ namespace core {
 struct [[nodiscard]] FileResult {
   int errorNumber = 0;
   int location = 0;
+  // The file that failed, as a host path where it was found, else as
+  // named: for the line that tells the sysop which file and why.
+  std::string path = {};
 
   bool failed() const { return errorNumber != 0; }
 };

@@ -38,6 +38,10 @@ int OpenRegularNoFollow(const std::string& path, int flags, int mode = 0);
 
 // A few words for a message to the sysop: 70 is "permission denied".
 const char* ErrorText(int errorNumber);
+// The same as the host's own message for the usual cause ("Permission
+// denied", "No such file or directory"), for the line that names a host
+// path beside the DOS program's texts.
+const char* HostErrorText(int errorNumber);
 
 class InputStream {
  public:

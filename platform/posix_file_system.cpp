@@ -79,6 +79,22 @@ const char* ErrorText(int errorNumber) {
   }
 }
 
+const char* HostErrorText(int errorNumber) {
+  switch (errorNumber) {
+    case err::kFileNotFound:
+    case err::kPathNotFound: return "No such file or directory";
+    case err::kPermissionDenied: return "Permission denied";
+    case err::kDiskFull: return "No space left on device";
+    case err::kDeviceIO: return "Input/output error";
+    case err::kTooManyFiles: return "Too many open files";
+    case err::kOutOfMemory: return "Cannot allocate memory";
+    case err::kInputPastEnd: return "the file ends too early";
+    case err::kPathFileAccess: return "not a plain file that can be used here (a folder, a link or a device)";
+    case err::kDeviceTimeout: return "no answer from the device (the keyboard or lp)";
+    default: return ErrorText(errorNumber);
+  }
+}
+
 namespace {
 
 class PosixInput : public InputStream {

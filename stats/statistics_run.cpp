@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "stats/caller_log_scan.h"
 #include "stats/caller_log_window.h"
+#include "stats/pcboard_config.h"
 #include "stats/report_run.h"
 #include "stats/run_screen.h"
 #include "store/position_file.h"
@@ -37,13 +38,15 @@ store::Positions ReadPositions(const store::FolderChange& change) {
   core::FileResult read = core::ReadOwnFile(store::kPositionFileName, text, core::loc::kPositionsRead);
   if (core::IsMissing(read)) return positions;
   if (read.failed())
-    core::RaiseError(read.errorNumber, core::loc::kPositionsRead,
-                     std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) +
-                         "; nothing was counted.");
+    throw core::FatalError{read.errorNumber, core::loc::kPositionsRead,
+                           std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) +
+                               "; nothing was counted.",
+                           read.path};
   std::string problem;
   if (!store::ParsePositions(text, positions, problem))
-    core::RaiseError(platform::err::kPathFileAccess, core::loc::kPositionsRead,
-                     "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.");
+    throw core::FatalError{platform::err::kPathFileAccess, core::loc::kPositionsRead,
+                           "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.",
+                           store::kPositionFileName, problem};
   return positions;
 }
 
@@ -66,27 +69,28 @@ struct Counting {
   std::optional<std::string> notice;
 };
 
-// Opens the caller log at the part to count; false when it cannot be
-// opened (PCBoard may hold it locked: the opening is tolerant).
-bool OpenCallerLog(const store::RunData& run, const store::FolderChange& change, core::InputFile& callerLog,
-                   Counting& counting) {
-  if (!run.Incremental)
-    return !callerLog.Open(run.CallerLogPath, core::loc::kCallerLogOpen, run.PcbDatFolder).failed();
-  auto logPath = platform::ResolveDosName(Files(), {run.CallerLogPath, run.PcbDatFolder, false});
-  if (!logPath) return false;
-  counting.logPath = *logPath;
-  counting.logName = Files().AbsolutePath(*logPath);
+// Opens the caller log at the part to count; its failure when it cannot
+// be opened (PCBoard may hold it locked: the opening is tolerant).
+core::FileResult OpenCallerLog(const store::RunData& run, const store::FolderChange& change,
+                               core::InputFile& callerLog, Counting& counting) {
+  if (!run.Incremental) return callerLog.Open(run.CallerLogPath, core::loc::kCallerLogOpen, run.PcbDatFolder);
+  std::string logPath;
+  if (int error = platform::ResolveDosName(Files(), {run.CallerLogPath, run.PcbDatFolder, false}, logPath))
+    return {error, core::loc::kCallerLogOpen, run.CallerLogPath};
+  counting.logPath = logPath;
+  counting.logName = Files().AbsolutePath(logPath);
   counting.positions = ReadPositions(change);
   if (int error =
-          PlanCountingWindow(Files(), *logPath, counting.positions.Find(counting.logName), counting.window))
-    core::RaiseError(error, core::loc::kCallerLogWindow,
-                     "The caller log " + run.CallerLogPath + " cannot be counted with /I: " +
-                         platform::ErrorText(error) + ".");
-  if (callerLog.OpenHostRange(*logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen)
-          .failed())
-    return false;
+          PlanCountingWindow(Files(), logPath, counting.positions.Find(counting.logName), counting.window))
+    throw core::FatalError{error, core::loc::kCallerLogWindow,
+                           "The caller log " + run.CallerLogPath + " cannot be counted with /I: " +
+                               platform::ErrorText(error) + ".",
+                           logPath};
+  core::FileResult opened =
+      callerLog.OpenHostRange(logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
+  if (opened.failed()) return opened;
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
-  return true;
+  return core::kFileOk;
 }
 
 // With /I, PELTRANO.POS to be written by the change: how far the log is
@@ -98,7 +102,7 @@ void WritePositions(store::RunData& run, Counting& counting, std::uint64_t count
                     store::FolderChange& change) {
   store::CallerLogPosition position;
   if (int error = PositionAfterCounting(Files(), counting.logPath, counted, run.LogLineNumber, callGoingOn, position))
-    core::RaiseError(error, core::loc::kCallerLogWindow);
+    core::Raise({error, core::loc::kCallerLogWindow, counting.logPath});
   position.path = counting.logName;
   counting.positions.Put(position);
   counting.positions.conferenceOrder = std::move(order);
@@ -128,11 +132,13 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change)
   DrawRunScreen(run);
   core::InputFile callerLog;
   Counting counting;
-  if (!OpenCallerLog(run, change, callerLog, counting)) {
+  if (core::FileResult opened = OpenCallerLog(run, change, callerLog, counting); opened.failed()) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     store::CommitChange(change);
-    return core::EndWithLine(core::exit_status::kFailed, run.CallerLogPath + kUnavailable);
+    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, run.CallerLogPath + kUnavailable);
+    core::AddHostLine(outcome, OpenFailureLine(run.CallerLogPath, opened.path, opened.errorNumber, run.PcbDatFolder));
+    return outcome;
   }
   if (counting.notice) ShowNotice(*counting.notice);
   if (run.Incremental) run.GlobalConf.OrderAs(counting.positions.conferenceOrder);

@@ -360,7 +360,7 @@ TEST_P(CommitKillProcess, LeavesTheOldFilesOrTheNewNeverAMix) {
       ++points;
       TracedRun probe = RunPeltranoAt(dir.path(), {"/F=PROBE.DAT"}, kToday);
       EXPECT_EQ(probe.exitStatus, 1) << point << ": the probe " << probe.err;
-      EXPECT_EQ(probe.err, kProbeEnd) << point;
+      EXPECT_EQ(probe.err, kProbeEnd + "peltrano: " + dir.path() + "/NOLOG: No such file or directory\n") << point;
       const Files after = Snapshot(dir);
       const Files data = DataFiles(after);
       for (const auto& [name, bytes] : after) EXPECT_FALSE(IsLeftOfAChange(name)) << point << ": " << name << " left";

@@ -199,19 +199,21 @@ TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) 
     std::function<void(Bbs&)> make;
     std::string line;
     std::string entry;
+    std::string hostLine;  // after the data folder
   };
   const std::vector<Fault> faults = {
       {"damaged PELTRANO.POS",
        [](Bbs& bbs) { bbs.dir.Write("PELTRANO.POS", "\"PELTRANO.POS\",\"1\"\r\n\"LOG\",\"/x\"\r\n"); },
        "PELTRANO.POS cannot be used: line 2 is not understood; nothing was counted.",
-       "Peltrano Error 75 at Program Line 340 "},
+       "Peltrano Error 75 at Program Line 340 ", "/PELTRANO.POS: line 2 is not understood"},
       {"caller log that is a pipe",
        [](Bbs& bbs) {
          std::filesystem::remove(bbs.dir.path() + "/PCB/CALLER");
          ASSERT_EQ(mkfifo((bbs.dir.path() + "/PCB/CALLER").c_str(), 0600), 0);
        },
        "The caller log C:\\PCB\\CALLER cannot be counted with /I: path/file access error.",
-       "Peltrano Error 75 at Program Line 350 "},
+       "Peltrano Error 75 at Program Line 350 ",
+       "/PCB/CALLER: not a plain file that can be used here (a folder, a link or a device)"},
   };
   for (const auto& fault : faults) {
     Bbs bbs;
@@ -221,7 +223,9 @@ TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) 
     auto before = bbs.Counts();
     auto result = bbs.Run();
     EXPECT_EQ(result.exitStatus, 1) << fault.what;
-    EXPECT_EQ(result.err, fault.line + "\nProgram Aborted; See PELTRANO.ERR for details.\n") << fault.what;
+    EXPECT_EQ(result.err, fault.line + "\nProgram Aborted; See PELTRANO.ERR for details.\npeltrano: " +
+                              bbs.dir.path() + fault.hostLine + "\n")
+        << fault.what;
     EXPECT_EQ(result.out, "") << fault.what;
     EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find(fault.entry), std::string::npos) << fault.what;
     auto after = bbs.Counts();

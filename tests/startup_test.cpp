@@ -25,9 +25,6 @@ TEST(CommandLine, EachArgumentIsOneSwitchInAnyCase) {
       {{"/HELP", "/F=X"}, true, false, false, false, "X"},
       {{"/Help"}, true, false, false, false, nullptr},
       {{"/h"}, true, false, false, false, nullptr},
-      {{"--help"}, true, false, false, false, nullptr},
-      {{"-h"}, true, false, false, false, nullptr},
-      {{"/F="}, false, false, false, false, ""},
       {{"/F=A", "/F=B"}, false, false, false, false, "A"},
       {{}, false, false, false, false, nullptr},
   };
@@ -44,6 +41,17 @@ TEST(CommandLine, EachArgumentIsOneSwitchInAnyCase) {
       EXPECT_EQ(*parsed.options.pcbDatPath, c.path) << what;
     }
   }
+}
+
+TEST(CommandLine, GnuHelpIsApartFromTheDosHelpScreen) {
+  for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"/F=X", "/M", "--help"}}) {
+    core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
+    EXPECT_EQ(parsed.refusal, "") << arguments.back();
+    EXPECT_TRUE(parsed.options.gnuHelp) << arguments.back();
+    EXPECT_FALSE(parsed.options.help) << arguments.back();
+  }
+  EXPECT_FALSE(core::ParseCommandLine({"/H"}).options.gnuHelp);
+  EXPECT_TRUE(core::ParseCommandLine({"/M/H"}).options.help);
 }
 
 TEST(CommandLine, OptionValuesAreNeverSearchedForSwitches) {
@@ -70,6 +78,11 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
       {{"/F=X", "/home/bbs"}, "unexpected argument '/home/bbs'"},
       {{"/F=X", "/X"}, "unknown switch '/X'"},
       {{"/F=X", "/MS"}, "unknown switch '/MS'"},
+      // The longest a DOS switch is taken to be: six characters with its slash.
+      {{"/F=X", "/ABCDE"}, "unknown switch '/ABCDE'"},
+      {{"/F=X", "/ABCDEF"}, "unexpected argument '/ABCDEF'"},
+      {{"/F="}, "/F= needs the path of PCBOARD.DAT"},
+      {{"/M", "/F=", "/F=X"}, "/F= needs the path of PCBOARD.DAT"},
       {{"/F=X", "/M/X"}, "unknown switch '/M/X'"},
       {{"--verbose", "/F=X"}, "unknown switch '--verbose'"},
       {{"/F=X", "CALLER"}, "unexpected argument 'CALLER'"},
