@@ -19,4 +19,10 @@ std::string FormatNow(const char* format) {
 std::string SystemClock::Today() { return FormatNow("%m-%d-%Y"); }
 std::string SystemClock::TimeOfDay() { return FormatNow("%H:%M:%S"); }
 
+std::string SystemClock::UtcOffset() {
+  std::string offset = FormatNow("%z");  // +0100
+  if (offset.size() != 5) return {};
+  return offset.substr(0, 3) + ":" + offset.substr(3);
+}
+
 }  // namespace platform

@@ -7,8 +7,9 @@
 namespace report {
 
 // The user report as RFC 4180 CSV in UTF-8 with CR LF line ends: the header
-// "number,user,conference,messages", then one row per monitored user and
-// conference in the order of the user report. A user with no conference
+// "number,user,conference,messages,from,to,days", then one row per
+// monitored user and conference in the order of the user report, each with
+// the report's period (the JSON's "from", "to" and "days"). A user with no conference
 // still gets one row, with an empty conference and 0 messages, so that
 // every user of the report is in the file.
 std::string CsvReport(const ReportNumbers& numbers);

@@ -71,6 +71,9 @@ std::string JsonReport(const ReportNumbers& numbers) {
   std::string out = "{\n";
   out += "  " + Field("program", JsonString("peltrano")) + ",\n";
   out += "  " + Field("version", JsonString(PELTRANO_VERSION)) + ",\n";
+  // The form of this object, raised when a field changes meaning or goes.
+  out += "  " + Field("format", Count(kJsonFormat)) + ",\n";
+  out += "  " + Field("written", JsonString(numbers.written)) + ",\n";
   out += "  " + Field("from", JsonString(ExportDate(numbers.period.startDate))) + ",\n";
   out += "  " + Field("to", JsonString(ExportDate(numbers.period.today))) + ",\n";
   out += "  " + Field("days", Count(numbers.period.elapsedDays)) + ",\n";

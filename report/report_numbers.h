@@ -35,6 +35,9 @@ struct ReportPeriod {
 
 struct ReportNumbers {
   ReportPeriod period;
+  // When the report was written, local time in ISO 8601 with the offset
+  // from UTC where known: 2026-12-22T03:14:15+01:00 (the exports say it).
+  std::string written;
   std::vector<UserMessages> users;              // free positions left out
   std::vector<ConferenceMessages> conferences;  // as the conference report lists them
   core::Number total = 0;                       // the grand total

@@ -17,6 +17,7 @@ using report::ReportNumbers;
 ReportNumbers WorkedNumbers() {
   ReportNumbers numbers;
   numbers.period = {"01-20-1990", "03-05-1990", 44};
+  numbers.written = "1990-03-05T04:15:02+01:00";
   numbers.users = {
       {1, "JOHN DOE", {{"FIDONET", 2}, {"MAIN BOARD", 2}, {"INTELEC", 1}}, 5},
       {3, "DOE, \"BIG\" J\x9aRGEN", {{"RIME", 4}}, 4},
@@ -85,6 +86,8 @@ TEST(JsonExport, TheWorkedRunInReportOrder) {
             "{\n"
             "  \"program\": \"peltrano\",\n"
             "  \"version\": \"" PELTRANO_VERSION "\",\n"
+            "  \"format\": 1,\n"
+            "  \"written\": \"1990-03-05T04:15:02+01:00\",\n"
             "  \"from\": \"1990-01-20\",\n"
             "  \"to\": \"1990-03-05\",\n"
             "  \"days\": 44,\n"
@@ -127,13 +130,19 @@ TEST(JsonExport, AStartDateThatIsNoDateIsGivenAsStoredAndEmptyListsStayLists) {
 
 TEST(CsvExport, OneRowPerUserAndConferenceInReportOrder) {
   EXPECT_EQ(report::CsvReport(WorkedNumbers()),
-            "number,user,conference,messages\r\n"
-            "001,JOHN DOE,FIDONET,2\r\n"
-            "001,JOHN DOE,MAIN BOARD,2\r\n"
-            "001,JOHN DOE,INTELEC,1\r\n"
-            "003,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4\r\n"
-            "004,<script>alert(1)</script>,A&B,1\r\n"
-            "005,CY DEE,,0\r\n");
+            "number,user,conference,messages,from,to,days\r\n"
+            "001,JOHN DOE,FIDONET,2,1990-01-20,1990-03-05,44\r\n"
+            "001,JOHN DOE,MAIN BOARD,2,1990-01-20,1990-03-05,44\r\n"
+            "001,JOHN DOE,INTELEC,1,1990-01-20,1990-03-05,44\r\n"
+            "003,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4,1990-01-20,1990-03-05,44\r\n"
+            "004,<script>alert(1)</script>,A&B,1,1990-01-20,1990-03-05,44\r\n"
+            "005,CY DEE,,0,1990-01-20,1990-03-05,44\r\n");
+}
+
+TEST(CsvExport, AStartDateThatIsNoDateIsGivenAsStoredOnEveryRow) {
+  ReportNumbers numbers = WorkedNumbers();
+  numbers.period = {"13-45,1990", "12-22-2026", 1};
+  EXPECT_NE(report::CsvReport(numbers).find("\r\n005,CY DEE,,0,\"13-45,1990\",2026-12-22,1\r\n"), std::string::npos);
 }
 
 TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {

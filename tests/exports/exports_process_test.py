@@ -80,10 +80,13 @@ class ExportsCarryTheReport(unittest.TestCase):
     def test_json_holds_the_report_numbers_in_its_order(self):
         report = self.exported.report()
         document = json.loads(self.exported.files["m.json"].decode("utf-8"))
-        self.assertEqual(list(document), ["program", "version", "from", "to", "days", "users",
+        self.assertEqual(list(document), ["program", "version", "format", "written", "from", "to", "days", "users",
                                           "conferences", "messages"])
         self.assertEqual(document["program"], "peltrano")
         self.assertEqual(document["version"], VERSION)
+        self.assertEqual(document["format"], 1)
+        # The time of writing: the run's local time, with its offset from UTC.
+        self.assertRegex(document["written"], r"^2026-12-22T03:14:15[+-]\d\d:\d\d$")
         self.assertEqual(document["from"], worked_bbs.iso(report["from"]))
         self.assertEqual(document["to"], worked_bbs.iso(report["to"]))
         self.assertEqual(document["days"], report["days"])
@@ -99,12 +102,14 @@ class ExportsCarryTheReport(unittest.TestCase):
         text = self.exported.files["m.csv"].decode("utf-8")
         self.assertTrue(text.endswith("\r\n"))
         self.assertNotIn("\n", text.replace("\r\n", ""))
-        self.assertIn('004,"J\u00dcRGEN M\u00dcLLER, JR.","12"" SINGLES",2\r\n', text)
+        report = self.exported.report()
+        period = [worked_bbs.iso(report["from"]), worked_bbs.iso(report["to"]), str(report["days"])]
+        self.assertIn('004,"J\u00dcRGEN M\u00dcLLER, JR.","12"" SINGLES",2,%s\r\n' % ",".join(period), text)
         rows = list(csv.reader(io.StringIO(text, newline="")))
-        expected = [["number", "user", "conference", "messages"]]
-        for user in self.exported.report()["users"]:
-            expected += [[user["number"], user["name"], c["name"], str(c["messages"])]
-                         for c in user["conferences"]] or [[user["number"], user["name"], "", "0"]]
+        expected = [["number", "user", "conference", "messages", "from", "to", "days"]]
+        for user in report["users"]:
+            expected += [[user["number"], user["name"], c["name"], str(c["messages"])] + period
+                         for c in user["conferences"]] or [[user["number"], user["name"], "", "0"] + period]
         self.assertEqual(rows, expected)
 
 
@@ -200,8 +205,11 @@ class UnwritableTarget(unittest.TestCase):
             with self.subTest(option=option):
                 run = Run(option)
                 # A failure: its line on standard error, nothing on standard output.
+                # Then the export's host path and why it could not be written.
+                target = option.split("=", 1)[1]
+                host_line = ("peltrano: %s/%s: No such file or directory\n" % (run.folder, target)).encode()
                 self.assertEqual((run.result.returncode, run.result.stdout, run.result.stderr),
-                                 (1, b"", ABORTED))
+                                 (1, b"", ABORTED + host_line))
                 log = run.files.pop("PELTRANO.ERR").decode("cp437")
                 self.assertRegex(log, r"at Program Line %d\b" % location)
                 self.assertEqual(run.files, plain.files)
