@@ -145,6 +145,24 @@ TEST(CsvExport, AStartDateThatIsNoDateIsGivenAsStoredOnEveryRow) {
   EXPECT_NE(report::CsvReport(numbers).find("\r\n005,CY DEE,,0,\"13-45,1990\",2026-12-22,1\r\n"), std::string::npos);
 }
 
+// Each bar's length against the largest of its chart; one message beside
+// ten thousand still shows, and nothing draws no bar at all.
+TEST(HtmlExport, ASmallCountBesideAHugeOneKeepsAVisibleBar) {
+  ReportNumbers numbers;
+  numbers.period = {"01-20-1990", "03-05-1990", 44};
+  numbers.conferences = {{"BUSY", 10000}, {"HALF", 5000}, {"ONE", 1}, {"NONE", 0}};
+  std::string html = report::HtmlReport(numbers);
+  auto barOf = [&](const std::string& label) {
+    std::size_t row = html.find("<th scope=\"row\">" + label + "</th>");
+    std::size_t width = html.find("<rect width=\"", row) + 13;
+    return html.substr(width, html.find('"', width) - width);
+  };
+  EXPECT_EQ(barOf("BUSY"), "100.0");
+  EXPECT_EQ(barOf("HALF"), "50.0");
+  EXPECT_EQ(barOf("ONE"), "2.0");  // 0.01 % would be no bar at all
+  EXPECT_EQ(barOf("NONE"), "0.0");
+}
+
 TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {
   std::string html = report::HtmlReport(WorkedNumbers());
   const char* expected[] = {
