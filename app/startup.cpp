@@ -177,7 +177,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   if (options.directory) {
     if (int error = platform::TheHost().files().ChangeDirectory(*options.directory)) {
       platform::TheHost().output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
-                                       platform::ErrorText(error) + "\n");
+                                       platform::HostErrorText(error) + "\n");
       return {core::exit_status::kFailed, {}};
     }
   }

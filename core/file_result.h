@@ -17,7 +17,7 @@ struct [[nodiscard]] FileResult {
   bool failed() const { return errorNumber != 0; }
 };
 
-inline constexpr FileResult kFileOk{};
+inline const FileResult kFileOk{};
 
 // A failure the caller passes over: a tolerant file operation.
 inline void Tolerate(const FileResult&) {}

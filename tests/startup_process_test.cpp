@@ -122,7 +122,7 @@ TEST(StartUpProcess, DashCWorksInTheGivenDataFolder) {
 
   auto missing = RunPeltrano(dir.path(), {"-C", "nowhere", "/F=bbs/PCBOARD.DAT"});
   EXPECT_EQ(missing.exitStatus, 1);
-  EXPECT_EQ(missing.err, "peltrano: cannot work in the folder nowhere: path not found\n");
+  EXPECT_EQ(missing.err, "peltrano: cannot work in the folder nowhere: No such file or directory\n");
 }
 
 TEST(StartUpProcess, VersionIsShownOnStandardOutput) {

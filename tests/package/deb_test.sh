@@ -126,9 +126,15 @@ report="$work/bbs/c/peltrano/PELTRANO.RPT"
 [ -f "$work/bbs/c/peltrano/PELTRANO.POS" ] || fail "the instance's run was not made with /I"
 [ "$(ls "$work/bbs/c/PCB")" = "$(printf 'CALLER\nPCBOARD.DAT')" ] || fail "the run wrote beside PCBoard's files"
 
-# An upgrade in place keeps the instance enabled.
+# An upgrade in place keeps the instance enabled, and systemd has read the
+# units anew.
+touch /usr/lib/systemd/system/peltrano@.service
 dpkg -i "$deb" >/dev/null
 [ -L "$wants" ] || fail "an upgrade removed $wants"
+if [ "$systemd_runs" = yes ]; then
+  [ "$(systemctl show -P NeedDaemonReload "peltrano@$account.service")" = no ] ||
+    fail "systemd was not told of the upgraded units"
+fi
 
 # A purge removes the instance's link and the program; the account, its
 # settings and its data stay the sysop's.
