@@ -75,12 +75,12 @@ void FinishWhatARunLeft() {
   store::JournalFailure failure = store::RecoverJournal(files, recovery);
   if (failure.link || !failure.refusal.empty())
     throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
-                     std::string(store::kJournalFileName) + " in " + core::DataFolderName() +
-                         " is not a commit record of this program (" +
-                         (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
-                         "), so nothing of it was done and nothing was changed. Look at it and at the "
-                         "PELTRANO.*.NEW files beside it; remove it to go on.",
-                     store::kJournalFileName, "not a commit record of this program"};
+                           std::string(store::kJournalFileName) + " in " + core::DataFolderName() +
+                               " is not a commit record of this program (" +
+                               (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
+                               "), so nothing of it was done and nothing was changed. Look at it and at the "
+                               "PELTRANO.*.NEW files beside it; remove it to go on.",
+                           store::kJournalFileName, "not a commit record of this program"};
   if (failure)
     throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
                            "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
