@@ -54,7 +54,8 @@ void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommi
   textui::ClearStatusLine();
   run.Dat.StartDate = NewStartDate(run.MenuMode);
   // The folder is locked once the date is typed, not while the sysop types.
-  core::DataFolderLock folderLock(LockWaitOnStatusLine());
+  core::DataFolderLock folderLock(LockWaitOnStatusLine(),
+                                  run.MenuMode ? EscGivesUpTheWait() : core::LockWaitGiveUp());
 
   Console().Locate(kRow, 2);
   Console().Write("Writing new Date file ..");
