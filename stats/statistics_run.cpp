@@ -84,8 +84,8 @@ const store::CallerLogPosition* MovedLog(const store::RunData& run, Counting& co
                        "The caller log " + run.CallerLogPath + " cannot be counted with /I: " +
                            platform::ErrorText(error) + ".");
     if (!same) continue;
-    counting.notice = "Moved caller log: " + counting.logName + " is " + entry.path + ", counted on from line" +
-                      core::PrintedNumber(static_cast<core::Number>(entry.lines + 1)) + "on.";
+    counting.notice = "Moved caller log: " + counting.logName + " is " + entry.path + ", moved; counting goes on at line " +
+                      std::to_string(entry.lines + 1) + ".";
     entry.path = counting.logName;
     return &entry;
   }
