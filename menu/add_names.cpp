@@ -2,6 +2,7 @@
 // PELTRANO.LST before it is shown as assigned, so that neither a terminal
 // that goes away nor a signal at the next prompt loses it; the save with
 // its progress on the status line follows when the sysop has finished.
+#include "core/data_folder_lock.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
@@ -22,6 +23,16 @@ std::string ListFullMessage(const store::UserList& users) {
 
 constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 
+// The save that ends the dialogue, with its progress on the status line.
+// Every name it placed is saved already: when the sysop gives up waiting
+// for the folder (Esc), nothing is lost.
+void SaveAtTheEnd(const store::UserList& users, bool backedUp) {
+  try {
+    SaveUserList(users, !backedUp);
+  } catch (const core::LockWaitGivenUp&) {
+  }
+}
+
 // One pass: a name typed, confirmed and placed. Returns false when the
 // dialogue is over. `backedUp`: this dialogue's first save has made
 // PELTRANO.BAK, which the later ones leave as it is.
@@ -32,6 +43,7 @@ bool AddOneName(store::UserList& users, bool& backedUp) {
   if (answer == Answer::kEsc) return false;  // this name is not added; the earlier ones are saved already
   if (answer == Answer::kNo) return true;
 
+  const store::UserList before = users;
   store::AddResult result = users.Add(name);
   switch (result.outcome) {
     case store::AddOutcome::kAlreadyListed:
@@ -44,13 +56,18 @@ bool AddOneName(store::UserList& users, bool& backedUp) {
       // Asking for more names would only refuse each of them; the names this
       // dialogue did place are saved as after "N" to "Enter more?".
       RefuseOnStatusLine(ListFullMessage(users), 3);
-      SaveUserList(users, !backedUp);
+      SaveAtTheEnd(users, backedUp);
       return false;
     case store::AddOutcome::kTookFreePosition:
     case store::AddOutcome::kAppended:
       break;
   }
-  CommitUserList(users, !backedUp);
+  try {
+    CommitUserList(users, !backedUp);
+  } catch (const core::LockWaitGivenUp&) {
+    users = before;  // the name is not added; those before it are saved
+    throw;
+  }
   backedUp = true;
   ShowStatusMessage(result.outcome == store::AddOutcome::kTookFreePosition
                         ? "Number " + result.fileNumber + " reassigned to " + name
@@ -59,7 +76,7 @@ bool AddOneName(store::UserList& users, bool& backedUp) {
   console.Locate(textui::kStatusRow, 50);
   console.WriteLine("| Enter more? [Y/N]");
   if (WaitYesNo(false) == Answer::kYes) return true;
-  SaveUserList(users, false);
+  SaveAtTheEnd(users, backedUp);
   return false;
 }
 

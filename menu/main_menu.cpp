@@ -60,17 +60,13 @@ const MenuAction kDispatch[kItemCount] = {
 };
 
 // An action whose wait for the data folder's lock the sysop gave up (Esc)
-// is not done: the list and the start date in memory are put back as they
-// were, and so is the screen.
+// is not done (each action changes nothing in memory before it holds the
+// folder, or takes its change back); the screen is put back as it was.
 MenuStep RunUnlessGivenUp(const MenuAction& action, store::RunData& run) {
-  const store::UserList users = run.Users;
-  const std::string startDate = run.Dat.StartDate;
   ScreenOutsideStatusLine screen;
   try {
     return action.run(run);
   } catch (const core::LockWaitGivenUp&) {
-    run.Users = users;
-    run.Dat.StartDate = startDate;
     screen.Restore();
     ShowNotDone();
     return std::nullopt;

@@ -60,6 +60,7 @@ def a_menu_without_i_executes_with_i_in_a_folder_kept_with_i(binary, build_dir, 
 
 def esc_ends_the_menus_wait_and_the_action_is_not_done(binary, build_dir, folder):
     folder.write("PELTRANO.LST", list_file(["BOB"]))
+    folder.write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n")
     folder.write("CALLER", CALLER_LOG)
     term = Terminal(binary, folder)
     holder = None
@@ -85,13 +86,27 @@ def esc_ends_the_menus_wait_and_the_action_is_not_done(binary, build_dir, folder
         term.wait_for(NOT_DONE, row=23)
         term.wait_for("|  1", row=23)
         check(not folder.exists("PELTRANO.RPT") and not folder.exists("PELTRANO.001"), "nothing counted")
-        # Once the folder is free, the same item runs.
+        # A new start date: typed, then given up while it waits.
+        dat = folder.read("PELTRANO.DAT")
+        term.key("down", "enter")
+        term.wait_for("[ PROCEED? Please Confirm ]", row=16)
+        term.key("enter")
+        term.wait_for("Enter Start Date <MM-DD-YEAR> ? ", row=23)
+        term.type("01-01-2027")
+        term.key("enter")
+        term.wait_for(WAITING, row=23)
+        term.key("esc")
+        term.wait_for(NOT_DONE, row=23)
+        term.wait_for("|  1", row=23)
+        check(folder.read("PELTRANO.DAT") == dat, "the start date unchanged")
+        # Once the folder is free, the run goes on as chosen.
         os.close(holder)
         holder = None
-        term.key("enter")
+        term.key("up", "enter")
         status = term.wait_exit(timeout=20)
         check(status == 0, "exit status %s" % status, term)
         check(folder.read("PELTRANO.001") == BOB_ONCE, "counted once the folder was free")
+        check(b"12-01-2026" in folder.read("PELTRANO.RPT"), "the report's start date is the old one")
     finally:
         if holder is not None:
             os.close(holder)
