@@ -159,6 +159,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   if (options.version) return Version();
   if (!options.pcbDatPath) return UsageLine();
   run.PcbDatPath = *options.pcbDatPath;
+  run.Incremental = options.incremental;
   run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
   if (std::string refusal = ExportRefusal(run.Exports); !refusal.empty()) {
     run.Exports = {};
@@ -197,6 +198,12 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     run.Exports = {};
     return RefuseCommandLine(refusal);
   }
+  // The caller log is open before the folder is locked: a log whose open
+  // waits (a FIFO nobody writes) holds up this run and no other.
+  stats::OpenedCallerLog callerLog;
+  if (!options.menu)
+    if (auto refusal = stats::OpenCallerLogFirst(run, callerLog))
+      return core::EndWithLine(core::exit_status::kFailed, *refusal);
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
   auto folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
@@ -217,16 +224,28 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   store::LoadGlobalConf(run.GlobalConf);
   run.NoteBeyondLimit(store::kConfFile, run.GlobalConf.beyondCount(), run.GlobalConf.capacity(), 4);
   run.MenuMode = options.menu;
-  run.Incremental = options.incremental;
   if (options.reset)
     stats::ResetStartDate(run, *change, run.MenuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
   if (run.MenuMode) {
     store::CommitChange(*change);
     folderLock.reset();
     if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+    // Esc while the run waits for the folder: the run is not done, and the
+    // menu goes on.
+    for (;;) {
+      if (auto refusal = stats::OpenCallerLogFirst(run, callerLog))
+        return core::EndWithLine(core::exit_status::kFailed, *refusal);
+      try {
+        folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
+        break;
+      } catch (const core::LockWaitGivenUp&) {
+        callerLog.file.Close();
+        menu::ShowNotDone();
+        if (menu::MenuLoop(run, menu::kRunNowItem) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+      }
+    }
     // The folder may have changed while the menu sat idle (a run from
     // cron): the run starts from the totals and the start date on disk.
-    folderLock = std::make_unique<core::DataFolderLock>(stats::LockWaitOnStatusLine());
     FinishWhatARunLeft();
     change = std::make_unique<store::FolderChange>(platform::TheHost().files());
     run.Dat.StartDate = store::LoadOrCreateStartDateFile(*change).StartDate;
@@ -237,7 +256,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   if (run.Users.empty())
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + platform::TheHost().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
-  return stats::RunStatistics(run, *change);
+  return stats::RunStatistics(run, *change, callerLog);
 }
 
 // The notes of the run, said once each after what ended it.

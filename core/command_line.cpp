@@ -103,15 +103,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     bool matched = false;
     for (const LongOption& option : kFileOptions) {
-      if (argument == option.name) {
-        if (!nextValue(options.*option.value, option.name)) return parsed;
-        matched = true;
-      } else if (argument.size() > option.name.size() && argument.compare(0, option.name.size(), option.name) == 0 &&
-                 argument[option.name.size()] == '=') {
-        options.*option.value = argument.substr(option.name.size() + 1);
-        matched = true;
+      bool joined = argument.size() > option.name.size() &&
+                    argument.compare(0, option.name.size(), option.name) == 0 && argument[option.name.size()] == '=';
+      if (argument != option.name && !joined) continue;
+      // One file per export: a second one would be dropped without a word.
+      if (options.*option.value) {
+        parsed.refusal = std::string(option.name) + " is given twice";
+        return parsed;
       }
-      if (matched) break;
+      if (joined)
+        options.*option.value = argument.substr(option.name.size() + 1);
+      else if (!nextValue(options.*option.value, option.name))
+        return parsed;
+      matched = true;
+      break;
     }
     if (matched) continue;
     if (SetJoinedSwitches(argument, options)) continue;

@@ -38,7 +38,7 @@ std::string DataFolderName() {
   return folder;
 }
 
-DataFolderLock::DataFolderLock(const LockWaitDisplay& display) {
+DataFolderLock::DataFolderLock(const LockWaitDisplay& display, const LockWaitGiveUp& giveUp) {
   HeldDataLock& held = Held();
   if (held.depth > 0) {
     ++held.depth;
@@ -51,8 +51,14 @@ DataFolderLock::DataFolderLock(const LockWaitDisplay& display) {
            [&](int seconds) {
              waited = true;
              if (display) display(seconds);
-           }},
+           },
+       .giveUp = giveUp},
       held.lock);
+  if (attempt.outcome == platform::LockFile::Outcome::kInterrupted) CheckInterrupt();
+  if (attempt.outcome == platform::LockFile::Outcome::kGivenUp) {
+    if (display) display(-1);
+    throw LockWaitGivenUp{};
+  }
   if (waited && attempt.outcome == platform::LockFile::Outcome::kAcquired && display) display(-1);
   if (attempt.outcome == platform::LockFile::Outcome::kBusy)
     throw FatalError{platform::err::kPermissionDenied, loc::kFolderLock,

@@ -10,13 +10,13 @@
 
 namespace menu {
 
-void SaveUserList(const store::UserList& users) {
+void SaveUserList(const store::UserList& users, bool backUp) {
   store::FolderChange change(platform::TheHost().files());
-  SaveUserList(users, change);
+  SaveUserList(users, change, backUp);
 }
 
-void SaveUserList(const store::UserList& users, store::FolderChange& change) {
-  core::DataFolderLock folderLock(stats::LockWaitOnStatusLine());
+void SaveUserList(const store::UserList& users, store::FolderChange& change, bool backUp) {
+  core::DataFolderLock folderLock(stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
   if (users.empty()) return store::CommitChange(change);
   platform::Console& console = platform::TheHost().console();
   textui::ClearStatusLine();
@@ -24,12 +24,19 @@ void SaveUserList(const store::UserList& users, store::FolderChange& change) {
   console.WriteLine("Backing up Peltrano.Lst");
   // The old list becomes PELTRANO.BAK and the new one takes its place in
   // one change: a failure on the way leaves both files as they were.
-  store::WriteUserList(users, change);
+  store::WriteUserList(users, change, backUp);
   console.Locate(textui::kStatusRow, 3);
   console.Write("Writing new Peltrano.Lst file ..");
   store::CommitChange(change);
   console.WriteLine("Done!");
   core::PauseSeconds(1);
+}
+
+void CommitUserList(const store::UserList& users, bool backUp) {
+  core::DataFolderLock folderLock(stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
+  store::FolderChange change(platform::TheHost().files());
+  store::WriteUserList(users, change, backUp);
+  store::CommitChange(change);
 }
 
 void ShowStatusInfo(const store::RunData& run) {

@@ -6,9 +6,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
+#include <ctime>
 
 #include "platform/file_system.h"
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -18,7 +19,10 @@ std::int64_t SteadyWaitTimer::Milliseconds() {
 }
 
 void SteadyWaitTimer::Sleep(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  // Once: SIGINT, SIGTERM or SIGHUP cut the sleep short, and the waiter
+  // looks at them before it sleeps again.
+  timespec rest{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  nanosleep(&rest, nullptr);
 }
 
 LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<LockFile>& lock) {
@@ -54,6 +58,9 @@ LockFile::Attempt WaitForLock(const LockWaitRequest& request, std::unique_ptr<Lo
   for (;;) {
     LockFile::Attempt attempt = LockFile::TryLock(request.path, lock);
     if (attempt.outcome != LockFile::Outcome::kBusy) return attempt;
+    // The program is to end, or the person waiting no longer wants to.
+    if (PendingSignal()) return {LockFile::Outcome::kInterrupted, err::kNone};
+    if (request.giveUp && request.giveUp()) return {LockFile::Outcome::kGivenUp, err::kNone};
     std::int64_t waited = timer.Milliseconds() - start;
     if (waited >= std::int64_t{request.timeoutSeconds} * 1000) return attempt;
     int seconds = static_cast<int>(waited / 1000);

@@ -32,6 +32,24 @@ int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint6
   return kNone;
 }
 
+// The CRC-32 `crc` carried on over the bytes `from` up to `to`, read in
+// pieces.
+int CrcOfRange(platform::FileSystem& files, const std::string& path, std::uint64_t from, std::uint64_t to,
+               std::uint32_t& crc) {
+  constexpr std::uint64_t kPiece = 1 << 20;
+  std::string bytes;
+  uLong carried = crc;
+  for (std::uint64_t at = from; at < to;) {
+    std::size_t size = static_cast<std::size_t>(std::min(kPiece, to - at));
+    if (int error = files.ReadAt(path, at, size, bytes)) return error;
+    if (bytes.size() != size) return platform::err::kInputPastEnd;
+    carried = crc32(carried, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(size));
+    at += size;
+  }
+  crc = static_cast<std::uint32_t>(carried);
+  return kNone;
+}
+
 // One past the last CR or LF in [from, size), or `from` when there is none.
 int EndOfLastLine(platform::FileSystem& files, const std::string& path, std::uint64_t from, std::uint64_t size,
                   std::uint64_t& end) {
@@ -121,14 +139,45 @@ int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
 
 int PositionAfterCounting(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
-                          store::CallerLogPosition& position) {
+                          const store::CallerLogPosition* continued, store::CallerLogPosition& position) {
   store::CallerLogPosition after;
   after.path = path;
   after.counted = counted;
   after.lines = lines;
   after.openCaller = std::move(openCaller);
   if (int error = Fingerprint(files, path, counted, after.headCheck, after.tailCheck)) return error;
+  // Only what is new is read for the CRC-32 of the whole counted part.
+  std::uint64_t from = 0;
+  std::uint32_t whole = 0;
+  if (continued && continued->wholeCheck && continued->counted <= counted) {
+    from = continued->counted;
+    whole = *continued->wholeCheck;
+  }
+  if (int error = CrcOfRange(files, path, from, counted, whole)) return error;
+  after.wholeCheck = whole;
   position = std::move(after);
+  return kNone;
+}
+
+}  // namespace stats
+
+namespace stats {
+
+int IsCountedPartOf(platform::FileSystem& files, const std::string& path, const store::CallerLogPosition& entry,
+                    bool& same) {
+  same = false;
+  if (!entry.wholeCheck) return kNone;
+  std::uint64_t size = 0;
+  if (int error = files.SizeOf(path, size)) return error;
+  if (entry.counted > size) return kNone;
+  // The few KiB first: most other logs differ there, and are not read whole.
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  if (int error = Fingerprint(files, path, entry.counted, head, tail)) return error;
+  if (head != entry.headCheck || tail != entry.tailCheck) return kNone;
+  std::uint32_t whole = 0;
+  if (int error = CrcOfRange(files, path, 0, entry.counted, whole)) return error;
+  same = whole == *entry.wholeCheck;
   return kNone;
 }
 

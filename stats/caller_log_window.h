@@ -35,8 +35,17 @@ int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
                        const store::CallerLogPosition* remembered, CountingWindow& window);
 
 // The entry for PELTRANO.POS once the bytes up to `counted` are counted.
+// `continued` is the entry the counting went on from (null for a log
+// counted from its start): the CRC-32 of the whole counted part is carried
+// on from it, so only the new bytes are read for it.
 int PositionAfterCounting(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
-                          store::CallerLogPosition& position);
+                          const store::CallerLogPosition* continued, store::CallerLogPosition& position);
+
+// Whether the log at `path` begins with exactly the part that `entry`
+// counted (its whole CRC-32, not only its first and last bytes): then it
+// is that log, moved. Never for an entry without that CRC.
+int IsCountedPartOf(platform::FileSystem& files, const std::string& path, const store::CallerLogPosition& entry,
+                    bool& same);
 
 }  // namespace stats

@@ -52,9 +52,12 @@ std::string NewStartDate(bool menuMode) {
 
 void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit) {
   textui::ClearStatusLine();
-  run.Dat.StartDate = NewStartDate(run.MenuMode);
-  // The folder is locked once the date is typed, not while the sysop types.
-  core::DataFolderLock folderLock(LockWaitOnStatusLine());
+  const std::string startDate = NewStartDate(run.MenuMode);
+  // The folder is locked once the date is typed, not while the sysop types;
+  // in the menu, Esc gives up the wait, and then nothing has changed.
+  core::DataFolderLock folderLock(LockWaitOnStatusLine(),
+                                  run.MenuMode ? EscGivesUpTheWait() : core::LockWaitGiveUp());
+  run.Dat.StartDate = startDate;
 
   Console().Locate(kRow, 2);
   Console().Write("Writing new Date file ..");

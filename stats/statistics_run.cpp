@@ -28,15 +28,15 @@ constexpr const char* kUnavailable = " Unavailable.  Program aborted. [Could be 
 platform::FileSystem& Files() { return platform::TheHost().files(); }
 
 // PELTRANO.POS as the last /I run left it, or as this change leaves it (a
-// reset deletes it); none yet is an empty one. A file that cannot be read
+// reset deletes it); none when there is none. A file that cannot be read
 // or understood ends the run before anything is counted.
-store::Positions ReadPositions(const store::FolderChange& change) {
-  store::Positions positions;
+std::optional<store::Positions> ReadPositions(const store::FolderChange& change) {
   if (change.StateOf(store::HostNameOf(store::kPositionFileName)) == store::FolderChange::State::kDeleted)
-    return positions;
+    return std::nullopt;
+  store::Positions positions;
   std::string text;
   core::FileResult read = core::ReadOwnFile(store::kPositionFileName, text, core::loc::kPositionsRead);
-  if (core::IsMissing(read)) return positions;
+  if (core::IsMissing(read)) return std::nullopt;
   if (read.failed())
     throw core::FatalError{read.errorNumber, core::loc::kPositionsRead,
                            std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) +
@@ -67,29 +67,63 @@ struct Counting {
   store::Positions positions;
   CountingWindow window;
   std::optional<std::string> notice;
+  // The entry this run goes on from, for the CRC-32 of the whole counted
+  // part; none when the log is counted from its start.
+  std::optional<store::CallerLogPosition> continued;
 };
 
+// A log under a path that PELTRANO.POS does not know is a log counted
+// before, moved (the BBS's folder renamed or mounted elsewhere, and
+// PCBOARD.DAT corrected), when the path of that log's entry is gone and
+// the new log begins with exactly the part that entry counted. The entry
+// then takes the new path.
+const store::CallerLogPosition* MovedLog(const store::RunData& run, Counting& counting) {
+  for (store::CallerLogPosition& entry : counting.positions.logs) {
+    platform::FileKind kind = platform::FileKind::kRegular;
+    if (Files().Inspect(entry.path, kind) != platform::err::kNone || kind != platform::FileKind::kMissing) continue;
+    bool same = false;
+    if (int error = IsCountedPartOf(Files(), counting.logPath, entry, same))
+      throw core::FatalError{error, core::loc::kCallerLogWindow,
+                             "The caller log " + run.CallerLogPath + " cannot be counted with /I: " +
+                                 platform::ErrorText(error) + ".",
+                             counting.logPath};
+    if (!same) continue;
+    counting.notice = "Moved caller log: " + counting.logName + " is " + entry.path + ", moved; counting goes on at line " +
+                      std::to_string(entry.lines + 1) + ".";
+    entry.path = counting.logName;
+    return &entry;
+  }
+  return nullptr;
+}
+
 // Opens the caller log at the part to count; its failure when it cannot
-// be opened (PCBoard may hold it locked: the opening is tolerant).
-core::FileResult OpenCallerLog(const store::RunData& run, const store::FolderChange& change,
-                               core::InputFile& callerLog, Counting& counting) {
-  if (!run.Incremental) return callerLog.Open(run.CallerLogPath, core::loc::kCallerLogOpen, run.PcbDatFolder);
+// be opened (PCBoard may hold it locked: the opening is tolerant). Without
+// /I the log opened before the data folder's lock was taken is read.
+core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opened, core::InputFile& callerLog,
+                               Counting& counting) {
+  if (!run.Incremental) {
+    callerLog = std::move(opened.file);
+    return opened.result;
+  }
+  // With /I it is read by its path, from where the last run stopped.
+  opened.file.Close();
   std::string logPath;
   if (int error = platform::ResolveDosName(Files(), {run.CallerLogPath, run.PcbDatFolder, false}, logPath))
     return {error, core::loc::kCallerLogOpen, run.CallerLogPath};
   counting.logPath = logPath;
   counting.logName = Files().AbsolutePath(logPath);
-  counting.positions = ReadPositions(change);
-  if (int error =
-          PlanCountingWindow(Files(), logPath, counting.positions.Find(counting.logName), counting.window))
+  const store::CallerLogPosition* remembered = counting.positions.Find(counting.logName);
+  if (!remembered) remembered = MovedLog(run, counting);
+  if (int error = PlanCountingWindow(Files(), logPath, remembered, counting.window))
     throw core::FatalError{error, core::loc::kCallerLogWindow,
                            "The caller log " + run.CallerLogPath + " cannot be counted with /I: " +
                                platform::ErrorText(error) + ".",
                            logPath};
-  core::FileResult opened =
+  core::FileResult result =
       callerLog.OpenHostRange(logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
-  if (opened.failed()) return opened;
+  if (result.failed()) return result;
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
+  if (remembered && !counting.window.newLog) counting.continued = *remembered;
   return core::kFileOk;
 }
 
@@ -101,7 +135,9 @@ void WritePositions(store::RunData& run, Counting& counting, std::uint64_t count
                     const std::optional<std::string>& callGoingOn, std::vector<std::string> order,
                     store::FolderChange& change) {
   store::CallerLogPosition position;
-  if (int error = PositionAfterCounting(Files(), counting.logPath, counted, run.LogLineNumber, callGoingOn, position))
+  const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
+  if (int error = PositionAfterCounting(Files(), counting.logPath, counted, run.LogLineNumber, callGoingOn,
+                                        continued, position))
     core::Raise({error, core::loc::kCallerLogWindow, counting.logPath});
   position.path = counting.logName;
   counting.positions.Put(position);
@@ -126,20 +162,62 @@ class TablesOfTheRun {
   store::StatsTables tables_;
 };
 
+// One mode per data folder: once a folder holds PELTRANO.POS, every run in
+// it counts each line once, or a run without /I (an old crontab line, the
+// menu started without it) would count again what the /I runs counted.
+// The note for the sysop, said when the run counts.
+std::optional<std::string> CountOnceWhereTheFolderDoes(store::RunData& run, Counting& counting,
+                                                       const store::FolderChange& change) {
+  std::optional<store::Positions> positions = ReadPositions(change);
+  std::optional<std::string> note;
+  if (positions && !run.Incremental)
+    note =
+        "Peltrano: this data folder counts each caller-log line once (it holds PELTRANO.POS), so this run "
+        "counted with /I too; /S starts the statistics over and ends that.";
+  // The first run with /I marks the whole log counted: a name entered
+  // later never gets the calls already in it.
+  if (!positions && run.Incremental && run.Users.empty())
+    note =
+        "Peltrano: this first run with /I found nobody monitored: the caller-log lines it counted are counted "
+        "for nobody, and the lines counted from now on count only for the names in PELTRANO.LST. Enter the "
+        "names (/M) before the first run with /I; /S /I starts over.";
+  if (positions) {
+    run.Incremental = true;
+    counting.positions = std::move(*positions);
+  }
+  return note;
+}
+
 }  // namespace
 
-core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change) {
+std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
+  callerLog.file.Close();
+  callerLog.result = core::kFileOk;
+  auto logPath = platform::ResolveDosName(Files(), {run.CallerLogPath, run.PcbDatFolder, false});
+  if (logPath && Files().IsDevice(*logPath))
+    return "The caller log " + run.CallerLogPath + " is a device, not a file; nothing was read or changed.";
+  // With /I the log is read by its path, from where the last run stopped,
+  // and only a file of its own can be: a FIFO is refused then, unopened.
+  if (run.Incremental) return std::nullopt;
+  // A failure is reported where the run opens the log, as it always was.
+  callerLog.result = callerLog.file.Open(run.CallerLogPath, core::loc::kCallerLogOpen, run.PcbDatFolder);
+  return std::nullopt;
+}
+
+core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& opened) {
+  Counting counting;
+  std::optional<std::string> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
   DrawRunScreen(run);
   core::InputFile callerLog;
-  Counting counting;
-  if (core::FileResult opened = OpenCallerLog(run, change, callerLog, counting); opened.failed()) {
+  if (core::FileResult failure = OpenCallerLog(run, opened, callerLog, counting); failure.failed()) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     store::CommitChange(change);
     core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, run.CallerLogPath + kUnavailable);
-    core::AddHostLine(outcome, OpenFailureLine(run.CallerLogPath, opened.path, opened.errorNumber, run.PcbDatFolder));
+    core::AddHostLine(outcome, OpenFailureLine(run.CallerLogPath, failure.path, failure.errorNumber, run.PcbDatFolder));
     return outcome;
   }
+  if (modeNote) run.NoteOnce(*modeNote);
   if (counting.notice) ShowNotice(*counting.notice);
   if (run.Incremental) run.GlobalConf.OrderAs(counting.positions.conferenceOrder);
 

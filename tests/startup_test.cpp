@@ -90,6 +90,9 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
       {{"/F=X", "-C"}, "-C needs a value"},
       {{"/F=X", "--json="}, "--json needs a file name"},
       {{"/F=X", "--html"}, "--html needs a value"},
+      {{"/F=X", "--json=a.json", "--json=b.json"}, "--json is given twice"},
+      {{"/F=X", "--csv", "a.csv", "--csv=a.csv"}, "--csv is given twice"},
+      {{"/F=X", "--html=-", "--json=x", "--html", "y"}, "--html is given twice"},
       {{"/F=X", "--json=-", "--csv", "-"}, "only one export can go to standard output ('-')"},
       {{"/F=X", "/M", "--html=-"}, "--html=- cannot be used with /M: standard output shows the menu"},
   };

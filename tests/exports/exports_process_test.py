@@ -185,7 +185,9 @@ class InputsOfTheRun(unittest.TestCase):
                  ("--html=PCB/PCBOARD.DAT", b"would replace PCBOARD.DAT"),
                  # Two exports to one file: the second took the first one's place.
                  (("--json=out", "--csv=./out"), b"--csv=./out would replace the file of --json=out"),
-                 (("--csv=out", "--html=OUT"), b"--html=OUT would replace the file of --csv=out")]
+                 (("--csv=out", "--html=OUT"), b"--html=OUT would replace the file of --csv=out"),
+                 # The same export twice: only the second file was written.
+                 (("--json=a.json", "--json=b.json"), b"peltrano: --json is given twice")]
         for options, refusal in cases:
             options = options if isinstance(options, tuple) else (options,)
             with self.subTest(options=options):
