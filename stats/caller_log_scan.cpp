@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "platform/host.h"
 #include "stats/caller_log_lines.h"
+#include "stats/history_update.h"
 #include "stats/scan_status.h"
 #include "stats/statistics_update.h"
 
@@ -20,6 +21,9 @@ struct ScanPlace {
   std::string& name;
   int nameColumn;
   std::string& openedBy;  // the caller whose monitored call was opened last
+  HistoryRecorder* history;
+  const core::InputFile& callerLog;
+  std::uint64_t offsetBase;  // where in the log the scan began
 };
 
 void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
@@ -37,7 +41,9 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     case LineKind::kSixBlank: {
       if (!run.User.UserFileOpen || !RecordsMessage(line)) return;
       std::string label;
-      if (ConferenceLabel(line, label)) CountMessage(run, label);
+      if (!ConferenceLabel(line, label)) return;
+      CountMessage(run, label);
+      if (at.history) at.history->Message(label, at.offsetBase + at.callerLog.Offset());
       return;
     }
     case LineKind::kCaller: {
@@ -49,7 +55,9 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
       if (!run.Users.MayHold(columns)) return;
       core::UpperCaseInto(columns, at.name);
       BeginCall(run, at.name, at.status);
-      if (run.User.UserFileOpen) at.openedBy = at.name;
+      if (!run.User.UserFileOpen) return;
+      at.openedBy = at.name;
+      if (at.history) at.history->CallBegins(line, at.name, run.LogLineNumber);
       return;
     }
   }
@@ -58,17 +66,19 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
 }  // namespace
 
 std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
-                                         const std::optional<std::string>& callGoingOn) {
+                                         const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
   platform::Display& display = platform::TheHost().display();
   ScanStatus status;
   std::string name;
   // A call open at the end was opened by the last caller line that opened
   // one (no caller line after it opened none, or the call would be closed).
   std::string openedBy;
-  ScanPlace at{status, name, NameColumn(run.AltLogLayout), openedBy};
+  ScanPlace at{status, name, NameColumn(run.AltLogLayout), openedBy, history.recorder, callerLog, history.offsetBase};
   if (callGoingOn) {
     BeginCall(run, *callGoingOn, status);
     openedBy = *callGoingOn;
+    if (history.recorder && run.User.UserFileOpen)
+      history.recorder->CallGoesOn(*callGoingOn, history.monthGoingOn, 0);
   }
   // Nobody sees a headless run's screen: its display is told of no line. A
   // terminal's is told of every so many.

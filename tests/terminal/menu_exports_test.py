@@ -31,7 +31,7 @@ def exports_after_a_run_from_the_menu(binary, build_dir, folder):
         check(csv == b"number,user,conference,messages\r\n001,BOB,MAIN BOARD,2\r\n001,BOB,FIDO,1\r\n"
                      b"003,ANN,,0\r\n", "csv %r" % csv)
         json = folder.read("m.json")
-        check(b'"days": 1,' in json and b'"messages": 3\n}' in json, "json %r" % json)
+        check(b'"days": 1,' in json and b'"messages": 3,\n  "history": [\n' in json, "json %r" % json)
     finally:
         term.close()
 
