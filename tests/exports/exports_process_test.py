@@ -173,9 +173,10 @@ class OwnFiles(unittest.TestCase):
         names = ["PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
                  "PELTRANO.POS", "PELTRANO.001", "PELTRANO.999", "PELTRANO.JNL", "PELTRANO.LCK",
                  "PELTRANO.MNU", "PELTRANO.ERR", "PELTRANO.001.NEW", "PELTRANO.CNF.NEW", "PELTRANO.RPT.NEW",
-                 "PELTRANO.POS.NEW", "peltrano.lst.new", ".PELTRANO.CNF.4242-0.tmp", ".peltrano.jnl.7-1.tmp"]
+                 "PELTRANO.POS.NEW", "peltrano.lst.new", ".PELTRANO.CNF.4242-0.tmp", ".peltrano.jnl.7-1.tmp",
+                 "PELTRANO.HST", "peltrano.hst.new"]
         before = Run("/H")
-        for option in ("--json", "--csv", "--html"):
+        for option in ("--json", "--csv", "--html", "--csv-history"):
             for name in names + [name.lower() for name in names[:6]]:
                 with self.subTest(option=option, name=name):
                     run = Run(option + "=" + name)
