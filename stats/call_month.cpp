@@ -3,17 +3,8 @@
 namespace stats {
 namespace {
 
-bool Digits(std::string_view text) {
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return !text.empty();
-}
-
-int Value(std::string_view digits) {
-  int value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+int TwoDigits(const char* at) { return (at[0] - '0') * 10 + (at[1] - '0'); }
 
 int DaysIn(int month, int year) {
   constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -26,20 +17,25 @@ constexpr int kFirstTwoDigitYear = 80;
 
 }  // namespace
 
+// Read once per monitored call: plain tests of the characters.
 std::optional<store::Month> CallMonth(std::string_view line) {
   if (line.size() < 8 || line[2] != '-' || line[5] != '-') return std::nullopt;
-  std::string_view month = line.substr(0, 2), day = line.substr(3, 2);
-  std::size_t yearDigits = line.size() >= 10 && Digits(line.substr(6, 4)) ? 4 : 2;
-  std::string_view yearText = line.substr(6, yearDigits);
-  if (!Digits(month) || !Digits(day) || !Digits(yearText)) return std::nullopt;
+  const char* at = line.data();
+  for (int i : {0, 1, 3, 4, 6, 7})
+    if (!IsDigit(at[i])) return std::nullopt;
+  int year = TwoDigits(at + 6);
+  std::size_t end = 8;
+  if (line.size() >= 10 && IsDigit(at[8]) && IsDigit(at[9])) {
+    year = year * 100 + TwoDigits(at + 8);
+    end = 10;
+  } else {
+    year += year >= kFirstTwoDigitYear ? 1900 : 2000;
+  }
   // "12-20-261" is no date of either form.
-  if (line.size() > 6 + yearDigits && line[6 + yearDigits] != ' ') return std::nullopt;
-  int year = Value(yearText);
-  if (yearDigits == 2) year += year >= kFirstTwoDigitYear ? 1900 : 2000;
-  int monthNumber = Value(month), dayNumber = Value(day);
-  if (monthNumber < 1 || monthNumber > 12 || dayNumber < 1 || dayNumber > DaysIn(monthNumber, year))
-    return std::nullopt;
-  return year * 100 + monthNumber;
+  if (line.size() > end && line[end] != ' ') return std::nullopt;
+  int month = TwoDigits(at), day = TwoDigits(at + 3);
+  if (month < 1 || month > 12 || day < 1 || day > DaysIn(month, year)) return std::nullopt;
+  return year * 100 + month;
 }
 
 std::optional<store::Month> MonthOfDate(std::string_view mmddyyyy) {

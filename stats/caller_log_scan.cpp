@@ -16,15 +16,29 @@ namespace {
 
 // What one line needs besides the run's data: the status line, and the
 // caller's name, whose room is kept from one caller line to the next.
+struct HistoryPlace {
+  HistoryRecorder& recorder;
+  const core::InputFile& callerLog;
+  std::uint64_t offsetBase;  // where in the log the scan began
+};
+
 struct ScanPlace {
   ScanStatus& status;
   std::string& name;
   int nameColumn;
   std::string& openedBy;  // the caller whose monitored call was opened last
-  HistoryRecorder* history;
-  const core::InputFile& callerLog;
-  std::uint64_t offsetBase;  // where in the log the scan began
+  const HistoryPlace* history;  // none when the run adds nothing to the history
 };
+
+// The history's share of a monitored call, out of the line loop: a scan of
+// millions of lines should not carry it in its registers.
+[[gnu::noinline]] void HistoryMessage(const HistoryPlace& history, const std::string& label) {
+  history.recorder.Message(label, history.offsetBase + history.callerLog.Offset());
+}
+[[gnu::noinline]] void HistoryCall(const HistoryPlace& history, std::string_view line, const std::string& name,
+                                   core::Number lineNumber) {
+  history.recorder.CallBegins(line, name, lineNumber);
+}
 
 void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   // While no monitored call is open, a line that begins with six blanks is
@@ -43,7 +57,8 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
       std::string label;
       if (!ConferenceLabel(line, label)) return;
       CountMessage(run, label);
-      if (at.history) at.history->Message(label, at.offsetBase + at.callerLog.Offset());
+      if (at.history) [[likely]]
+        HistoryMessage(*at.history, label);
       return;
     }
     case LineKind::kCaller: {
@@ -55,9 +70,11 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
       if (!run.Users.MayHold(columns)) return;
       core::UpperCaseInto(columns, at.name);
       BeginCall(run, at.name, at.status);
-      if (!run.User.UserFileOpen) return;
-      at.openedBy = at.name;
-      if (at.history) at.history->CallBegins(line, at.name, run.LogLineNumber);
+      if (run.User.UserFileOpen) {
+        at.openedBy = at.name;
+        if (at.history) [[likely]]
+          HistoryCall(*at.history, line, at.name, run.LogLineNumber);
+      }
       return;
     }
   }
@@ -73,7 +90,9 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
   // A call open at the end was opened by the last caller line that opened
   // one (no caller line after it opened none, or the call would be closed).
   std::string openedBy;
-  ScanPlace at{status, name, NameColumn(run.AltLogLayout), openedBy, history.recorder, callerLog, history.offsetBase};
+  std::optional<HistoryPlace> historyPlace;
+  if (history.recorder) historyPlace.emplace(HistoryPlace{*history.recorder, callerLog, history.offsetBase});
+  ScanPlace at{status, name, NameColumn(run.AltLogLayout), openedBy, historyPlace ? &*historyPlace : nullptr};
   if (callGoingOn) {
     BeginCall(run, *callGoingOn, status);
     openedBy = *callGoingOn;

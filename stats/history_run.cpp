@@ -101,7 +101,14 @@ void RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, bool call
   }
   for (const std::string& note : {recorder_->DatelessNote(), recorder_->FullNote()})
     if (!note.empty()) run.NoteOnce(note);
-  change.Write(store::HostNameOf(store::kHistoryFileName), store::FormatHistory(history_), core::loc::kCommit);
+  written_.emplace();
+  change.Write(store::HostNameOf(store::kHistoryFileName), store::FormatHistory(history_, &*written_),
+               core::loc::kCommit);
+}
+
+std::vector<store::HistoryRow> RunHistory::Rows() const {
+  if (!usable_) return {};
+  return written_ ? *written_ : history_.Rows();
 }
 
 }  // namespace stats

@@ -33,7 +33,7 @@ class RunHistory {
   void Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn, store::FolderChange& change);
 
   // Every month, user and conference, sorted, for the exports.
-  std::vector<store::HistoryRow> Rows() const { return usable_ ? history_.Rows() : std::vector<store::HistoryRow>{}; }
+  std::vector<store::HistoryRow> Rows() const;
 
  private:
   store::History history_;
@@ -42,6 +42,7 @@ class RunHistory {
   std::string logPath_;
   std::optional<HistoryRecorder> recorder_;
   ScanHistory scan_;
+  std::optional<std::vector<store::HistoryRow>> written_;  // the rows Finish wrote
 };
 
 }  // namespace stats

@@ -137,16 +137,18 @@ void History::Keep(std::string_view line, int lineNumber) {
   kept_.emplace_back(line);
 }
 
-std::string FormatHistory(const History& history) {
+std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsOut) {
   std::string text = EscapedField(kHistoryFileName) + "," + EscapedField(kFormat) + "\r\n";
   for (const HistoryLog& log : history.logs())
     text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.added)) + "," +
             EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
             EscapedField(log.callMonth ? MonthText(log.callMonth) : "") + "\r\n";
-  for (const HistoryRow& row : history.Rows())
+  std::vector<HistoryRow> rows = history.Rows();
+  for (const HistoryRow& row : rows)
     text += EscapedField("MONTH") + "," + EscapedField(MonthText(row.month)) + "," + EscapedField(row.user) + "," +
             EscapedField(row.conference) + "," + EscapedField(std::to_string(row.messages)) + "\r\n";
   for (const std::string& line : history.keptLines()) text += line + "\r\n";
+  if (rowsOut) *rowsOut = std::move(rows);
   return text;
 }
 

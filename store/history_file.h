@@ -105,7 +105,9 @@ class History {
 
 constexpr const char* kHistoryFileName = "PELTRANO.HST";
 
-std::string FormatHistory(const History& history);
+// The rows written are those of Rows(); `rows`, when given, gets them, so
+// that a caller who needs them too does not sort them twice.
+std::string FormatHistory(const History& history, std::vector<HistoryRow>* rows = nullptr);
 
 // False, with why, for a text that is not a history file at all (its first
 // line is not that of one); `history` is then left as it was. Otherwise
