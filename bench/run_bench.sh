@@ -32,7 +32,9 @@
 #     the three logs, without and with /I, of the program built from
 #     BENCH_BASELINE (a git revision: the program before the history, which
 #     reads no date) against this one (which reads the date of each
-#     monitored call's caller line and writes PELTRANO.HST), taken in turns.
+#     monitored call's caller line and writes PELTRANO.HST), taken in turns;
+#     then the instructions each executes once (valgrind's callgrind, the
+#     same on a loaded machine as on an idle one).
 #  5. The history's size (`history`): PELTRANO.HST after one run over the
 #     busy log spread over a year (--days 365), its bytes and its rows.
 #
@@ -469,6 +471,23 @@ for kind in long short busy; do
       "$(ms "$(median <"$work/d.after")") ms | $(printf %.3f "$per_round") |"
   done
 done
+if command -v valgrind >/dev/null; then
+  instructions() {  # folder, program: the instructions of one run without /I
+    clean "$1"
+    set_run_command "" "$2"
+    (cd "$1" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "${run_command[@]}" </dev/null 2>&1 >/dev/null) |
+      sed -n 's/.*Collected : *//p'
+  }
+  echo
+  echo "| log | instructions before | after | after / before |"
+  echo "|---|---|---|---|"
+  for kind in long short busy; do
+    folder=${!kind}
+    i_before=$(instructions "$folder" "$peltrano_before")
+    i_after=$(instructions "$folder" "$peltrano")
+    echo "| $(log_name "$kind") | $i_before | $i_after | $(awk -v a="$i_after" -v b="$i_before" 'BEGIN { printf "%.4f", a / b }') |"
+  done
+fi
 fi
 
 # 5. The history's size for a year of the busy log.

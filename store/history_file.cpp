@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <tuple>
 
 #include "store/escaped_fields.h"
 
@@ -44,8 +43,11 @@ bool ParseLog(const std::vector<std::string>& f, HistoryLog& log) {
 }  // namespace
 
 std::string MonthText(Month month) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d", month / 100, month % 100);
+  std::string text = "0000-00";
+  int year = month / 100, number = month % 100;
+  for (int i = 3; i >= 0; --i, year /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + year % 10);
+  text[5] = static_cast<char>('0' + number / 10);
+  text[6] = static_cast<char>('0' + number % 10);
   return text;
 }
 
@@ -70,9 +72,11 @@ std::uint64_t History::Key(Month month, int user, int conference) {
 }
 
 int History::NameId(std::string_view name) {
-  auto [at, added] = ids_.try_emplace(std::string(name), static_cast<int>(names_.size()));
-  if (added) names_.push_back(at->first);
-  return at->second;
+  if (auto at = ids_.find(name); at != ids_.end()) return at->second;
+  int id = static_cast<int>(names_.size());
+  names_.emplace_back(name);
+  ids_.emplace(names_.back(), id);
+  return id;
 }
 
 bool History::Count(Month month, std::string_view user, std::string_view conference, core::Number messages) {
@@ -80,8 +84,7 @@ bool History::Count(Month month, std::string_view user, std::string_view confere
     // Full: only a row it holds already takes the message, and no name is
     // remembered for one it cannot hold.
     if (!Holds(month, user, conference)) return false;
-    core::Number& count = counts_[Key(month, ids_.find(std::string(user))->second,
-                                      ids_.find(std::string(conference))->second)];
+    core::Number& count = counts_[Key(month, ids_.find(user)->second, ids_.find(conference)->second)];
     count = core::SaturatingAdd(count, messages);
     return true;
   }
@@ -93,8 +96,8 @@ bool History::Count(Month month, std::string_view user, std::string_view confere
 }
 
 bool History::Holds(Month month, std::string_view user, std::string_view conference) const {
-  auto userId = ids_.find(std::string(user));
-  auto conferenceId = ids_.find(std::string(conference));
+  auto userId = ids_.find(user);
+  auto conferenceId = ids_.find(conference);
   return userId != ids_.end() && conferenceId != ids_.end() &&
          counts_.count(Key(month, userId->second, conferenceId->second)) > 0;
 }
@@ -117,18 +120,35 @@ bool History::PutLog(const HistoryLog& log) {
   return true;
 }
 
+// The names are put in order once; the rows are then sorted by month and
+// the ranks of their names, as numbers.
 std::vector<HistoryRow> History::Rows() const {
-  std::vector<HistoryRow> rows;
-  rows.reserve(counts_.size());
-  for (const auto& [key, messages] : counts_) {
-    auto month = static_cast<Month>(key >> 44);
-    auto user = static_cast<std::size_t>((key >> 22) & ((1u << 22) - 1));
-    auto conference = static_cast<std::size_t>(key & ((1u << 22) - 1));
-    rows.push_back({month, names_[user], names_[conference], messages});
+  std::vector<std::uint32_t> byName(names_.size());
+  for (std::uint32_t id = 0; id < byName.size(); ++id) byName[id] = id;
+  std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+  std::vector<std::uint32_t> rank(names_.size());
+  for (std::uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
+  struct Sorted {
+    std::uint64_t order;  // month, the user's rank, the conference's, as the key packs the ids
+    std::uint64_t key;
+    core::Number messages;
+  };
+  std::vector<Sorted> sorted;
+  sorted.reserve(counts_.size());
+  for (const auto& entry : counts_) {
+    std::uint64_t key = entry.first;
+    std::uint32_t user = (key >> 22) & ((1u << 22) - 1), conference = key & ((1u << 22) - 1);
+    sorted.push_back({Key(static_cast<Month>(key >> 44), static_cast<int>(rank[user]), static_cast<int>(rank[conference])), key,
+                      entry.second});
   }
-  std::sort(rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
-    return std::tie(a.month, a.user, a.conference) < std::tie(b.month, b.user, b.conference);
-  });
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) { return a.order < b.order; });
+  std::vector<HistoryRow> rows;
+  rows.reserve(sorted.size());
+  for (const Sorted& entry : sorted) {
+    std::uint64_t key = entry.key;
+    rows.push_back({static_cast<Month>(key >> 44), names_[(key >> 22) & ((1u << 22) - 1)],
+                    names_[key & ((1u << 22) - 1)], entry.messages});
+  }
   return rows;
 }
 
@@ -144,9 +164,17 @@ std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsO
             EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
             EscapedField(log.callMonth ? MonthText(log.callMonth) : "") + "\r\n";
   std::vector<HistoryRow> rows = history.Rows();
-  for (const HistoryRow& row : rows)
-    text += EscapedField("MONTH") + "," + EscapedField(MonthText(row.month)) + "," + EscapedField(row.user) + "," +
-            EscapedField(row.conference) + "," + EscapedField(std::to_string(row.messages)) + "\r\n";
+  for (const HistoryRow& row : rows) {
+    text += "\"MONTH\",\"";
+    text += MonthText(row.month);
+    text += "\",";
+    AppendEscapedField(text, row.user);
+    text += ',';
+    AppendEscapedField(text, row.conference);
+    text += ",\"";
+    text += std::to_string(row.messages);
+    text += "\"\r\n";
+  }
   for (const std::string& line : history.keptLines()) text += line + "\r\n";
   if (rowsOut) *rowsOut = std::move(rows);
   return text;

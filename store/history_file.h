@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,8 +97,13 @@ class History {
   static std::uint64_t Key(Month month, int user, int conference);
 
   std::vector<HistoryLog> logs_;
+  // Names are looked up as they stand in the line, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   std::vector<std::string> names_;  // users and conferences, by id
-  std::unordered_map<std::string, int> ids_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
   std::unordered_map<std::uint64_t, core::Number> counts_;
   std::vector<std::string> kept_;
   int firstKeptLine_ = 0;
