@@ -36,8 +36,9 @@ std::string HistoryRecorder::DatelessNote() const {
 std::string HistoryRecorder::FullNote() const {
   if (notTaken_ == 0) return {};
   return "Peltrano: the history (PELTRANO.HST) holds its limit of " + std::to_string(store::History::kMaxRows) +
-         " months, users and conferences; " + std::to_string(notTaken_) +
-         " messages of new ones were not added to it. Erase it with /E, or keep a copy first.";
+         " rows (a month, a user and a conference each); " + std::to_string(notTaken_) +
+         " messages that needed a new row were not added to it. Keep a copy of it and erase it with /E to begin "
+         "a new one.";
 }
 
 }  // namespace stats
