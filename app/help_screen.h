@@ -25,7 +25,7 @@ inline constexpr const char* kHelpScreen[] = {
 
 // --help and -h: the help of a Linux program, one line per switch and option.
 inline constexpr const char* kGnuHelp[] = {
-    "Usage: peltrano /F=PCBOARD.DAT [/M] [/S] [/I] [-C DIR] [EXPORT]...",
+    "Usage: peltrano /F=PCBOARD.DAT [/M] [/S] [/I] [/E] [-C DIR] [EXPORT]...",
     "  or:  peltrano /H | --help | --version",
     "Count the messages that chosen callers of a PCBoard BBS left in each conference",
     "since a start date, and write the report PELTRANO.RPT. The program's own files",
@@ -35,6 +35,7 @@ inline constexpr const char* kGnuHelp[] = {
     "  /M             the 80 x 25 menu of the monitored names, instead of a run",
     "  /S             set a new start date and erase the statistics gathered so far",
     "  /I             count only the caller-log lines no earlier /I run counted",
+    "  /E             erase the history of messages per month (PELTRANO.HST)",
     "  -C DIR         work in DIR as the data folder",
     "  /H, /Help      show the DOS help screen",
     "  -h, --help     show this help and exit",
@@ -43,7 +44,8 @@ inline constexpr const char* kGnuHelp[] = {
     "EXPORT, each also written by the statistics run (FILE - is standard output):",
     "  --json=FILE    the report as JSON",
     "  --csv=FILE     the report as CSV",
-    "  --html=FILE    the report as one HTML page",
+    "  --html=FILE    the report as one HTML page, with the history \"Over time\"",
+    "  --csv-history=FILE  the history of messages per month as CSV",
     "",
     "Each argument is one switch; DOS switches in any letter case (/m, /f=), and",
     "one-letter switches may be joined (/M/S). Quote a DOS name for the shell:",

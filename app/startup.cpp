@@ -24,6 +24,7 @@
 #include "stats/start_date_reset.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
+#include "store/history_file.h"
 #include "store/journal.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
@@ -160,7 +161,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   if (!options.pcbDatPath) return UsageLine();
   run.PcbDatPath = *options.pcbDatPath;
   run.Incremental = options.incremental;
-  run.Exports = {options.jsonPath, options.csvPath, options.htmlPath};
+  run.Exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath};
   if (std::string refusal = ExportRefusal(run.Exports); !refusal.empty()) {
     run.Exports = {};
     return RefuseCommandLine(refusal);
@@ -226,6 +227,9 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   run.MenuMode = options.menu;
   if (options.reset)
     stats::ResetStartDate(run, *change, run.MenuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
+  // /E: the history goes with this invocation's change, the run's or the
+  // one committed before the menu opens.
+  if (options.eraseHistory) change->Delete(store::HostNameOf(store::kHistoryFileName), core::loc::kHistoryErase);
   if (run.MenuMode) {
     store::CommitChange(*change);
     folderLock.reset();

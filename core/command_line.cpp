@@ -29,6 +29,7 @@ bool SetJoinedSwitches(std::string_view argument, CommandLineOptions& options) {
       case 'M': set.menu = true; break;
       case 'S': set.reset = true; break;
       case 'I': set.incremental = true; break;
+      case 'E': set.eraseHistory = true; break;
       default: return false;
     }
   }
@@ -45,6 +46,7 @@ constexpr LongOption kFileOptions[] = {
     {"--json", &CommandLineOptions::jsonPath},
     {"--csv", &CommandLineOptions::csvPath},
     {"--html", &CommandLineOptions::htmlPath},
+    {"--csv-history", &CommandLineOptions::csvHistoryPath},
 };
 
 // "-x", "--long", "/X", "/XYZ": what a mistyped switch looks like, as

@@ -42,4 +42,12 @@ std::string CsvReport(const ReportNumbers& numbers) {
   return out;
 }
 
+std::string CsvHistoryReport(const ReportNumbers& numbers) {
+  std::string out = std::string("month,user,conference,messages") + kLineEnd;
+  for (const store::HistoryRow& row : numbers.history)
+    out += store::MonthText(row.month) + "," + CsvField(ExportText(row.user)) + "," +
+           CsvField(ExportText(row.conference)) + "," + std::to_string(row.messages) + kLineEnd;
+  return out;
+}
+
 }  // namespace report

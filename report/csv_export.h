@@ -14,6 +14,11 @@ namespace report {
 // every user of the report is in the file.
 std::string CsvReport(const ReportNumbers& numbers);
 
+// The history as the same kind of CSV: the header
+// "month,user,conference,messages", then one row per month (YYYY-MM), user
+// and conference, sorted by month, user and conference.
+std::string CsvHistoryReport(const ReportNumbers& numbers);
+
 // A field, quoted (and its double quotes doubled) when it holds a comma, a
 // double quote or a line end.
 std::string CsvField(std::string_view utf8);

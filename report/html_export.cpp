@@ -5,6 +5,7 @@
 
 #include "core/version.h"
 #include "report/export_text.h"
+#include "report/html_history.h"
 #include "report/html_style.h"
 
 namespace report {
@@ -154,8 +155,9 @@ std::string HtmlReport(const ReportNumbers& numbers) {
       "<meta name=\"generator\" content=\"peltrano " PELTRANO_VERSION "\">\n";
   out += "<title>Message statistics from " + HtmlText(ExportDate(numbers.period.startDate)) + " to " +
          HtmlText(ExportDate(numbers.period.today)) + "</title>\n";
-  out += std::string("<style>") + kHtmlStyle + "</style>\n</head>\n<body>\n<main>\n";
-  out += Header(numbers) + ConferenceSection(numbers) + UserChart(numbers) + UserBlocks(numbers);
+  out += std::string("<style>") + kHtmlStyle + kHtmlHistoryStyle + "</style>\n</head>\n<body>\n<main>\n";
+  out += Header(numbers) + ConferenceSection(numbers) + UserChart(numbers) + UserBlocks(numbers) +
+         HistorySection(numbers);
   out += "<footer><p>Written by peltrano " PELTRANO_VERSION " on " + DateElement(numbers.period.today) +
          ".</p></footer>\n</main>\n</body>\n</html>\n";
   return out;

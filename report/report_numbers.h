@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "store/conference_table.h"
+#include "store/history_file.h"
 
 namespace report {
 
@@ -41,6 +42,8 @@ struct ReportNumbers {
   std::vector<UserMessages> users;              // free positions left out
   std::vector<ConferenceMessages> conferences;  // as the conference report lists them
   core::Number total = 0;                       // the grand total
+  // The history (PELTRANO.HST), sorted by month, user and conference.
+  std::vector<store::HistoryRow> history;
 };
 
 // A table's conferences in the table's order (the caller sorts it first).

@@ -15,22 +15,6 @@ std::uint32_t Crc32(const std::string& bytes) {
       crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
-// The CRC-32 of the first bytes and of the bytes just before `counted`: a
-// few KiB read whatever the log's size, yet a log replaced, rotated or cut
-// and grown again under the same name differs in one of them.
-int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
-                std::uint32_t& head, std::uint32_t& tail) {
-  std::string bytes;
-  std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kHeadCheckBytes));
-  if (int error = files.ReadAt(path, 0, headSize, bytes)) return error;
-  if (bytes.size() != headSize) return platform::err::kInputPastEnd;
-  head = Crc32(bytes);
-  std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kTailCheckBytes));
-  if (int error = files.ReadAt(path, counted - tailSize, tailSize, bytes)) return error;
-  if (bytes.size() != tailSize) return platform::err::kInputPastEnd;
-  tail = Crc32(bytes);
-  return kNone;
-}
 
 // The CRC-32 `crc` carried on over the bytes `from` up to `to`, read in
 // pieces.
@@ -107,6 +91,20 @@ int SkipRestOfLineEnd(platform::FileSystem& files, const std::string& path, std:
 }
 
 }  // namespace
+
+int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
+                std::uint32_t& head, std::uint32_t& tail) {
+  std::string bytes;
+  std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kHeadCheckBytes));
+  if (int error = files.ReadAt(path, 0, headSize, bytes)) return error;
+  if (bytes.size() != headSize) return platform::err::kInputPastEnd;
+  head = Crc32(bytes);
+  std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kTailCheckBytes));
+  if (int error = files.ReadAt(path, counted - tailSize, tailSize, bytes)) return error;
+  if (bytes.size() != tailSize) return platform::err::kInputPastEnd;
+  tail = Crc32(bytes);
+  return kNone;
+}
 
 int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
                        const store::CallerLogPosition* remembered, CountingWindow& window) {

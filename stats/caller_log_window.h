@@ -30,6 +30,12 @@ struct CountingWindow {
   bool newLog = false;
 };
 
+// The CRC-32 of the first bytes and of the bytes just before `counted`: a
+// few KiB read whatever the log's size, yet a log replaced, rotated or cut
+// and grown again under the same name differs in one of them.
+int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted, std::uint32_t& head,
+                std::uint32_t& tail);
+
 // `remembered` is null for a log no /I run has counted.
 int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
                        const store::CallerLogPosition* remembered, CountingWindow& window);

@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "stats/caller_log_scan.h"
 #include "stats/caller_log_window.h"
+#include "stats/history_run.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
 #include "stats/run_screen.h"
@@ -62,7 +63,7 @@ void ShowNotice(const std::string& notice) {
 // What the run counts of the caller log: all of it, or with /I the part
 // that no earlier /I run counted.
 struct Counting {
-  std::string logPath;  // the host path (/I)
+  std::string logPath;  // the host path
   std::string logName;  // the same from the root, as PELTRANO.POS names it
   store::Positions positions;
   CountingWindow window;
@@ -102,6 +103,9 @@ const store::CallerLogPosition* MovedLog(const store::RunData& run, Counting& co
 core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opened, core::InputFile& callerLog,
                                Counting& counting) {
   if (!run.Incremental) {
+    // The history names the log by its host path.
+    if (auto logPath = platform::ResolveDosName(Files(), {run.CallerLogPath, run.PcbDatFolder, false}))
+      counting.logPath = *logPath;
     callerLog = std::move(opened.file);
     return opened.result;
   }
@@ -221,10 +225,18 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
   if (counting.notice) ShowNotice(*counting.notice);
   if (run.Incremental) run.GlobalConf.OrderAs(counting.positions.conferenceOrder);
 
+  // The history adds what it has not seen of the log: the log's path is
+  // known wherever it could be opened.
+  std::optional<RunHistory> history;
+  if (!counting.logPath.empty())
+    history.emplace(run, change, counting.logPath, counting.window.start,
+                    run.Incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
+
   TablesOfTheRun tables(run.User, change);
   ShowScanStatusLine();
   run.LogLineNumber = counting.window.linesBefore;
-  std::optional<std::string> callGoingOn = ScanCallerLog(run, callerLog, counting.window.openCaller);
+  std::optional<std::string> callGoingOn =
+      ScanCallerLog(run, callerLog, counting.window.openCaller, history ? history->ForScan() : ScanHistory{});
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
   std::vector<std::string> order;
@@ -233,6 +245,10 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
   report::ReportNumbers numbers = WriteReports(run, change);
   tables.tables().PutInChange();
   if (run.Incremental) WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
+  if (history) {
+    history->Finish(run, counted, callGoingOn.has_value(), change);
+    numbers.history = history->Rows();
+  }
   store::CommitChange(change);
 
   core::RunOutcome outcome = FinishReports(numbers, run.Exports);

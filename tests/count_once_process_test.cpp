@@ -73,19 +73,26 @@ struct Bbs {
   }
 };
 
+// The counts alone: how far each log was read is left out (PELTRANO.POS,
+// and the history's note of each log, which names the log by its path).
+std::map<std::string, std::string> WithoutPositions(std::map<std::string, std::string> counts) {
+  counts.erase("PELTRANO.POS");
+  if (auto history = counts.find("PELTRANO.HST"); history != counts.end()) {
+    std::string rows;
+    std::istringstream lines(history->second);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.starts_with("\"LOG\",")) rows += line + "\n";
+    history->second = rows;
+  }
+  return counts;
+}
+
 std::map<std::string, std::string> WholeRun(const std::string& log) {
   Bbs whole;
   whole.dir.Write("PCB/CALLER", log);
   auto result = whole.Run({});
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  auto counts = whole.Counts();
-  counts.erase("PELTRANO.POS");
-  return counts;
-}
-
-std::map<std::string, std::string> WithoutPositions(std::map<std::string, std::string> counts) {
-  counts.erase("PELTRANO.POS");
-  return counts;
+  return WithoutPositions(whole.Counts());
 }
 
 std::string ErrorEntry(int errorNumber, int location) {

@@ -26,6 +26,10 @@ ReportNumbers WorkedNumbers() {
   };
   numbers.conferences = {{"RIME", 4}, {"FIDONET", 2}, {"MAIN BOARD", 2}, {"INTELEC", 1}, {"A&B", 1}};
   numbers.total = 10;
+  // A month without messages between two with; a user deleted from the list.
+  numbers.history = {{202610, "JOHN DOE", "FIDONET", 2},
+                     {202612, "<OLD>", "A&B", 1},
+                     {202612, "DOE, \"BIG\" J\x9aRGEN", "RIME", 4}};
   return numbers;
 }
 
@@ -114,7 +118,13 @@ TEST(JsonExport, TheWorkedRunInReportOrder) {
             "    {\"name\": \"INTELEC\", \"messages\": 1},\n"
             "    {\"name\": \"A&B\", \"messages\": 1}\n"
             "  ],\n"
-            "  \"messages\": 10\n"
+            "  \"messages\": 10,\n"
+            "  \"history\": [\n"
+            "    {\"month\": \"2026-10\", \"user\": \"JOHN DOE\", \"conference\": \"FIDONET\", \"messages\": 2},\n"
+            "    {\"month\": \"2026-12\", \"user\": \"<OLD>\", \"conference\": \"A&B\", \"messages\": 1},\n"
+            "    {\"month\": \"2026-12\", \"user\": \"DOE, \\\"BIG\\\" J\xc3\x9cRGEN\", \"conference\": \"RIME\", "
+            "\"messages\": 4}\n"
+            "  ]\n"
             "}\n");
 }
 
@@ -123,7 +133,7 @@ TEST(JsonExport, AStartDateThatIsNoDateIsGivenAsStoredAndEmptyListsStayLists) {
   numbers.period = {"13-45-1990", "12-22-2026", 1};
   std::string json = report::JsonReport(numbers);
   EXPECT_NE(json.find("\"from\": \"13-45-1990\",\n  \"to\": \"2026-12-22\",\n  \"days\": 1,\n"
-                      "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0\n}"),
+                      "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0,\n  \"history\": []\n}"),
             std::string::npos)
       << json;
 }
@@ -161,6 +171,35 @@ TEST(HtmlExport, ASmallCountBesideAHugeOneKeepsAVisibleBar) {
   EXPECT_EQ(barOf("HALF"), "50.0");
   EXPECT_EQ(barOf("ONE"), "2.0");  // 0.01 % would be no bar at all
   EXPECT_EQ(barOf("NONE"), "0.0");
+}
+
+TEST(CsvExport, TheHistoryOneRowPerMonthUserAndConferenceSorted) {
+  EXPECT_EQ(report::CsvHistoryReport(WorkedNumbers()),
+            "month,user,conference,messages\r\n"
+            "2026-10,JOHN DOE,FIDONET,2\r\n"
+            "2026-12,<OLD>,A&B,1\r\n"
+            "2026-12,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4\r\n");
+  EXPECT_EQ(report::CsvHistoryReport(ReportNumbers{}), "month,user,conference,messages\r\n");
+}
+
+TEST(HtmlExport, OverTimeChartsEveryMonthWithItsNumbersInTables) {
+  std::string html = report::HtmlReport(WorkedNumbers());
+  std::size_t section = html.find("<h2 id=\"over-time\">Over time</h2>");
+  ASSERT_NE(section, std::string::npos);
+  std::string over = html.substr(section);
+  const char* expected[] = {
+      // Three months shown, November's without a column; the largest is full height.
+      "<svg class=\"trend\" viewBox=\"0 0 3 100\" preserveAspectRatio=\"none\" aria-hidden=\"true\"",
+      "<rect x=\"2.15\" y=\"0.0\" width=\"0.7\" height=\"100.0\"/>",
+      "<span>2026-10</span><span>2026-12</span>",
+      "<tr><th scope=\"row\"><time datetime=\"2026-12\">2026-12</time></th><td class=\"number\">5</td></tr>",
+      "<tfoot><tr><th scope=\"row\">Total</th><td class=\"number\">7</td></tr></tfoot>",
+      "<h3>&lt;OLD&gt; <small>(no longer monitored)</small></h3>",
+      "<h3>DOE, &quot;BIG&quot; J\xc3\x9cRGEN</h3>",
+  };
+  for (const char* text : expected) EXPECT_NE(over.find(text), std::string::npos) << text;
+  EXPECT_EQ(over.find("<rect x=\"1.15\""), std::string::npos) << "a column for November";
+  EXPECT_NE(report::HtmlReport(ReportNumbers{}).find("<p class=\"note\">No history yet.</p>"), std::string::npos);
 }
 
 TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {

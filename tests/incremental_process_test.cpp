@@ -44,15 +44,26 @@ struct Bbs {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return RunPeltrano(dir.path(), arguments);
   }
-  // What a run leaves that counts: the statistics files, the totals and
-  // the report.
+  // What a run leaves that counts: the statistics files, the totals, the
+  // report and the history's messages (its notes of how far each log was
+  // added name the folder).
   std::map<std::string, std::string> Counts() const {
     std::map<std::string, std::string> files;
     for (const auto& name : dir.Names())
       if (name.starts_with("PELTRANO.") && name != "PELTRANO.POS" && name != "PELTRANO.LCK" &&
           name != "PELTRANO.DAT" && name != "PELTRANO.LST")
-        files[name] = dir.Read(name);
+        files[name] = name == "PELTRANO.HST" ? WithoutLogNotes(dir.Read(name)) : dir.Read(name);
     return files;
+  }
+  static std::string WithoutLogNotes(const std::string& history) {
+    std::string kept;
+    for (std::size_t at = 0; at < history.size();) {
+      std::size_t end = history.find('\n', at);
+      end = end == std::string::npos ? history.size() : end + 1;
+      if (history.compare(at, 6, "\"LOG\",") != 0) kept += history.substr(at, end - at);
+      at = end;
+    }
+    return kept;
   }
 };
 

@@ -59,7 +59,8 @@ TEST(StartUpProcess, GnuHelpListsEverySwitchTheExitStatusesAndWhereToReportBugs)
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with("Usage: peltrano /F=PCBOARD.DAT")) << result.out;
     for (const char* line : {"\n  /F=PATH ", "\n  /M ", "\n  /S ", "\n  /I ", "\n  -C DIR ", "\n  --json=FILE ",
-                             "\n  --csv=FILE ", "\n  --html=FILE ", "\n  /H, /Help ", "\n  -h, --help ",
+                             "\n  --csv=FILE ", "\n  --html=FILE ", "\n  /E ", "\n  --csv-history=FILE ",
+                             "\n  /H, /Help ", "\n  -h, --help ",
                              "\n  -V, --version ", "Give /I to every scheduled run", "every\nrun in it counts with /I",
                              "end the wait at once", "\nExit status:\n",
                              "\n  0 ", "\n  1 ", "\n  2 ", "\n  128+N ", "man peltrano", "/usr/share/doc/peltrano",

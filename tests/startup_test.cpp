@@ -102,4 +102,17 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
   }
 }
 
+TEST(CommandLine, TheHistorysEraseSwitchAndItsExport) {
+  core::ParsedCommandLine parsed = core::ParseCommandLine({"/e/S", "/F=X", "--csv-history=/srv/www/h.csv"});
+  ASSERT_EQ(parsed.refusal, "");
+  EXPECT_TRUE(parsed.options.eraseHistory);
+  EXPECT_TRUE(parsed.options.reset);
+  EXPECT_EQ(parsed.options.csvHistoryPath.value_or(""), "/srv/www/h.csv");
+  EXPECT_FALSE(parsed.options.csvPath) << "--csv is another option";
+  EXPECT_FALSE(core::ParseCommandLine({"/F=X", "/S"}).options.eraseHistory) << "/S leaves the history";
+  EXPECT_EQ(core::ParseCommandLine({"/F=X", "--csv-history"}).refusal, "--csv-history needs a value");
+  EXPECT_EQ(core::ParseCommandLine({"/F=X", "--csv=-", "--csv-history=-"}).refusal,
+            "only one export can go to standard output ('-')");
+}
+
 }  // namespace

@@ -32,7 +32,7 @@ def exports_after_a_run_from_the_menu(binary, build_dir, folder):
         check(csv == b"number,user,conference,messages,from,to,days\r\n001,BOB,MAIN BOARD,2" + period +
               b"001,BOB,FIDO,1" + period + b"003,ANN,,0" + period, "csv %r" % csv)
         json = folder.read("m.json")
-        check(b'"days": 1,' in json and b'"messages": 3\n}' in json, "json %r" % json)
+        check(b'"days": 1,' in json and b'"messages": 3,\n  "history": [\n' in json, "json %r" % json)
     finally:
         term.close()
 
