@@ -4,7 +4,10 @@ namespace app {
 
 inline constexpr const char* kUsageLine = "USAGE:  PELTRANO /F=d:\\path\\PCBOARD.DAT [/M /Help /S]";
 
-// The help screen, one text per line.
+// After a usage error, on standard error only: the DOS screen keeps its line.
+inline constexpr const char* kTryHelpLine = "Try 'peltrano --help' for more information.";
+
+// The DOS help screen (/H), one text per line.
 inline constexpr const char* kHelpScreen[] = {
     "",
     "Peltrano v1.0 Quick Help",
@@ -18,6 +21,63 @@ inline constexpr const char* kHelpScreen[] = {
     "/S = Set Start date and erase any existing user and global stat files",
     "",
     "",
+};
+
+// --help and -h: the help of a Linux program, one line per switch and option.
+inline constexpr const char* kGnuHelp[] = {
+    "Usage: peltrano /F=PCBOARD.DAT [/M] [/S] [/I] [/E] [-C DIR] [EXPORT]...",
+    "  or:  peltrano /H | --help | --version",
+    "Count the messages that chosen callers of a PCBoard BBS left in each conference",
+    "since a start date, and write the report PELTRANO.RPT. The program's own files",
+    "live in the data folder: the current directory, or DIR of -C.",
+    "",
+    "  /F=PATH        PCBoard's PCBOARD.DAT, as a host path or a DOS name; required",
+    "  /M             the 80 x 25 menu of the monitored names, instead of a run",
+    "  /S             set a new start date and erase the statistics gathered so far",
+    "  /I             count only the caller-log lines no earlier /I run counted",
+    "  /E             erase the history of messages per month (PELTRANO.HST)",
+    "  -C DIR         work in DIR as the data folder",
+    "  /H, /Help      show the DOS help screen",
+    "  -h, --help     show this help and exit",
+    "  -V, --version  show the version and exit",
+    "",
+    "EXPORT, each also written by the statistics run (FILE - is standard output):",
+    "  --json=FILE    the report as JSON",
+    "  --csv=FILE     the report as CSV",
+    "  --html=FILE    the report as one HTML page, with the history \"Over time\"",
+    "  --csv-history=FILE  the history of messages per month as CSV",
+    "",
+    "Each argument is one switch; DOS switches in any letter case (/m, /f=), and",
+    "one-letter switches may be joined (/M/S). Quote a DOS name for the shell:",
+    "'/F=C:\\PCB\\PCBOARD.DAT'. The menu needs a terminal of at least 80 x 25.",
+    "",
+    "Give /I to every scheduled run: without it each run counts the whole caller",
+    "log again, and every count grows by the whole log each time. Enter the names",
+    "(/M) before the first /I run. Once the data folder holds PELTRANO.POS, every",
+    "run in it counts with /I, menu or not; /S starts over and ends that. A log",
+    "whose folder was moved is known by what was counted of it and counted on.",
+    "",
+    "A run waits up to 60 s for another one in the data folder; SIGINT, SIGTERM",
+    "and SIGHUP end the wait at once (Esc in the menu, which leaves the action",
+    "undone). The caller log may not be a device. Each export is given once.",
+    "",
+    "Exit status:",
+    "  0      a finished statistics run, a help screen, the menu's quit",
+    "  1      any other end: a message that ends the run, an entry in PELTRANO.ERR",
+    "  2      a usage error",
+    "  128+N  ended by signal N (130 after Ctrl+C, 143 after SIGTERM)",
+    "",
+    "Documents: man peltrano; README.md (the sysop's guide) and docs/ in",
+    "/usr/share/doc/peltrano (the Debian package) or /usr/local/share/doc/peltrano.",
+    "Report bugs to: The Peltrano project <maintainers@peltrano.invalid>",
+};
+
+// --version, in the form of GNU programs.
+inline constexpr const char* kVersionLines[] = {
+    "Copyright (c) 2026 The Peltrano project",
+    "License MIT: <https://opensource.org/licenses/MIT>.",
+    "This is free software: you are free to change and redistribute it.",
+    "There is NO WARRANTY, to the extent permitted by law.",
 };
 
 }  // namespace app

@@ -24,6 +24,7 @@
 #include "stats/start_date_reset.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
+#include "store/history_file.h"
 #include "store/journal.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
@@ -39,8 +40,29 @@ constexpr const char* kMenuNeedsTerminal =
     "or leave out /M for a statistics run.";
 
 core::RunOutcome RefuseCommandLine(const std::string& refusal) {
-  platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n");
+  platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n" + kTryHelpLine + "\n");
   return {core::exit_status::kUsage, {}};
+}
+
+// The usage line as DOS showed it, and where to learn more.
+core::RunOutcome UsageLine() {
+  core::RunOutcome usage = core::EndWithLine(core::exit_status::kUsage, kUsageLine);
+  core::AddHostLine(usage, kTryHelpLine);
+  return usage;
+}
+
+core::RunOutcome GnuHelp() {
+  std::string text;
+  for (const char* line : kGnuHelp) text += std::string(line) + "\n";
+  platform::TheHost().output().Out(text);
+  return {core::exit_status::kDone, {}};
+}
+
+core::RunOutcome Version() {
+  std::string text = "peltrano " PELTRANO_VERSION "\n";
+  for (const char* line : kVersionLines) text += std::string(line) + "\n";
+  platform::TheHost().output().Out(text);
+  return {core::exit_status::kDone, {}};
 }
 
 // A change that died while it put its files in place leaves its commit
@@ -53,16 +75,18 @@ void FinishWhatARunLeft() {
   store::Recovery recovery;
   store::JournalFailure failure = store::RecoverJournal(files, recovery);
   if (failure.link || !failure.refusal.empty())
-    core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
-                     std::string(store::kJournalFileName) + " in " + core::DataFolderName() +
-                         " is not a commit record of this program (" +
-                         (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
-                         "), so nothing of it was done and nothing was changed. Look at it and at the "
-                         "PELTRANO.*.NEW files beside it; remove it to go on.");
+    throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
+                           std::string(store::kJournalFileName) + " in " + core::DataFolderName() +
+                               " is not a commit record of this program (" +
+                               (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
+                               "), so nothing of it was done and nothing was changed. Look at it and at the "
+                               "PELTRANO.*.NEW files beside it; remove it to go on.",
+                           store::kJournalFileName, "not a commit record of this program"};
   if (failure)
-    core::RaiseError(failure.errorNumber, core::loc::kJournalRecovery,
-                     "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
-                         failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").");
+    throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
+                           "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
+                               failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
+                           failure.file};
   files.RemoveTemporaries("");
 }
 
@@ -132,13 +156,12 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     for (const char* line : kHelpScreen) core::ShowEndLine(help, line);
     return help;
   }
-  if (options.version) {
-    platform::TheHost().output().Out("peltrano " PELTRANO_VERSION "\n");
-    return {core::exit_status::kDone, {}};
-  }
-  if (!options.pcbDatPath) return core::EndWithLine(core::exit_status::kUsage, kUsageLine);
+  if (options.gnuHelp) return GnuHelp();
+  if (options.version) return Version();
+  if (!options.pcbDatPath) return UsageLine();
   run.pcbDatPath = *options.pcbDatPath;
-  run.exports = {options.jsonPath, options.csvPath, options.htmlPath};
+  run.incremental = options.incremental;
+  run.exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath};
   if (std::string refusal = ExportRefusal(run.exports); !refusal.empty()) {
     run.exports = {};
     return RefuseCommandLine(refusal);
@@ -156,7 +179,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   if (options.directory) {
     if (int error = platform::TheHost().files().ChangeDirectory(*options.directory)) {
       platform::TheHost().output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
-                                       platform::ErrorText(error) + "\n");
+                                       platform::HostErrorText(error) + "\n");
       return {core::exit_status::kFailed, {}};
     }
   }
@@ -167,11 +190,21 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     return core::EndWithLine(core::exit_status::kFailed,
                              "Another Peltrano menu is open in " + core::DataFolderName() + ".");
 
-  if (auto failure = stats::ReadPcbConfig(run)) return core::EndWithLine(core::exit_status::kFailed, *failure);
+  if (auto failure = stats::ReadPcbConfig(run)) {
+    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, failure->line);
+    core::AddHostLine(outcome, failure->hostLine);
+    return outcome;
+  }
   if (std::string refusal = ExportOverInputRefusal(run); !refusal.empty()) {
     run.exports = {};
     return RefuseCommandLine(refusal);
   }
+  // The caller log is open before the folder is locked: a log whose open
+  // waits (a FIFO nobody writes) holds up this run and no other.
+  stats::OpenedCallerLog callerLog;
+  if (!options.menu)
+    if (auto refusal = stats::OpenCallerLogFirst(run, callerLog))
+      return core::EndWithLine(core::exit_status::kFailed, *refusal);
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
   auto folderLock = std::make_unique<core::DataFolderLock>(run.folderHolds, stats::LockWaitOnStatusLine());
@@ -192,16 +225,32 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   store::LoadGlobalConf(run.globalConf);
   run.NoteBeyondLimit(store::kConfFile, run.globalConf.beyondCount(), run.globalConf.capacity(), 4);
   run.menuMode = options.menu;
-  run.incremental = options.incremental;
   if (options.reset)
     stats::ResetStartDate(run, *change, run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
+  // /E: the history goes with this invocation's change, the run's or the
+  // one committed before the menu opens.
+  if (options.eraseHistory) change->Delete(store::HostNameOf(store::kHistoryFileName), core::loc::kHistoryErase);
   if (run.menuMode) {
     store::CommitChange(*change);
     folderLock.reset();
     if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+    // Esc while the run waits for the folder: the run is not done, and the
+    // menu goes on.
+    for (;;) {
+      if (auto refusal = stats::OpenCallerLogFirst(run, callerLog))
+        return core::EndWithLine(core::exit_status::kFailed, *refusal);
+      try {
+        folderLock = std::make_unique<core::DataFolderLock>(run.folderHolds, stats::LockWaitOnStatusLine(),
+                                                               stats::EscGivesUpTheWait());
+        break;
+      } catch (const core::LockWaitGivenUp&) {
+        callerLog.file.Close();
+        menu::ShowNotDone();
+        if (menu::MenuLoop(run, menu::kRunNowItem) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
+      }
+    }
     // The folder may have changed while the menu sat idle (a run from
     // cron): the run starts from the totals and the start date on disk.
-    folderLock = std::make_unique<core::DataFolderLock>(run.folderHolds, stats::LockWaitOnStatusLine());
     FinishWhatARunLeft();
     change = std::make_unique<store::FolderChange>(platform::TheHost().files());
     run.startDateFile.startDate = store::LoadOrCreateStartDateFile(*change).startDate;
@@ -212,7 +261,7 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
   if (run.users.empty())
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + platform::TheHost().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
-  return stats::RunStatistics(run, *change);
+  return stats::RunStatistics(run, *change, callerLog);
 }
 
 // The notes of the run, said once each after what ended it.

@@ -21,8 +21,11 @@ look in and most of the others leave one message and go.
     make_caller_log.py OUT_DIR --size-mb 67 --short-lines --monitored-share 0.0005
     make_caller_log.py OUT_DIR --calls 120000 --activities 0-1 --short-lines \
         --monitored 150 --monitored-share 0.5
+    make_caller_log.py OUT_DIR --calls 120000 --activities 0-1 --short-lines \
+        --monitored 150 --monitored-share 0.5 --days 365    # the busy log over a year
 """
 import argparse
+import datetime
 import os
 import random
 
@@ -63,9 +66,9 @@ def caller_names(count, rng):
     return sorted(names)
 
 
-def one_call(rng, name, day, minute, lines, fewest, most):
+def one_call(rng, name, day, minute, lines, fewest, most, date=None):
     hour, mins = divmod(minute, 60)
-    date = "12-%02d-26" % (1 + day % 28)
+    date = date or "12-%02d-26" % (1 + day % 28)
     city = rng.choice(CITIES)
     lines.append("*" * WIDTH)
     lines.append(pad("%s (%02d:%02d) %s (%s)  Node %d @ %d bps"
@@ -118,9 +121,14 @@ def main():
     parser.add_argument("--short-lines", action="store_true",
                         help="lines padded to 36 columns only (about 46 bytes a line on average)")
     parser.add_argument("--seed", type=int, default=1990)
+    parser.add_argument("--days", type=int, default=0,
+                        help="with --calls: spread the calls evenly over this many days from 01-01-26 "
+                             "(the history's months); unless told, every date is in December 2026")
     args = parser.parse_args()
     if args.calls < 0:
         parser.error("--calls must not be negative")
+    if args.days and not args.calls:
+        parser.error("--days needs --calls")
 
     global short_lines
     short_lines = args.short_lines
@@ -158,7 +166,13 @@ def main():
                     monitored_calls += 1
                 else:
                     name = rng.choice(others)
-                one_call(rng, name, minute // 1440, minute % 1440, lines, *args.activities)
+                date = None
+                if args.days:
+                    # The date only: the random stream, and so every other
+                    # byte of the log, is that of the same log without --days.
+                    day = datetime.date(2026, 1, 1) + datetime.timedelta(days=calls * args.days // args.calls)
+                    date = day.strftime("%m-%d-%y")
+                one_call(rng, name, minute // 1440, minute % 1440, lines, *args.activities, date=date)
                 minute += rng.randrange(1, 20)
                 calls += 1
             chunk = (line_end.join(lines) + line_end).encode("cp437")

@@ -28,6 +28,15 @@
 #  3. The same run in a terminal (tmux, 80 x 25) against headless. Start-up
 #     pauses one second after reading PELTRANO.LST for someone reading the
 #     screen (headless skips it); that second is left out.
+#  4. Before and after (`dates`, with BENCH_BASELINE): the headless runs on
+#     the three logs, without and with /I, of the program built from
+#     BENCH_BASELINE (a git revision: the program before the history, which
+#     reads no date) against this one (which reads the date of each
+#     monitored call's caller line and writes PELTRANO.HST), taken in turns;
+#     then the instructions each executes once (valgrind's callgrind, the
+#     same on a loaded machine as on an idle one).
+#  5. The history's size (`history`): PELTRANO.HST after one run over the
+#     busy log spread over a year (--days 365), its bytes and its rows.
 #
 # Every timed program is pinned to one core; figures are medians of ROUNDS,
 # taken in turns so that a change in the machine's load hits all alike (the
@@ -38,7 +47,8 @@
 # BENCH_DIR (default /tmp/peltrano-bench) holds the generated logs;
 # BENCH_CPU (default the last CPU) is the core the programs run on;
 # BENCH_BUILD_FLAGS adds flags to the build (CMAKE_CXX_FLAGS);
-# BENCH_PARTS (default "scan commit terminal") chooses what is measured.
+# BENCH_PARTS (default "scan commit terminal history", and "dates" when
+# BENCH_BASELINE is set) chooses what is measured.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-7}
@@ -46,12 +56,14 @@ long_mb=${2:-300}
 work=${BENCH_DIR:-/tmp/peltrano-bench}
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 build="$top/build-bench"
-parts=" ${BENCH_PARTS:-scan commit terminal} "
+baseline=${BENCH_BASELINE:-}
+parts=" ${BENCH_PARTS:-scan commit terminal history${baseline:+ dates}} "
 part() { [[ $parts == *" $1 "* ]]; }
 for name in $parts; do
   case $name in
-    scan | commit | terminal) ;;
-    *) echo "unknown part '$name' in BENCH_PARTS (scan, commit, terminal)"; exit 1 ;;
+    scan | commit | terminal | history) ;;
+    dates) [ -n "$baseline" ] || { echo "the part 'dates' needs BENCH_BASELINE, the revision to compare with"; exit 1; } ;;
+    *) echo "unknown part '$name' in BENCH_PARTS (scan, commit, terminal, history, dates)"; exit 1 ;;
   esac
 done
 
@@ -63,6 +75,17 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELTRANO_TESTS
   -DCMAKE_CXX_FLAGS="${BENCH_BUILD_FLAGS:-}" >/dev/null
 cmake --build "$build" --target peltrano >/dev/null
 peltrano="$build/peltrano"
+# The program before: the same build of another revision's source.
+if part dates; then
+  baseline_source="${BENCH_DIR:-/tmp/peltrano-bench}/baseline-source"
+  rm -rf "$baseline_source"
+  mkdir -p "$baseline_source"
+  git -C "$top" archive "$baseline" | tar -x -C "$baseline_source"
+  cmake -S "$baseline_source" -B "$baseline_source/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELTRANO_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="${BENCH_BUILD_FLAGS:-}" >/dev/null
+  cmake --build "$baseline_source/build" --target peltrano >/dev/null
+  peltrano_before="$baseline_source/build/peltrano"
+fi
 
 # --- The logs ---------------------------------------------------------------
 
@@ -83,7 +106,9 @@ make_log() {  # folder, then the generator's options
 }
 # The statistics as before any run: no counts, no report, and no position
 # of an earlier /I run (with one, an /I run would count nothing).
-clean() { rm -f "$1"/PELTRANO.[0-9]* "$1/PELTRANO.CNF" "$1/PELTRANO.RPT" "$1/PELTRANO.POS"; }
+# No history either: every run adds the whole log to it, reading the date of
+# every monitored call (a run after it would add nothing).
+clean() { rm -f "$1"/PELTRANO.[0-9]* "$1/PELTRANO.CNF" "$1/PELTRANO.RPT" "$1/PELTRANO.POS" "$1/PELTRANO.HST"; }
 calls_of() { awk '{ print $4 }' "$1/.about"; }            # all calls in the log
 monitored_calls_of() { awk '{ print $6 }' "$1/.about"; }  # those of monitored users
 
@@ -114,8 +139,8 @@ check_run() {  # folder, output of the run
 }
 
 run_command=()
-set_run_command() {  # mode: the program's command line for it, in run_command
-  run_command=("$peltrano" '/F=C:\PCB\PCBOARD.DAT')
+set_run_command() {  # mode, and the program (this one unless told): its command line, in run_command
+  run_command=("${2:-$peltrano}" '/F=C:\PCB\PCBOARD.DAT')
   [ -z "$1" ] || run_command+=("$1")
 }
 
@@ -133,9 +158,9 @@ seconds_of() {  # output file, command: runs it once, prints its wall time in se
   local end=$EPOCHREALTIME
   echo "$start $end" | awk '{ printf "%.4f\n", $2 - $1 }'
 }
-headless_run() {  # folder, mode
+headless_run() {  # folder, mode, and the program (this one unless told)
   clean "$1"
-  set_run_command "$2"
+  set_run_command "$2" "${3:-}"
   (cd "$1" && seconds_of "$work/run.out" pin "${run_command[@]}")
   check_run "$1" "$work/run.out"
 }
@@ -323,7 +348,7 @@ small="$work/scan-small"
 make_log "$long" --size-mb "$long_mb" --monitored-share 0.0005
 make_log "$short" --size-mb 67 --short-lines --monitored-share 0.0005
 kinds="long short"
-if part scan || part commit; then  # the terminal runs only the first two
+if part scan || part commit || part dates; then  # the terminal runs only the first two
   make_log "$busy" --calls 120000 --activities 0-1 --short-lines --monitored 150 --monitored-share 0.5
   kinds+=" busy"
 fi
@@ -422,4 +447,62 @@ for kind in long short; do
   t_tmux=$(median <"$work/t.tmux")
   echo "| $kind lines | $(ms "$t_headless") ms | $(ms "$t_tmux") ms | $(ratio "$t_tmux" "$t_headless") |"
 done
+fi
+
+# 4. Before and after reading the dates.
+if part dates; then
+echo
+echo "Before: $baseline ($(git -C "$top" log -1 --format='%h %s' "$baseline" | cut -c1-60)); after: this tree"
+echo
+echo "| log | run | before | after | after / before |"
+echo "|---|---|---|---|---|"
+for kind in long short busy; do
+  folder=${!kind}
+  for mode in "${modes[@]}"; do
+    : >"$work/d.before"
+    : >"$work/d.after"
+    for ((round = 1; round <= rounds; ++round)); do
+      headless_run "$folder" "$mode" "$peltrano_before" >>"$work/d.before"
+      headless_run "$folder" "$mode" >>"$work/d.after"
+    done
+    # The ratio round by round, then its median.
+    per_round=$(paste "$work/d.after" "$work/d.before" | awk '{ printf "%.4f\n", $1 / $2 }' | median)
+    echo "| $(log_name "$kind") | $(label "$mode") | $(ms "$(median <"$work/d.before")") ms |" \
+      "$(ms "$(median <"$work/d.after")") ms | $(printf %.3f "$per_round") |"
+  done
+done
+if command -v valgrind >/dev/null; then
+  instructions() {  # folder, program: the instructions of one run without /I
+    clean "$1"
+    set_run_command "" "$2"
+    (cd "$1" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "${run_command[@]}" </dev/null 2>&1 >/dev/null) |
+      sed -n 's/.*Collected : *//p'
+  }
+  echo
+  echo "| log | instructions before | after | after / before |"
+  echo "|---|---|---|---|"
+  for kind in long short busy; do
+    folder=${!kind}
+    i_before=$(instructions "$folder" "$peltrano_before")
+    i_after=$(instructions "$folder" "$peltrano")
+    echo "| $(log_name "$kind") | $i_before | $i_after | $(awk -v a="$i_after" -v b="$i_before" 'BEGIN { printf "%.4f", a / b }') |"
+  done
+fi
+fi
+
+# 5. The history's size for a year of the busy log.
+if part history; then
+  year="$work/scan-busy-year"
+  make_log "$year" --calls 120000 --activities 0-1 --short-lines --monitored 150 --monitored-share 0.5 --days 365
+  set_run_command ""
+  (cd "$year" && "${run_command[@]}" </dev/null >"$work/run.out" 2>&1) || true
+  check_run "$year" "$work/run.out"
+  echo
+  echo "| history of | PELTRANO.HST | rows (month, user, conference) | months | messages |"
+  echo "|---|---|---|---|---|"
+  echo "| the busy log over a year ($(megabytes "$year/PCB/CALLER") MB, $(calls_of "$year") calls) |" \
+    "$(awk -v b="$(stat -c %s "$year/PELTRANO.HST")" 'BEGIN { printf "%.0f KB", b / 1000 }') |" \
+    "$(grep -c '^"MONTH"' "$year/PELTRANO.HST") |" \
+    "$(grep '^"MONTH"' "$year/PELTRANO.HST" | cut -d, -f2 | sort -u | wc -l) |" \
+    "$(grep '^"MONTH"' "$year/PELTRANO.HST" | awk -F'"' '{ s += $(NF - 1) } END { print s }') |"
 fi

@@ -42,6 +42,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/systemd/peltrano@.service ${CMAKE_SOURCE_DIR}/
         DESTINATION lib/systemd/system)
 install(FILES ${CMAKE_SOURCE_DIR}/systemd/instance.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/peltrano)
 
+# The sample BBS that the manual page's examples run on, with a monitored
+# list and a start date: cp -r .../examples/bbs sample && cd sample.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/bbs DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
 set(CPACK_PACKAGE_NAME peltrano)
 set(CPACK_PACKAGE_VENDOR "The Peltrano project")
 set(CPACK_PACKAGE_CONTACT "The Peltrano project <maintainers@peltrano.invalid>")
@@ -66,4 +70,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # lp prints the list of names from the menu; cron runs it where there is
 # no systemd.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, cron")
+# The maintainer scripts do what debhelper's would for the units: systemd
+# reads them anew on install and upgrade, the instances stop on removal,
+# and a purge removes the links of every enabled instance. Each does its
+# systemd part only where systemd runs. deb-systemd-invoke comes with
+# init-system-helpers.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "init-system-helpers (>= 1.54~)")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/debian/postinst
+                                       ${CMAKE_SOURCE_DIR}/packaging/debian/prerm
+                                       ${CMAKE_SOURCE_DIR}/packaging/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -25,6 +25,7 @@ bool SetJoinedSwitches(std::string_view argument, CommandLineOptions& options) {
       case 'M': set.menu = true; break;
       case 'S': set.reset = true; break;
       case 'I': set.incremental = true; break;
+      case 'E': set.eraseHistory = true; break;
       default: return false;
     }
   }
@@ -41,6 +42,7 @@ constexpr LongOption kFileOptions[] = {
     {"--json", &CommandLineOptions::jsonPath},
     {"--csv", &CommandLineOptions::csvPath},
     {"--html", &CommandLineOptions::htmlPath},
+    {"--csv-history", &CommandLineOptions::csvHistoryPath},
 };
 
 // "-x", "--long", "/X", "/XYZ": what a mistyped switch looks like, as
@@ -77,8 +79,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!options.pcbDatPath) options.pcbDatPath = argument.substr(3);
       continue;
     }
-    if (SameIgnoringAsciiCase(argument, "/HELP") || argument == "--help" || argument == "-h") {
+    if (SameIgnoringAsciiCase(argument, "/HELP")) {
       options.help = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
+      options.gnuHelp = true;
       continue;
     }
     if (argument == "--version" || argument == "-V") {
@@ -95,15 +101,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     bool matched = false;
     for (const LongOption& option : kFileOptions) {
-      if (argument == option.name) {
-        if (!nextValue(options.*option.value, option.name)) return parsed;
-        matched = true;
-      } else if (argument.size() > option.name.size() && argument.compare(0, option.name.size(), option.name) == 0 &&
-                 argument[option.name.size()] == '=') {
-        options.*option.value = argument.substr(option.name.size() + 1);
-        matched = true;
+      bool joined = argument.size() > option.name.size() &&
+                    argument.compare(0, option.name.size(), option.name) == 0 && argument[option.name.size()] == '=';
+      if (argument != option.name && !joined) continue;
+      // One file per export: a second one would be dropped without a word.
+      if (options.*option.value) {
+        parsed.refusal = std::string(option.name) + " is given twice";
+        return parsed;
       }
-      if (matched) break;
+      if (joined)
+        options.*option.value = argument.substr(option.name.size() + 1);
+      else if (!nextValue(options.*option.value, option.name))
+        return parsed;
+      matched = true;
+      break;
     }
     if (matched) continue;
     if (SetJoinedSwitches(argument, options)) continue;
@@ -117,6 +128,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       parsed.refusal = std::string(option.name) + " needs a file name";
       return parsed;
     }
+  }
+  // An empty /F= names no file: a slip of the command line, not a
+  // PCBOARD.DAT that cannot be opened.
+  if (options.pcbDatPath && options.pcbDatPath->empty() && !options.help && !options.gnuHelp) {
+    parsed.refusal = "/F= needs the path of PCBOARD.DAT";
+    return parsed;
   }
   if (options.directory && options.directory->empty()) {
     parsed.refusal = "-C needs a folder";

@@ -27,7 +27,8 @@ std::string DataFolderName() {
   return folder;
 }
 
-DataFolderLock::DataFolderLock(DataFolderHolds& holds, const LockWaitDisplay& display) : holds_(holds) {
+DataFolderLock::DataFolderLock(DataFolderHolds& holds, const LockWaitDisplay& display, const LockWaitGiveUp& giveUp)
+    : holds_(holds) {
   DataFolderHolds& held = holds_;
   if (held.depth > 0) {
     ++held.depth;
@@ -40,18 +41,26 @@ DataFolderLock::DataFolderLock(DataFolderHolds& holds, const LockWaitDisplay& di
            [&](int seconds) {
              waited = true;
              if (display) display(seconds);
-           }},
+           },
+       .giveUp = giveUp},
       held.lock);
+  if (attempt.outcome == platform::LockFile::Outcome::kInterrupted) CheckInterrupt();
+  if (attempt.outcome == platform::LockFile::Outcome::kGivenUp) {
+    if (display) display(-1);
+    throw LockWaitGivenUp{};
+  }
   if (waited && attempt.outcome == platform::LockFile::Outcome::kAcquired && display) display(-1);
   if (attempt.outcome == platform::LockFile::Outcome::kBusy)
-    RaiseError(platform::err::kPermissionDenied, loc::kFolderLock,
-               "Another Peltrano kept " + DataFolderName() + " busy for " + std::to_string(kLockWaitSeconds) +
-                   " seconds; nothing was changed.");
+    throw FatalError{platform::err::kPermissionDenied, loc::kFolderLock,
+                     "Another Peltrano kept " + DataFolderName() + " busy for " + std::to_string(kLockWaitSeconds) +
+                         " seconds; nothing was changed.",
+                     kDataLockFile, "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
   if (attempt.outcome == platform::LockFile::Outcome::kFailed) RefuseALink(kDataLockFile, loc::kFolderLock);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
-    RaiseError(attempt.errorNumber, loc::kFolderLock,
-               std::string("The lock file ") + kDataLockFile + " in " + DataFolderName() +
-                   " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".");
+    throw FatalError{attempt.errorNumber, loc::kFolderLock,
+                     std::string("The lock file ") + kDataLockFile + " in " + DataFolderName() +
+                         " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".",
+                     kDataLockFile};
   held.depth = 1;
 }
 
@@ -66,9 +75,10 @@ bool MenuLock::Take() {
   platform::LockFile::Attempt attempt = platform::LockFile::TryLock(kMenuLockFile, held_);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed) RefuseALink(kMenuLockFile, loc::kMenuLock);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
-    RaiseError(attempt.errorNumber, loc::kMenuLock,
-               std::string("The lock file ") + kMenuLockFile + " in " + DataFolderName() +
-                   " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".");
+    throw FatalError{attempt.errorNumber, loc::kMenuLock,
+                     std::string("The lock file ") + kMenuLockFile + " in " + DataFolderName() +
+                         " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".",
+                     kMenuLockFile};
   return attempt.outcome == platform::LockFile::Outcome::kAcquired;
 }
 

@@ -20,6 +20,14 @@ inline constexpr int kLockWaitSeconds = 60;
 // a wait.
 using LockWaitDisplay = std::function<void(int secondsWaited)>;
 
+// Asked while the lock is busy: true when the person waiting gives up
+// (Esc in the menu).
+using LockWaitGiveUp = std::function<bool()>;
+
+// Thrown when the wait was given up: the action that wanted the lock is
+// not done, and nothing was changed. Caught by the menu, which goes on.
+struct LockWaitGivenUp {};
+
 // The data folder as the messages name it: its path from the root.
 std::string DataFolderName();
 
@@ -35,10 +43,12 @@ struct DataFolderHolds {
 // when the outermost hold ends. When the lock is busy it waits up to 60
 // seconds, showing that it waits; then it raises error 70 at location 330
 // with a message naming the folder, having changed nothing. A lock file
-// that cannot be made or opened raises its own error there.
+// that cannot be made or opened raises its own error there. SIGINT,
+// SIGTERM or SIGHUP end the wait at once (the interruption is raised), and
+// `giveUp` may end it too (LockWaitGivenUp is thrown).
 class DataFolderLock {
  public:
-  DataFolderLock(DataFolderHolds& holds, const LockWaitDisplay& display);
+  DataFolderLock(DataFolderHolds& holds, const LockWaitDisplay& display, const LockWaitGiveUp& giveUp = {});
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;

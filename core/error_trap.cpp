@@ -1,5 +1,8 @@
 #include "core/error_trap.h"
 
+#include <string>
+
+#include "core/host_path.h"
 #include "core/locations.h"
 #include "platform/host.h"
 #include "platform/signals.h"
@@ -12,7 +15,7 @@ void RaiseError(int errorNumber, int location, const std::string& message) {
   throw FatalError{errorNumber, location, message};
 }
 
-void Raise(const FileResult& result) { RaiseError(result.errorNumber, result.location); }
+void Raise(const FileResult& result) { throw FatalError{result.errorNumber, result.location, {}, result.path}; }
 
 void CheckInterrupt() {
   if (int signal = platform::PendingSignal()) RaiseError(128 + signal, loc::kSignal);
@@ -31,15 +34,16 @@ std::string EntryText(const FatalError& error, const ErrorContext& context) {
 }
 
 // Appends the entry; when the log cannot be written, the reason for the
-// note on standard error instead (empty for an ordinary failure).
-bool AppendToErrorLog(const std::string& entry, std::string& refusal) {
+// note on standard error instead (empty for an ordinary failure), and the
+// error number.
+bool AppendToErrorLog(const std::string& entry, std::string& refusal, int& errorNumber) {
   platform::FileSystem& files = platform::TheHost().files();
   // The log has a name of its own: an existing peltrano.err in any case.
   std::string path = "PELTRANO.ERR";
   for (const std::string& name : files.ListNames(""))
     if (UpperCase(name) == path) path = name;
   std::unique_ptr<platform::OutputStream> stream;
-  if (files.OpenAppend(path, stream) != platform::err::kNone) {
+  if ((errorNumber = files.OpenAppend(path, stream)) != platform::err::kNone) {
     // The platform appends only to a regular file, never through a link.
     platform::FileKind kind = platform::FileKind::kMissing;
     files.Inspect(path, kind);
@@ -49,32 +53,54 @@ bool AppendToErrorLog(const std::string& entry, std::string& refusal) {
       refusal = path + " is not a regular file";
     return false;
   }
-  if (stream->Write(entry.data(), entry.size()) != platform::err::kNone) {
+  if ((errorNumber = stream->Write(entry.data(), entry.size())) != platform::err::kNone) {
     stream->Commit();
     return false;
   }
-  return stream->Commit() == platform::err::kNone;
+  return (errorNumber = stream->Commit()) == platform::err::kNone;
+}
+
+constexpr const char* kErrorLogUnwritten =
+    "Program Aborted; PELTRANO.ERR could not be written: its entry is on standard error, above.";
+
+// The file and the reason; a signal names the data folder it left as it was.
+std::string HostLine(const FatalError& error) {
+  if (error.location == loc::kSignal)
+    return "peltrano: " + HostPathForMessage(error.path) + ": ended by signal " +
+           std::to_string(error.errorNumber - 128);
+  if (!error.reason.empty()) return "peltrano: " + HostPathForMessage(error.path) + ": " + error.reason;
+  return HostPathLine(error.path, error.errorNumber);
 }
 
 }  // namespace
 
-void LogError(const FatalError& error, const ErrorContext& context) {
+bool LogError(const FatalError& error, const ErrorContext& context) {
   std::string entry = EntryText(error, context);
   std::string refusal;
-  if (!AppendToErrorLog(entry, refusal)) {
+  int errorNumber = 0;
+  if (!AppendToErrorLog(entry, refusal, errorNumber)) {
     std::string lines;
     for (char c : entry)
       if (c != '\r') lines += c;
     std::string why = refusal.empty() ? "PELTRANO.ERR cannot be written" : refusal;
     platform::TheHost().output().Err("Peltrano: " + why + "; the entry was:\n" + lines);
+    if (errorNumber) platform::TheHost().output().Err(HostPathLine("PELTRANO.ERR", errorNumber) + "\n");
+    return false;
   }
+  return true;
 }
 
 RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context) {
-  LogError(error, context);
+  bool logged = LogError(error, context);
   RunOutcome outcome(ExitStatusFor(error));
   if (!error.message.empty()) ShowFailureLine(outcome, error.message);
-  ShowFailureLine(outcome, "Program Aborted; See PELTRANO.ERR for details.");
+  if (logged) {
+    ShowFailureLine(outcome, "Program Aborted; See PELTRANO.ERR for details.");
+    AddHostLine(outcome, HostLine(error));
+  } else {
+    AddHostLine(outcome, HostLine(error));
+    ShowFailureLine(outcome, kErrorLogUnwritten);
+  }
   return outcome;
 }
 

@@ -14,6 +14,11 @@ struct FatalError {
   int location;
   // A line that says what happened, shown before "Program Aborted; ...".
   std::string message = {};
+  // The file that failed (empty: the data folder is named instead).
+  std::string path = {};
+  // Why, where the error number's usual cause would mislead (a lock held
+  // by another run is no permission problem).
+  std::string reason = {};
 };
 
 // The error trap: a failure the program cannot go on from is raised here
@@ -38,10 +43,15 @@ struct ErrorContext {
 // Appends the three-line entry to PELTRANO.ERR (or standard error when the
 // log cannot be written, with the reason), for a failure the program goes
 // on from (a print that failed).
-void LogError(const FatalError& error, const ErrorContext& context);
+// False when it went to standard error.
+bool LogError(const FatalError& error, const ErrorContext& context);
 
 // LogError, then "Program Aborted; See PELTRANO.ERR for details." shown
-// and the end of the run returned. Called by the entry point.
+// and the end of the run returned, with a line on standard error that
+// names the file and the reason ("peltrano: /srv/bbs/PELTRANO.RPT:
+// Permission denied"). When the log could not be written, the last line
+// says that its entry is on standard error instead. Called by the entry
+// point.
 RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context);
 
 int ExitStatusFor(const FatalError& error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace core {
 
@@ -9,11 +10,14 @@ namespace core {
 struct [[nodiscard]] FileResult {
   int errorNumber = 0;
   int location = 0;
+  // The file that failed, as a host path where it was found, else as
+  // named: for the line that tells the sysop which file and why.
+  std::string path = {};
 
   bool failed() const { return errorNumber != 0; }
 };
 
-inline constexpr FileResult kFileOk{};
+inline const FileResult kFileOk{};
 
 // A failure the caller passes over: a tolerant file operation.
 inline void Tolerate(const FileResult&) {}

@@ -58,6 +58,7 @@ class InputFile {
 
  private:
   std::unique_ptr<platform::SequentialInput> input_;
+  std::string path_;  // the host path, for the failures of reads
 };
 
 // A file written anew: the text goes to a temporary file that replaces the
@@ -87,6 +88,7 @@ class OutputFile {
   FileResult Fail(int errorNumber);
   std::unique_ptr<platform::OutputStream> stream_;
   int location_ = 0;
+  std::string path_;  // the host path, once resolved
 };
 
 // The whole of one of the program's own files, opened as OpenOwnFile opens

@@ -34,13 +34,17 @@ constexpr int kFolderLock = 330;      // waiting for the data folder's lock, PEL
 constexpr int kMenuLock = 335;        // the menu's lock file PELTRANO.MNU (a second menu is refused, not logged)
 constexpr int kPositionsRead = 340;   // reading PELTRANO.POS
 constexpr int kCallerLogWindow = 350; // /I: the caller log's size and the fingerprint of its counted part
-constexpr int kCommit = 360;          // putting a change of the data folder in place: syncing its new files, PELTRANO.JNL, the renames
+constexpr int kCommit = 360;          // putting a change of the data folder in place: syncing its new files, PELTRANO.JNL, the renames; writing PELTRANO.POS and PELTRANO.HST
 constexpr int kJournalRecovery = 370; // start-up: finishing or throwing away what a change left of PELTRANO.JNL, or refusing one
+// The history of messages per month
+constexpr int kHistoryRead = 380;     // reading PELTRANO.HST
+constexpr int kHistoryErase = 385;    // /E: erasing PELTRANO.HST, looked at before the commit (a missing file is normal)
 // Reports
 constexpr int kUserReportWrite = 410; // creating PELTRANO.RPT, user report
 constexpr int kJsonExport = 430;      // writing the JSON export (--json=)
 constexpr int kCsvExport = 440;       // writing the CSV export (--csv=)
 constexpr int kHtmlExport = 450;      // writing the HTML export (--html=)
+constexpr int kCsvHistoryExport = 460; // writing the history as CSV (--csv-history=)
 // Menu
 constexpr int kPrint = 510;           // printing the list
 constexpr int kShell = 520;           // starting the command interpreter

@@ -23,6 +23,8 @@ void ShowFailureLine(RunOutcome& outcome, const std::string& text) {
   outcome.failureLines.push_back(text);
 }
 
+void AddHostLine(RunOutcome& outcome, const std::string& text) { outcome.failureLines.push_back(text); }
+
 RunOutcome EndWithLine(int exitStatus, const std::string& text) {
   RunOutcome outcome(exitStatus);
   if (exitStatus == exit_status::kDone) ShowEndLine(outcome, text);

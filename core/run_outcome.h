@@ -42,6 +42,11 @@ void ShowEndLine(RunOutcome& outcome, const std::string& text);
 // The same for a line that reports a failure: kept for standard error.
 void ShowFailureLine(RunOutcome& outcome, const std::string& text);
 
+// A line for standard error that the DOS screen never showed: the host
+// path and reason after a DOS message, where to learn more after the
+// usage line.
+void AddHostLine(RunOutcome& outcome, const std::string& text);
+
 // An end with one line: shown as ShowEndLine does, and returned. Any end
 // but a finished one (status 0) reports a failure.
 RunOutcome EndWithLine(int exitStatus, const std::string& text);

@@ -1,5 +1,8 @@
-// Item 1: the sysop adds names one after another; the list file is written
-// once, when the sysop has finished.
+// Item 1: the sysop adds names one after another. Each name is in
+// PELTRANO.LST before it is shown as assigned, so that neither a terminal
+// that goes away nor a signal at the next prompt loses it; the save with
+// its progress on the status line follows when the sysop has finished.
+#include "core/data_folder_lock.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
@@ -20,16 +23,28 @@ std::string ListFullMessage(const store::UserList& users) {
 
 constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 
+// The save that ends the dialogue, with its progress on the status line.
+// Every name it placed is saved already: when the sysop gives up waiting
+// for the folder (Esc), nothing is lost.
+void SaveAtTheEnd(store::RunData& run, bool backedUp) {
+  try {
+    SaveUserList(run, !backedUp);
+  } catch (const core::LockWaitGivenUp&) {
+  }
+}
+
 // One pass: a name typed, confirmed and placed. Returns false when the
-// dialogue is over.
-bool AddOneName(store::RunData& run) {
+// dialogue is over. `backedUp`: this dialogue's first save has made
+// PELTRANO.BAK, which the later ones leave as it is.
+bool AddOneName(store::RunData& run, bool& backedUp) {
   store::UserList& users = run.users;
   std::string name = PromptUserName();
   ShowStatusMessage("Is this correct [Y/n] ? " + name);
   Answer answer = WaitYesNo(true);
-  if (answer == Answer::kEsc) return false;  // nothing written; earlier names wait for the next save
+  if (answer == Answer::kEsc) return false;  // this name is not added; the earlier ones are saved already
   if (answer == Answer::kNo) return true;
 
+  const store::UserList before = users;
   store::AddResult result = users.Add(name);
   switch (result.outcome) {
     case store::AddOutcome::kAlreadyListed:
@@ -42,20 +57,27 @@ bool AddOneName(store::RunData& run) {
       // Asking for more names would only refuse each of them; the names this
       // dialogue did place are saved as after "N" to "Enter more?".
       RefuseOnStatusLine(ListFullMessage(users), 3);
-      SaveUserList(run);
+      SaveAtTheEnd(run, backedUp);
       return false;
     case store::AddOutcome::kTookFreePosition:
-      ShowStatusMessage("Number " + result.fileNumber + " reassigned to " + name);
-      break;
     case store::AddOutcome::kAppended:
-      ShowStatusMessage(name + " assigned number " + result.fileNumber);
       break;
   }
+  try {
+    CommitUserList(run, !backedUp);
+  } catch (const core::LockWaitGivenUp&) {
+    users = before;  // the name is not added; those before it are saved
+    throw;
+  }
+  backedUp = true;
+  ShowStatusMessage(result.outcome == store::AddOutcome::kTookFreePosition
+                        ? "Number " + result.fileNumber + " reassigned to " + name
+                        : name + " assigned number " + result.fileNumber);
   platform::Console& console = platform::TheHost().console();
   console.Locate(textui::kStatusRow, 50);
   console.WriteLine("| Enter more? [Y/N]");
   if (WaitYesNo(false) == Answer::kYes) return true;
-  SaveUserList(run);
+  SaveAtTheEnd(run, backedUp);
   return false;
 }
 
@@ -63,7 +85,8 @@ bool AddOneName(store::RunData& run) {
 
 void AddUserNames(store::RunData& run) {
   ScreenOutsideStatusLine screen;
-  while (AddOneName(run)) {
+  bool backedUp = false;
+  while (AddOneName(run, backedUp)) {
   }
   screen.Restore();
 }

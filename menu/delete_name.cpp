@@ -23,7 +23,7 @@ void DeleteUserNameDialog(store::RunData& run) {
     }
     if (answer == Answer::kYes) break;
   }
-  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine());
+  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
   BeginStatusText();
   platform::Console& console = platform::TheHost().console();
   console.Write("Deleting User ..");

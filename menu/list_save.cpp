@@ -10,14 +10,14 @@
 
 namespace menu {
 
-void SaveUserList(store::RunData& run) {
+void SaveUserList(store::RunData& run, bool backUp) {
   store::FolderChange change(platform::TheHost().files());
-  SaveUserList(run, change);
+  SaveUserList(run, change, backUp);
 }
 
-void SaveUserList(store::RunData& run, store::FolderChange& change) {
+void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp) {
   const store::UserList& users = run.users;
-  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine());
+  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
   if (users.empty()) return store::CommitChange(change);
   platform::Console& console = platform::TheHost().console();
   textui::ClearStatusLine();
@@ -25,12 +25,19 @@ void SaveUserList(store::RunData& run, store::FolderChange& change) {
   console.WriteLine("Backing up Peltrano.Lst");
   // The old list becomes PELTRANO.BAK and the new one takes its place in
   // one change: a failure on the way leaves both files as they were.
-  store::WriteUserList(users, change);
+  store::WriteUserList(users, change, backUp);
   console.Locate(textui::kStatusRow, 3);
   console.Write("Writing new Peltrano.Lst file ..");
   store::CommitChange(change);
   console.WriteLine("Done!");
   core::PauseSeconds(1);
+}
+
+void CommitUserList(store::RunData& run, bool backUp) {
+  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
+  store::FolderChange change(platform::TheHost().files());
+  store::WriteUserList(run.users, change, backUp);
+  store::CommitChange(change);
 }
 
 void ShowStatusInfo(const store::RunData& run) {

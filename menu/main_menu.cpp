@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/data_folder_lock.h"
 #include "menu/menu_actions.h"
+#include "menu/status_dialog.h"
 #include "textui/attributes.h"
 #include "textui/direct_video.h"
 #include "textui/selection_bar.h"
@@ -58,6 +60,20 @@ const MenuAction kDispatch[kItemCount] = {
     {8, QuitIfConfirmed},
 };
 
+// An action whose wait for the data folder's lock the sysop gave up (Esc)
+// is not done (each action changes nothing in memory before it holds the
+// folder, or takes its change back); the screen is put back as it was.
+MenuStep RunUnlessGivenUp(const MenuAction& action, store::RunData& run) {
+  ScreenOutsideStatusLine screen;
+  try {
+    return action.run(run);
+  } catch (const core::LockWaitGivenUp&) {
+    screen.Restore();
+    ShowNotDone();
+    return std::nullopt;
+  }
+}
+
 constexpr const char* kMenuTitle = "[ Peltrano v1.0 ]";
 constexpr int kStipple = 177;
 
@@ -76,15 +92,19 @@ MenuResult MenuStart(store::RunData& run) {
   return MenuLoop(run);
 }
 
-MenuResult MenuLoop(store::RunData& run) {
-  int menuDefault = 1;
+void ShowNotDone() {
+  RefuseOnStatusLine("Not done: another Peltrano is still working in this folder.", 2);
+}
+
+MenuResult MenuLoop(store::RunData& run, int startItem) {
+  int menuDefault = startItem;
   for (;;) {
     ShowStatusInfo(run);
     int choice = textui::ChooseFromMenu(run.windowStack, {.items = kMenuItems, .start = menuDefault});
     if (choice < 1 || choice > kItemCount) continue;
     const MenuAction& action = kDispatch[choice - 1];
     menuDefault = action.defaultAfter;
-    if (MenuStep end = action.run(run)) return *end;
+    if (MenuStep end = RunUnlessGivenUp(action, run)) return *end;
   }
 }
 

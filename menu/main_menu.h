@@ -14,6 +14,15 @@ MenuResult MenuStart(store::RunData& run);
 
 // The selection loop over the open menu window: every action comes back
 // here with the bar on the item that was chosen, until one ends the menu.
-MenuResult MenuLoop(store::RunData& run);
+// The bar starts on `startItem`.
+MenuResult MenuLoop(store::RunData& run, int startItem = 1);
+
+// The item "Execute this program now", where the bar comes back when the
+// run's wait for the data folder was given up.
+inline constexpr int kRunNowItem = 6;
+
+// On the status line: the action whose wait for the data folder's lock was
+// given up (Esc) is not done.
+void ShowNotDone();
 
 }  // namespace menu

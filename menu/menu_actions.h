@@ -32,8 +32,12 @@ std::string ListPrintout(const store::UserList& users);
 // PELTRANO.LST backed up and written anew from the list (nothing when the
 // list is empty), with its progress on the status line: one change of the
 // data folder, together with what `change` already holds (a deletion).
-void SaveUserList(store::RunData& run);
-void SaveUserList(store::RunData& run, store::FolderChange& change);
+// Without `backUp`, PELTRANO.BAK stays (this dialogue's first save made it).
+void SaveUserList(store::RunData& run, bool backUp = true);
+void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp = true);
+// The same without a word on the status line: a name is saved before it is
+// shown as assigned.
+void CommitUserList(store::RunData& run, bool backUp);
 
 // The menu's status line: PCBOARD.DAT, the caller log, the positions.
 void ShowStatusInfo(const store::RunData& run);

@@ -17,6 +17,9 @@ class Clock {
   virtual std::int64_t SteadyMicroseconds() = 0;
   // Returns early once a signal to end the program has arrived.
   virtual void Sleep(int milliseconds) = 0;
+  // The local time's offset from UTC as +HH:MM, for the exports' time of
+  // writing; empty where it is not known.
+  virtual std::string UtcOffset() { return {}; }
 };
 
 // The host's local clock.
@@ -28,6 +31,7 @@ class SystemClock : public Clock {
   // milliseconds is plenty for frames and for waits on another process.
   std::int64_t SteadyMicroseconds() override;
   void Sleep(int milliseconds) override;
+  std::string UtcOffset() override;
 };
 
 }  // namespace platform

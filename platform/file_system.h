@@ -38,6 +38,10 @@ int OpenRegularNoFollow(const std::string& path, int flags, int mode = 0);
 
 // A few words for a message to the sysop: 70 is "permission denied".
 const char* ErrorText(int errorNumber);
+// The same as the host's own message for the usual cause ("Permission
+// denied", "No such file or directory"), for the line that names a host
+// path beside the DOS program's texts.
+const char* HostErrorText(int errorNumber);
 
 class InputStream {
  public:
@@ -140,6 +144,9 @@ class FileSystem {
   // Up to `size` bytes from `offset` (fewer at the end of the file).
   virtual int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes);
   virtual int SizeOf(const std::string& path, std::uint64_t& size);
+  // Whether `path` (links followed) is a character or block device, which
+  // a text file read to its end must not be: /dev/zero never ends.
+  virtual bool IsDevice(const std::string& /*path*/) { return false; }
   // The path from the root, for naming a file the same way from any folder.
   virtual std::string AbsolutePath(const std::string& path) { return path; }
   // Whether two existing paths name one file (also through links).
@@ -201,6 +208,7 @@ class PosixFileSystem : public FileSystem {
   int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
                      std::unique_ptr<InputStream>& stream) override;
   int SizeOf(const std::string& path, std::uint64_t& size) override;
+  bool IsDevice(const std::string& path) override;
   std::string AbsolutePath(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
   int WriteNewDurable(const std::string& path, const std::string& modeOf,

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/file_system.h"
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -43,6 +44,9 @@ LockFile::Attempt WaitForLock(const LockWaitRequest& request, std::unique_ptr<Lo
   for (;;) {
     LockFile::Attempt attempt = LockFile::TryLock(request.path, lock);
     if (attempt.outcome != LockFile::Outcome::kBusy) return attempt;
+    // The program is to end, or the person waiting no longer wants to.
+    if (PendingSignal()) return {LockFile::Outcome::kInterrupted, err::kNone};
+    if (request.giveUp && request.giveUp()) return {LockFile::Outcome::kGivenUp, err::kNone};
     std::int64_t waited = clock.SteadyMicroseconds() / 1000 - start;
     if (waited >= std::int64_t{request.timeoutSeconds} * 1000) return attempt;
     int seconds = static_cast<int>(waited / 1000);

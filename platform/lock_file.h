@@ -22,7 +22,9 @@ namespace platform {
 // processes each hold a lock on a different file.
 class LockFile {
  public:
-  enum class Outcome { kAcquired, kBusy, kFailed };
+  // kInterrupted: a signal came while WaitForLock waited; kGivenUp: its
+  // `giveUp` said so.
+  enum class Outcome { kAcquired, kBusy, kFailed, kInterrupted, kGivenUp };
 
   struct Attempt {
     Outcome outcome = Outcome::kFailed;
@@ -49,9 +51,13 @@ struct LockWaitRequest {
   // Called once a second while the lock is busy, with the whole seconds
   // waited so far (0 at the first refusal), so the caller can show it.
   std::function<void(int secondsWaited)> onWaiting;
+  // Asked at every try while the lock is busy (a few times a second): true
+  // ends the wait (a key that says so).
+  std::function<bool()> giveUp;
 };
 
-// Tries until the lock is had or `timeoutSeconds` have passed (kBusy).
+// Tries until the lock is had or `timeoutSeconds` have passed (kBusy), or
+// until SIGINT, SIGTERM or SIGHUP arrives (kInterrupted), at once.
 LockFile::Attempt WaitForLock(const LockWaitRequest& request, std::unique_ptr<LockFile>& lock);
 
 }  // namespace platform

@@ -80,6 +80,22 @@ const char* ErrorText(int errorNumber) {
   }
 }
 
+const char* HostErrorText(int errorNumber) {
+  switch (errorNumber) {
+    case err::kFileNotFound:
+    case err::kPathNotFound: return "No such file or directory";
+    case err::kPermissionDenied: return "Permission denied";
+    case err::kDiskFull: return "No space left on device";
+    case err::kDeviceIO: return "Input/output error";
+    case err::kTooManyFiles: return "Too many open files";
+    case err::kOutOfMemory: return "Cannot allocate memory";
+    case err::kInputPastEnd: return "the file ends too early";
+    case err::kPathFileAccess: return "not a plain file that can be used here (a folder, a link or a device)";
+    case err::kDeviceTimeout: return "no answer from the device (the keyboard or lp)";
+    default: return ErrorText(errorNumber);
+  }
+}
+
 namespace {
 
 class PosixInput : public InputStream {
@@ -465,8 +481,32 @@ int PosixFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
   if (stat(path.c_str(), &info) != 0) return ErrorNumberFromErrno(errno);
   // A pipe or a device has no size to count up to.
   if (!S_ISREG(info.st_mode)) return err::kPathFileAccess;
-  size = static_cast<std::uint64_t>(info.st_size);
+  // The size stat gives is where the file ends for most files, but not for
+  // all: a file under /proc says 0 and has content. What can be read past
+  // it counts too (for an ordinary file, one read that finds nothing).
+  std::uint64_t end = static_cast<std::uint64_t>(info.st_size);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  std::string piece(1 << 16, '\0');
+  for (;;) {
+    ssize_t n = pread(fd, piece.data(), piece.size(), static_cast<off_t>(end));
+    if (n < 0 && errno == EINTR && !PendingSignal()) continue;
+    if (n < 0) {
+      int error = errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
+      close(fd);
+      return error;
+    }
+    if (n == 0) break;
+    end += static_cast<std::uint64_t>(n);
+  }
+  close(fd);
+  size = end;
   return err::kNone;
+}
+
+bool PosixFileSystem::IsDevice(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
 }
 
 std::string PosixFileSystem::AbsolutePath(const std::string& path) {

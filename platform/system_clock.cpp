@@ -37,4 +37,10 @@ void SystemClock::Sleep(int milliseconds) {
   }
 }
 
+std::string SystemClock::UtcOffset() {
+  std::string offset = FormatNow("%z");  // +0100
+  if (offset.size() != 5) return {};
+  return offset.substr(0, 3) + ":" + offset.substr(3);
+}
+
 }  // namespace platform

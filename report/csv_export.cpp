@@ -7,9 +7,16 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-std::string Row(const UserMessages& user, std::string_view label, core::Number messages) {
+// The period of the report, the same on every row, so that rows of several
+// runs put together still say which statistics they come from.
+std::string PeriodFields(const ReportPeriod& period) {
+  return CsvField(ExportDate(period.startDate)) + "," + CsvField(ExportDate(period.today)) + "," +
+         std::to_string(period.elapsedDays);
+}
+
+std::string Row(const UserMessages& user, std::string_view label, core::Number messages, const std::string& period) {
   return UserNumber(user.position) + "," + CsvField(ExportText(user.name)) + "," +
-         CsvField(ExportText(label)) + "," + std::to_string(messages) + kLineEnd;
+         CsvField(ExportText(label)) + "," + std::to_string(messages) + "," + period + kLineEnd;
 }
 
 }  // namespace
@@ -25,12 +32,21 @@ std::string CsvField(std::string_view utf8) {
 }
 
 std::string CsvReport(const ReportNumbers& numbers) {
-  std::string out = std::string("number,user,conference,messages") + kLineEnd;
+  std::string out = std::string("number,user,conference,messages,from,to,days") + kLineEnd;
+  const std::string period = PeriodFields(numbers.period);
   for (const UserMessages& user : numbers.users) {
-    if (user.conferences.empty()) out += Row(user, "", 0);
+    if (user.conferences.empty()) out += Row(user, "", 0, period);
     for (const ConferenceMessages& conference : user.conferences)
-      out += Row(user, conference.label, conference.messages);
+      out += Row(user, conference.label, conference.messages, period);
   }
+  return out;
+}
+
+std::string CsvHistoryReport(const ReportNumbers& numbers) {
+  std::string out = std::string("month,user,conference,messages") + kLineEnd;
+  for (const store::HistoryRow& row : numbers.history)
+    out += store::MonthText(row.month) + "," + CsvField(ExportText(row.user)) + "," +
+           CsvField(ExportText(row.conference)) + "," + std::to_string(row.messages) + kLineEnd;
   return out;
 }
 

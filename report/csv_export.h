@@ -7,11 +7,17 @@
 namespace report {
 
 // The user report as RFC 4180 CSV in UTF-8 with CR LF line ends: the header
-// "number,user,conference,messages", then one row per monitored user and
-// conference in the order of the user report. A user with no conference
+// "number,user,conference,messages,from,to,days", then one row per
+// monitored user and conference in the order of the user report, each with
+// the report's period (the JSON's "from", "to" and "days"). A user with no conference
 // still gets one row, with an empty conference and 0 messages, so that
 // every user of the report is in the file.
 std::string CsvReport(const ReportNumbers& numbers);
+
+// The history as the same kind of CSV: the header
+// "month,user,conference,messages", then one row per month (YYYY-MM), user
+// and conference, sorted by month, user and conference.
+std::string CsvHistoryReport(const ReportNumbers& numbers);
 
 // A field, quoted (and its double quotes doubled) when it holds a comma, a
 // double quote or a line end.

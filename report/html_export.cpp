@@ -5,6 +5,7 @@
 
 #include "core/version.h"
 #include "report/export_text.h"
+#include "report/html_history.h"
 #include "report/html_style.h"
 
 namespace report {
@@ -22,13 +23,17 @@ std::string DateElement(std::string_view date) {
   return "<time datetime=\"" + *iso + "\">" + *iso + "</time>";
 }
 
+constexpr double kSmallestBar = 2.0;  // per cent of the cell
+
 // A bar as long as `value` is against `largest`, drawn across the whole
 // cell: the SVG is stretched to the cell's width, so the bars scale with
 // the screen and the page needs no script to lay them out. The number is
 // in the row as text, so the drawing is hidden from screen readers.
 std::string Bar(core::Number value, core::Number largest) {
   double share = largest > 0 && value > 0 ? 100.0 * static_cast<double>(value) / static_cast<double>(largest) : 0;
-  if (value > 0) share = std::max(share, 0.5);  // a count of one stays visible
+  // A count of one beside thousands stays visible: 2 % of the narrowest
+  // bar cell (a phone's, about 100 pixels) is two pixels.
+  if (value > 0) share = std::max(share, kSmallestBar);
   char width[32];
   std::snprintf(width, sizeof width, "%.1f", share);
   return "<svg viewBox=\"0 0 100 1\" preserveAspectRatio=\"none\" aria-hidden=\"true\" focusable=\"false\">"
@@ -150,8 +155,9 @@ std::string HtmlReport(const ReportNumbers& numbers) {
       "<meta name=\"generator\" content=\"peltrano " PELTRANO_VERSION "\">\n";
   out += "<title>Message statistics from " + HtmlText(ExportDate(numbers.period.startDate)) + " to " +
          HtmlText(ExportDate(numbers.period.today)) + "</title>\n";
-  out += std::string("<style>") + kHtmlStyle + "</style>\n</head>\n<body>\n<main>\n";
-  out += Header(numbers) + ConferenceSection(numbers) + UserChart(numbers) + UserBlocks(numbers);
+  out += std::string("<style>") + kHtmlStyle + kHtmlHistoryStyle + "</style>\n</head>\n<body>\n<main>\n";
+  out += Header(numbers) + ConferenceSection(numbers) + UserChart(numbers) + UserBlocks(numbers) +
+         HistorySection(numbers);
   out += "<footer><p>Written by peltrano " PELTRANO_VERSION " on " + DateElement(numbers.period.today) +
          ".</p></footer>\n</main>\n</body>\n</html>\n";
   return out;

@@ -47,6 +47,23 @@ std::string UserList(const std::vector<UserMessages>& users) {
   return out + "  ]";
 }
 
+std::string HistoryObject(const store::HistoryRow& row) {
+  return "{" + Field("month", JsonString(store::MonthText(row.month))) + ", " +
+         Field("user", JsonString(ExportText(row.user))) + ", " +
+         Field("conference", JsonString(ExportText(row.conference))) + ", " +
+         Field("messages", Count(row.messages)) + "}";
+}
+
+std::string HistoryList(const std::vector<store::HistoryRow>& history) {
+  if (history.empty()) return "[]";
+  std::string out = "[\n";
+  for (std::size_t k = 0; k < history.size(); ++k) {
+    out += "    " + HistoryObject(history[k]);
+    out += k + 1 < history.size() ? ",\n" : "\n";
+  }
+  return out + "  ]";
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view utf8) {
@@ -71,12 +88,16 @@ std::string JsonReport(const ReportNumbers& numbers) {
   std::string out = "{\n";
   out += "  " + Field("program", JsonString("peltrano")) + ",\n";
   out += "  " + Field("version", JsonString(PELTRANO_VERSION)) + ",\n";
+  // The form of this object, raised when a field changes meaning or goes.
+  out += "  " + Field("format", Count(kJsonFormat)) + ",\n";
+  out += "  " + Field("written", JsonString(numbers.written)) + ",\n";
   out += "  " + Field("from", JsonString(ExportDate(numbers.period.startDate))) + ",\n";
   out += "  " + Field("to", JsonString(ExportDate(numbers.period.today))) + ",\n";
   out += "  " + Field("days", Count(numbers.period.elapsedDays)) + ",\n";
   out += "  " + Field("users", UserList(numbers.users)) + ",\n";
   out += "  " + Field("conferences", ConferenceList(numbers.conferences, "    ")) + ",\n";
-  out += "  " + Field("messages", Count(numbers.total)) + "\n";
+  out += "  " + Field("messages", Count(numbers.total)) + ",\n";
+  out += "  " + Field("history", HistoryList(numbers.history)) + "\n";
   return out + "}\n";
 }
 

@@ -6,12 +6,16 @@
 namespace report {
 
 // The report as one UTF-8 JSON object for scripts and dashboards:
-//   {"program": "peltrano", "version": ..., "from": ..., "to": ..., "days": ...,
+//   {"program": "peltrano", "version": ..., "format": 1, "written": ...,
+//    "from": ..., "to": ..., "days": ...,
 //    "users": [{"number": "001", "name": ..., "messages": ...,
 //               "conferences": [{"name": ..., "messages": ...}, ...]}, ...],
 //    "conferences": [{"name": ..., "messages": ...}, ...], "messages": ...}
 // in the order of the report, one conference per line.
 std::string JsonReport(const ReportNumbers& numbers);
+
+// The "format" of the object JsonReport writes.
+inline constexpr int kJsonFormat = 1;
 
 // A UTF-8 text as a JSON string, quotes included: the double quote, the
 // backslash and every control character escaped.

@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "store/conference_table.h"
+#include "store/history_file.h"
 
 namespace report {
 
@@ -35,9 +36,14 @@ struct ReportPeriod {
 
 struct ReportNumbers {
   ReportPeriod period;
+  // When the report was written, local time in ISO 8601 with the offset
+  // from UTC where known: 2026-12-22T03:14:15+01:00 (the exports say it).
+  std::string written;
   std::vector<UserMessages> users;              // free positions left out
   std::vector<ConferenceMessages> conferences;  // as the conference report lists them
   core::Number total = 0;                       // the grand total
+  // The history (PELTRANO.HST), sorted by month, user and conference.
+  std::vector<store::HistoryRow> history;
 };
 
 // A table's conferences in the table's order (the caller sorts it first).

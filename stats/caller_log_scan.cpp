@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "platform/host.h"
 #include "stats/caller_log_lines.h"
+#include "stats/history_update.h"
 #include "stats/scan_status.h"
 #include "stats/statistics_update.h"
 
@@ -15,12 +16,29 @@ namespace {
 
 // What one line needs besides the run's data: the status line, and the
 // caller's name, whose room is kept from one caller line to the next.
+struct HistoryPlace {
+  HistoryRecorder& recorder;
+  const core::InputFile& callerLog;
+  std::uint64_t offsetBase;  // where in the log the scan began
+};
+
 struct ScanPlace {
   ScanStatus& status;
   std::string& name;
   int nameColumn;
   std::string& openedBy;  // the caller whose monitored call was opened last
+  const HistoryPlace* history;  // none when the run adds nothing to the history
 };
+
+// The history's share of a monitored call, out of the line loop: a scan of
+// millions of lines should not carry it in its registers.
+[[gnu::noinline]] void HistoryMessage(const HistoryPlace& history, const std::string& label) {
+  history.recorder.Message(label, history.offsetBase + history.callerLog.Offset());
+}
+[[gnu::noinline]] void HistoryCall(const HistoryPlace& history, std::string_view line, const std::string& name,
+                                   core::Number lineNumber) {
+  history.recorder.CallBegins(line, name, lineNumber);
+}
 
 void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   // While no monitored call is open, a line that begins with six blanks is
@@ -37,7 +55,10 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     case LineKind::kSixBlank: {
       if (!run.loadedUser.userFileOpen || !RecordsMessage(line)) return;
       std::string label;
-      if (ConferenceLabel(line, label)) CountMessage(run, label);
+      if (!ConferenceLabel(line, label)) return;
+      CountMessage(run, label);
+      if (at.history) [[likely]]
+        HistoryMessage(*at.history, label);
       return;
     }
     case LineKind::kCaller: {
@@ -49,7 +70,11 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
       if (!run.users.MayHold(columns)) return;
       core::UpperCaseInto(columns, at.name);
       BeginCall(run, at.name, at.status);
-      if (run.loadedUser.userFileOpen) at.openedBy = at.name;
+      if (run.loadedUser.userFileOpen) {
+        at.openedBy = at.name;
+        if (at.history) [[likely]]
+          HistoryCall(*at.history, line, at.name, run.logLineNumber);
+      }
       return;
     }
   }
@@ -58,17 +83,21 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
 }  // namespace
 
 std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
-                                         const std::optional<std::string>& callGoingOn) {
+                                         const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
   platform::Display& display = platform::TheHost().display();
   ScanStatus status;
   std::string name;
   // A call open at the end was opened by the last caller line that opened
   // one (no caller line after it opened none, or the call would be closed).
   std::string openedBy;
-  ScanPlace at{status, name, NameColumn(run.altLogLayout), openedBy};
+  std::optional<HistoryPlace> historyPlace;
+  if (history.recorder) historyPlace.emplace(HistoryPlace{*history.recorder, callerLog, history.offsetBase});
+  ScanPlace at{status, name, NameColumn(run.altLogLayout), openedBy, historyPlace ? &*historyPlace : nullptr};
   if (callGoingOn) {
     BeginCall(run, *callGoingOn, status);
     openedBy = *callGoingOn;
+    if (history.recorder && run.loadedUser.userFileOpen)
+      history.recorder->CallGoesOn(*callGoingOn, history.monthGoingOn, 0);
   }
   // Nobody sees a headless run's screen: its display is told of no line. A
   // terminal's is told of every so many.

@@ -3,9 +3,20 @@
 #include <string>
 
 #include "core/files.h"
+#include "store/history_file.h"
 #include "store/run_data.h"
 
 namespace stats {
+
+class HistoryRecorder;
+
+// Where the scan's messages go into the history, if anywhere: the offset in
+// the log where the scan begins, and the month of the call going on there.
+struct ScanHistory {
+  HistoryRecorder* recorder = nullptr;
+  std::uint64_t offsetBase = 0;
+  store::Month monthGoingOn = 0;
+};
 
 // Reads the open caller log to its end, line by line, and drives the
 // statistics update; the call still open at the end is ended, so no
@@ -13,6 +24,7 @@ namespace stats {
 // an earlier one stopped names the caller whose monitored call was going on
 // there, and gets back the one whose call is going on at the end.
 std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
-                                         const std::optional<std::string>& callGoingOn = {});
+                                         const std::optional<std::string>& callGoingOn = {},
+                                         const ScanHistory& history = {});
 
 }  // namespace stats

@@ -15,20 +15,22 @@ std::uint32_t Crc32(const std::string& bytes) {
       crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
-// The CRC-32 of the first bytes and of the bytes just before `counted`: a
-// few KiB read whatever the log's size, yet a log replaced, rotated or cut
-// and grown again under the same name differs in one of them.
-int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
-                std::uint32_t& head, std::uint32_t& tail) {
+
+// The CRC-32 `crc` carried on over the bytes `from` up to `to`, read in
+// pieces.
+int CrcOfRange(platform::FileSystem& files, const std::string& path, std::uint64_t from, std::uint64_t to,
+               std::uint32_t& crc) {
+  constexpr std::uint64_t kPiece = 1 << 20;
   std::string bytes;
-  std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kHeadCheckBytes));
-  if (int error = files.ReadAt(path, 0, headSize, bytes)) return error;
-  if (bytes.size() != headSize) return platform::err::kInputPastEnd;
-  head = Crc32(bytes);
-  std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kTailCheckBytes));
-  if (int error = files.ReadAt(path, counted - tailSize, tailSize, bytes)) return error;
-  if (bytes.size() != tailSize) return platform::err::kInputPastEnd;
-  tail = Crc32(bytes);
+  uLong carried = crc;
+  for (std::uint64_t at = from; at < to;) {
+    std::size_t size = static_cast<std::size_t>(std::min(kPiece, to - at));
+    if (int error = files.ReadAt(path, at, size, bytes)) return error;
+    if (bytes.size() != size) return platform::err::kInputPastEnd;
+    carried = crc32(carried, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(size));
+    at += size;
+  }
+  crc = static_cast<std::uint32_t>(carried);
   return kNone;
 }
 
@@ -90,6 +92,20 @@ int SkipRestOfLineEnd(platform::FileSystem& files, const std::string& path, std:
 
 }  // namespace
 
+int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
+                std::uint32_t& head, std::uint32_t& tail) {
+  std::string bytes;
+  std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kHeadCheckBytes));
+  if (int error = files.ReadAt(path, 0, headSize, bytes)) return error;
+  if (bytes.size() != headSize) return platform::err::kInputPastEnd;
+  head = Crc32(bytes);
+  std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kTailCheckBytes));
+  if (int error = files.ReadAt(path, counted - tailSize, tailSize, bytes)) return error;
+  if (bytes.size() != tailSize) return platform::err::kInputPastEnd;
+  tail = Crc32(bytes);
+  return kNone;
+}
+
 int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
                        const store::CallerLogPosition* remembered, CountingWindow& window) {
   CountingWindow plan;
@@ -121,14 +137,45 @@ int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
 
 int PositionAfterCounting(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
-                          store::CallerLogPosition& position) {
+                          const store::CallerLogPosition* continued, store::CallerLogPosition& position) {
   store::CallerLogPosition after;
   after.path = path;
   after.counted = counted;
   after.lines = lines;
   after.openCaller = std::move(openCaller);
   if (int error = Fingerprint(files, path, counted, after.headCheck, after.tailCheck)) return error;
+  // Only what is new is read for the CRC-32 of the whole counted part.
+  std::uint64_t from = 0;
+  std::uint32_t whole = 0;
+  if (continued && continued->wholeCheck && continued->counted <= counted) {
+    from = continued->counted;
+    whole = *continued->wholeCheck;
+  }
+  if (int error = CrcOfRange(files, path, from, counted, whole)) return error;
+  after.wholeCheck = whole;
   position = std::move(after);
+  return kNone;
+}
+
+}  // namespace stats
+
+namespace stats {
+
+int IsCountedPartOf(platform::FileSystem& files, const std::string& path, const store::CallerLogPosition& entry,
+                    bool& same) {
+  same = false;
+  if (!entry.wholeCheck) return kNone;
+  std::uint64_t size = 0;
+  if (int error = files.SizeOf(path, size)) return error;
+  if (entry.counted > size) return kNone;
+  // The few KiB first: most other logs differ there, and are not read whole.
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  if (int error = Fingerprint(files, path, entry.counted, head, tail)) return error;
+  if (head != entry.headCheck || tail != entry.tailCheck) return kNone;
+  std::uint32_t whole = 0;
+  if (int error = CrcOfRange(files, path, 0, entry.counted, whole)) return error;
+  same = whole == *entry.wholeCheck;
   return kNone;
 }
 

@@ -30,13 +30,28 @@ struct CountingWindow {
   bool newLog = false;
 };
 
+// The CRC-32 of the first bytes and of the bytes just before `counted`: a
+// few KiB read whatever the log's size, yet a log replaced, rotated or cut
+// and grown again under the same name differs in one of them.
+int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted, std::uint32_t& head,
+                std::uint32_t& tail);
+
 // `remembered` is null for a log no /I run has counted.
 int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
                        const store::CallerLogPosition* remembered, CountingWindow& window);
 
 // The entry for PELTRANO.POS once the bytes up to `counted` are counted.
+// `continued` is the entry the counting went on from (null for a log
+// counted from its start): the CRC-32 of the whole counted part is carried
+// on from it, so only the new bytes are read for it.
 int PositionAfterCounting(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
-                          store::CallerLogPosition& position);
+                          const store::CallerLogPosition* continued, store::CallerLogPosition& position);
+
+// Whether the log at `path` begins with exactly the part that `entry`
+// counted (its whole CRC-32, not only its first and last bytes): then it
+// is that log, moved. Never for an entry without that CRC.
+int IsCountedPartOf(platform::FileSystem& files, const std::string& path, const store::CallerLogPosition& entry,
+                    bool& same);
 
 }  // namespace stats

@@ -1,5 +1,6 @@
 #include "stats/lock_wait_display.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -23,6 +24,18 @@ core::LockWaitDisplay LockWaitOnStatusLine() {
                          " of " + std::to_string(core::kLockWaitSeconds) + " seconds");
     host.display().Changed();
     host.display().Flush();
+  };
+}
+
+core::LockWaitGiveUp EscGivesUpTheWait() {
+  return [] {
+    platform::Host& host = platform::TheHost();
+    if (!host.display().Interactive()) return false;
+    while (host.keys().KeyWaiting()) {
+      std::optional<platform::Key> key = host.keys().ReadKey();
+      if (key && *key == platform::Key::kEsc) return true;
+    }
+    return false;
   };
 }
 

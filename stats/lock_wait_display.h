@@ -8,4 +8,8 @@ namespace stats {
 // standard error (cron mails it with the run's output).
 core::LockWaitDisplay LockWaitOnStatusLine();
 
+// In the menu, Esc gives up the wait (the action is not done); other keys
+// typed meanwhile are dropped, as typed to a busy screen.
+core::LockWaitGiveUp EscGivesUpTheWait();
+
 }  // namespace stats

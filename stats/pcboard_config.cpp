@@ -1,7 +1,9 @@
 #include "stats/pcboard_config.h"
 
 #include "core/files.h"
+#include "core/host_path.h"
 #include "core/locations.h"
+#include "platform/host.h"
 
 namespace stats {
 namespace {
@@ -15,19 +17,36 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool HasDriveLetter(const std::string& name) { return name.size() >= 2 && name[1] == ':'; }
+
 }  // namespace
 
-std::optional<std::string> ReadPcbConfig(store::RunData& run) {
+std::string OpenFailureLine(const std::string& dosName, const std::string& path, int errorNumber,
+                            const std::string& driveSearchStart) {
+  std::string line = core::HostPathLine(path.empty() ? dosName : path, errorNumber);
+  if (HasDriveLetter(path.empty() ? dosName : path) && errorNumber == platform::err::kFileNotFound)
+    line += " (looked for under " + core::HostPathForMessage(driveSearchStart) + " and each folder above it)";
+  return line;
+}
+
+std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run) {
   // PCBoard may hold the file locked: its open and its reads are tolerant,
   // and a failed read simply leaves the item empty.
   core::InputFile pcboard;
-  if (pcboard.Open(run.pcbDatPath, core::loc::kPcbDatRead).failed())
-    return "ERROR:  Unable to Open " + run.pcbDatPath + "!  Program aborted.";
-  if (auto path = core::ResolveForReading(run.pcbDatPath)) run.pcbDatFolder = FolderOf(*path);
+  if (core::FileResult opened = pcboard.Open(run.pcbDatPath, core::loc::kPcbDatRead); opened.failed())
+    return PcbConfigFailure{"ERROR:  Unable to Open " + run.pcbDatPath + "!  Program aborted.",
+                            OpenFailureLine(run.pcbDatPath, opened.path, opened.errorNumber, {})};
+  std::string hostPath = core::ResolveForReading(run.pcbDatPath).value_or(run.pcbDatPath);
+  run.pcbDatFolder = FolderOf(hostPath);
 
+  // How far the reads got, for the sysop when item 30 stays empty.
+  int itemsRead = 0;
+  int readError = 0;
   auto readItem = [&] {
     std::string item;
-    core::Tolerate(pcboard.ReadItem(item, core::loc::kPcbDatRead));
+    core::FileResult read = pcboard.ReadItem(item, core::loc::kPcbDatRead);
+    if (read.failed() && !readError) readError = read.errorNumber;
+    if (!readError) ++itemsRead;
     return item;
   };
   for (int item = 1; item < kCallerLogItem; ++item) readItem();
@@ -37,8 +56,17 @@ std::optional<std::string> ReadPcbConfig(store::RunData& run) {
   if (run.altLogLayout) run.callerLogPath += readItem();
   pcboard.Close();
 
-  if (run.callerLogPath.empty()) return "A file is locked.  Try again later.";
-  return std::nullopt;
+  if (!run.callerLogPath.empty()) return std::nullopt;
+  PcbConfigFailure failure{"A file is locked.  Try again later.", {}};
+  if (itemsRead >= kCallerLogItem)
+    failure.hostLine = "peltrano: " + core::HostPathForMessage(hostPath) + ": item 30, the caller log's name, is empty";
+  else if (readError && readError != platform::err::kInputPastEnd)
+    failure.hostLine = core::HostPathLine(hostPath, readError) + " (after item " + std::to_string(itemsRead) + ")";
+  else
+    failure.hostLine = "peltrano: " + core::HostPathForMessage(hostPath) + ": holds " + std::to_string(itemsRead) +
+                       (itemsRead == 1 ? " item" : " items") + "; PCBOARD.DAT must hold at least " +
+                       std::to_string(kCallerLogItem) + " (item 30 names the caller log)";
+  return failure;
 }
 
 }  // namespace stats

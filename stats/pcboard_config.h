@@ -6,9 +6,22 @@
 
 namespace stats {
 
+// Why the program cannot go on: the DOS program's line, and the line for
+// standard error that names the host path and the reason.
+struct PcbConfigFailure {
+  std::string line;
+  std::string hostLine;
+};
+
 // Reads PCBOARD.DAT (PcbDatPath) once at start-up and sets PcbDatFolder,
 // CallerLogPath and AltLogLayout. When the program cannot go on, returns
-// the line that ends it.
-std::optional<std::string> ReadPcbConfig(store::RunData& run);
+// the lines that end it.
+std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run);
+
+// The line for standard error when a file named `dosName` cannot be opened
+// (error number `errorNumber`, host path `path` where it was found): a
+// drive-letter name that was not found says from where it was looked for.
+std::string OpenFailureLine(const std::string& dosName, const std::string& path, int errorNumber,
+                            const std::string& driveSearchStart);
 
 }  // namespace stats

@@ -41,6 +41,7 @@ void WriteExports(const report::ReportNumbers& numbers, const store::ExportTarge
       {targets.json, report::JsonReport, core::loc::kJsonExport},
       {targets.csv, report::CsvReport, core::loc::kCsvExport},
       {targets.html, report::HtmlReport, core::loc::kHtmlExport},
+      {targets.csvHistory, report::CsvHistoryReport, core::loc::kCsvHistoryExport},
   };
   for (const Export& e : exports) {
     if (!e.target) continue;

@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "report/conference_report.h"
 #include "report/elapsed_days.h"
+#include "report/export_text.h"
 #include "report/report_lines.h"
 #include "report/user_report.h"
 #include "stats/report_exports.h"
@@ -59,6 +60,8 @@ report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& cha
   std::string today = platform::TheHost().clock().Today();
   report::ReportNumbers numbers;
   numbers.period = {run.startDateFile.startDate, today, report::CountElapsedDays(run.startDateFile.startDate, today)};
+  platform::Clock& clock = platform::TheHost().clock();
+  numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
   std::string rpt;
   WriteUserReport(rpt, run, numbers);

@@ -52,9 +52,12 @@ std::string NewStartDate(bool menuMode) {
 
 void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit) {
   textui::ClearStatusLine();
-  run.startDateFile.startDate = NewStartDate(run.menuMode);
-  // The folder is locked once the date is typed, not while the sysop types.
-  core::DataFolderLock folderLock(run.folderHolds, LockWaitOnStatusLine());
+  const std::string startDate = NewStartDate(run.menuMode);
+  // The folder is locked once the date is typed, not while the sysop types;
+  // in the menu, Esc gives up the wait, and then nothing has changed.
+  core::DataFolderLock folderLock(run.folderHolds, LockWaitOnStatusLine(),
+                                  run.menuMode ? EscGivesUpTheWait() : core::LockWaitGiveUp());
+  run.startDateFile.startDate = startDate;
 
   Console().Locate(kRow, 2);
   Console().Write("Writing new Date file ..");

@@ -12,6 +12,8 @@
 #include "platform/host.h"
 #include "stats/caller_log_scan.h"
 #include "stats/caller_log_window.h"
+#include "stats/history_run.h"
+#include "stats/pcboard_config.h"
 #include "stats/report_run.h"
 #include "stats/run_screen.h"
 #include "store/position_file.h"
@@ -27,23 +29,25 @@ constexpr const char* kUnavailable = " Unavailable.  Program aborted. [Could be 
 platform::FileSystem& Files() { return platform::TheHost().files(); }
 
 // PELTRANO.POS as the last /I run left it, or as this change leaves it (a
-// reset deletes it); none yet is an empty one. A file that cannot be read
+// reset deletes it); none when there is none. A file that cannot be read
 // or understood ends the run before anything is counted.
-store::Positions ReadPositions(const store::FolderChange& change) {
-  store::Positions positions;
+std::optional<store::Positions> ReadPositions(const store::FolderChange& change) {
   if (change.StateOf(store::HostNameOf(store::kPositionFileName)) == store::FolderChange::State::kDeleted)
-    return positions;
+    return std::nullopt;
+  store::Positions positions;
   std::string text;
   core::FileResult read = core::ReadOwnFile(store::kPositionFileName, text, core::loc::kPositionsRead);
-  if (core::IsMissing(read)) return positions;
+  if (core::IsMissing(read)) return std::nullopt;
   if (read.failed())
-    core::RaiseError(read.errorNumber, core::loc::kPositionsRead,
-                     std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) +
-                         "; nothing was counted.");
+    throw core::FatalError{read.errorNumber, core::loc::kPositionsRead,
+                           std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) +
+                               "; nothing was counted.",
+                           read.path};
   std::string problem;
   if (!store::ParsePositions(text, positions, problem))
-    core::RaiseError(platform::err::kPathFileAccess, core::loc::kPositionsRead,
-                     "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.");
+    throw core::FatalError{platform::err::kPathFileAccess, core::loc::kPositionsRead,
+                           "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.",
+                           store::kPositionFileName, problem};
   return positions;
 }
 
@@ -59,34 +63,72 @@ void ShowNotice(const std::string& notice) {
 // What the run counts of the caller log: all of it, or with /I the part
 // that no earlier /I run counted.
 struct Counting {
-  std::string logPath;  // the host path (/I)
+  std::string logPath;  // the host path
   std::string logName;  // the same from the root, as PELTRANO.POS names it
   store::Positions positions;
   CountingWindow window;
   std::optional<std::string> notice;
+  // The entry this run goes on from, for the CRC-32 of the whole counted
+  // part; none when the log is counted from its start.
+  std::optional<store::CallerLogPosition> continued;
 };
 
-// Opens the caller log at the part to count; false when it cannot be
-// opened (PCBoard may hold it locked: the opening is tolerant).
-bool OpenCallerLog(const store::RunData& run, const store::FolderChange& change, core::InputFile& callerLog,
-                   Counting& counting) {
-  if (!run.incremental)
-    return !callerLog.Open(run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder).failed();
-  auto logPath = platform::ResolveDosName(Files(), {run.callerLogPath, run.pcbDatFolder, false});
-  if (!logPath) return false;
-  counting.logPath = *logPath;
-  counting.logName = Files().AbsolutePath(*logPath);
-  counting.positions = ReadPositions(change);
-  if (int error =
-          PlanCountingWindow(Files(), *logPath, counting.positions.Find(counting.logName), counting.window))
-    core::RaiseError(error, core::loc::kCallerLogWindow,
-                     "The caller log " + run.callerLogPath + " cannot be counted with /I: " +
-                         platform::ErrorText(error) + ".");
-  if (callerLog.OpenHostRange(*logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen)
-          .failed())
-    return false;
+// A log under a path that PELTRANO.POS does not know is a log counted
+// before, moved (the BBS's folder renamed or mounted elsewhere, and
+// PCBOARD.DAT corrected), when the path of that log's entry is gone and
+// the new log begins with exactly the part that entry counted. The entry
+// then takes the new path.
+const store::CallerLogPosition* MovedLog(const store::RunData& run, Counting& counting) {
+  for (store::CallerLogPosition& entry : counting.positions.logs) {
+    platform::FileKind kind = platform::FileKind::kRegular;
+    if (Files().Inspect(entry.path, kind) != platform::err::kNone || kind != platform::FileKind::kMissing) continue;
+    bool same = false;
+    if (int error = IsCountedPartOf(Files(), counting.logPath, entry, same))
+      throw core::FatalError{error, core::loc::kCallerLogWindow,
+                             "The caller log " + run.callerLogPath + " cannot be counted with /I: " +
+                                 platform::ErrorText(error) + ".",
+                             counting.logPath};
+    if (!same) continue;
+    counting.notice = "Moved caller log: " + counting.logName + " is " + entry.path + ", moved; counting goes on at line " +
+                      std::to_string(entry.lines + 1) + ".";
+    entry.path = counting.logName;
+    return &entry;
+  }
+  return nullptr;
+}
+
+// Opens the caller log at the part to count; its failure when it cannot
+// be opened (PCBoard may hold it locked: the opening is tolerant). Without
+// /I the log opened before the data folder's lock was taken is read.
+core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opened, core::InputFile& callerLog,
+                               Counting& counting) {
+  if (!run.incremental) {
+    // The history names the log by its host path.
+    if (auto logPath = platform::ResolveDosName(Files(), {run.callerLogPath, run.pcbDatFolder, false}))
+      counting.logPath = *logPath;
+    callerLog = std::move(opened.file);
+    return opened.result;
+  }
+  // With /I it is read by its path, from where the last run stopped.
+  opened.file.Close();
+  std::string logPath;
+  if (int error = platform::ResolveDosName(Files(), {run.callerLogPath, run.pcbDatFolder, false}, logPath))
+    return {error, core::loc::kCallerLogOpen, run.callerLogPath};
+  counting.logPath = logPath;
+  counting.logName = Files().AbsolutePath(logPath);
+  const store::CallerLogPosition* remembered = counting.positions.Find(counting.logName);
+  if (!remembered) remembered = MovedLog(run, counting);
+  if (int error = PlanCountingWindow(Files(), logPath, remembered, counting.window))
+    throw core::FatalError{error, core::loc::kCallerLogWindow,
+                           "The caller log " + run.callerLogPath + " cannot be counted with /I: " +
+                               platform::ErrorText(error) + ".",
+                           logPath};
+  core::FileResult result =
+      callerLog.OpenHostRange(logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
+  if (result.failed()) return result;
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
-  return true;
+  if (remembered && !counting.window.newLog) counting.continued = *remembered;
+  return core::kFileOk;
 }
 
 // With /I, PELTRANO.POS to be written by the change: how far the log is
@@ -97,8 +139,10 @@ void WritePositions(store::RunData& run, Counting& counting, std::uint64_t count
                     const std::optional<std::string>& callGoingOn, std::vector<std::string> order,
                     store::FolderChange& change) {
   store::CallerLogPosition position;
-  if (int error = PositionAfterCounting(Files(), counting.logPath, counted, run.logLineNumber, callGoingOn, position))
-    core::RaiseError(error, core::loc::kCallerLogWindow);
+  const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
+  if (int error = PositionAfterCounting(Files(), counting.logPath, counted, run.logLineNumber, callGoingOn,
+                                        continued, position))
+    core::Raise({error, core::loc::kCallerLogWindow, counting.logPath});
   position.path = counting.logName;
   counting.positions.Put(position);
   counting.positions.conferenceOrder = std::move(order);
@@ -122,25 +166,77 @@ class TablesOfTheRun {
   store::StatsTables tables_;
 };
 
+// One mode per data folder: once a folder holds PELTRANO.POS, every run in
+// it counts each line once, or a run without /I (an old crontab line, the
+// menu started without it) would count again what the /I runs counted.
+// The note for the sysop, said when the run counts.
+std::optional<std::string> CountOnceWhereTheFolderDoes(store::RunData& run, Counting& counting,
+                                                       const store::FolderChange& change) {
+  std::optional<store::Positions> positions = ReadPositions(change);
+  std::optional<std::string> note;
+  if (positions && !run.incremental)
+    note =
+        "Peltrano: this data folder counts each caller-log line once (it holds PELTRANO.POS), so this run "
+        "counted with /I too; /S starts the statistics over and ends that.";
+  // The first run with /I marks the whole log counted: a name entered
+  // later never gets the calls already in it.
+  if (!positions && run.incremental && run.users.empty())
+    note =
+        "Peltrano: this first run with /I found nobody monitored: the caller-log lines it counted are counted "
+        "for nobody, and the lines counted from now on count only for the names in PELTRANO.LST. Enter the "
+        "names (/M) before the first run with /I; /S /I starts over.";
+  if (positions) {
+    run.incremental = true;
+    counting.positions = std::move(*positions);
+  }
+  return note;
+}
+
 }  // namespace
 
-core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change) {
+std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
+  callerLog.file.Close();
+  callerLog.result = core::kFileOk;
+  auto logPath = platform::ResolveDosName(Files(), {run.callerLogPath, run.pcbDatFolder, false});
+  if (logPath && Files().IsDevice(*logPath))
+    return "The caller log " + run.callerLogPath + " is a device, not a file; nothing was read or changed.";
+  // With /I the log is read by its path, from where the last run stopped,
+  // and only a file of its own can be: a FIFO is refused then, unopened.
+  if (run.incremental) return std::nullopt;
+  // A failure is reported where the run opens the log, as it always was.
+  callerLog.result = callerLog.file.Open(run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder);
+  return std::nullopt;
+}
+
+core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& opened) {
+  Counting counting;
+  std::optional<std::string> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
   DrawRunScreen(run);
   core::InputFile callerLog;
-  Counting counting;
-  if (!OpenCallerLog(run, change, callerLog, counting)) {
+  if (core::FileResult failure = OpenCallerLog(run, opened, callerLog, counting); failure.failed()) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     store::CommitChange(change);
-    return core::EndWithLine(core::exit_status::kFailed, run.callerLogPath + kUnavailable);
+    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, run.callerLogPath + kUnavailable);
+    core::AddHostLine(outcome, OpenFailureLine(run.callerLogPath, failure.path, failure.errorNumber, run.pcbDatFolder));
+    return outcome;
   }
+  if (modeNote) run.NoteOnce(*modeNote);
   if (counting.notice) ShowNotice(*counting.notice);
   if (run.incremental) run.globalConf.OrderAs(counting.positions.conferenceOrder);
+
+  // The history adds what it has not seen of the log: the log's path is
+  // known wherever it could be opened.
+  std::optional<RunHistory> history;
+  if (!counting.logPath.empty())
+    history.emplace(run, change, counting.logPath, counting.window.start,
+                    run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
 
   TablesOfTheRun tables(run.loadedUser, change);
   ShowScanStatusLine();
   run.logLineNumber = counting.window.linesBefore;
-  std::optional<std::string> callGoingOn = ScanCallerLog(run, callerLog, counting.window.openCaller);
+  std::optional<std::string> callGoingOn =
+      ScanCallerLog(run, callerLog, counting.window.openCaller, history ? history->ForScan() : ScanHistory{});
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
   std::vector<std::string> order;
@@ -149,6 +245,10 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change)
   report::ReportNumbers numbers = WriteReports(run, change);
   tables.tables().PutInChange();
   if (run.incremental) WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
+  if (history) {
+    history->Finish(run, counted, callGoingOn.has_value(), change);
+    numbers.history = history->Rows();
+  }
   store::CommitChange(change);
 
   core::RunOutcome outcome = FinishReports(numbers, run.exports);

@@ -1,9 +1,20 @@
 #pragma once
+#include <optional>
+#include <string>
+
+#include "core/files.h"
 #include "core/run_outcome.h"
 #include "store/folder_change.h"
 #include "store/run_data.h"
 
 namespace stats {
+
+// The caller log as start-up opened it, before the data folder's lock, and
+// the failure of that opening, which the run reports where it always did.
+struct OpenedCallerLog {
+  core::InputFile file;
+  core::FileResult result = core::kFileOk;
+};
 
 // The statistics run: the run screen, the caller-log scan, the user and
 // conference reports, all of it one change of the data folder (`change`,
@@ -15,7 +26,19 @@ namespace stats {
 // With /I it counts only the part of the caller log that no earlier /I run
 // in this data folder counted (PELTRANO.POS), and writes PELTRANO.POS with
 // the rest; a log that is not the one counted before is counted from its
-// start, with one line that says so. Nothing else differs.
-core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change);
+// start, with one line that says so, and one that was counted under a path
+// that is gone is known by its counted part and counted on. Nothing else
+// differs. A folder that holds PELTRANO.POS is counted with /I whatever
+// the command line says (a note says so).
+//
+// `callerLog` is the log as OpenCallerLogFirst opened it, or failed to.
+core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& callerLog);
+
+// Opens the caller log before the data folder's lock is taken, so that a
+// log that keeps its open waiting (a FIFO nobody writes) holds up only this
+// run. A failure to open it is left for RunStatistics to report; a device
+// in its place (/dev/zero never ends) is refused here, with the line that
+// ends the program.
+std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog);
 
 }  // namespace stats

@@ -33,18 +33,28 @@ std::optional<std::string> Unescaped(std::string_view text) {
 
 }  // namespace
 
-std::string EscapedField(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (NeedsEscape(c)) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
+void AppendEscapedField(std::string& out, std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  out += '"';
+  std::size_t plain = 0;  // the start of the bytes not yet appended
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (!NeedsEscape(c)) continue;
+    out.append(text, plain, i - plain);
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+    plain = i + 1;
   }
-  return out + '"';
+  out.append(text, plain, text.size() - plain);
+  out += '"';
+}
+
+std::string EscapedField(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  AppendEscapedField(out, text);
+  return out;
 }
 
 std::optional<std::vector<std::string>> EscapedFields(std::string_view line) {

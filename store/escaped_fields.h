@@ -11,6 +11,8 @@ namespace store {
 // quote, the percent sign and the control characters are written as "%" and
 // two hexadecimal digits.
 std::string EscapedField(std::string_view text);  // with its quotes
+// The same, appended to `out` (a large file's lines without temporaries).
+void AppendEscapedField(std::string& out, std::string_view text);
 
 // A line's fields, or nothing when the line is not of that form.
 std::optional<std::vector<std::string>> EscapedFields(std::string_view line);

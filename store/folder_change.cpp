@@ -123,7 +123,7 @@ void RaiseIfFailed(const JournalFailure& failure) {
   if (!failure) return;
   int location = failure.location ? failure.location : core::loc::kCommit;
   if (failure.link) core::RaiseOwnFileIsLink(failure.file, location);
-  core::RaiseError(failure.errorNumber, location);
+  core::Raise({failure.errorNumber, location, failure.file});
 }
 
 void CommitChange(FolderChange& change) {

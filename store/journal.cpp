@@ -85,7 +85,7 @@ JournalFailure ReadRecord(platform::FileSystem& files, std::string& text) {
 bool IsJournalTarget(const std::string& name) {
   std::string upper = core::UpperCase(name);
   for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
-                          "PELTRANO.POS"})
+                          "PELTRANO.POS", "PELTRANO.HST"})
     if (upper == own) return true;
   return IsStatsFileName(upper);
 }

@@ -50,7 +50,7 @@ constexpr const char* kJournalFileName = "PELTRANO.JNL";
 constexpr const char* kNewFileSuffix = ".NEW";
 
 // Whether a commit record may name `name`: one of the program's data files
-// (PELTRANO.DAT, .LST, .BAK, .CNF, .RPT, .POS, .nnn) in any letter case, as
+// (PELTRANO.DAT, .LST, .BAK, .CNF, .RPT, .POS, .HST, .nnn) in any letter case, as
 // a plain name in the data folder.
 bool IsJournalTarget(const std::string& name);
 

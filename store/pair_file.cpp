@@ -59,7 +59,7 @@ PairFileContent ReadPairFile(const std::string& dosName, int location, int openL
     content.missing = true;
     return content;
   }
-  if (opened.failed()) core::Raise({opened.errorNumber, openLocation});
+  if (opened.failed()) core::Raise({opened.errorNumber, openLocation, opened.path});
   while (!file.AtEnd() && static_cast<int>(content.entries.size()) < capacity) {
     Pair pair;
     core::RaiseIfFailed(ReadPair(file, pair, location));

@@ -22,7 +22,7 @@ bool ParseNumber(const std::string& text, Number& value, int base = 10) {
 }
 
 bool ParseLog(const std::vector<std::string>& f, CallerLogPosition& log) {
-  if (f.size() != 7 || f[1].empty()) return false;
+  if ((f.size() != 7 && f.size() != 8) || f[1].empty()) return false;
   log.path = f[1];
   if (!ParseNumber(f[2], log.counted) || !ParseNumber(f[3], log.lines)) return false;
   // Every line counted ends with at least one byte, and counting always
@@ -36,6 +36,10 @@ bool ParseLog(const std::vector<std::string>& f, CallerLogPosition& log) {
   } else if (f[5] != "NONE" || !f[6].empty()) {
     return false;
   }
+  if (f.size() == 7) return true;  // as format 1 wrote it
+  std::uint32_t whole = 0;
+  if (f[7].size() != 8 || !ParseNumber(f[7], whole, 16)) return false;
+  log.wholeCheck = whole;
   return true;
 }
 
@@ -58,11 +62,12 @@ void Positions::Put(const CallerLogPosition& position) {
 }
 
 std::string FormatPositions(const Positions& positions) {
-  std::string text = EscapedField("PELTRANO.POS") + "," + EscapedField("1") + "\r\n";
+  std::string text = EscapedField("PELTRANO.POS") + "," + EscapedField("2") + "\r\n";
   for (const auto& log : positions.logs) {
     text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.counted)) + "," +
             EscapedField(std::to_string(log.lines)) + "," + EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
-            EscapedField(log.openCaller ? "OPEN" : "NONE") + "," + EscapedField(log.openCaller.value_or("")) + "\r\n";
+            EscapedField(log.openCaller ? "OPEN" : "NONE") + "," + EscapedField(log.openCaller.value_or("")) +
+            (log.wholeCheck ? "," + EscapedField(Hex8(*log.wholeCheck)) : std::string()) + "\r\n";
   }
   for (const auto& label : positions.conferenceOrder) text += EscapedField("CONF") + "," + EscapedField(label) + "\r\n";
   return text;
@@ -76,7 +81,7 @@ bool ParsePositions(std::string_view text, Positions& positions, std::string& pr
     auto fields = EscapedFields(line);
     bool good = fields.has_value();
     if (good && lineNumber == 1) {
-      good = fields->size() == 2 && (*fields)[0] == "PELTRANO.POS" && (*fields)[1] == "1";
+      good = fields->size() == 2 && (*fields)[0] == "PELTRANO.POS" && ((*fields)[1] == "1" || (*fields)[1] == "2");
     } else if (good && (*fields)[0] == "LOG") {
       CallerLogPosition log;
       good = ParseLog(*fields, log) && !read.Find(log.path);

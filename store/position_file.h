@@ -16,8 +16,8 @@ namespace store {
 // as "%" and two hexadecimal digits (%22, %25, %0D), so that any path or
 // caller name survives. The lines:
 //
-//   "PELTRANO.POS","1"                                    first line, format 1
-//   "LOG","<path>","<counted>","<lines>","<check>","<call>","<caller>"
+//   "PELTRANO.POS","2"                                    first line, format 2
+//   "LOG","<path>","<counted>","<lines>","<check>","<call>","<caller>","<whole>"
 //   "CONF","<label>"
 //
 // LOG, one per caller log: its full path; the bytes counted, always up to a
@@ -26,7 +26,13 @@ namespace store {
 // 4096 bytes and of the 1024 bytes just before the end of the counted part,
 // in eight hexadecimal digits each; "OPEN" and the caller's upper-cased name
 // when a call was still going on at that point (its later messages still
-// count for that caller), else "NONE" and an empty name.
+// count for that caller), else "NONE" and an empty name; the CRC-32 of the
+// whole counted part, in eight hexadecimal digits, by which a log found
+// under another path is known as this one, moved.
+//
+// Format 1, written before the whole part's CRC-32 was kept, is read too:
+// its LOG lines end after the caller (so does one written for an entry
+// without that CRC), and such a log is not known when moved.
 //
 // CONF, in order: the conferences of PELTRANO.CNF in the order the counting
 // first met them since the statistics were last reset. The conference
@@ -39,6 +45,7 @@ struct CallerLogPosition {
   std::uint32_t headCheck = 0;
   std::uint32_t tailCheck = 0;
   std::optional<std::string> openCaller;
+  std::optional<std::uint32_t> wholeCheck;  // none from format 1
 
   bool operator==(const CallerLogPosition&) const = default;
 };

@@ -22,15 +22,18 @@ struct ExportTargets {
   std::optional<std::string> json;
   std::optional<std::string> csv;
   std::optional<std::string> html;
+  std::optional<std::string> csvHistory;
 
-  bool AnyToStandardOutput() const { return json == "-" || csv == "-" || html == "-"; }
+  bool AnyToStandardOutput() const { return json == "-" || csv == "-" || html == "-" || csvHistory == "-"; }
 
   struct Named {
     const char* option;
     const std::optional<std::string>& target;
   };
   // Each export with the option that asked for it, for messages.
-  std::array<Named, 3> WithOptions() const { return {{{"--json", json}, {"--csv", csv}, {"--html", html}}}; }
+  std::array<Named, 4> WithOptions() const {
+    return {{{"--json", json}, {"--csv", csv}, {"--html", html}, {"--csv-history", csvHistory}}};
+  }
 };
 
 // Everything one run of the program knows: created by the entry point,

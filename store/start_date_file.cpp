@@ -77,7 +77,7 @@ StartDateFile LoadOrCreateStartDateFile(FolderChange& change) {
   core::FileResult opened = file.OpenOwnFile(kFileName, core::loc::kDatOpen);
   // Only a file that does not exist is created: one that cannot be read
   // would otherwise be replaced by today's date and the default limits.
-  if (opened.failed() && !core::IsMissing(opened)) core::Raise({opened.errorNumber, core::loc::kDatOpen});
+  if (opened.failed() && !core::IsMissing(opened)) core::Raise({opened.errorNumber, core::loc::kDatOpen, opened.path});
   if (opened.failed()) {
     dat.startDate = platform::TheHost().clock().Today();
     WriteStartDateFile(dat, change, core::loc::kDatCreate);

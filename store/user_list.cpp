@@ -128,10 +128,11 @@ std::string UserList::Text() const {
   return lines += beyond_;
 }
 
-void WriteUserList(const UserList& list, FolderChange& change) {
+void WriteUserList(const UserList& list, FolderChange& change, bool backUp) {
   const std::string listFile = HostNameOf(kListFile), backup = HostNameOf(kBackupFile);
   // The new list first, then the backup steps, as the saves always went.
   change.Write(listFile, list.Text(), core::loc::kListWrite);
+  if (!backUp) return;
   // As with the backup steps of old, whose failures were ignored: a folder or
   // a device at PELTRANO.BAK leaves the list without a backup. (A link is
   // refused by the change.)

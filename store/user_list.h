@@ -109,8 +109,9 @@ class UserList {
 
 // PELTRANO.LST to be written anew from the list by the change, the list it
 // replaces moved to PELTRANO.BAK (no PELTRANO.BAK is left when there was
-// no list to move).
-void WriteUserList(const UserList& list, FolderChange& change);
+// no list to move). Without `backUp`, PELTRANO.BAK stays as it is: the list
+// is saved again within one dialogue, whose first save made the backup.
+void WriteUserList(const UserList& list, FolderChange& change, bool backUp = true);
 
 enum class DeleteOutcome { kDeleted, kNotFound };
 // Frees the position of the name (upper-cased); its statistics file is

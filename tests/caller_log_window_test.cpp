@@ -42,7 +42,8 @@ Reading ReadOnce(const std::string& path, std::optional<store::CallerLogPosition
   }
   reading.reached = window.start + input.Offset();
   store::CallerLogPosition after;
-  EXPECT_EQ(stats::PositionAfterCounting(files, path, reading.reached, lines, std::nullopt, after), 0);
+  const store::CallerLogPosition* continued = remembered && !window.newLog ? &*remembered : nullptr;
+  EXPECT_EQ(stats::PositionAfterCounting(files, path, reading.reached, lines, std::nullopt, continued, after), 0);
   EXPECT_EQ(after.lines, window.linesBefore + static_cast<std::int64_t>(reading.lines.size()));
   remembered = after;
   return reading;
@@ -152,7 +153,7 @@ TEST(CallerLogWindow, AnOpenCallIsHandedToTheNextRunOfTheSameLogOnly) {
   platform::FileSystem& files = platform::TheHost().files();
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n");
   store::CallerLogPosition position;
-  ASSERT_EQ(stats::PositionAfterCounting(files, "CALLER", 18, 1, std::string("JOHN DOE"), position), 0);
+  ASSERT_EQ(stats::PositionAfterCounting(files, "CALLER", 18, 1, std::string("JOHN DOE"), nullptr, position), 0);
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n      Message Left: RIME (#1)\r\n");
   stats::CountingWindow window;
   ASSERT_EQ(stats::PlanCountingWindow(files, "CALLER", &position, window), 0);
@@ -164,6 +165,55 @@ TEST(CallerLogWindow, AnOpenCallIsHandedToTheNextRunOfTheSameLogOnly) {
   EXPECT_TRUE(window.newLog);
   EXPECT_EQ(window.openCaller, std::nullopt);
   EXPECT_EQ(window.start, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The CRC-32 of the whole counted part, carried on from run to run, is the
+// one a single run over the same bytes gives; by it, and only by it, a log
+// found elsewhere is known as the one counted.
+TEST(CallerLogWindow, TheWholeCountedPartIsWhatKnowsAMovedLog) {
+  testsupport::FakeHost host;
+  platform::FileSystem& files = platform::TheHost().files();
+  const std::string head = "ANN (1)\r\n" + std::string(5000, '-') + "\r\n";
+  const std::string tail = std::string(2000, '=') + "\r\nBOB (2)\r\n";
+  const std::string log = head + "CAL (3)\r\n" + tail;
+  std::optional<store::CallerLogPosition> inPieces;
+  for (std::size_t cut : {std::size_t{0}, head.size() + 3, log.size() - 4, log.size()}) {
+    host.WriteFile("CALLER", log.substr(0, cut));
+    ReadOnce("CALLER", inPieces);
+  }
+  std::optional<store::CallerLogPosition> atOnce;
+  host.WriteFile("WHOLE", log);
+  ReadOnce("WHOLE", atOnce);
+  ASSERT_TRUE(inPieces->wholeCheck.has_value());
+  EXPECT_EQ(inPieces->wholeCheck, atOnce->wholeCheck);
+
+  struct Case {
+    const char* what;
+    std::string found;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"moved", log, true},
+      {"moved and grown", log + "DAN (4)\r\n", true},
+      {"another node's log, alike at its start and end", head + "CAT (3)\r\n" + tail, false},
+      {"shorter", log.substr(0, log.size() - 1), false},
+  };
+  for (const Case& c : cases) {
+    host.WriteFile("MOVED", c.found);
+    bool same = !c.same;
+    EXPECT_EQ(stats::IsCountedPartOf(files, "MOVED", *inPieces, same), 0) << c.what;
+    EXPECT_EQ(same, c.same) << c.what;
+  }
+  store::CallerLogPosition formatOne = *inPieces;
+  formatOne.wholeCheck.reset();
+  host.WriteFile("MOVED", log);
+  bool same = true;
+  EXPECT_EQ(stats::IsCountedPartOf(files, "MOVED", formatOne, same), 0);
+  EXPECT_FALSE(same);
 }
 
 }  // namespace

@@ -84,7 +84,9 @@ struct Kind {
   MenuScript menu;
 };
 
-const std::set<std::string> kCounts = {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.RPT"};
+// Every statistics run adds its new calls to the history too.
+const std::set<std::string> kCounts = {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003",
+                                       "PELTRANO.CNF", "PELTRANO.RPT", "PELTRANO.HST"};
 std::set<std::string> CountsAnd(std::initializer_list<const char*> more) {
   std::set<std::string> names = kCounts;
   names.insert(more.begin(), more.end());
@@ -105,6 +107,8 @@ const std::vector<Kind> kKinds = {
     // same invocation is one change with it.
     {"NewStartDateAndRun", {}, {"/S"}, CountsAnd({"PELTRANO.DAT"}), {}},
     {"NewStartDateAndIncrementalRun", {"/I"}, {"/S", "/I"}, CountsAnd({"PELTRANO.DAT", "PELTRANO.POS"}), {}},
+    // The history erased, and begun again by the run that follows.
+    {"EraseHistoryAndRun", {}, {"/E"}, kCounts, {}},
     // The list is saved when the add dialog ends; the old list becomes
     // PELTRANO.BAK.
     {"MenuAddsAName",
@@ -126,7 +130,7 @@ const std::vector<Kind> kKinds = {
                // Escape is typed ahead: the menu reads it once the deletion is done.
                {"Is this correct [Y/n] ? MARY SMITH", "y", {"Escape"}}})},
     // A new start date from the menu erases the statistics and what the
-    // runs with /I counted; the report stays.
+    // runs with /I counted; the report and the history stay.
     {"MenuSetsTheStartDate",
      {"/I"},
      {"/M"},
@@ -168,7 +172,7 @@ bool IsDataFile(const std::string& name) {
   std::string upper = Upper(name);
   if (!upper.starts_with("PELTRANO.") || upper.size() != 12) return false;
   std::string extension = upper.substr(9);
-  for (const char* own : {"DAT", "LST", "BAK", "CNF", "RPT", "POS"})
+  for (const char* own : {"DAT", "LST", "BAK", "CNF", "RPT", "POS", "HST"})
     if (extension == own) return true;
   return std::all_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isdigit(c); });
 }
@@ -360,7 +364,7 @@ TEST_P(CommitKillProcess, LeavesTheOldFilesOrTheNewNeverAMix) {
       ++points;
       TracedRun probe = RunPeltranoAt(dir.path(), {"/F=PROBE.DAT"}, kToday);
       EXPECT_EQ(probe.exitStatus, 1) << point << ": the probe " << probe.err;
-      EXPECT_EQ(probe.err, kProbeEnd) << point;
+      EXPECT_EQ(probe.err, kProbeEnd + "peltrano: " + dir.path() + "/NOLOG: No such file or directory\n") << point;
       const Files after = Snapshot(dir);
       const Files data = DataFiles(after);
       for (const auto& [name, bytes] : after) EXPECT_FALSE(IsLeftOfAChange(name)) << point << ": " << name << " left";

@@ -148,7 +148,12 @@ TEST(DiskProcess, AReadOnlyFolderChangesNothingAndReportsOnStandardError) {
     if (result.exitStatus == 0) continue;  // nothing had to be written
     EXPECT_EQ(result.exitStatus, 1) << extra;
     EXPECT_NE(result.err.find("Peltrano Error 70 "), std::string::npos) << extra << result.err;
-    EXPECT_NE(result.err.find("Program Aborted; See PELTRANO.ERR for details."), std::string::npos);
+    // The log could not be written either: the last line says where its entry went.
+    EXPECT_TRUE(result.err.ends_with(
+        "Program Aborted; PELTRANO.ERR could not be written: its entry is on standard error, above.\n"))
+        << result.err;
+    EXPECT_NE(result.err.find("peltrano: " + disk.path() + "/PELTRANO.ERR: Permission denied\n"), std::string::npos)
+        << result.err;
   }
 }
 

@@ -17,6 +17,7 @@ using report::ReportNumbers;
 ReportNumbers WorkedNumbers() {
   ReportNumbers numbers;
   numbers.period = {"01-20-1990", "03-05-1990", 44};
+  numbers.written = "1990-03-05T04:15:02+01:00";
   numbers.users = {
       {1, "JOHN DOE", {{"FIDONET", 2}, {"MAIN BOARD", 2}, {"INTELEC", 1}}, 5},
       {3, "DOE, \"BIG\" J\x9aRGEN", {{"RIME", 4}}, 4},
@@ -25,6 +26,10 @@ ReportNumbers WorkedNumbers() {
   };
   numbers.conferences = {{"RIME", 4}, {"FIDONET", 2}, {"MAIN BOARD", 2}, {"INTELEC", 1}, {"A&B", 1}};
   numbers.total = 10;
+  // A month without messages between two with; a user deleted from the list.
+  numbers.history = {{202610, "JOHN DOE", "FIDONET", 2},
+                     {202612, "<OLD>", "A&B", 1},
+                     {202612, "DOE, \"BIG\" J\x9aRGEN", "RIME", 4}};
   return numbers;
 }
 
@@ -85,6 +90,8 @@ TEST(JsonExport, TheWorkedRunInReportOrder) {
             "{\n"
             "  \"program\": \"peltrano\",\n"
             "  \"version\": \"" PELTRANO_VERSION "\",\n"
+            "  \"format\": 1,\n"
+            "  \"written\": \"1990-03-05T04:15:02+01:00\",\n"
             "  \"from\": \"1990-01-20\",\n"
             "  \"to\": \"1990-03-05\",\n"
             "  \"days\": 44,\n"
@@ -111,7 +118,13 @@ TEST(JsonExport, TheWorkedRunInReportOrder) {
             "    {\"name\": \"INTELEC\", \"messages\": 1},\n"
             "    {\"name\": \"A&B\", \"messages\": 1}\n"
             "  ],\n"
-            "  \"messages\": 10\n"
+            "  \"messages\": 10,\n"
+            "  \"history\": [\n"
+            "    {\"month\": \"2026-10\", \"user\": \"JOHN DOE\", \"conference\": \"FIDONET\", \"messages\": 2},\n"
+            "    {\"month\": \"2026-12\", \"user\": \"<OLD>\", \"conference\": \"A&B\", \"messages\": 1},\n"
+            "    {\"month\": \"2026-12\", \"user\": \"DOE, \\\"BIG\\\" J\xc3\x9cRGEN\", \"conference\": \"RIME\", "
+            "\"messages\": 4}\n"
+            "  ]\n"
             "}\n");
 }
 
@@ -120,20 +133,73 @@ TEST(JsonExport, AStartDateThatIsNoDateIsGivenAsStoredAndEmptyListsStayLists) {
   numbers.period = {"13-45-1990", "12-22-2026", 1};
   std::string json = report::JsonReport(numbers);
   EXPECT_NE(json.find("\"from\": \"13-45-1990\",\n  \"to\": \"2026-12-22\",\n  \"days\": 1,\n"
-                      "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0\n}"),
+                      "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0,\n  \"history\": []\n}"),
             std::string::npos)
       << json;
 }
 
 TEST(CsvExport, OneRowPerUserAndConferenceInReportOrder) {
   EXPECT_EQ(report::CsvReport(WorkedNumbers()),
-            "number,user,conference,messages\r\n"
-            "001,JOHN DOE,FIDONET,2\r\n"
-            "001,JOHN DOE,MAIN BOARD,2\r\n"
-            "001,JOHN DOE,INTELEC,1\r\n"
-            "003,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4\r\n"
-            "004,<script>alert(1)</script>,A&B,1\r\n"
-            "005,CY DEE,,0\r\n");
+            "number,user,conference,messages,from,to,days\r\n"
+            "001,JOHN DOE,FIDONET,2,1990-01-20,1990-03-05,44\r\n"
+            "001,JOHN DOE,MAIN BOARD,2,1990-01-20,1990-03-05,44\r\n"
+            "001,JOHN DOE,INTELEC,1,1990-01-20,1990-03-05,44\r\n"
+            "003,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4,1990-01-20,1990-03-05,44\r\n"
+            "004,<script>alert(1)</script>,A&B,1,1990-01-20,1990-03-05,44\r\n"
+            "005,CY DEE,,0,1990-01-20,1990-03-05,44\r\n");
+}
+
+TEST(CsvExport, AStartDateThatIsNoDateIsGivenAsStoredOnEveryRow) {
+  ReportNumbers numbers = WorkedNumbers();
+  numbers.period = {"13-45,1990", "12-22-2026", 1};
+  EXPECT_NE(report::CsvReport(numbers).find("\r\n005,CY DEE,,0,\"13-45,1990\",2026-12-22,1\r\n"), std::string::npos);
+}
+
+// Each bar's length against the largest of its chart; one message beside
+// ten thousand still shows, and nothing draws no bar at all.
+TEST(HtmlExport, ASmallCountBesideAHugeOneKeepsAVisibleBar) {
+  ReportNumbers numbers;
+  numbers.period = {"01-20-1990", "03-05-1990", 44};
+  numbers.conferences = {{"BUSY", 10000}, {"HALF", 5000}, {"ONE", 1}, {"NONE", 0}};
+  std::string html = report::HtmlReport(numbers);
+  auto barOf = [&](const std::string& label) {
+    std::size_t row = html.find("<th scope=\"row\">" + label + "</th>");
+    std::size_t width = html.find("<rect width=\"", row) + 13;
+    return html.substr(width, html.find('"', width) - width);
+  };
+  EXPECT_EQ(barOf("BUSY"), "100.0");
+  EXPECT_EQ(barOf("HALF"), "50.0");
+  EXPECT_EQ(barOf("ONE"), "2.0");  // 0.01 % would be no bar at all
+  EXPECT_EQ(barOf("NONE"), "0.0");
+}
+
+TEST(CsvExport, TheHistoryOneRowPerMonthUserAndConferenceSorted) {
+  EXPECT_EQ(report::CsvHistoryReport(WorkedNumbers()),
+            "month,user,conference,messages\r\n"
+            "2026-10,JOHN DOE,FIDONET,2\r\n"
+            "2026-12,<OLD>,A&B,1\r\n"
+            "2026-12,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4\r\n");
+  EXPECT_EQ(report::CsvHistoryReport(ReportNumbers{}), "month,user,conference,messages\r\n");
+}
+
+TEST(HtmlExport, OverTimeChartsEveryMonthWithItsNumbersInTables) {
+  std::string html = report::HtmlReport(WorkedNumbers());
+  std::size_t section = html.find("<h2 id=\"over-time\">Over time</h2>");
+  ASSERT_NE(section, std::string::npos);
+  std::string over = html.substr(section);
+  const char* expected[] = {
+      // Three months shown, November's without a column; the largest is full height.
+      "<svg class=\"trend\" viewBox=\"0 0 3 100\" preserveAspectRatio=\"none\" aria-hidden=\"true\"",
+      "<rect x=\"2.15\" y=\"0.0\" width=\"0.7\" height=\"100.0\"/>",
+      "<span>2026-10</span><span>2026-12</span>",
+      "<tr><th scope=\"row\"><time datetime=\"2026-12\">2026-12</time></th><td class=\"number\">5</td></tr>",
+      "<tfoot><tr><th scope=\"row\">Total</th><td class=\"number\">7</td></tr></tfoot>",
+      "<h3>&lt;OLD&gt; <small>(no longer monitored)</small></h3>",
+      "<h3>DOE, &quot;BIG&quot; J\xc3\x9cRGEN</h3>",
+  };
+  for (const char* text : expected) EXPECT_NE(over.find(text), std::string::npos) << text;
+  EXPECT_EQ(over.find("<rect x=\"1.15\""), std::string::npos) << "a column for November";
+  EXPECT_NE(report::HtmlReport(ReportNumbers{}).find("<p class=\"note\">No history yet.</p>"), std::string::npos);
 }
 
 TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {

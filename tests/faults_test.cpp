@@ -45,12 +45,19 @@ void WriteBbs(const FakeHost& host) {
   host.WriteFile("CALLER", log);
 }
 
-// Every file of the folder but the error log.
+// Every file of the folder but the error log, the folder's own path (which
+// PELTRANO.HST names the caller log by) as "<folder>", so that runs in two
+// folders compare.
 Files Snapshot(const FakeHost& host) {
   Files files;
+  const std::string folder = std::filesystem::path(host.dir).string();
   for (const auto& entry : std::filesystem::directory_iterator(host.dir)) {
     std::string name = entry.path().filename().string();
-    if (name != "PELTRANO.ERR") files[name] = host.ReadFile(name);
+    if (name == "PELTRANO.ERR") continue;
+    std::string content = host.ReadFile(name);
+    for (std::size_t at; !folder.empty() && (at = content.find(folder)) != std::string::npos;)
+      content.replace(at, folder.size(), "<folder>");
+    files[name] = content;
   }
   return files;
 }

@@ -53,7 +53,8 @@ TEST(FolderLockInProcess, ARunGivesUpAfterSixtySecondsHavingChangedNothing) {
   const std::string folder = core::DataFolderName();
   EXPECT_EQ(host.outcome.failureLines,
             (std::vector<std::string>{"Another Peltrano kept " + folder + " busy for 60 seconds; nothing was changed.",
-                                      "Program Aborted; See PELTRANO.ERR for details."}));
+                                      "Program Aborted; See PELTRANO.ERR for details.",
+                                      "peltrano: " + folder + "/PELTRANO.LCK: held by another Peltrano for 60 seconds"}));
   EXPECT_EQ(host.output->err,
             "peltrano: another Peltrano is working in " + folder + "; waiting up to 60 seconds ..\n");
   std::string log = host.ReadFile("PELTRANO.ERR");

@@ -44,15 +44,26 @@ struct Bbs {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return RunPeltrano(dir.path(), arguments);
   }
-  // What a run leaves that counts: the statistics files, the totals and
-  // the report.
+  // What a run leaves that counts: the statistics files, the totals, the
+  // report and the history's messages (its notes of how far each log was
+  // added name the folder).
   std::map<std::string, std::string> Counts() const {
     std::map<std::string, std::string> files;
     for (const auto& name : dir.Names())
       if (name.starts_with("PELTRANO.") && name != "PELTRANO.POS" && name != "PELTRANO.LCK" &&
           name != "PELTRANO.DAT" && name != "PELTRANO.LST")
-        files[name] = dir.Read(name);
+        files[name] = name == "PELTRANO.HST" ? WithoutLogNotes(dir.Read(name)) : dir.Read(name);
     return files;
+  }
+  static std::string WithoutLogNotes(const std::string& history) {
+    std::string kept;
+    for (std::size_t at = 0; at < history.size();) {
+      std::size_t end = history.find('\n', at);
+      end = end == std::string::npos ? history.size() : end + 1;
+      if (history.compare(at, 6, "\"LOG\",") != 0) kept += history.substr(at, end - at);
+      at = end;
+    }
+    return kept;
   }
 };
 
@@ -199,19 +210,21 @@ TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) 
     std::function<void(Bbs&)> make;
     std::string line;
     std::string entry;
+    std::string hostLine;  // after the data folder
   };
   const std::vector<Fault> faults = {
       {"damaged PELTRANO.POS",
        [](Bbs& bbs) { bbs.dir.Write("PELTRANO.POS", "\"PELTRANO.POS\",\"1\"\r\n\"LOG\",\"/x\"\r\n"); },
        "PELTRANO.POS cannot be used: line 2 is not understood; nothing was counted.",
-       "Peltrano Error 75 at Program Line 340 "},
+       "Peltrano Error 75 at Program Line 340 ", "/PELTRANO.POS: line 2 is not understood"},
       {"caller log that is a pipe",
        [](Bbs& bbs) {
          std::filesystem::remove(bbs.dir.path() + "/PCB/CALLER");
          ASSERT_EQ(mkfifo((bbs.dir.path() + "/PCB/CALLER").c_str(), 0600), 0);
        },
        "The caller log C:\\PCB\\CALLER cannot be counted with /I: path/file access error.",
-       "Peltrano Error 75 at Program Line 350 "},
+       "Peltrano Error 75 at Program Line 350 ",
+       "/PCB/CALLER: not a plain file that can be used here (a folder, a link or a device)"},
   };
   for (const auto& fault : faults) {
     Bbs bbs;
@@ -221,7 +234,9 @@ TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) 
     auto before = bbs.Counts();
     auto result = bbs.Run();
     EXPECT_EQ(result.exitStatus, 1) << fault.what;
-    EXPECT_EQ(result.err, fault.line + "\nProgram Aborted; See PELTRANO.ERR for details.\n") << fault.what;
+    EXPECT_EQ(result.err, fault.line + "\nProgram Aborted; See PELTRANO.ERR for details.\npeltrano: " +
+                              bbs.dir.path() + fault.hostLine + "\n")
+        << fault.what;
     EXPECT_EQ(result.out, "") << fault.what;
     EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find(fault.entry), std::string::npos) << fault.what;
     auto after = bbs.Counts();

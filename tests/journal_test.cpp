@@ -35,7 +35,7 @@ void WriteFolder(testsupport::FakeHost& host, const Folder& folder) {
 const Folder kOld = {{"PELTRANO.001", "old one\r\n"}, {"PELTRANO.CNF", "old totals\r\n"}, {"PELTRANO.002", "x"},
                      {"CALLER", "log"}};
 const Folder kNew = {{"PELTRANO.001", "new one\r\n"}, {"PELTRANO.CNF", "new totals\r\n"},
-                     {"PELTRANO.POS", "counted\r\n"}, {"CALLER", "log"}};
+                     {"PELTRANO.POS", "counted\r\n"}, {"PELTRANO.HST", "months\r\n"}, {"CALLER", "log"}};
 
 // Replaces, writes one file early, writes one anew and deletes one.
 store::JournalFailure CommitTheChange(platform::FileSystem& files) {
@@ -43,6 +43,7 @@ store::JournalFailure CommitTheChange(platform::FileSystem& files) {
   change.Write("PELTRANO.001", "new one\r\n", 0);
   if (store::JournalFailure failure = change.WriteEarly("PELTRANO.CNF", "new totals\r\n", 0)) return failure;
   change.Write("PELTRANO.POS", "counted\r\n", 0);
+  change.Write("PELTRANO.HST", "months\r\n", 0);
   change.Delete("PELTRANO.002", 0);
   return change.Commit();
 }

@@ -114,7 +114,7 @@ TEST(LockFile, TheWaitGivesUpAfterItsTimeoutShowingEachSecondOnce) {
   std::vector<int> shown;
   std::unique_ptr<LockFile> waiter;
   auto attempt = platform::WaitForLock(
-      {.path = "PELTRANO.LCK", .timeoutSeconds = 60, .clock = &timer, .onWaiting = [&](int s) { shown.push_back(s); }},
+      {.path = "PELTRANO.LCK", .timeoutSeconds = 60, .clock = &timer, .onWaiting = [&](int s) { shown.push_back(s); }, .giveUp = {}},
       waiter);
   EXPECT_EQ(attempt.outcome, Outcome::kBusy);
   EXPECT_EQ(waiter, nullptr);
@@ -134,7 +134,7 @@ TEST(LockFile, TheWaitEndsAsSoonAsTheHolderLetsGo) {
   int shown = 0;
   std::unique_ptr<LockFile> waiter;
   auto attempt = platform::WaitForLock(
-      {.path = "PELTRANO.LCK", .clock = &timer, .onWaiting = [&](int) { ++shown; }}, waiter);
+      {.path = "PELTRANO.LCK", .clock = &timer, .onWaiting = [&](int) { ++shown; }, .giveUp = {}}, waiter);
   EXPECT_EQ(attempt.outcome, Outcome::kAcquired);
   EXPECT_NE(waiter, nullptr);
   EXPECT_EQ(timer.now - 5000, 7000);
@@ -147,7 +147,7 @@ TEST(LockFile, AFreeLockIsTakenWithoutWaiting) {
   bool shown = false;
   std::unique_ptr<LockFile> lock;
   auto attempt = platform::WaitForLock(
-      {.path = "PELTRANO.LCK", .clock = &timer, .onWaiting = [&](int) { shown = true; }}, lock);
+      {.path = "PELTRANO.LCK", .clock = &timer, .onWaiting = [&](int) { shown = true; }, .giveUp = {}}, lock);
   EXPECT_EQ(attempt.outcome, Outcome::kAcquired);
   EXPECT_EQ(timer.sleeps, 0);
   EXPECT_FALSE(shown);

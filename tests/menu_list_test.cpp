@@ -187,7 +187,7 @@ TEST(ListPrint, AFailedPrintIsLoggedShownAndTheMenuGoesOn) {
     auto* pauses = menu.WatchPauses();
     menu.host.printer->result = c.error;
     menu.Choose(1);
-    menu.Type("bob\rYYcarol\r");  // BOB placed; Esc at CAROL leaves BOB unsaved
+    menu.Type("bob\rYYcarol\r");  // BOB placed and saved; Esc at CAROL
     menu.Key(menutest::kEsc);
     menu.host.keys->Extended(menutest::kDown);
     menu.host.keys->Extended(menutest::kDown);
@@ -203,7 +203,7 @@ TEST(ListPrint, AFailedPrintIsLoggedShownAndTheMenuGoesOn) {
     EXPECT_EQ(menu.BarRow(), 7);  // back in the menu, on the print item
     EXPECT_EQ(menu.run.users.size(), 2);
     EXPECT_EQ(menu.run.users[1].name, "BOB");
-    EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), menutest::ListFile({"ALICE"}));
+    EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), menutest::ListFile({"ALICE", "BOB"}));
     EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
   }
 }

@@ -28,7 +28,9 @@ TEST(AddNames, ALowerCaseNameIsConfirmedStoredAndSavedInUpperCase) {
   EXPECT_EQ(more.Text(23, 2, 26), "ALICE assigned number 001 ");
   EXPECT_EQ(more.Text(23, 50, 19), "| Enter more? [Y/N]");
   EXPECT_EQ(more.host.AttrAt(23, 50), kPromptAttr);
-  EXPECT_FALSE(more.host.Exists("PELTRANO.LST"));  // written only when the sysop has finished
+  // In the list as soon as it is shown as assigned: a terminal that goes
+  // away at "Enter more?" loses nothing.
+  EXPECT_EQ(more.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE"}));
 
   MenuSession add;
   add.Choose(1);
@@ -77,18 +79,31 @@ TEST(AddNames, OutcomesOnTheStatusLine) {
   }
 }
 
-TEST(AddNames, EscAtTheConfirmationWritesNothingButKeepsEarlierNamesInMemory) {
+TEST(AddNames, EscAtTheConfirmationAddsNothingAndTheEarlierNamesAreSavedAlready) {
   MenuSession menu({"ALICE"});
+  menu.host.WriteFile("PELTRANO.LST", ListFile({"ALICE"}));
   menu.Choose(1);
   menu.Type("bob\rYy");        // BOB placed, "Enter more?" Y
   menu.Type("carol\r");
   menu.Key(menutest::kEsc);    // Esc at "Is this correct"
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE"}));
-  EXPECT_FALSE(menu.host.Exists("PELTRANO.BAK"));
+  EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB"}));
+  EXPECT_EQ(menu.host.ReadFile("PELTRANO.BAK"), ListFile({"ALICE"}));
   EXPECT_EQ(menu.run.users.size(), 2);
   EXPECT_EQ(menu.BarRow(), 5);
   EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
+}
+
+// Each name is saved as it is placed, yet the dialogue leaves PELTRANO.BAK
+// as its one save at the end always did: the list from before it.
+TEST(AddNames, NamesSavedOneByOneLeaveTheBackupOfTheListBeforeTheDialogue) {
+  MenuSession menu({"ALICE"});
+  menu.host.WriteFile("PELTRANO.LST", ListFile({"ALICE"}));
+  menu.Choose(1);
+  menu.Type("bob\rYycarol\rYydave\rYn");
+  ASSERT_EQ(menu.Run(), kWaiting);
+  EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB", "CAROL", "DAVE"}));
+  EXPECT_EQ(menu.host.ReadFile("PELTRANO.BAK"), ListFile({"ALICE"}));
 }
 
 TEST(AddNames, NAtTheConfirmationAsksAgainAndExtendedKeysAreIgnored) {

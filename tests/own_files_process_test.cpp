@@ -40,7 +40,7 @@ TEST(OwnFilesProcess, ALinkAtAnyOfTheProgramsFilesIsRefusedAndNothingIsReadOrWri
   } cases[] = {
       {"PELTRANO.DAT", {}, 150}, {"PELTRANO.LST", {}, 280}, {"PELTRANO.CNF", {}, 290},
       {"PELTRANO.001", {}, 285}, {"PELTRANO.POS", {"/I"}, 340}, {"PELTRANO.LCK", {}, 330},
-      {"PELTRANO.JNL", {}, 370},
+      {"PELTRANO.JNL", {}, 370}, {"PELTRANO.HST", {}, 380},
   };
   for (const auto& c : cases) {
     SmallBbs bbs;

@@ -10,12 +10,12 @@ namespace {
 using store::CallerLogPosition;
 using store::Positions;
 
-const std::string kHeader = "\"PELTRANO.POS\",\"1\"\r\n";
+const std::string kHeader = "\"PELTRANO.POS\",\"2\"\r\n";
 
 Positions TwoLogs() {
   Positions positions;
-  positions.logs.push_back({"/srv/bbs/node1/CALLER", 300000000, 4200000, 0x0123ABCD, 0xFFFFFFFF, std::nullopt});
-  positions.logs.push_back({"/srv/bbs/node2/CALLER", 52, 3, 0, 1, std::string("JOHN DOE")});
+  positions.logs.push_back({"/srv/bbs/node1/CALLER", 300000000, 4200000, 0x0123ABCD, 0xFFFFFFFF, std::nullopt, 0xBEEF});
+  positions.logs.push_back({"/srv/bbs/node2/CALLER", 52, 3, 0, 1, std::string("JOHN DOE"), 0xA0B1C2D3});
   positions.conferenceOrder = {"MAIN BOARD", "FIDONET"};
   return positions;
 }
@@ -23,16 +23,18 @@ Positions TwoLogs() {
 TEST(PositionFile, IsWrittenAsQuotedFieldsWithCrLf) {
   EXPECT_EQ(store::FormatPositions(TwoLogs()),
             kHeader +
-                "\"LOG\",\"/srv/bbs/node1/CALLER\",\"300000000\",\"4200000\",\"0123ABCD-FFFFFFFF\",\"NONE\",\"\"\r\n"
-                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"52\",\"3\",\"00000000-00000001\",\"OPEN\",\"JOHN DOE\"\r\n"
+                "\"LOG\",\"/srv/bbs/node1/CALLER\",\"300000000\",\"4200000\",\"0123ABCD-FFFFFFFF\",\"NONE\",\"\","
+                "\"0000BEEF\"\r\n"
+                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"52\",\"3\",\"00000000-00000001\",\"OPEN\",\"JOHN DOE\","
+                "\"A0B1C2D3\"\r\n"
                 "\"CONF\",\"MAIN BOARD\"\r\n\"CONF\",\"FIDONET\"\r\n");
 }
 
 TEST(PositionFile, AnyPathNameAndLabelSurvivesWritingAndReading) {
   Positions positions;
   std::string awkward = std::string("A \"quoted\", 100% \r\n\x01\x7f\x82 name", 27);
-  positions.logs.push_back({"/bbs/" + awkward, 7, 1, 2, 3, awkward});
-  positions.logs.push_back({"/bbs/empty-name-call", 7, 1, 2, 3, std::string()});
+  positions.logs.push_back({"/bbs/" + awkward, 7, 1, 2, 3, awkward, std::nullopt});
+  positions.logs.push_back({"/bbs/empty-name-call", 7, 1, 2, 3, std::string(), 9});
   positions.conferenceOrder = {awkward, ""};
   std::string text = store::FormatPositions(positions);
   EXPECT_NE(text.find("%22quoted%22, 100%25 %0D%0A%01%7F\x82 name"), std::string::npos);
@@ -42,6 +44,19 @@ TEST(PositionFile, AnyPathNameAndLabelSurvivesWritingAndReading) {
   EXPECT_EQ(read, positions);
   ASSERT_TRUE(store::ParsePositions(store::FormatPositions(TwoLogs()), read, problem)) << problem;
   EXPECT_EQ(read, TwoLogs());
+}
+
+// A file of format 1 has no CRC-32 of the whole counted part: its logs are
+// read, and written again without one.
+TEST(PositionFile, AFileOfFormatOneIsRead) {
+  const std::string line = "\"LOG\",\"/l\",\"5\",\"1\",\"00000001-00000002\",\"NONE\",\"\"\r\n";
+  Positions read;
+  std::string problem;
+  ASSERT_TRUE(store::ParsePositions("\"PELTRANO.POS\",\"1\"\r\n" + line, read, problem)) << problem;
+  ASSERT_EQ(read.logs.size(), 1u);
+  EXPECT_EQ(read.logs[0].headCheck, 1u);
+  EXPECT_EQ(read.logs[0].wholeCheck, std::nullopt);
+  EXPECT_EQ(store::FormatPositions(read), kHeader + line);
 }
 
 TEST(PositionFile, ReadsLoneLineFeedsAndAMissingLastLineEnd) {
@@ -64,7 +79,9 @@ TEST(PositionFile, ADamagedFileIsRefusedWithTheLineAtFault) {
   const std::vector<Damaged> cases = {
       {"empty", "", "the file is empty"},
       {"no header", log, "line 1 is not understood"},
-      {"other format", "\"PELTRANO.POS\",\"2\"\r\n", "line 1 is not understood"},
+      {"other format", "\"PELTRANO.POS\",\"3\"\r\n", "line 1 is not understood"},
+      {"short whole check", kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\",\"0\"\r\n",
+       "line 2 is not understood"},
       {"unknown kind", kHeader + "\"SIZE\",\"5\"\r\n", "line 2 is not understood"},
       {"unquoted field", kHeader + "\"CONF\",RIME\r\n", "line 2 is not understood"},
       {"blank line", kHeader + "\r\n", "line 2 is not understood"},
@@ -100,8 +117,8 @@ TEST(PositionFile, ADamagedFileIsRefusedWithTheLineAtFault) {
 
 TEST(PositionFile, PutReplacesTheEntryOfTheSamePath) {
   Positions positions = TwoLogs();
-  positions.Put({"/srv/bbs/node2/CALLER", 99, 5, 7, 8, std::nullopt});
-  positions.Put({"/srv/bbs/node3/CALLER", 1, 1, 1, 1, std::nullopt});
+  positions.Put({"/srv/bbs/node2/CALLER", 99, 5, 7, 8, std::nullopt, 1});
+  positions.Put({"/srv/bbs/node3/CALLER", 1, 1, 1, 1, std::nullopt, 1});
   ASSERT_EQ(positions.logs.size(), 3u);
   EXPECT_EQ(positions.Find("/srv/bbs/node2/CALLER")->counted, 99u);
   EXPECT_EQ(positions.logs[2].path, "/srv/bbs/node3/CALLER");

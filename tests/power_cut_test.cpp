@@ -178,15 +178,16 @@ const std::string kList = "ALICE,001\r\nBOB,002\r\n";
 
 const Case kCases[] = {
     // The statistics files of the callers (one of them new, one written
-    // early for the memory budget), the totals and the report.
+    // early for the memory budget), the totals, the report and the history.
     {"StatisticsRun",
      {{"PELTRANO.001", "1 old"}, {"PELTRANO.002", "2 old"}, {"PELTRANO.CNF", "totals old"},
-      {"PELTRANO.RPT", "report old"}, {"PELTRANO.LST", kList}, {"CALLER", "log"}},
+      {"PELTRANO.RPT", "report old"}, {"PELTRANO.HST", "history old"}, {"PELTRANO.LST", kList}, {"CALLER", "log"}},
      {{Edit::kWrite, "PELTRANO.001", "1 new"},
       {Edit::kWriteEarly, "PELTRANO.002", "2 new"},
       {Edit::kWrite, "PELTRANO.003", "3 new"},
       {Edit::kWrite, "PELTRANO.CNF", "totals new"},
-      {Edit::kWrite, "PELTRANO.RPT", "report new"}}},
+      {Edit::kWrite, "PELTRANO.RPT", "report new"},
+      {Edit::kWrite, "PELTRANO.HST", "history new"}}},
     // A new start date; the counts go, a user who never called has none.
     {"StartDateReset",
      {{"PELTRANO.DAT", "date old"}, {"PELTRANO.001", "1"}, {"PELTRANO.002", "2"}, {"PELTRANO.CNF", "totals"},

@@ -3,6 +3,7 @@
 // included), it is cell for cell the screen of drawing every line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -149,6 +150,41 @@ TEST(ScanStatus, LongNamesLeaveTheirTailsAndTheUserFilesStateGoesOverTheName) {
   ASSERT_EQ(again.Run(log), 1);
   expected = "DAN" + std::string(21, ' ') + kLongName.substr(24) + kLongerName.substr(36, 9);
   EXPECT_EQ(again.ScreenText(23, 35, 79), expected);
+}
+
+}  // namespace
+
+namespace {
+
+std::string RowText(const RecordingDisplay::Frame& frame, int row, int column, int length) {
+  std::string text;
+  for (int at = column; at < column + length; ++at)
+    text += static_cast<char>(
+        platform::VideoBuffer::CharacterOf(frame.screen[(row - 1) * platform::kScreenColumns + at - 1]));
+  return text;
+}
+
+// The lines that begin with six blanks, passed over while no monitored
+// call is open, are counted on the status line too: the scan's last frame
+// shows every line of a log that ends in them, as a frame after them
+// in the middle of the log shows them.
+TEST(ScanStatus, TheCounterTakesInTheLinesPassedOver) {
+  std::string log;
+  for (const std::string& line : {CallerLine("SOMEONE ELSE"), MessageLine("RIME"), MessageLine("RIME"),
+                                  MessageLine("RIME"), kLogoffLine})
+    log += line + "\r\n";
+  log += log;  // 10 lines, the last five passed over but the caller line
+  RunHost host(kList, kDat);
+  host.display->frameEvery = 1;
+  ASSERT_EQ(host.Run(log), 0);
+  std::vector<std::string> counters;
+  for (const RecordingDisplay::Frame& frame : host.display->frames)
+    if (RowText(frame, 23, 2, 19) == "Reading line number") counters.push_back(RowText(frame, 23, 21, 4));
+  ASSERT_FALSE(counters.empty());
+  EXPECT_EQ(counters.back(), " 10 ");
+  // In the middle of the log: the first call's lines passed over, before the
+  // next caller line is read.
+  EXPECT_NE(std::find(counters.begin(), counters.end(), " 5  "), counters.end());
 }
 
 }  // namespace

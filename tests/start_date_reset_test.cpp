@@ -100,6 +100,7 @@ TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatisti
 TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   ResetHost host(false);
   host.WriteFile("PELTRANO.POS", "counted\r\n");
+  host.WriteFile("PELTRANO.HST", "months\r\n");
   store::FolderChange change(platform::TheHost().files());
   stats::ResetStartDate(host.run, change, stats::ResetCommit::kWithTheRun);
   EXPECT_EQ(StatusText(), kFinal);
@@ -110,6 +111,8 @@ TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_FALSE(host.Exists(name)) << name;
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
+  // The history is not the statistics: the reset (/S, the menu's) keeps it.
+  EXPECT_EQ(host.ReadFile("PELTRANO.HST"), "months\r\n");
 }
 
 // Every reply must be a real MM-DD-YYYY date (empty: today); the DOS program

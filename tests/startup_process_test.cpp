@@ -27,6 +27,7 @@ const std::string kHelpText =
     "\n"
     "\n";
 const std::string kUsage = "USAGE:  PELTRANO /F=d:\\path\\PCBOARD.DAT [/M /Help /S]\n";
+const std::string kTryHelp = "Try 'peltrano --help' for more information.\n";
 
 // A PCBOARD.DAT of `count` lines whose line 30 names the caller log.
 std::string PcbDat(int count, const std::string& line30 = "CALLER",
@@ -41,7 +42,7 @@ std::string PcbDat(int count, const std::string& line30 = "CALLER",
 
 TEST(StartUpProcess, HelpWinsOverEverythingAndTouchesNothing) {
   for (std::vector<std::string> arguments :
-       {std::vector<std::string>{"/HELP", "/F=X"}, {"/h"}, {"--help"}, {"-h"}, {"/M", "/S", "/Help"}}) {
+       {std::vector<std::string>{"/HELP", "/F=X"}, {"/h"}, {"/M", "/S", "/Help"}, {"--help", "/H"}}) {
     TempDir dir;
     auto result = RunPeltrano(dir.path(), arguments);
     EXPECT_EQ(result.out, kHelpText) << arguments[0];
@@ -50,14 +51,45 @@ TEST(StartUpProcess, HelpWinsOverEverythingAndTouchesNothing) {
   }
 }
 
+TEST(StartUpProcess, GnuHelpListsEverySwitchTheExitStatusesAndWhereToReportBugs) {
+  for (const char* argument : {"--help", "-h"}) {
+    TempDir dir;
+    auto result = RunPeltrano(dir.path(), {"/F=X", argument});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out.starts_with("Usage: peltrano /F=PCBOARD.DAT")) << result.out;
+    for (const char* line : {"\n  /F=PATH ", "\n  /M ", "\n  /S ", "\n  /I ", "\n  -C DIR ", "\n  --json=FILE ",
+                             "\n  --csv=FILE ", "\n  --html=FILE ", "\n  /E ", "\n  --csv-history=FILE ",
+                             "\n  /H, /Help ", "\n  -h, --help ",
+                             "\n  -V, --version ", "Give /I to every scheduled run", "every\nrun in it counts with /I",
+                             "end the wait at once", "\nExit status:\n",
+                             "\n  0 ", "\n  1 ", "\n  2 ", "\n  128+N ", "man peltrano", "/usr/share/doc/peltrano",
+                             "\nReport bugs to: "})
+      EXPECT_NE(result.out.find(line), std::string::npos) << line;
+    for (std::size_t start = 0, end; (end = result.out.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 79u) << result.out.substr(start, end - start);
+    EXPECT_TRUE(dir.Names().empty());
+  }
+}
+
 TEST(StartUpProcess, WithoutFShowsOnlyTheUsageLine) {
   TempDir dir;
   auto result = RunPeltrano(dir.path(), {"/M", "/S"});
   // A failure: on standard error, nothing on standard output.
-  EXPECT_EQ(result.err, kUsage);
+  EXPECT_EQ(result.err, kUsage + kTryHelp);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(StartUpProcess, AnEmptyFIsAUsageError) {
+  for (std::vector<std::string> arguments : {std::vector<std::string>{"/F="}, {"/F=", "/F=PCBOARD.DAT"}}) {
+    TempDir dir;
+    auto result = RunPeltrano(dir.path(), arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err, "peltrano: /F= needs the path of PCBOARD.DAT\n" + kUsage + kTryHelp);
+    EXPECT_TRUE(dir.Names().empty());
+  }
 }
 
 TEST(StartUpProcess, StrayArgumentsAreRefusedBeforeAnyFileIsTouched) {
@@ -74,7 +106,7 @@ TEST(StartUpProcess, StrayArgumentsAreRefusedBeforeAnyFileIsTouched) {
     EXPECT_NE(result.err.find(arguments[0] == "/home/bbs" ? "'/home/bbs'" : "'" + arguments[1] + "'"),
               std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find(kUsage), std::string::npos);
+    EXPECT_TRUE(result.err.ends_with(kUsage + kTryHelp)) << result.err;
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"PCBOARD.DAT", "PELTRANO.001"}));
   }
 }
@@ -92,14 +124,18 @@ TEST(StartUpProcess, DashCWorksInTheGivenDataFolder) {
 
   auto missing = RunPeltrano(dir.path(), {"-C", "nowhere", "/F=bbs/PCBOARD.DAT"});
   EXPECT_EQ(missing.exitStatus, 1);
-  EXPECT_EQ(missing.err, "peltrano: cannot work in the folder nowhere: path not found\n");
+  EXPECT_EQ(missing.err, "peltrano: cannot work in the folder nowhere: No such file or directory\n");
 }
 
 TEST(StartUpProcess, VersionIsShownOnStandardOutput) {
   TempDir dir;
   for (const char* argument : {"--version", "-V"}) {
     auto result = RunPeltrano(dir.path(), {argument});
-    EXPECT_EQ(result.out, "peltrano " PELTRANO_VERSION "\n");
+    EXPECT_EQ(result.out, "peltrano " PELTRANO_VERSION
+                          "\nCopyright (c) 2026 The Peltrano project\n"
+                          "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_EQ(result.exitStatus, 0);
   }
   EXPECT_TRUE(dir.Names().empty());
@@ -110,7 +146,8 @@ TEST(StartUpProcess, HostPathsInFAreNeverReadAsSwitches) {
     TempDir dir;
     auto result = RunPeltrano(dir.path(), {std::string("/F=") + path});
     // The path is shown as typed.
-    EXPECT_EQ(result.err, "ERROR:  Unable to Open " + std::string(path) + "!  Program aborted.\n");
+    EXPECT_EQ(result.err, "ERROR:  Unable to Open " + std::string(path) + "!  Program aborted.\npeltrano: " + path +
+                              ": No such file or directory\n");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(dir.Names().empty()) << path;
   }
@@ -119,10 +156,20 @@ TEST(StartUpProcess, HostPathsInFAreNeverReadAsSwitches) {
 TEST(StartUpProcess, UnopenablePcbDatEndsWithItsMessage) {
   TempDir dir;
   dir.Write("SUB/readme", "a folder, not a file");
-  for (const char* argument : {"/F=NOSUCH.DAT", "/F=SUB", "/F="}) {
+  struct Case {
+    const char* argument;
+    std::string hostLine;
+  } cases[] = {
+      {"/F=NOSUCH.DAT", dir.path() + "/NOSUCH.DAT: No such file or directory"},
+      {"/F=SUB", dir.path() + "/SUB: Is a directory"},
+      {"/F=C:\\PCB\\PCBOARD.DAT",
+       "C:\\PCB\\PCBOARD.DAT: No such file or directory (looked for under " + dir.path() + " and each folder above it)"},
+  };
+  for (const auto& [argument, hostLine] : cases) {
     auto result = RunPeltrano(dir.path(), {argument});
     std::string name = std::string(argument).substr(3);
-    EXPECT_EQ(result.err, "ERROR:  Unable to Open " + name + "!  Program aborted.\n") << argument;
+    EXPECT_EQ(result.err, "ERROR:  Unable to Open " + name + "!  Program aborted.\npeltrano: " + hostLine + "\n")
+        << argument;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.exitStatus, 1);
   }
@@ -133,18 +180,22 @@ TEST(StartUpProcess, PcbDatWithoutCallerLogSaysTheFileIsLocked) {
   struct Case {
     const char* what;
     std::string content;
+    std::string why;  // after the host path
   } cases[] = {
-      {"29 lines", PcbDat(29)},
-      {"empty", ""},
-      {"empty line 30", PcbDat(40, "")},
-      {"one line, no line end", "just one item"},
-      {"binary", std::string("\x00\x01\xff\x1a\r\x80", 6) + std::string(3000, '\x1a')},
+      {"29 lines", PcbDat(29), "holds 29 items; PCBOARD.DAT must hold at least 30 (item 30 names the caller log)"},
+      {"empty", "", "holds 0 items; PCBOARD.DAT must hold at least 30 (item 30 names the caller log)"},
+      {"empty line 30", PcbDat(40, ""), "item 30, the caller log's name, is empty"},
+      {"one line, no line end", "just one item",
+       "holds 1 item; PCBOARD.DAT must hold at least 30 (item 30 names the caller log)"},
+      {"binary", std::string("\x00\x01\xff\x1a\r\x80", 6) + std::string(3000, '\x1a'),
+       "holds 2 items; PCBOARD.DAT must hold at least 30 (item 30 names the caller log)"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     dir.Write("PCBOARD.DAT", c.content);
     auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
-    EXPECT_EQ(result.err, "A file is locked.  Try again later.\n") << c.what;
+    EXPECT_EQ(result.err, "A file is locked.  Try again later.\npeltrano: " + dir.path() + "/PCBOARD.DAT: " + c.why + "\n")
+        << c.what;
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"PCBOARD.DAT"}) << c.what;
   }
@@ -166,7 +217,8 @@ TEST(StartUpProcess, ShortPeltranoDatIsLoggedInTheErrorLog) {
   dir.Write("PCBOARD.DAT", PcbDat(95, "C:\\PCB\\CALLER"));
   dir.Write("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
   auto first = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
-  EXPECT_EQ(first.err, "Program Aborted; See PELTRANO.ERR for details.\n");
+  EXPECT_EQ(first.err, "Program Aborted; See PELTRANO.ERR for details.\npeltrano: " + dir.path() +
+                           "/PELTRANO.DAT: the file ends too early\n");
   EXPECT_EQ(first.out, "");
   EXPECT_EQ(first.exitStatus, 1);
   const std::string entry =
@@ -212,7 +264,13 @@ TEST(StartUpProcess, UnwritableErrorLogGoesToStandardError) {
   auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.err.find("Peltrano Error 62 at Program Line 120"), std::string::npos);
-  EXPECT_NE(result.err.find("Program Aborted; See PELTRANO.ERR for details.\n"), std::string::npos);
+  // The last line says where the entry went instead.
+  EXPECT_EQ(result.err.find("See PELTRANO.ERR"), std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.ends_with("peltrano: " + dir.path() + "/PELTRANO.ERR: Is a directory\n"
+                                   "peltrano: " + dir.path() + "/PELTRANO.DAT: the file ends too early\n"
+                                   "Program Aborted; PELTRANO.ERR could not be written: its entry is on standard "
+                                   "error, above.\n"))
+      << result.err;
   EXPECT_EQ(result.out, "");
 }
 

@@ -25,9 +25,6 @@ TEST(CommandLine, EachArgumentIsOneSwitchInAnyCase) {
       {{"/HELP", "/F=X"}, true, false, false, false, "X"},
       {{"/Help"}, true, false, false, false, nullptr},
       {{"/h"}, true, false, false, false, nullptr},
-      {{"--help"}, true, false, false, false, nullptr},
-      {{"-h"}, true, false, false, false, nullptr},
-      {{"/F="}, false, false, false, false, ""},
       {{"/F=A", "/F=B"}, false, false, false, false, "A"},
       {{}, false, false, false, false, nullptr},
   };
@@ -44,6 +41,17 @@ TEST(CommandLine, EachArgumentIsOneSwitchInAnyCase) {
       EXPECT_EQ(*parsed.options.pcbDatPath, c.path) << what;
     }
   }
+}
+
+TEST(CommandLine, GnuHelpIsApartFromTheDosHelpScreen) {
+  for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"/F=X", "/M", "--help"}}) {
+    core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
+    EXPECT_EQ(parsed.refusal, "") << arguments.back();
+    EXPECT_TRUE(parsed.options.gnuHelp) << arguments.back();
+    EXPECT_FALSE(parsed.options.help) << arguments.back();
+  }
+  EXPECT_FALSE(core::ParseCommandLine({"/H"}).options.gnuHelp);
+  EXPECT_TRUE(core::ParseCommandLine({"/M/H"}).options.help);
 }
 
 TEST(CommandLine, OptionValuesAreNeverSearchedForSwitches) {
@@ -70,6 +78,11 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
       {{"/F=X", "/home/bbs"}, "unexpected argument '/home/bbs'"},
       {{"/F=X", "/X"}, "unknown switch '/X'"},
       {{"/F=X", "/MS"}, "unknown switch '/MS'"},
+      // The longest a DOS switch is taken to be: six characters with its slash.
+      {{"/F=X", "/ABCDE"}, "unknown switch '/ABCDE'"},
+      {{"/F=X", "/ABCDEF"}, "unexpected argument '/ABCDEF'"},
+      {{"/F="}, "/F= needs the path of PCBOARD.DAT"},
+      {{"/M", "/F=", "/F=X"}, "/F= needs the path of PCBOARD.DAT"},
       {{"/F=X", "/M/X"}, "unknown switch '/M/X'"},
       {{"--verbose", "/F=X"}, "unknown switch '--verbose'"},
       {{"/F=X", "CALLER"}, "unexpected argument 'CALLER'"},
@@ -77,6 +90,9 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
       {{"/F=X", "-C"}, "-C needs a value"},
       {{"/F=X", "--json="}, "--json needs a file name"},
       {{"/F=X", "--html"}, "--html needs a value"},
+      {{"/F=X", "--json=a.json", "--json=b.json"}, "--json is given twice"},
+      {{"/F=X", "--csv", "a.csv", "--csv=a.csv"}, "--csv is given twice"},
+      {{"/F=X", "--html=-", "--json=x", "--html", "y"}, "--html is given twice"},
       {{"/F=X", "--json=-", "--csv", "-"}, "only one export can go to standard output ('-')"},
       {{"/F=X", "/M", "--html=-"}, "--html=- cannot be used with /M: standard output shows the menu"},
   };
@@ -84,6 +100,19 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
     core::ParsedCommandLine parsed = core::ParseCommandLine(c.arguments);
     EXPECT_EQ(parsed.refusal, c.refusal) << c.arguments.back();
   }
+}
+
+TEST(CommandLine, TheHistorysEraseSwitchAndItsExport) {
+  core::ParsedCommandLine parsed = core::ParseCommandLine({"/e/S", "/F=X", "--csv-history=/srv/www/h.csv"});
+  ASSERT_EQ(parsed.refusal, "");
+  EXPECT_TRUE(parsed.options.eraseHistory);
+  EXPECT_TRUE(parsed.options.reset);
+  EXPECT_EQ(parsed.options.csvHistoryPath.value_or(""), "/srv/www/h.csv");
+  EXPECT_FALSE(parsed.options.csvPath) << "--csv is another option";
+  EXPECT_FALSE(core::ParseCommandLine({"/F=X", "/S"}).options.eraseHistory) << "/S leaves the history";
+  EXPECT_EQ(core::ParseCommandLine({"/F=X", "--csv-history"}).refusal, "--csv-history needs a value");
+  EXPECT_EQ(core::ParseCommandLine({"/F=X", "--csv=-", "--csv-history=-"}).refusal,
+            "only one export can go to standard output ('-')");
 }
 
 }  // namespace

@@ -76,7 +76,10 @@ TEST(StatisticsProcess, AnUnavailableCallerLogEndsWithItsMessage) {
   std::filesystem::remove(dir.path() + "/PCB/CALLER");
   auto result = RunPeltrano(dir.path(), {"/F=C:\\PCB\\PCBOARD.DAT"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, "C:\\PCB\\CALLER Unavailable.  Program aborted. [Could be LOCKED].\n");
+  // The DOS line, then where the name was looked for and why it was not found.
+  EXPECT_EQ(result.err, "C:\\PCB\\CALLER Unavailable.  Program aborted. [Could be LOCKED].\n"
+                        "peltrano: C:\\PCB\\CALLER: No such file or directory (looked for under " +
+                            dir.path() + "/PCB and each folder above it)\n");
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(dir.Exists("PELTRANO.RPT"));
   EXPECT_FALSE(dir.Exists("PELTRANO.ERR"));
@@ -88,7 +91,8 @@ TEST(StatisticsProcess, AFatalFailureLeavesTheEntryAndNoDone) {
   std::filesystem::create_directory(dir.path() + "/PELTRANO.RPT");  // the report cannot be written
   auto result = RunPeltrano(dir.path(), {"/F=C:\\PCB\\PCBOARD.DAT"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, "Program Aborted; See PELTRANO.ERR for details.\n");
+  EXPECT_EQ(result.err, "Program Aborted; See PELTRANO.ERR for details.\npeltrano: " + dir.path() +
+                            "/PELTRANO.RPT: Is a directory\n");
   EXPECT_EQ(result.out, "");
   EXPECT_NE(dir.Read("PELTRANO.ERR").find("at Program Line 410 on 12-22-2026 at 03:14:15\r\n"
                                           "Choked at line 37 in C:\\PCB\\CALLER\r\n"),

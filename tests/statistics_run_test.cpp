@@ -181,7 +181,8 @@ TEST(StatisticsRun, AFolderInPlaceOfTheCallerLogEndsTheRunAndWritesNothing) {
   host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, "FOLDER"}}));
   EXPECT_EQ(host.Run(""), 1);
   EXPECT_EQ(host.outcome.failureLines,
-            std::vector<std::string>{"FOLDER Unavailable.  Program aborted. [Could be LOCKED]."});
+            (std::vector<std::string>{"FOLDER Unavailable.  Program aborted. [Could be LOCKED].",
+                                      "peltrano: " + host.dir + "/FOLDER: Is a directory"}));
   for (const char* name : {"PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001", "PELTRANO.ERR"})
     EXPECT_FALSE(host.Exists(name)) << name;
 }
@@ -210,7 +211,9 @@ TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalAndChangesNothing) {
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));
     EXPECT_FALSE(host.Exists("PELTRANO.001"));
     EXPECT_FALSE(host.Exists("PELTRANO.RPT.NEW"));
-    EXPECT_EQ(host.outcome.failureLines, std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details."});
+    EXPECT_EQ(host.outcome.failureLines,
+              (std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details.",
+                                        "peltrano: " + host.dir + "/PELTRANO.RPT: No space left on device"}));
   }
 }
 

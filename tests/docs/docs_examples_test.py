@@ -15,14 +15,20 @@ How an example is run follows from its fence (README) or block (manual):
   console  a transcript: "$ " lines are commands, run in one shell in turn;
            the lines after each are its exact output (stdout and stderr).
   crontab  the command part of each line, run as cron runs it (/bin/sh,
-           from the home folder); it must exit 0 and print nothing, so that
+           from the home folder, with cron's PATH or the crontab's own
+           NAME=value lines); it must exit 0 and print nothing, so that
            cron sends no mail.
   bat      a DOS batch line "UNIX command": the Linux command, as crontab.
   other    not run (file layouts, log entries).
 A block right after "<!-- docs-test: skip (why) -->" (README) or
 '.\\" docs-test: skip (why)' (manual) is not run: the menu needs a person at
 a terminal, and dpkg changes the machine. The README's commands that run
-the test suite itself are left out too.
+the test suite itself are left out too. Fences may be indented (a block in
+a list item).
+
+Besides, the README's install from source is checked to install what it
+says, and its uninstall command to remove every file that install put
+there, as build/install_manifest.txt listed them.
 """
 
 import os
@@ -40,6 +46,9 @@ SKIP_MARK = re.compile(r"docs-test: skip")
 # Lines that run the test suite, which holds this test.
 SUITE_LINES = re.compile(r"^\s*(\./scripts/test\.sh|cd build && ctest)\b")
 CRON_LINE = re.compile(r"^\s*(\S+\s+){5}(?P<command>.*)$")
+CRON_ENVIRONMENT = re.compile(r"^\s*(?P<name>[A-Za-z_][A-Za-z0-9_]*)\s*=\s*(?P<value>.*)$")
+INSTALL_LINE = re.compile(r"^cmake --install build --prefix /usr/local\b", re.M)
+UNINSTALL_LINE = re.compile(r"^rm -rf /usr/local/share/peltrano\b", re.M)
 
 
 def run_shell(script, cwd, env, shell="/bin/sh"):
@@ -61,7 +70,7 @@ class Machine:
                     os.path.join(drive_c, "peltrano"))
 
     def mapped(self, text):
-        for folder in ("/srv/bbs", "/usr/local"):
+        for folder in ("/srv/bbs", "/usr/local", "/usr/share/doc/peltrano"):
             text = re.sub(r"(?<![\w/.])" + re.escape(folder) + r"(?=[/\s\"']|$)",
                           self.root + folder, text, flags=re.M)
         return text
@@ -116,8 +125,13 @@ class ExampleRunner:
         if kind == "console":
             self.transcript(lines, where)
         elif kind in ("crontab", "bat"):
+            cron_env = self.machine.cron_env()
             for line in lines:
                 if not line.strip() or line.lstrip().startswith("#"):
+                    continue
+                setting = CRON_ENVIRONMENT.match(line) if kind == "crontab" else None
+                if setting:
+                    cron_env[setting.group("name")] = self.machine.mapped(setting.group("value"))
                     continue
                 if kind == "bat":
                     self.case.assertRegex(line, r"^UNIX ", f"{where}: a batch line that is not UNIX ...")
@@ -127,7 +141,7 @@ class ExampleRunner:
                     self.case.assertIsNotNone(match, f"{where}: not a crontab line: {line}")
                     command = match.group("command")
                     self.case.assertNotIn("%", command, f"{where}: cron turns % into a line end")
-                result = run_shell(self.machine.mapped(command), self.machine.home, self.machine.cron_env())
+                result = run_shell(self.machine.mapped(command), self.machine.home, cron_env)
                 output = result.stdout.decode(errors="replace")
                 self.case.assertEqual((result.returncode, output), (0, ""),
                                       f"{where}: {line}\nprinted:\n{output}")
@@ -153,18 +167,18 @@ def readme_blocks(text):
     blocks, lines = [], text.split("\n")
     i = 0
     while i < len(lines):
-        fence = re.match(r"^```(\w*)\s*$", lines[i])
+        fence = re.match(r"^(\s*)```(\w*)\s*$", lines[i])
         if not fence:
             i += 1
             continue
-        start = i
+        start, indent = i, len(fence.group(1))
         previous = next((l for l in reversed(lines[:start]) if l.strip()), "")
         body = []
         i += 1
         while i < len(lines) and lines[i].strip() != "```":
-            body.append(lines[i])
+            body.append(lines[i][indent:] if lines[i][:indent].strip() == "" else lines[i])
             i += 1
-        blocks.append((fence.group(1), body, start + 1, bool(SKIP_MARK.search(previous))))
+        blocks.append((fence.group(2), body, start + 1, bool(SKIP_MARK.search(previous))))
         i += 1
     return blocks
 
@@ -187,31 +201,48 @@ class ReadmeExamples(unittest.TestCase):
             with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
                 blocks = readme_blocks(f.read())
             ran = set()
+            prefix = os.path.join(machine.root, "usr/local")
+            manifest = None
             for kind, lines, line, skipped in blocks:
                 if skipped:
                     continue
                 output = runner.run(kind, lines, f"README.md:{line}")
                 ran.add(kind)
+                text = "\n".join(lines)
+                if kind == "sh" and INSTALL_LINE.search(text) and manifest is None:
+                    manifest = self.check_installed(repo, prefix)
+                if kind == "sh" and UNINSTALL_LINE.search(text):
+                    self.assertIsNotNone(manifest, "the uninstall comes before any install")
+                    left = [path for path in manifest if os.path.lexists(path)]
+                    self.assertEqual(left, [], f"README.md:{line}: the uninstall leaves these")
+                    ran.add("uninstall")
                 if any(l.startswith("./scripts/demo.sh") for l in lines):
                     self.assertIn("Done!  See PELTRANO.RPT for statistics.", output,
                                   "the demo shows a finished run")
                     self.assertIn("Peltrano v1.0 User Report", output, "the demo shows the report")
-            self.assertTrue({"sh", "console", "crontab", "bat"} <= ran, ran)
-
-            prefix = os.path.join(machine.root, "usr/local")
-            for installed in ("bin/peltrano", "share/man/man1/peltrano.1.gz",
-                              "share/doc/peltrano/README.md", "share/doc/peltrano/docs/error-log.md",
-                              "lib/systemd/system/peltrano@.service", "lib/systemd/system/peltrano@.timer",
-                              "share/peltrano/instance.conf"):
-                self.assertTrue(os.path.isfile(os.path.join(prefix, installed)), installed)
-            # The doc folder holds what a sysop reads, and README's links work there.
-            doc = os.path.join(prefix, "share/doc/peltrano")
-            with open(os.path.join(doc, "README.md"), encoding="utf-8") as f:
-                for target in re.findall(r"\]\(([^)#][^)]*)\)", f.read()):
-                    self.assertTrue(os.path.isfile(os.path.join(doc, target)), f"README link {target}")
-            self.assertFalse(os.path.exists(os.path.join(doc, "docs/robustness.md")))
+            self.assertTrue({"sh", "console", "crontab", "bat", "uninstall"} <= ran, ran)
             # The nightly recipes ran in the data folder.
             self.assertTrue(os.path.isfile(os.path.join(machine.root, "srv/bbs/c/peltrano/PELTRANO.RPT")))
+
+    def check_installed(self, repo, prefix):
+        """What the install put under `prefix`, checked; its files, as
+        the install's manifest lists them."""
+        for installed in ("bin/peltrano", "share/man/man1/peltrano.1.gz",
+                          "share/doc/peltrano/README.md", "share/doc/peltrano/docs/error-log.md",
+                          "lib/systemd/system/peltrano@.service", "lib/systemd/system/peltrano@.timer",
+                          "share/peltrano/instance.conf"):
+            self.assertTrue(os.path.isfile(os.path.join(prefix, installed)), installed)
+        # The doc folder holds what a sysop reads, and README's links work there.
+        doc = os.path.join(prefix, "share/doc/peltrano")
+        with open(os.path.join(doc, "README.md"), encoding="utf-8") as f:
+            for target in re.findall(r"\]\(([^)#][^)]*)\)", f.read()):
+                self.assertTrue(os.path.isfile(os.path.join(doc, target)), f"README link {target}")
+        self.assertFalse(os.path.exists(os.path.join(doc, "docs/robustness.md")))
+        self.assertTrue(os.path.isfile(os.path.join(doc, "examples/bbs/PCB/PCBOARD.DAT")))
+        with open(os.path.join(repo, "build", "install_manifest.txt"), encoding="utf-8") as f:
+            manifest = [path for path in f.read().split("\n") if path]
+        self.assertTrue(all(path.startswith(prefix + "/") for path in manifest), manifest)
+        return manifest
 
 
 # ---- the manual page -----------------------------------------------------
@@ -282,6 +313,9 @@ class ManualPage(unittest.TestCase):
             machine = Machine(tmp)
             os.makedirs(os.path.join(machine.root, "usr/local/bin"))
             os.symlink(os.path.abspath(BINARY), os.path.join(machine.root, "usr/local/bin/peltrano"))
+            # The sample BBS where the package puts it.
+            os.makedirs(os.path.join(machine.root, "usr/share/doc/peltrano"))
+            os.symlink(os.path.join(SOURCE, "examples"), os.path.join(machine.root, "usr/share/doc/peltrano/examples"))
             work = os.path.join(tmp, "source")
             os.makedirs(work)
             os.symlink(os.path.join(SOURCE, "examples"), os.path.join(work, "examples"))

@@ -32,13 +32,15 @@ with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
 
 
 def files_of(folder):
-    """Every file under `folder` with its bytes."""
+    """Every file under `folder` with its bytes, the folder's own path (which
+    PELTRANO.HST names the caller log by) as <folder>."""
     found = {}
     for root, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(root, name)
             with open(path, "rb") as f:
-                found[os.path.relpath(path, folder)] = f.read()
+                found[os.path.relpath(path, folder)] = f.read().replace(
+                    os.path.realpath(folder).encode(), b"<folder>")
     return found
 
 
@@ -68,22 +70,25 @@ class ExportsCarryTheReport(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.plain = Run()
-        cls.exported = Run("--json=m.json", "--csv=m.csv", "--html=m.html")
+        cls.exported = Run("--json=m.json", "--csv=m.csv", "--html=m.html", "--csv-history=h.csv")
 
     def test_the_run_ends_as_without_them_and_leaves_the_same_files(self):
         self.assertEqual((self.exported.result.returncode, self.exported.result.stdout, self.exported.result.stderr),
                          (0, DONE, b""))
-        exports = {name: self.exported.files.pop(name) for name in ("m.json", "m.csv", "m.html")}
+        exports = {name: self.exported.files.pop(name) for name in ("m.json", "m.csv", "m.html", "h.csv")}
         self.assertTrue(all(exports.values()))
         self.assertEqual(self.exported.files, self.plain.files)
 
     def test_json_holds_the_report_numbers_in_its_order(self):
         report = self.exported.report()
         document = json.loads(self.exported.files["m.json"].decode("utf-8"))
-        self.assertEqual(list(document), ["program", "version", "from", "to", "days", "users",
-                                          "conferences", "messages"])
+        self.assertEqual(list(document), ["program", "version", "format", "written", "from", "to", "days", "users",
+                                          "conferences", "messages", "history"])
         self.assertEqual(document["program"], "peltrano")
         self.assertEqual(document["version"], VERSION)
+        self.assertEqual(document["format"], 1)
+        # The time of writing: the run's local time, with its offset from UTC.
+        self.assertRegex(document["written"], r"^2026-12-22T03:14:15[+-]\d\d:\d\d$")
         self.assertEqual(document["from"], worked_bbs.iso(report["from"]))
         self.assertEqual(document["to"], worked_bbs.iso(report["to"]))
         self.assertEqual(document["days"], report["days"])
@@ -95,16 +100,35 @@ class ExportsCarryTheReport(unittest.TestCase):
         self.assertIn('12" SINGLES', [c["name"] for c in document["conferences"]])  # a double quote
         self.assertIn(worked_bbs.HOSTILE_NAME, names)
 
+    def test_the_history_holds_this_runs_messages_by_month_in_json_and_csv(self):
+        # A fresh folder: the history holds the log's messages of monitored
+        # calls, those of the report less what earlier runs left (user 005).
+        report = self.exported.report()
+        document = json.loads(self.exported.files["m.json"].decode("utf-8"))
+        history = document["history"]
+        self.assertEqual(history, sorted(history, key=lambda r: (r["month"], r["user"].encode("utf-8"),
+                                                                 r["conference"].encode("utf-8"))))
+        self.assertEqual({r["month"] for r in history}, {"2026-12"})
+        for user in report["users"]:
+            rows = {r["conference"]: r["messages"] for r in history if r["user"] == user["name"]}
+            if user["name"] != worked_bbs.HOSTILE_NAME:
+                self.assertEqual(rows, {c["name"]: c["messages"] for c in user["conferences"]}, user["name"])
+        rows = list(csv.reader(io.StringIO(self.exported.files["h.csv"].decode("utf-8"), newline="")))
+        self.assertEqual(rows[0], ["month", "user", "conference", "messages"])
+        self.assertEqual(rows[1:], [[r["month"], r["user"], r["conference"], str(r["messages"])] for r in history])
+
     def test_csv_holds_one_row_per_user_and_conference_in_report_order(self):
         text = self.exported.files["m.csv"].decode("utf-8")
         self.assertTrue(text.endswith("\r\n"))
         self.assertNotIn("\n", text.replace("\r\n", ""))
-        self.assertIn('004,"J\u00dcRGEN M\u00dcLLER, JR.","12"" SINGLES",2\r\n', text)
+        report = self.exported.report()
+        period = [worked_bbs.iso(report["from"]), worked_bbs.iso(report["to"]), str(report["days"])]
+        self.assertIn('004,"J\u00dcRGEN M\u00dcLLER, JR.","12"" SINGLES",2,%s\r\n' % ",".join(period), text)
         rows = list(csv.reader(io.StringIO(text, newline="")))
-        expected = [["number", "user", "conference", "messages"]]
-        for user in self.exported.report()["users"]:
-            expected += [[user["number"], user["name"], c["name"], str(c["messages"])]
-                         for c in user["conferences"]] or [[user["number"], user["name"], "", "0"]]
+        expected = [["number", "user", "conference", "messages", "from", "to", "days"]]
+        for user in report["users"]:
+            expected += [[user["number"], user["name"], c["name"], str(c["messages"])] + period
+                         for c in user["conferences"]] or [[user["number"], user["name"], "", "0"] + period]
         self.assertEqual(rows, expected)
 
 
@@ -154,9 +178,10 @@ class OwnFiles(unittest.TestCase):
         names = ["PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
                  "PELTRANO.POS", "PELTRANO.001", "PELTRANO.999", "PELTRANO.JNL", "PELTRANO.LCK",
                  "PELTRANO.MNU", "PELTRANO.ERR", "PELTRANO.001.NEW", "PELTRANO.CNF.NEW", "PELTRANO.RPT.NEW",
-                 "PELTRANO.POS.NEW", "peltrano.lst.new", ".PELTRANO.CNF.4242-0.tmp", ".peltrano.jnl.7-1.tmp"]
+                 "PELTRANO.POS.NEW", "peltrano.lst.new", ".PELTRANO.CNF.4242-0.tmp", ".peltrano.jnl.7-1.tmp",
+                 "PELTRANO.HST", "peltrano.hst.new"]
         before = Run("/H")
-        for option in ("--json", "--csv", "--html"):
+        for option in ("--json", "--csv", "--html", "--csv-history"):
             for name in names + [name.lower() for name in names[:6]]:
                 with self.subTest(option=option, name=name):
                     run = Run(option + "=" + name)
@@ -180,7 +205,9 @@ class InputsOfTheRun(unittest.TestCase):
                  ("--html=PCB/PCBOARD.DAT", b"would replace PCBOARD.DAT"),
                  # Two exports to one file: the second took the first one's place.
                  (("--json=out", "--csv=./out"), b"--csv=./out would replace the file of --json=out"),
-                 (("--csv=out", "--html=OUT"), b"--html=OUT would replace the file of --csv=out")]
+                 (("--csv=out", "--html=OUT"), b"--html=OUT would replace the file of --csv=out"),
+                 # The same export twice: only the second file was written.
+                 (("--json=a.json", "--json=b.json"), b"peltrano: --json is given twice")]
         for options, refusal in cases:
             options = options if isinstance(options, tuple) else (options,)
             with self.subTest(options=options):
@@ -200,8 +227,11 @@ class UnwritableTarget(unittest.TestCase):
             with self.subTest(option=option):
                 run = Run(option)
                 # A failure: its line on standard error, nothing on standard output.
+                # Then the export's host path and why it could not be written.
+                target = option.split("=", 1)[1]
+                host_line = ("peltrano: %s/%s: No such file or directory\n" % (run.folder, target)).encode()
                 self.assertEqual((run.result.returncode, run.result.stdout, run.result.stderr),
-                                 (1, b"", ABORTED))
+                                 (1, b"", ABORTED + host_line))
                 log = run.files.pop("PELTRANO.ERR").decode("cp437")
                 self.assertRegex(log, r"at Program Line %d\b" % location)
                 self.assertEqual(run.files, plain.files)

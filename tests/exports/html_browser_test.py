@@ -109,12 +109,22 @@ class HtmlPageInBrowser(unittest.TestCase):
         self.assertEqual(rows[start + 1:start + 2 + len(conferences)], conferences + [total])
         start = rows.index(["No.", "User", "Messages", "Bar"])
         self.assertEqual(rows[start + 1:start + 1 + len(users)], users)
-        self.assertEqual(headings, ["%d) %s" % (int(u["number"]), u["name"]) for u in report["users"]])
+        # The user blocks, then "Over time" with a block per user in the history.
+        over_time = [h for h in headings if not re.match(r"\d+\) ", h)]
+        self.assertEqual(headings[:len(headings) - len(over_time)],
+                         ["%d) %s" % (int(u["number"]), u["name"]) for u in report["users"]])
+        self.assertEqual(over_time, sorted(over_time, key=lambda name: name.encode("utf-8")))
+        self.assertIn("JOHN DOE", over_time)
         blocks = [[[c["name"], str(c["messages"]), ""] for c in u["conferences"]] for u in report["users"]]
         expected = [row for block in blocks if block for row in
                     [["Conference", "Messages", "Bar"]] + block + [["Total", str(sum(int(r[1]) for r in block)), ""]]]
         after_user_chart = rows[rows.index(["No.", "User", "Messages", "Bar"]) + 1 + len(users):]
-        self.assertEqual(after_user_chart, expected)
+        months = after_user_chart.index(["Month", "Messages"])
+        self.assertEqual(after_user_chart[:months], expected)
+        # Over time: one month in this log, all users together first.
+        month_total = after_user_chart[months + 1:months + 3]
+        self.assertEqual(month_total[0][0], "2026-12")
+        self.assertEqual(month_total[1][0], "Total")
         period = "From %s to %s: statistics over %d days." % (
             worked_bbs.iso(report["from"]), worked_bbs.iso(report["to"]), report["days"])
         self.assertIn(period, re.sub(r"<[^>]*>", "", self.dom))

@@ -3,11 +3,23 @@
 #
 #   tests/package/deb_test.sh BUILD_FOLDER
 #
-# makes it with cpack, holds it against lintian (no error, no warning),
-# and, as root on a machine where peltrano is not installed yet, installs
-# it, checks the installed units with systemd-analyze verify, makes a
-# statistics run on the sample BBS with the installed program, and removes
-# the package again, also when a step fails.
+# makes it with cpack, holds it against lintian (no error, no warning) and
+# rates the service with systemd-analyze security (at most 1.0, SAFE). As
+# root on a machine where peltrano is not installed yet, it installs the
+# package, checks the installed units with systemd-analyze verify, makes a
+# statistics run on the shipped sample BBS, sets up an instance as the
+# guide does (an account, a data folder that is a link to the BBS's own,
+# its settings, the timer enabled), runs the instance's command as the
+# service would, upgrades the package in place, and purges it, checking
+# that the purge removed the instance's links; everything it made is
+# removed again, also when a step fails.
+#
+# Where systemd runs (PID 1), the instance is started for real with
+# systemctl, sandbox and all. Where it does not (a container), the
+# maintainer scripts leave systemd alone, as debhelper's do, and the run
+# is made in a mount namespace of its own in which, as under the
+# service's ProtectSystem=strict and ReadWritePaths=, everything is
+# read-only but the folder that the data folder's link points at.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -21,6 +33,18 @@ echo "== lintian $(basename "$deb")"
 # lintian warns about root only on standard error; findings go to standard output.
 lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
   fail "lintian found errors or warnings"
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+for script in postinst prerm postrm; do
+  grep -qx "./$script" <<<"$control" || fail "the package has no $script"
+done
+# The service as systemd rates it, without a running systemd.
+unit_dir=$(mktemp -d "${TMPDIR:-/tmp}/peltrano-unit.XXXXXX")
+dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$unit_dir" ./usr/lib/systemd/system/peltrano@.service
+rating=$(systemd-analyze security --offline=yes --no-pager "$unit_dir/usr/lib/systemd/system/peltrano@.service" |
+         sed -n 's/^.*Overall exposure level for .*: \([0-9.]*\) .*$/\1/p')
+rm -rf "$unit_dir"
+echo "== systemd-analyze security: peltrano@.service rated $rating"
+awk -v r="$rating" 'BEGIN { exit !(r != "" && r <= 1.0) }' || fail "peltrano@.service is rated ${rating:-?}, above 1.0"
 version=$(dpkg-deb -f "$deb" Version)
 grep -q "^project(peltrano VERSION $version " "$top/CMakeLists.txt" ||
   fail "package version $version is not the project's"
@@ -34,8 +58,18 @@ if dpkg-query -W -f='${Status}' peltrano 2>/dev/null | grep -q "ok installed"; t
   exit 0
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/peltrano-deb.XXXXXX")
+chmod 755 "$work"  # the instance's account reads the BBS in it
+account=peltrano-dt
+systemd_runs=no
+[ -d /run/systemd/system ] && systemd_runs=yes
 cleanup() {
-  dpkg -r peltrano >/dev/null || echo "deb_test: dpkg -r peltrano failed" >&2
+  if dpkg-query -W -f='${Status}' peltrano 2>/dev/null | grep -q "ok installed"; then
+    dpkg -P peltrano >/dev/null || echo "deb_test: dpkg -P peltrano failed" >&2
+  fi
+  rm -f "/etc/peltrano/$account.conf" "/var/lib/peltrano/$account"
+  rmdir /etc/peltrano /var/lib/peltrano 2>/dev/null || true
+  rm -f "/etc/systemd/system/timers.target.wants/peltrano@$account.timer"
+  if id "$account" >/dev/null 2>&1; then userdel "$account" || echo "deb_test: userdel $account failed" >&2; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,13 +79,71 @@ dpkg -i "$deb" >/dev/null
 systemd-analyze verify /usr/lib/systemd/system/peltrano@.service /usr/lib/systemd/system/peltrano@.timer ||
   fail "systemd-analyze verify found faults in the units"
 man -w peltrano >/dev/null || fail "man peltrano finds no page"
+/usr/bin/peltrano --version | grep -q "^There is NO WARRANTY" || fail "--version has no warranty line"
 
-cp -r "$top/examples/bbs/." "$work/"
-output=$(cd "$work" && /usr/bin/peltrano '/F=C:\PCB\PCBOARD.DAT' </dev/null)
+# The sample BBS that the manual page's examples use, as the package ships it.
+cp -r /usr/share/doc/peltrano/examples/bbs "$work/sample"
+output=$(cd "$work/sample" && /usr/bin/peltrano '/F=C:\PCB\PCBOARD.DAT' </dev/null)
 [ "$output" = "Done!  See PELTRANO.RPT for statistics." ] || fail "the installed program printed: $output"
-grep -q "From 12-20-2026 to" "$work/PELTRANO.RPT" || fail "the report does not start on the sample log's first day"
+grep -q "From 12-20-2026 to" "$work/sample/PELTRANO.RPT" || fail "the report does not start on the sample log's first day"
+
+# An instance as the guide sets it up: the BBS's own data folder, owned by
+# the account, and the instance's data folder a link to it.
+useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$account"
+mkdir -p "$work/bbs/c" /etc/peltrano /var/lib/peltrano
+cp -r /usr/share/doc/peltrano/examples/bbs/PCB "$work/bbs/c/PCB"
+mkdir "$work/bbs/c/peltrano"
+cp /usr/share/doc/peltrano/examples/bbs/PELTRANO.LST /usr/share/doc/peltrano/examples/bbs/PELTRANO.DAT \
+   "$work/bbs/c/peltrano/"
+chown -R "$account:" "$work/bbs/c/peltrano"
+ln -s "$work/bbs/c/peltrano" "/var/lib/peltrano/$account"
+sed "s|^PELTRANO_PCBOARD_DAT=.*|PELTRANO_PCBOARD_DAT=$work/bbs/c/PCB/PCBOARD.DAT|" \
+    /usr/share/peltrano/instance.conf >"/etc/peltrano/$account.conf"
+systemctl enable "peltrano@$account.timer" 2>/dev/null
+wants="/etc/systemd/system/timers.target.wants/peltrano@$account.timer"
+[ -L "$wants" ] || fail "systemctl enable made no $wants"
+
+if [ "$systemd_runs" = yes ]; then
+  systemctl start "peltrano@$account.service" || fail "peltrano@$account.service failed"
+else
+  # ExecStart as the service runs it: as the account, in the data folder
+  # through its link, with the settings file's values, and with the file
+  # system read-only but for the folder that link points at.
+  unshare --mount --propagation private sh -e -c '
+    real=$(readlink -f "/var/lib/peltrano/$1")
+    mount --bind "$real" "$real"
+    mount -o remount,bind,ro "$(findmnt -n -o TARGET -T "$2")"
+    [ "$(findmnt -n -o TARGET -T "$2")" = / ] || mount -o remount,bind,ro /
+    cd "/var/lib/peltrano/$1"
+    set -a; . "/etc/peltrano/$1.conf"; set +a
+    exec runuser -u "$1" -- peltrano "/F=$PELTRANO_PCBOARD_DAT" $PELTRANO_OPTIONS
+  ' sh "$account" "$work" </dev/null >"$work/instance.log" 2>&1 ||
+    fail "the instance's run failed: $(cat "$work/instance.log")"
+fi
+report="$work/bbs/c/peltrano/PELTRANO.RPT"
+[ -f "$report" ] || fail "the instance wrote no PELTRANO.RPT in the folder its data folder links to"
+[ "$(stat -c %U "$report")" = "$account" ] || fail "PELTRANO.RPT is not the account's"
+[ -f "$work/bbs/c/peltrano/PELTRANO.POS" ] || fail "the instance's run was not made with /I"
+[ "$(ls "$work/bbs/c/PCB")" = "$(printf 'CALLER\nPCBOARD.DAT')" ] || fail "the run wrote beside PCBoard's files"
+
+# An upgrade in place keeps the instance enabled, and systemd has read the
+# units anew.
+touch /usr/lib/systemd/system/peltrano@.service
+dpkg -i "$deb" >/dev/null
+[ -L "$wants" ] || fail "an upgrade removed $wants"
+if [ "$systemd_runs" = yes ]; then
+  [ "$(systemctl show -P NeedDaemonReload "peltrano@$account.service")" = no ] ||
+    fail "systemd was not told of the upgraded units"
+fi
+
+# A purge removes the instance's link and the program; the account, its
+# settings and its data stay the sysop's.
+dpkg -P peltrano >/dev/null
+dpkg-query -W peltrano >/dev/null 2>&1 && fail "peltrano is still installed after dpkg -P"
+[ -e "$wants" ] || [ -L "$wants" ] && fail "dpkg -P left $wants"
+[ -e /usr/bin/peltrano ] && fail "dpkg -P left /usr/bin/peltrano"
+[ -f "/etc/peltrano/$account.conf" ] && [ -f "$report" ] || fail "dpkg -P removed the sysop's settings or data"
 
 trap - EXIT
 cleanup
-dpkg-query -W peltrano >/dev/null 2>&1 && fail "peltrano is still installed after dpkg -r"
-echo "deb_test: lintian clean; installed, verified, run and removed"
+echo "deb_test: lintian clean; rated $rating; installed, verified, run, an instance enabled and run (systemd running: $systemd_runs), upgraded and purged"

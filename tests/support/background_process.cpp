@@ -127,4 +127,15 @@ bool BackgroundPeltrano::WaitForErr(const std::string& text, std::chrono::millis
   return false;
 }
 
+bool BackgroundPeltrano::WaitForKernelWait(const std::vector<std::string>& places, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline && Running()) {
+    std::string where = Slurp("/proc/" + std::to_string(pid_) + "/wchan");
+    for (const std::string& place : places)
+      if (where.find(place) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 }  // namespace testsupport

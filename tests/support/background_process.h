@@ -33,6 +33,11 @@ class BackgroundPeltrano {
   // Waits until standard error holds `text`; false when the program ended
   // or the time ran out first.
   bool WaitForErr(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // Waits until the process sleeps in the kernel at a place whose name
+  // (/proc/PID/wchan) holds one of `places` ("fifo", "pipe"); false when
+  // the program ended or the time ran out first.
+  bool WaitForKernelWait(const std::vector<std::string>& places,
+                         std::chrono::milliseconds limit = std::chrono::seconds(20));
 
  private:
   pid_t pid_ = -1;

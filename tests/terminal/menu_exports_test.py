@@ -28,10 +28,11 @@ def exports_after_a_run_from_the_menu(binary, build_dir, folder):
         check(b"Messages left:    2    Conf: MAIN BOARD\r\n      Messages left:    1    Conf: FIDO\r\n"
               in report, "report %r" % report)
         csv = folder.read("m.csv")
-        check(csv == b"number,user,conference,messages\r\n001,BOB,MAIN BOARD,2\r\n001,BOB,FIDO,1\r\n"
-                     b"003,ANN,,0\r\n", "csv %r" % csv)
+        period = b",2026-12-22,2026-12-22,1\r\n"
+        check(csv == b"number,user,conference,messages,from,to,days\r\n001,BOB,MAIN BOARD,2" + period +
+              b"001,BOB,FIDO,1" + period + b"003,ANN,,0" + period, "csv %r" % csv)
         json = folder.read("m.json")
-        check(b'"days": 1,' in json and b'"messages": 3\n}' in json, "json %r" % json)
+        check(b'"days": 1,' in json and b'"messages": 3,\n  "history": [\n' in json, "json %r" % json)
     finally:
         term.close()
 

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stats/caller_log_scan.h"
+#include "stats/history_update.h"
+#include "store/folder_change.h"
+#include "store/history_file.h"
+#include "store/run_data.h"
+
+namespace stats {
+
+// The history's part of one statistics run, with or without /I: PELTRANO.HST
+// as this change leaves it (/E deletes it), the part of the caller log it
+// has not yet seen, and at the end the file with the run's messages added,
+// written by the run's change.
+class RunHistory {
+ public:
+  // `logPath` is the caller log's host path; the scan reads it from
+  // `scanStart` up to `scanEnd` (the /I window) or, without one, to its end.
+  // A history file that is not one is left as it is, with a note.
+  RunHistory(store::RunData& run, const store::FolderChange& change, const std::string& logPath,
+             std::uint64_t scanStart, std::optional<std::uint64_t> scanEnd);
+  RunHistory(const RunHistory&) = delete;
+  RunHistory& operator=(const RunHistory&) = delete;
+
+  ScanHistory ForScan() const { return scan_; }
+  // The scan read the log up to `scannedEnd`, a monitored call going on
+  // there or not: the messages and the note of how far the log is added go
+  // to the change, and what is worth saying to the run's notes.
+  void Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn, store::FolderChange& change);
+
+  // Every month, user and conference, sorted, for the exports.
+  std::vector<store::HistoryRow> Rows() const;
+
+ private:
+  store::History history_;
+  bool usable_ = true;
+  std::string logName_;  // from the root, as PELTRANO.HST names it
+  std::string logPath_;
+  std::optional<HistoryRecorder> recorder_;
+  ScanHistory scan_;
+  std::optional<std::vector<store::HistoryRow>> written_;  // the rows Finish wrote
+};
+
+}  // namespace stats

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
+#include "store/history_file.h"
+
+namespace stats {
+
+// The caller-log scan's messages added to the history (PELTRANO.HST): those
+// of monitored calls on the lines that the history has not yet seen, each
+// under the month of its call's caller line. Offsets are of the caller log
+// from its start: a message line ending in (from, to] is added, so each
+// line is added once across every run, /S in between or not.
+class HistoryRecorder {
+ public:
+  HistoryRecorder(store::History& history, store::Month runMonth, std::uint64_t from, std::uint64_t to)
+      : history_(history), runMonth_(runMonth), from_(from), to_(to) {}
+
+  // A monitored call begins on this caller line (line number `lineNumber`).
+  void CallBegins(std::string_view callerLine, const std::string& user, core::Number lineNumber);
+  // The monitored call of `user` that was going on where the scan began,
+  // of the month the history noted there (0: not known).
+  void CallGoesOn(const std::string& user, store::Month month, core::Number lineNumber);
+  // A message of the monitored call under `label`, on the line that ends at
+  // `lineEnd`.
+  void Message(const std::string& label, std::uint64_t lineEnd);
+
+  // The month of the monitored call begun last (0 when its date could not
+  // be read).
+  store::Month callMonth() const { return callMonth_; }
+  std::uint64_t from() const { return from_; }
+  std::uint64_t to() const { return to_; }
+
+  // What the run says once at its end, or empty: messages given to the
+  // run's month for want of a date, and messages the full history could
+  // not take.
+  std::string DatelessNote() const;
+  std::string FullNote() const;
+
+ private:
+  store::History& history_;
+  store::Month runMonth_;
+  std::uint64_t from_;
+  std::uint64_t to_;
+  std::string user_;
+  store::Month callMonth_ = 0;
+  core::Number callLine_ = 0;
+  core::Number datelessMessages_ = 0;
+  core::Number firstDatelessLine_ = 0;
+  core::Number notTaken_ = 0;
+};
+
+}  // namespace stats

@@ -1,0 +1,218 @@
+#include "store/history_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "store/escaped_fields.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kFormat = "1";
+
+std::string Hex8(std::uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
+  return text;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value, int base = 10) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  return failure == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseLog(const std::vector<std::string>& f, HistoryLog& log) {
+  if (f.size() != 5 || f[1].empty()) return false;
+  log.path = f[1];
+  if (!ParseNumber(f[2], log.added)) return false;
+  if (f[3].size() != 17 || f[3][8] != '-') return false;
+  if (!ParseNumber(std::string_view(f[3]).substr(0, 8), log.headCheck, 16) ||
+      !ParseNumber(std::string_view(f[3]).substr(9), log.tailCheck, 16))
+    return false;
+  log.callMonth = 0;
+  if (f[4].empty()) return true;
+  auto month = ParseMonthText(f[4]);
+  if (!month) return false;
+  log.callMonth = *month;
+  return true;
+}
+
+}  // namespace
+
+std::string MonthText(Month month) {
+  std::string text = "0000-00";
+  int year = month / 100, number = month % 100;
+  for (int i = 3; i >= 0; --i, year /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + year % 10);
+  text[5] = static_cast<char>('0' + number / 10);
+  text[6] = static_cast<char>('0' + number % 10);
+  return text;
+}
+
+std::optional<Month> ParseMonthText(std::string_view text) {
+  if (text.size() != 7 || text[4] != '-') return std::nullopt;
+  int year = 0;
+  int month = 0;
+  for (std::size_t i : {0, 1, 2, 3})
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  if (text[5] < '0' || text[5] > '9' || text[6] < '0' || text[6] > '9') return std::nullopt;
+  std::from_chars(text.data(), text.data() + 4, year);
+  month = (text[5] - '0') * 10 + (text[6] - '0');
+  if (month < 1 || month > 12) return std::nullopt;
+  return year * 100 + month;
+}
+
+// Month (at most 999912) in 20 bits, each name's id in 22: the history holds
+// at most kMaxRows rows, so at most twice as many names.
+std::uint64_t History::Key(Month month, int user, int conference) {
+  return (static_cast<std::uint64_t>(month) << 44) | (static_cast<std::uint64_t>(user) << 22) |
+         static_cast<std::uint64_t>(conference);
+}
+
+int History::NameId(std::string_view name) {
+  if (auto at = ids_.find(name); at != ids_.end()) return at->second;
+  int id = static_cast<int>(names_.size());
+  names_.emplace_back(name);
+  ids_.emplace(names_.back(), id);
+  return id;
+}
+
+bool History::Count(Month month, std::string_view user, std::string_view conference, core::Number messages) {
+  if (counts_.size() >= kMaxRows) {
+    // Full: only a row it holds already takes the message, and no name is
+    // remembered for one it cannot hold.
+    if (!Holds(month, user, conference)) return false;
+    core::Number& count = counts_[Key(month, ids_.find(user)->second, ids_.find(conference)->second)];
+    count = core::SaturatingAdd(count, messages);
+    return true;
+  }
+  int userId = NameId(user);
+  int conferenceId = NameId(conference);
+  core::Number& count = counts_[Key(month, userId, conferenceId)];
+  count = core::SaturatingAdd(count, messages);
+  return true;
+}
+
+bool History::Holds(Month month, std::string_view user, std::string_view conference) const {
+  auto userId = ids_.find(user);
+  auto conferenceId = ids_.find(conference);
+  return userId != ids_.end() && conferenceId != ids_.end() &&
+         counts_.count(Key(month, userId->second, conferenceId->second)) > 0;
+}
+
+const HistoryLog* History::FindLog(const std::string& path) const {
+  for (const auto& log : logs_)
+    if (log.path == path) return &log;
+  return nullptr;
+}
+
+bool History::PutLog(const HistoryLog& log) {
+  for (auto& kept : logs_) {
+    if (kept.path == log.path) {
+      kept = log;
+      return true;
+    }
+  }
+  if (logs_.size() >= kMaxLogs) return false;
+  logs_.push_back(log);
+  return true;
+}
+
+// The names are put in order once; the rows are then sorted by month and
+// the ranks of their names, as numbers.
+std::vector<HistoryRow> History::Rows() const {
+  std::vector<std::uint32_t> byName(names_.size());
+  for (std::uint32_t id = 0; id < byName.size(); ++id) byName[id] = id;
+  std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+  std::vector<std::uint32_t> rank(names_.size());
+  for (std::uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
+  struct Sorted {
+    std::uint64_t order;  // month, the user's rank, the conference's, as the key packs the ids
+    std::uint64_t key;
+    core::Number messages;
+  };
+  std::vector<Sorted> sorted;
+  sorted.reserve(counts_.size());
+  for (const auto& entry : counts_) {
+    std::uint64_t key = entry.first;
+    std::uint32_t user = (key >> 22) & ((1u << 22) - 1), conference = key & ((1u << 22) - 1);
+    sorted.push_back({Key(static_cast<Month>(key >> 44), static_cast<int>(rank[user]), static_cast<int>(rank[conference])), key,
+                      entry.second});
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) { return a.order < b.order; });
+  std::vector<HistoryRow> rows;
+  rows.reserve(sorted.size());
+  for (const Sorted& entry : sorted) {
+    std::uint64_t key = entry.key;
+    rows.push_back({static_cast<Month>(key >> 44), names_[(key >> 22) & ((1u << 22) - 1)],
+                    names_[key & ((1u << 22) - 1)], entry.messages});
+  }
+  return rows;
+}
+
+void History::Keep(std::string_view line, int lineNumber) {
+  if (kept_.empty()) firstKeptLine_ = lineNumber;
+  kept_.emplace_back(line);
+}
+
+std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsOut) {
+  std::string text = EscapedField(kHistoryFileName) + "," + EscapedField(kFormat) + "\r\n";
+  for (const HistoryLog& log : history.logs())
+    text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.added)) + "," +
+            EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
+            EscapedField(log.callMonth ? MonthText(log.callMonth) : "") + "\r\n";
+  std::vector<HistoryRow> rows = history.Rows();
+  for (const HistoryRow& row : rows) {
+    text += "\"MONTH\",\"";
+    text += MonthText(row.month);
+    text += "\",";
+    AppendEscapedField(text, row.user);
+    text += ',';
+    AppendEscapedField(text, row.conference);
+    text += ",\"";
+    text += std::to_string(row.messages);
+    text += "\"\r\n";
+  }
+  for (const std::string& line : history.keptLines()) text += line + "\r\n";
+  if (rowsOut) *rowsOut = std::move(rows);
+  return text;
+}
+
+bool ParseHistory(std::string_view text, History& history, std::string& problem) {
+  auto lines = TextLines(text);
+  if (lines.empty()) {
+    problem = "the file is empty";
+    return false;
+  }
+  auto first = EscapedFields(lines.front());
+  if (!first || *first != std::vector<std::string>{kHistoryFileName, kFormat}) {
+    problem = "its first line is not that of a history file of format 1";
+    return false;
+  }
+  History read;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const int lineNumber = static_cast<int>(i + 1);
+    auto fields = EscapedFields(lines[i]);
+    bool used = false;
+    if (fields && !fields->empty() && (*fields)[0] == "LOG") {
+      HistoryLog log;
+      used = ParseLog(*fields, log) && !read.FindLog(log.path) && read.PutLog(log);
+    } else if (fields && fields->size() == 5 && (*fields)[0] == "MONTH") {
+      const auto& f = *fields;
+      auto month = ParseMonthText(f[1]);
+      core::Number messages = 0;
+      // A second line of the same month, user and conference is kept, not
+      // added to the first.
+      used = month && ParseNumber(f[4], messages) && read.rowCount() < History::kMaxRows &&
+             !read.Holds(*month, f[2], f[3]);
+      if (used) read.Count(*month, f[2], f[3], messages);
+    }
+    if (!used) read.Keep(lines[i], lineNumber);
+  }
+  history = std::move(read);
+  return true;
+}
+
+}  // namespace store

@@ -1,0 +1,123 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/text.h"
+
+namespace store {
+
+// PELTRANO.HST: messages per month, per monitored user and per conference,
+// kept beside the counts. The start-date reset (/S, the menu's) leaves it
+// alone; only /E erases it. Keyed by the user's name, so a user deleted
+// from the list keeps the history and a name added again continues it.
+//
+// Text in the style of PELTRANO.POS: CR LF line ends, every field quoted,
+// the double quote, the percent sign and the control characters written as
+// "%" and two hexadecimal digits. The lines:
+//
+//   "PELTRANO.HST","1"                                         first line, format 1
+//   "LOG","<path>","<added>","<check>","<call month>"
+//   "MONTH","<YYYY-MM>","<user>","<conference>","<messages>"
+//
+// LOG, one per caller log: its full path; the bytes of it whose messages
+// the history holds, always up to a line end; the fingerprint of that part
+// as in PELTRANO.POS; the month of the monitored call going on at that
+// point, or empty. It is the history's own note of how far each log was
+// added, which /S leaves alone, so a log counted again after a reset adds
+// nothing.
+//
+// MONTH, one per month, user and conference with messages, sorted by month,
+// user and conference (bytes compared). A line that is not of this form, a
+// second line of the same month, user and conference and the lines beyond
+// the limits are kept as they are, after the others, and not used.
+
+// A month as year * 100 + month: 202612 is December 2026.
+using Month = int;
+std::string MonthText(Month month);  // "2026-12"
+// "YYYY-MM" with a month 01 to 12.
+std::optional<Month> ParseMonthText(std::string_view text);
+
+struct HistoryLog {
+  std::string path;
+  std::uint64_t added = 0;
+  std::uint32_t headCheck = 0;
+  std::uint32_t tailCheck = 0;
+  Month callMonth = 0;  // 0: no monitored call going on at `added`, or its month unknown
+
+  bool operator==(const HistoryLog&) const = default;
+};
+
+struct HistoryRow {
+  Month month = 0;
+  std::string user;
+  std::string conference;
+  core::Number messages = 0;
+
+  bool operator==(const HistoryRow&) const = default;
+};
+
+class History {
+ public:
+  static constexpr std::size_t kMaxRows = 250000;
+  static constexpr std::size_t kMaxLogs = 100;
+
+  // One more message; false when the month, user and conference are new
+  // and the history holds kMaxRows already (the message is not added).
+  bool Count(Month month, std::string_view user, std::string_view conference, core::Number messages = 1);
+
+  bool Holds(Month month, std::string_view user, std::string_view conference) const;
+
+  const HistoryLog* FindLog(const std::string& path) const;
+  // Replaces the entry of the same path, or adds one (false beyond kMaxLogs).
+  bool PutLog(const HistoryLog& log);
+  const std::vector<HistoryLog>& logs() const { return logs_; }
+
+  // Sorted by month, user and conference.
+  std::vector<HistoryRow> Rows() const;
+  std::size_t rowCount() const { return counts_.size(); }
+
+  // Lines of the file that cannot be used, kept as they were (without their
+  // line ends), and the first of their line numbers.
+  const std::vector<std::string>& keptLines() const { return kept_; }
+  int firstKeptLine() const { return firstKeptLine_; }
+  void Keep(std::string_view line, int lineNumber);
+
+  bool operator==(const History& other) const {
+    return logs_ == other.logs_ && Rows() == other.Rows() && kept_ == other.kept_;
+  }
+
+ private:
+  int NameId(std::string_view name);
+  static std::uint64_t Key(Month month, int user, int conference);
+
+  std::vector<HistoryLog> logs_;
+  // Names are looked up as they stand in the line, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::vector<std::string> names_;  // users and conferences, by id
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
+  std::unordered_map<std::uint64_t, core::Number> counts_;
+  std::vector<std::string> kept_;
+  int firstKeptLine_ = 0;
+};
+
+constexpr const char* kHistoryFileName = "PELTRANO.HST";
+
+// The rows written are those of Rows(); `rows`, when given, gets them, so
+// that a caller who needs them too does not sort them twice.
+std::string FormatHistory(const History& history, std::vector<HistoryRow>* rows = nullptr);
+
+// False, with why, for a text that is not a history file at all (its first
+// line is not that of one); `history` is then left as it was. Otherwise
+// every line is read: those that cannot be used are kept (keptLines).
+bool ParseHistory(std::string_view text, History& history, std::string& problem);
+
+}  // namespace store

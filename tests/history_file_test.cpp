@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stats/call_month.h"
+#include "store/history_file.h"
+
+namespace {
+
+using store::History;
+using store::HistoryRow;
+
+const std::string kHeader = "\"PELTRANO.HST\",\"1\"\r\n";
+
+History Worked() {
+  History history;
+  history.PutLog({"/srv/bbs/node1/CALLER", 1520335, 0x9C3A17F0, 0x0B44D2E1, 202612});
+  history.PutLog({"/srv/bbs/node2/CALLER", 0, 0, 1, 0});
+  history.Count(202612, "JOHN DOE", "FIDONET");
+  history.Count(202611, "MARY SMITH", "RIME");
+  history.Count(202612, "JOHN DOE", "FIDONET");
+  history.Count(202612, "ANN LEE", "MAIN BOARD");
+  return history;
+}
+
+TEST(HistoryFile, IsWrittenSortedByMonthUserAndConference) {
+  EXPECT_EQ(store::FormatHistory(Worked()),
+            kHeader +
+                "\"LOG\",\"/srv/bbs/node1/CALLER\",\"1520335\",\"9C3A17F0-0B44D2E1\",\"2026-12\"\r\n"
+                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"0\",\"00000000-00000001\",\"\"\r\n"
+                "\"MONTH\",\"2026-11\",\"MARY SMITH\",\"RIME\",\"1\"\r\n"
+                "\"MONTH\",\"2026-12\",\"ANN LEE\",\"MAIN BOARD\",\"1\"\r\n"
+                "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"FIDONET\",\"2\"\r\n");
+}
+
+TEST(HistoryFile, AnyNameAndLabelSurvivesWritingAndReading) {
+  History history = Worked();
+  std::string awkward = std::string("A \"quoted\", 100% \r\n\x01\x7f\x82 name\x1a", 28);
+  history.Count(199001, awkward, awkward);
+  history.Count(207912, "", "");
+  std::string text = store::FormatHistory(history);
+  History read;
+  std::string problem;
+  ASSERT_TRUE(store::ParseHistory(text, read, problem)) << problem;
+  EXPECT_EQ(read, history);
+  EXPECT_EQ(store::FormatHistory(read), text);
+  EXPECT_TRUE(read.keptLines().empty());
+}
+
+// What cannot be used is kept, as it was, after the rest, and never added
+// to the history; the lines that can be used still are.
+TEST(HistoryFile, LinesThatCannotBeUsedAreKeptAsTheyWere) {
+  const std::vector<std::string> damaged = {
+      "\"MONTH\",\"2026-13\",\"JOHN DOE\",\"RIME\",\"1\"",       // no such month
+      "\"MONTH\",\"26-12\",\"JOHN DOE\",\"RIME\",\"1\"",         // not YYYY-MM
+      "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"RIME\",\"-1\"",      // a count below zero
+      "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"RIME\",\"99999999999999999999\"",  // beyond any count
+      "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"RIME\"",             // a field short
+      "\"MONTH\",\"2026-11\",\"MARY SMITH\",\"RIME\",\"7\"",     // a second line of the same row
+      "\"LOG\",\"/srv/bbs/node1/CALLER\",\"5\",\"00000000-00000000\",\"\"",  // a second note of one log
+      "\"LOG\",\"/x\",\"5\",\"0000000-000000000\",\"\"",          // a fingerprint of the wrong form
+      "\"WHAT\",\"1\"",
+      "\"MONTH\",\"2026-12\",\"JOHN %ZZ\",\"RIME\",\"1\"",        // a broken escape
+      "garbage \x01\x02",
+      "",
+  };
+  std::string text = store::FormatHistory(Worked());
+  for (const std::string& line : damaged) text += line + "\r\n";
+  text += "\"MONTH\",\"1990-01\",\"PETER PAN\",\"RIME\",\"3\"\r\n";  // still read after them
+  History read;
+  std::string problem;
+  ASSERT_TRUE(store::ParseHistory(text, read, problem)) << problem;
+  EXPECT_EQ(read.keptLines(), damaged);
+  EXPECT_EQ(read.firstKeptLine(), 7);
+  EXPECT_EQ(read.Rows().front(), (HistoryRow{199001, "PETER PAN", "RIME", 3}));
+  EXPECT_EQ(read.rowCount(), 4u);
+  // Written back: the rows it uses, sorted, then the kept lines unchanged.
+  std::string again = store::FormatHistory(read);
+  EXPECT_NE(again.find("\"RIME\",\"3\"\r\n\"MONTH\",\"2026-11\""), std::string::npos);
+  EXPECT_TRUE(again.ends_with("\"WHAT\",\"1\"\r\n\"MONTH\",\"2026-12\",\"JOHN %ZZ\",\"RIME\",\"1\"\r\ngarbage \x01\x02\r\n\r\n"));
+}
+
+TEST(HistoryFile, AFileThatIsNoHistoryIsNotReadAtAll) {
+  for (const std::string& text : {std::string(""), std::string("\"PELTRANO.POS\",\"1\"\r\n"),
+                                  std::string("\"PELTRANO.HST\",\"2\"\r\n"), std::string("MONTH,2026-12\r\n")}) {
+    History read = Worked();
+    std::string problem;
+    EXPECT_FALSE(store::ParseHistory(text, read, problem)) << text;
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(read, Worked()) << "left as it was";
+  }
+}
+
+TEST(HistoryFile, AFullHistoryTakesNoNewRowButCountsOnInTheOnesItHolds) {
+  History history;
+  for (std::size_t row = 0; row < History::kMaxRows; ++row)
+    ASSERT_TRUE(history.Count(static_cast<store::Month>(200001 + row % 12), "U" + std::to_string(row / 12), "C"));
+  EXPECT_FALSE(history.Count(202612, "NEW", "C"));
+  EXPECT_FALSE(history.Count(200001, "U0", "NEW"));
+  EXPECT_TRUE(history.Count(200001, "U0", "C"));
+  EXPECT_EQ(history.rowCount(), History::kMaxRows);
+  // Read back, a row beyond the limit is kept as a line, not lost.
+  std::string text = store::FormatHistory(history) + "\"MONTH\",\"2026-12\",\"NEW\",\"C\",\"1\"\r\n";
+  History read;
+  std::string problem;
+  ASSERT_TRUE(store::ParseHistory(text, read, problem));
+  EXPECT_EQ(read.keptLines(), std::vector<std::string>{"\"MONTH\",\"2026-12\",\"NEW\",\"C\",\"1\""});
+}
+
+TEST(HistoryFile, CountsStopAtTheLargestNumber) {
+  History history;
+  history.Count(202612, "A", "B", 9223372036854775807);
+  history.Count(202612, "A", "B");
+  EXPECT_EQ(history.Rows().front().messages, 9223372036854775807);
+}
+
+TEST(CallMonth, TheDateThatBeginsTheCallerLineInTheWindowOfTheBbsEra) {
+  struct Case {
+    const char* line;
+    store::Month month;  // 0: no readable date
+  } cases[] = {
+      {"12-20-26 (08:14) JOHN DOE (SPRINGFIELD, IL)  Node 1", 202612},
+      {"01-02-80 (08:14) JOHN DOE (X)", 198001},
+      {"06-30-99 (08:14) JOHN DOE (X)", 199906},
+      {"01-01-00 (08:14) JOHN DOE (X)", 200001},
+      {"12-31-79 (08:14) JOHN DOE (X)", 207912},
+      {"12-20-2026 (08:14) JOHN DOE (X)", 202612},
+      {"02-29-96 (08:14) A (X)", 199602},
+      {"02-29-00 (08:14) A (X)", 200002},   // 2000 was a leap year
+      {"02-29-2100 (08:14) A (X)", 0},
+      {"02-29-97 (08:14) A (X)", 0},
+      {"13-01-26 (08:14) A (X)", 0},
+      {"00-10-26 (08:14) A (X)", 0},
+      {"04-31-26 (08:14) A (X)", 0},
+      {"12-00-26 (08:14) A (X)", 0},
+      {"12-2O-26 (08:14) A (X)", 0},
+      {"12/20/26 (08:14) A (X)", 0},
+      {"12-20-261 (08:14) A (X)", 0},
+      {"12-20-26", 202612},
+      {"12-20-2", 0},
+      {" 12-20-26 (08:14) A (X)", 0},
+      {"(08:14) JOHN DOE (X)", 0},
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stats::CallMonth(c.line).value_or(0), c.month) << c.line;
+}
+
+}  // namespace
