@@ -37,6 +37,16 @@ def choose_execute(term):
     term.key("down", "down", "down", "down", "down", "enter")
 
 
+def enter_a_name(term, name):
+    """Item 1 from the main menu: the name typed and confirmed."""
+    term.key("enter")
+    term.wait_for("Enter User Name ? ", row=23)
+    term.type(name)
+    term.key("enter")
+    term.wait_for("Is this correct [Y/n] ?")
+    term.type("y")
+
+
 def a_menu_without_i_executes_with_i_in_a_folder_kept_with_i(binary, build_dir, folder):
     folder.write("PELTRANO.LST", list_file(["BOB"]))
     folder.write("CALLER", CALLER_LOG)
@@ -68,12 +78,7 @@ def esc_ends_the_menus_wait_and_the_action_is_not_done(binary, build_dir, folder
         term.wait_for("|  1", row=23)
         holder = hold_the_folder(folder)
         # A name: its save waits for the folder; Esc gives it up.
-        term.key("enter")
-        term.wait_for("Enter User Name ? ", row=23)
-        term.type("carol")
-        term.key("enter")
-        term.wait_for("Is this correct [Y/n] ?")
-        term.type("y")
+        enter_a_name(term, "carol")
         term.wait_for(WAITING, row=23)
         term.key("esc")
         term.wait_for(NOT_DONE, row=23)
@@ -148,12 +153,7 @@ def a_name_shown_as_assigned_is_kept_whatever_comes_at_the_next_prompt(binary, b
         term = Terminal(binary, folder)
         try:
             term.wait_for("|  1", row=23)
-            term.key("enter")
-            term.wait_for("Enter User Name ? ", row=23)
-            term.type("carol")
-            term.key("enter")
-            term.wait_for("Is this correct [Y/n] ?")
-            term.type("y")
+            enter_a_name(term, "carol")
             term.wait_for("CAROL assigned number 002", row=23)
             term.wait_for("| Enter more? [Y/N]", row=23)
             # The terminal goes away (SIGHUP), or systemd stops the session.
