@@ -28,6 +28,12 @@ struct HostServices {
 
 class Host {
  public:
+  Host() = default;
+  // The console draws into this host's own cell buffer: a host stays where
+  // it was built, and everything is handed a reference to it.
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
   Clock& clock() { return *services_.clock; }
   Pauser& pauser() { return *services_.pauser; }
   Bell& bell() { return *services_.bell; }

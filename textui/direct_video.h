@@ -9,12 +9,11 @@ namespace textui {
 // The six direct-video routines (QPRINT, QPRINTC, QFILL, QATTR, QSAVE and
 // QREST of the old window library, in this order below): the only way the
 // window library touches the 80 x 25 cell buffer (that of the host given).
-// whose display each tells of the change. None of them moves the
-// text cursor or interprets control characters; every byte of a text shows
-// as its glyph. Rows and columns count from 1. A cell of a buffer holds the
-// character in its low byte and the attribute in its high byte; a rectangle
-// occupies height x width consecutive cells, top row first, each row from
-// left to right.
+// None of them moves the text cursor or interprets control characters;
+// every byte of a text shows as its glyph. Rows and columns count from 1. A
+// cell of a buffer holds the character in its low byte and the attribute in
+// its high byte; a rectangle occupies height x width consecutive cells, top
+// row first, each row from left to right.
 //
 // Cells are addressed as on the PC, by offset from the top-left corner with
 // 80 cells a row: a text that runs past column 80 goes on in column 1 of
