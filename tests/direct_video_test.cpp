@@ -113,4 +113,18 @@ TEST(DirectVideo, TextPastColumnEightyGoesOnInTheNextRowAndStopsAtTheScreenEnd) 
   EXPECT_EQ(host.ScreenText(1, 1, 2), "  ");
 }
 
+// Nothing is program-wide: two hosts side by side, and a drawing goes to
+// the screen and the display of the one it is handed.
+TEST(DirectVideo, DrawsOnTheHostItIsGivenAndNoOther) {
+  testsupport::FakeHost one;
+  testsupport::FakeHost other;
+  auto untouched = other.machine.video().Cells();
+  textui::PrintAt(one, 3, 4, "one", 0x1F);
+  textui::FillArea(one, 10, 1, 2, 80, 177, 0x70);
+  EXPECT_EQ(one.ScreenText(3, 4, 6), "one");
+  EXPECT_EQ(one.display->changes, 2);
+  EXPECT_EQ(other.machine.video().Cells(), untouched);
+  EXPECT_EQ(other.display->changes, 0);
+}
+
 }  // namespace
