@@ -10,12 +10,13 @@
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
 
-  platform::Host& host = platform::TheHost();
+  // The machine the program runs on, built here and handed to the run.
+  platform::Host host;
   host.Install(platform::RunningInTerminal() ? platform::TerminalServices()
                                              : platform::HeadlessServices());
   platform::InstallSignalHandlers();
 
-  core::RunOutcome outcome = app::RunProgram(arguments);
+  core::RunOutcome outcome = app::RunProgram(host, arguments);
 
   // The last screen stays visible; the lines that ended the program follow.
   host.display().Shutdown();

@@ -39,29 +39,29 @@ constexpr const char* kMenuNeedsTerminal =
     "The menu (/M) needs a terminal on standard input and output; start it from a terminal, "
     "or leave out /M for a statistics run.";
 
-core::RunOutcome RefuseCommandLine(const std::string& refusal) {
-  platform::TheHost().output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n" + kTryHelpLine + "\n");
+core::RunOutcome RefuseCommandLine(platform::Host& host, const std::string& refusal) {
+  host.output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n" + kTryHelpLine + "\n");
   return {core::exit_status::kUsage, {}};
 }
 
 // The usage line as DOS showed it, and where to learn more.
-core::RunOutcome UsageLine() {
-  core::RunOutcome usage = core::EndWithLine(core::exit_status::kUsage, kUsageLine);
+core::RunOutcome UsageLine(platform::Host& host) {
+  core::RunOutcome usage = core::EndWithLine(host, core::exit_status::kUsage, kUsageLine);
   core::AddHostLine(usage, kTryHelpLine);
   return usage;
 }
 
-core::RunOutcome GnuHelp() {
+core::RunOutcome GnuHelp(platform::TextOutput& output) {
   std::string text;
   for (const char* line : kGnuHelp) text += std::string(line) + "\n";
-  platform::TheHost().output().Out(text);
+  output.Out(text);
   return {core::exit_status::kDone, {}};
 }
 
-core::RunOutcome Version() {
+core::RunOutcome Version(platform::TextOutput& output) {
   std::string text = "peltrano " PELTRANO_VERSION "\n";
   for (const char* line : kVersionLines) text += std::string(line) + "\n";
-  platform::TheHost().output().Out(text);
+  output.Out(text);
   return {core::exit_status::kDone, {}};
 }
 
@@ -70,13 +70,12 @@ core::RunOutcome Version() {
 // reads the folder. Temporary files of writes that were killed part way
 // are of no use to anyone: every writer holds the folder's lock, which is
 // ours now. A record that is not this program's is obeyed in nothing.
-void FinishWhatARunLeft() {
-  platform::FileSystem& files = platform::TheHost().files();
+void FinishWhatARunLeft(platform::FileSystem& files) {
   store::Recovery recovery;
   store::JournalFailure failure = store::RecoverJournal(files, recovery);
   if (failure.link || !failure.refusal.empty())
     throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
-                           std::string(store::kJournalFileName) + " in " + core::DataFolderName() +
+                           std::string(store::kJournalFileName) + " in " + core::DataFolderName(files) +
                                " is not a commit record of this program (" +
                                (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
                                "), so nothing of it was done and nothing was changed. Look at it and at the "
@@ -127,7 +126,7 @@ bool SameDosName(platform::FileSystem& files, const std::string& first, const st
 // the BBS, and --csv=/srv/bbs/PCB/CALLER would lose the log. Nor another
 // export: the second would silently take the first one's place.
 std::string ExportOverInputRefusal(const store::RunData& run) {
-  platform::FileSystem& files = platform::TheHost().files();
+  platform::FileSystem& files = run.host().files();
   std::vector<std::pair<std::string, std::string>> taken;  // what each path stands for
   if (auto path = platform::ResolveDosName(files, {run.pcbDatPath, {}, false}))
     taken.emplace_back("PCBOARD.DAT", *path);
@@ -146,90 +145,92 @@ std::string ExportOverInputRefusal(const store::RunData& run) {
 }
 
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
-  textui::CreateWindowStack(run.windowStack);
+  platform::Host& host = run.host();
+  platform::FileSystem& files = host.files();
+  textui::CreateWindowStack(run.windowStack, host);
   // The border colour port has no meaning on this host.
   core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
-  if (!parsed.refusal.empty()) return RefuseCommandLine(parsed.refusal);
+  if (!parsed.refusal.empty()) return RefuseCommandLine(host, parsed.refusal);
   const core::CommandLineOptions& options = parsed.options;
   if (options.help) {
     core::RunOutcome help;
-    for (const char* line : kHelpScreen) core::ShowEndLine(help, line);
+    for (const char* line : kHelpScreen) core::ShowEndLine(host, help, line);
     return help;
   }
-  if (options.gnuHelp) return GnuHelp();
-  if (options.version) return Version();
-  if (!options.pcbDatPath) return UsageLine();
+  if (options.gnuHelp) return GnuHelp(host.output());
+  if (options.version) return Version(host.output());
+  if (!options.pcbDatPath) return UsageLine(host);
   run.pcbDatPath = *options.pcbDatPath;
   run.incremental = options.incremental;
   run.exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath};
   if (std::string refusal = ExportRefusal(run.exports); !refusal.empty()) {
     run.exports = {};
-    return RefuseCommandLine(refusal);
+    return RefuseCommandLine(host, refusal);
   }
-  if (options.menu && !platform::TheHost().display().Interactive())
-    return core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal);
+  if (options.menu && !host.display().Interactive())
+    return core::EndWithLine(host, core::exit_status::kFailed, kMenuNeedsTerminal);
   if (options.menu) {
-    std::string problem = platform::TheHost().display().TerminalProblem();
+    std::string problem = host.display().TerminalProblem();
     if (!problem.empty())
-      return core::EndWithLine(core::exit_status::kFailed,
+      return core::EndWithLine(host, core::exit_status::kFailed,
                                "The menu (/M) cannot drive this terminal: " + problem +
                                    "; set TERM to the terminal's type (for instance TERM=xterm-256color).");
   }
   // -C: the data folder is entered before any file is read or written.
   if (options.directory) {
-    if (int error = platform::TheHost().files().ChangeDirectory(*options.directory)) {
-      platform::TheHost().output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
-                                       platform::HostErrorText(error) + "\n");
+    if (int error = files.ChangeDirectory(*options.directory)) {
+      host.output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
+                        platform::HostErrorText(error) + "\n");
       return {core::exit_status::kFailed, {}};
     }
   }
 
   // One menu at a time: names added in one can never be lost to another.
   core::MenuLock menuLock;
-  if (options.menu && !menuLock.Take())
-    return core::EndWithLine(core::exit_status::kFailed,
-                             "Another Peltrano menu is open in " + core::DataFolderName() + ".");
+  if (options.menu && !menuLock.Take(files))
+    return core::EndWithLine(host, core::exit_status::kFailed,
+                             "Another Peltrano menu is open in " + core::DataFolderName(files) + ".");
 
   if (auto failure = stats::ReadPcbConfig(run)) {
-    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, failure->line);
+    core::RunOutcome outcome = core::EndWithLine(host, core::exit_status::kFailed, failure->line);
     core::AddHostLine(outcome, failure->hostLine);
     return outcome;
   }
   if (std::string refusal = ExportOverInputRefusal(run); !refusal.empty()) {
     run.exports = {};
-    return RefuseCommandLine(refusal);
+    return RefuseCommandLine(host, refusal);
   }
   // The caller log is open before the folder is locked: a log whose open
   // waits (a FIFO nobody writes) holds up this run and no other.
   stats::OpenedCallerLog callerLog;
   if (!options.menu)
     if (auto refusal = stats::OpenCallerLogFirst(run, callerLog))
-      return core::EndWithLine(core::exit_status::kFailed, *refusal);
+      return core::EndWithLine(host, core::exit_status::kFailed, *refusal);
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
-  auto folderLock = std::make_unique<core::DataFolderLock>(run.folderHolds, stats::LockWaitOnStatusLine());
-  FinishWhatARunLeft();
+  auto folderLock = std::make_unique<core::DataFolderLock>(host, run.folderHolds, stats::LockWaitOnStatusLine(host));
+  FinishWhatARunLeft(files);
   // Everything this invocation changes up to the statistics run is one
   // change with it: a PELTRANO.DAT created, a reset (/S).
-  auto change = std::make_unique<store::FolderChange>(platform::TheHost().files());
-  run.startDateFile = store::LoadOrCreateStartDateFile(*change);
+  auto change = std::make_unique<store::FolderChange>(files);
+  run.startDateFile = store::LoadOrCreateStartDateFile(*change, host.clock());
   run.CreateTables();
-  platform::TheHost().console().ClearScreen();
-  LoadUserList(run.users);
+  host.console().ClearScreen();
+  LoadUserList(host, run.users);
   if (run.users.capacity() < run.startDateFile.maxUsers && run.users.beyondCount() > 0)
     run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.users.capacity() + run.users.beyondCount()) +
                  " entries, more than the 999 positions that three-digit file numbers allow; the " +
                  std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
   else
     run.NoteBeyondLimit("PELTRANO.LST", run.users.beyondCount(), run.users.capacity(), 2);
-  store::LoadGlobalConf(run.globalConf);
+  store::LoadGlobalConf(files, run.globalConf);
   run.NoteBeyondLimit(store::kConfFile, run.globalConf.beyondCount(), run.globalConf.capacity(), 4);
   run.menuMode = options.menu;
   if (options.reset)
     stats::ResetStartDate(run, *change, run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
   // /E: the history goes with this invocation's change, the run's or the
   // one committed before the menu opens.
-  if (options.eraseHistory) change->Delete(store::HostNameOf(store::kHistoryFileName), core::loc::kHistoryErase);
+  if (options.eraseHistory) change->Delete(store::HostNameOf(files, store::kHistoryFileName), core::loc::kHistoryErase);
   if (run.menuMode) {
     store::CommitChange(*change);
     folderLock.reset();
@@ -238,72 +239,72 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
     // menu goes on.
     for (;;) {
       if (auto refusal = stats::OpenCallerLogFirst(run, callerLog))
-        return core::EndWithLine(core::exit_status::kFailed, *refusal);
+        return core::EndWithLine(host, core::exit_status::kFailed, *refusal);
       try {
-        folderLock = std::make_unique<core::DataFolderLock>(run.folderHolds, stats::LockWaitOnStatusLine(),
-                                                               stats::EscGivesUpTheWait());
+        folderLock = std::make_unique<core::DataFolderLock>(host, run.folderHolds, stats::LockWaitOnStatusLine(host),
+                                                            stats::EscGivesUpTheWait(host));
         break;
       } catch (const core::LockWaitGivenUp&) {
         callerLog.file.Close();
-        menu::ShowNotDone();
+        menu::ShowNotDone(host);
         if (menu::MenuLoop(run, menu::kRunNowItem) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
       }
     }
     // The folder may have changed while the menu sat idle (a run from
     // cron): the run starts from the totals and the start date on disk.
-    FinishWhatARunLeft();
-    change = std::make_unique<store::FolderChange>(platform::TheHost().files());
-    run.startDateFile.startDate = store::LoadOrCreateStartDateFile(*change).startDate;
-    store::LoadGlobalConf(run.globalConf);
+    FinishWhatARunLeft(files);
+    change = std::make_unique<store::FolderChange>(files);
+    run.startDateFile.startDate = store::LoadOrCreateStartDateFile(*change, host.clock()).startDate;
+    store::LoadGlobalConf(files, run.globalConf);
   }
   // A run with nobody to count succeeds, as the very first one does, but a
   // crontab line that forgot its cd would otherwise say "Done!" for ever.
   if (run.users.empty())
-    run.NoteOnce("Peltrano: no user is monitored in this folder (" + platform::TheHost().files().CurrentFolder() +
+    run.NoteOnce("Peltrano: no user is monitored in this folder (" + files.CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
   return stats::RunStatistics(run, *change, callerLog);
 }
 
 // The notes of the run, said once each after what ended it.
 core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunData& run) {
-  for (const std::string& note : run.notes) core::ShowFailureLine(outcome, note);
+  for (const std::string& note : run.notes) core::ShowFailureLine(run.host(), outcome, note);
   return outcome;
 }
 
 // After the screen is put away, so that the export never mixes with it.
-void WriteStandardOutputExport(core::RunOutcome& outcome) {
+void WriteStandardOutputExport(platform::Host& host, core::RunOutcome& outcome) {
   if (!outcome.standardOutput) return;
-  platform::TheHost().display().Shutdown();
+  host.display().Shutdown();
   core::StandardOutputExport pending = std::move(*outcome.standardOutput);
   outcome.standardOutput.reset();
-  if (int error = platform::TheHost().output().Export(pending.text)) core::RaiseError(error, pending.location);
+  if (int error = host.output().Export(pending.text)) core::RaiseError(error, pending.location);
 }
 
 }  // namespace
 
-void LoadUserList(store::UserList& users) {
-  platform::Console& console = platform::TheHost().console();
-  textui::ClearStatusLine();
+void LoadUserList(platform::Host& host, store::UserList& users) {
+  platform::Console& console = host.console();
+  textui::ClearStatusLine(console);
   console.Locate(textui::kStatusRow, 3);
   console.Write("Reading Peltrano.Lst file ..");
-  if (!users.Load()) return;
+  if (!users.Load(host.files())) return;
   console.WriteLine("Done!");
-  core::PauseSeconds(1);
+  core::PauseSeconds(host, 1);
 }
 
-core::RunOutcome RunProgram(const std::vector<std::string>& arguments) {
-  store::RunData run;
+core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>& arguments) {
+  store::RunData run(host);
   return RunProgram(arguments, run);
 }
 
 core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run) {
   auto trapped = [&](const core::FatalError& error) {
-    return core::ReportFatalError(error, {run.logLineNumber, run.callerLogPath});
+    return core::ReportFatalError(run.host(), error, {run.logLineNumber, run.callerLogPath});
   };
   core::RunOutcome outcome;
   try {
     outcome = StartUp(run, arguments);
-    WriteStandardOutputExport(outcome);
+    WriteStandardOutputExport(run.host(), outcome);
   } catch (const core::FatalError& error) {
     outcome = trapped(error);
   } catch (const std::bad_alloc&) {

@@ -3,21 +3,22 @@
 #include <vector>
 
 #include "core/run_outcome.h"
+#include "platform/host.h"
 #include "store/run_data.h"
 #include "store/user_list.h"
 
 namespace app {
 
-// Runs the program on its arguments with the host services installed:
+// Runs the program on its arguments on the host given:
 // start-up, then the statistics run or the menu, inside the one error
 // trap. Returns the exit status and the lines that end the program.
-core::RunOutcome RunProgram(const std::vector<std::string>& arguments);
-// The same with the run's data owned by the caller, who can look at it
-// afterwards (tests).
+core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>& arguments);
+// The same with the run's data (and its host) owned by the caller, who can
+// look at it afterwards (tests).
 core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run);
 
 // Start-up's PELTRANO.LST into the list, with its progress on the status
 // line; "Done!" and a pause only when the file was there.
-void LoadUserList(store::UserList& users);
+void LoadUserList(platform::Host& host, store::UserList& users);
 
 }  // namespace app

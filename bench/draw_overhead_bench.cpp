@@ -36,20 +36,20 @@ int main(int argc, char** argv) {
   long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
   const char* resultFile = argc > 2 ? argv[2] : nullptr;
   bool terminal = platform::RunningInTerminal();
-  platform::Host& host = platform::TheHost();
+  platform::Host host;
   host.Install(terminal ? platform::TerminalServices() : platform::HeadlessServices());
   textui::WindowStack windows;
-  textui::CreateWindowStack(windows);
+  textui::CreateWindowStack(windows, host);
 
   auto start = std::chrono::steady_clock::now();
-  textui::FillArea(1, 1, 24, 80, 32, textui::ColourAttribute(0, 9));
-  textui::FillArea(23, 2, 1, 78, 32, textui::ColourAttribute(15, 1));
+  textui::FillArea(host, 1, 1, 24, 80, 32, textui::ColourAttribute(0, 9));
+  textui::FillArea(host, 23, 2, 1, 78, 32, textui::ColourAttribute(15, 1));
   const std::string kinds[] = {"      Message Left: (to ALL) in MAIN BOARD", "JOHN DOE (2400) (L) Calling from NOWHERE",
                                "************************************", "      Opened Door 3", "      Off Normally"};
   int counted = 0;
   for (long i = 1; i <= lines; ++i) {
     counted += ClassifyLine(kinds[i % 5]);
-    textui::PrintAt(23, 10, core::PrintedNumber(i), textui::ColourAttribute(15, 1));
+    textui::PrintAt(host, 23, 10, core::PrintedNumber(i), textui::ColourAttribute(15, 1));
   }
   host.display().Flush();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/lock_file.h"
 
 namespace core {
@@ -29,7 +30,7 @@ using LockWaitGiveUp = std::function<bool()>;
 struct LockWaitGivenUp {};
 
 // The data folder as the messages name it: its path from the root.
-std::string DataFolderName();
+std::string DataFolderName(platform::FileSystem& files);
 
 // The program's one hold on PELTRANO.LCK, shared by nested holds; the run
 // owns it.
@@ -48,7 +49,8 @@ struct DataFolderHolds {
 // `giveUp` may end it too (LockWaitGivenUp is thrown).
 class DataFolderLock {
  public:
-  DataFolderLock(DataFolderHolds& holds, const LockWaitDisplay& display, const LockWaitGiveUp& giveUp = {});
+  DataFolderLock(platform::Host& host, DataFolderHolds& holds, const LockWaitDisplay& display,
+                 const LockWaitGiveUp& giveUp = {});
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
@@ -67,7 +69,7 @@ class MenuLock {
   MenuLock& operator=(const MenuLock&) = delete;
   // False when another menu holds it; a lock file that cannot be made or
   // opened raises its error at location 335.
-  bool Take();
+  bool Take(platform::FileSystem& files);
 
  private:
   std::unique_ptr<platform::LockFile> held_;

@@ -23,8 +23,7 @@ void CheckInterrupt() {
 
 namespace {
 
-std::string EntryText(const FatalError& error, const ErrorContext& context) {
-  platform::Clock& clock = platform::TheHost().clock();
+std::string EntryText(platform::Clock& clock, const FatalError& error, const ErrorContext& context) {
   std::string entry(59, '*');
   entry += "\r\nPeltrano Error" + PrintedNumber(error.errorNumber) + "at Program Line" +
            PrintedNumber(error.location) + "on " + clock.Today() + " at " + clock.TimeOfDay() +
@@ -36,8 +35,7 @@ std::string EntryText(const FatalError& error, const ErrorContext& context) {
 // Appends the entry; when the log cannot be written, the reason for the
 // note on standard error instead (empty for an ordinary failure), and the
 // error number.
-bool AppendToErrorLog(const std::string& entry, std::string& refusal, int& errorNumber) {
-  platform::FileSystem& files = platform::TheHost().files();
+bool AppendToErrorLog(platform::FileSystem& files, const std::string& entry, std::string& refusal, int& errorNumber) {
   // The log has a name of its own: an existing peltrano.err in any case.
   std::string path = "PELTRANO.ERR";
   for (const std::string& name : files.ListNames(""))
@@ -64,42 +62,42 @@ constexpr const char* kErrorLogUnwritten =
     "Program Aborted; PELTRANO.ERR could not be written: its entry is on standard error, above.";
 
 // The file and the reason; a signal names the data folder it left as it was.
-std::string HostLine(const FatalError& error) {
+std::string HostLine(platform::FileSystem& files, const FatalError& error) {
   if (error.location == loc::kSignal)
-    return "peltrano: " + HostPathForMessage(error.path) + ": ended by signal " +
+    return "peltrano: " + HostPathForMessage(files, error.path) + ": ended by signal " +
            std::to_string(error.errorNumber - 128);
-  if (!error.reason.empty()) return "peltrano: " + HostPathForMessage(error.path) + ": " + error.reason;
-  return HostPathLine(error.path, error.errorNumber);
+  if (!error.reason.empty()) return "peltrano: " + HostPathForMessage(files, error.path) + ": " + error.reason;
+  return HostPathLine(files, error.path, error.errorNumber);
 }
 
 }  // namespace
 
-bool LogError(const FatalError& error, const ErrorContext& context) {
-  std::string entry = EntryText(error, context);
+bool LogError(platform::Host& host, const FatalError& error, const ErrorContext& context) {
+  std::string entry = EntryText(host.clock(), error, context);
   std::string refusal;
   int errorNumber = 0;
-  if (!AppendToErrorLog(entry, refusal, errorNumber)) {
+  if (!AppendToErrorLog(host.files(), entry, refusal, errorNumber)) {
     std::string lines;
     for (char c : entry)
       if (c != '\r') lines += c;
     std::string why = refusal.empty() ? "PELTRANO.ERR cannot be written" : refusal;
-    platform::TheHost().output().Err("Peltrano: " + why + "; the entry was:\n" + lines);
-    if (errorNumber) platform::TheHost().output().Err(HostPathLine("PELTRANO.ERR", errorNumber) + "\n");
+    host.output().Err("Peltrano: " + why + "; the entry was:\n" + lines);
+    if (errorNumber) host.output().Err(HostPathLine(host.files(), "PELTRANO.ERR", errorNumber) + "\n");
     return false;
   }
   return true;
 }
 
-RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context) {
-  bool logged = LogError(error, context);
+RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const ErrorContext& context) {
+  bool logged = LogError(host, error, context);
   RunOutcome outcome(ExitStatusFor(error));
-  if (!error.message.empty()) ShowFailureLine(outcome, error.message);
+  if (!error.message.empty()) ShowFailureLine(host, outcome, error.message);
   if (logged) {
-    ShowFailureLine(outcome, "Program Aborted; See PELTRANO.ERR for details.");
-    AddHostLine(outcome, HostLine(error));
+    ShowFailureLine(host, outcome, "Program Aborted; See PELTRANO.ERR for details.");
+    AddHostLine(outcome, HostLine(host.files(), error));
   } else {
-    AddHostLine(outcome, HostLine(error));
-    ShowFailureLine(outcome, kErrorLogUnwritten);
+    AddHostLine(outcome, HostLine(host.files(), error));
+    ShowFailureLine(host, outcome, kErrorLogUnwritten);
   }
   return outcome;
 }

@@ -44,7 +44,7 @@ struct ErrorContext {
 // log cannot be written, with the reason), for a failure the program goes
 // on from (a print that failed).
 // False when it went to standard error.
-bool LogError(const FatalError& error, const ErrorContext& context);
+bool LogError(platform::Host& host, const FatalError& error, const ErrorContext& context);
 
 // LogError, then "Program Aborted; See PELTRANO.ERR for details." shown
 // and the end of the run returned, with a line on standard error that
@@ -52,7 +52,7 @@ bool LogError(const FatalError& error, const ErrorContext& context);
 // Permission denied"). When the log could not be written, the last line
 // says that its entry is on standard error instead. Called by the entry
 // point.
-RunOutcome ReportFatalError(const FatalError& error, const ErrorContext& context);
+RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const ErrorContext& context);
 
 int ExitStatusFor(const FatalError& error);
 

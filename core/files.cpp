@@ -2,30 +2,28 @@
 
 #include "core/error_trap.h"
 #include "platform/dos_names.h"
-#include "platform/host.h"
+#include "platform/file_system.h"
 
 namespace core {
 namespace {
 
 constexpr int kBadFileNumber = 52;
 
-platform::FileSystem& Files() { return platform::TheHost().files(); }
-
 // 0 and the host path, or why the name cannot be resolved: 53 only when it
 // does not exist; a folder that may not be searched or read gives its own
 // error, never "not found".
 // `path` is left as it was when the name cannot be resolved.
-int Resolve(const std::string& dosName, bool forWriting, std::string& path,
+int Resolve(platform::FileSystem& files, const std::string& dosName, bool forWriting, std::string& path,
             const std::string& driveSearchStart = {}) {
   std::string resolved;
-  int error = platform::ResolveDosName(Files(), {dosName, driveSearchStart, forWriting}, resolved);
+  int error = platform::ResolveDosName(files, {dosName, driveSearchStart, forWriting}, resolved);
   if (!error) path = resolved;
   return error;
 }
 
-std::optional<std::string> Resolve(const std::string& dosName, bool forWriting) {
+std::optional<std::string> Resolve(platform::FileSystem& files, const std::string& dosName, bool forWriting) {
   std::string path;
-  if (Resolve(dosName, forWriting, path)) return std::nullopt;
+  if (Resolve(files, dosName, forWriting, path)) return std::nullopt;
   return path;
 }
 
@@ -41,21 +39,22 @@ FileResult Named(FileResult result, const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ResolveForReading(const std::string& dosName) {
-  return Resolve(dosName, false);
+std::optional<std::string> ResolveForReading(platform::FileSystem& files, const std::string& dosName) {
+  return Resolve(files, dosName, false);
 }
 
-std::optional<std::string> ResolveForWriting(const std::string& dosName) {
-  return Resolve(dosName, true);
+std::optional<std::string> ResolveForWriting(platform::FileSystem& files, const std::string& dosName) {
+  return Resolve(files, dosName, true);
 }
 
-FileResult InputFile::Open(const std::string& dosName, int location, const std::string& driveSearchStart) {
+FileResult InputFile::Open(platform::FileSystem& files, const std::string& dosName, int location,
+                           const std::string& driveSearchStart) {
   input_.reset();
   std::string path;
-  if (int error = Resolve(dosName, false, path, driveSearchStart)) return {error, location, dosName};
+  if (int error = Resolve(files, dosName, false, path, driveSearchStart)) return {error, location, dosName};
   std::unique_ptr<platform::InputStream> stream;
   // An open that waits (a FIFO with no writer yet) gives way to a signal.
-  if (int error = Files().OpenInput(path, stream)) return Named(ReadResult(error, location), path);
+  if (int error = files.OpenInput(path, stream)) return Named(ReadResult(error, location), path);
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
   path_ = path;
   return kFileOk;
@@ -63,34 +62,34 @@ FileResult InputFile::Open(const std::string& dosName, int location, const std::
 
 namespace {
 
-int OpenOwn(const std::string& dosName, int location, std::unique_ptr<platform::InputStream>& stream,
-            std::string& path) {
+int OpenOwn(platform::FileSystem& files, const std::string& dosName, int location,
+            std::unique_ptr<platform::InputStream>& stream, std::string& path) {
   path = dosName;
-  if (int error = Resolve(dosName, false, path)) return error;
-  int error = Files().OpenRegularInput(path, stream);
+  if (int error = Resolve(files, dosName, false, path)) return error;
+  int error = files.OpenRegularInput(path, stream);
   platform::FileKind kind;
-  if (error == platform::err::kPathFileAccess && Files().Inspect(path, kind) == platform::err::kNone &&
+  if (error == platform::err::kPathFileAccess && files.Inspect(path, kind) == platform::err::kNone &&
       kind == platform::FileKind::kSymbolicLink)
-    RaiseOwnFileIsLink(dosName, location);
+    RaiseOwnFileIsLink(files, dosName, location);
   return error;
 }
 
 }  // namespace
 
-FileResult InputFile::OpenOwnFile(const std::string& dosName, int location) {
+FileResult InputFile::OpenOwnFile(platform::FileSystem& files, const std::string& dosName, int location) {
   input_.reset();
   std::unique_ptr<platform::InputStream> stream;
   std::string path;
-  if (int error = OpenOwn(dosName, location, stream, path)) return {error, location, path};
+  if (int error = OpenOwn(files, dosName, location, stream, path)) return {error, location, path};
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
   path_ = path;
   return kFileOk;
 }
 
-FileResult ReadOwnFile(const std::string& dosName, std::string& bytes, int location) {
+FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, std::string& bytes, int location) {
   std::unique_ptr<platform::InputStream> stream;
   std::string path;
-  if (int error = OpenOwn(dosName, location, stream, path)) return {error, location, path};
+  if (int error = OpenOwn(files, dosName, location, stream, path)) return {error, location, path};
   std::string read;
   char buffer[1 << 14];
   for (;;) {
@@ -104,20 +103,20 @@ FileResult ReadOwnFile(const std::string& dosName, std::string& bytes, int locat
   return kFileOk;
 }
 
-void RaiseOwnFileIsLink(const std::string& name, int location) {
+void RaiseOwnFileIsLink(platform::FileSystem& files, const std::string& name, int location) {
   throw FatalError{platform::err::kPathFileAccess, location,
-             name + " in " + Files().CurrentFolder() +
-                 " is a symbolic link: the program reads and writes its own files only as plain files in the "
-                 "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
-                 "the data folder itself or name it with -C.",
+                   name + " in " + files.CurrentFolder() +
+                       " is a symbolic link: the program reads and writes its own files only as plain files in the "
+                       "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
+                       "the data folder itself or name it with -C.",
                    name, "is a symbolic link, which the program does not follow"};
 }
 
-FileResult InputFile::OpenHostRange(const std::string& hostPath, std::uint64_t offset, std::uint64_t end,
-                                    int location) {
+FileResult InputFile::OpenHostRange(platform::FileSystem& files, const std::string& hostPath, std::uint64_t offset,
+                                    std::uint64_t end, int location) {
   input_.reset();
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = Files().OpenInputRange(hostPath, offset, end, stream)) return {error, location, hostPath};
+  if (int error = files.OpenInputRange(hostPath, offset, end, stream)) return {error, location, hostPath};
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
   path_ = hostPath;
   return kFileOk;
@@ -151,21 +150,21 @@ FileResult OutputFile::Fail(int errorNumber) {
   return {errorNumber, location_, path_};
 }
 
-FileResult OutputFile::Create(const std::string& dosName, int location) {
+FileResult OutputFile::Create(platform::FileSystem& files, const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
   path_ = dosName;
-  if (int error = Resolve(dosName, true, path_)) return Fail(error);
-  if (int error = Files().WriteNew(path_, stream_)) return Fail(error);
+  if (int error = Resolve(files, dosName, true, path_)) return Fail(error);
+  if (int error = files.WriteNew(path_, stream_)) return Fail(error);
   return kFileOk;
 }
 
-FileResult OutputFile::Append(const std::string& dosName, int location) {
+FileResult OutputFile::Append(platform::FileSystem& files, const std::string& dosName, int location) {
   location_ = location;
   stream_.reset();
   path_ = dosName;
-  if (int error = Resolve(dosName, true, path_)) return Fail(error);
-  if (int error = Files().OpenAppend(path_, stream_)) return Fail(error);
+  if (int error = Resolve(files, dosName, true, path_)) return Fail(error);
+  if (int error = files.OpenAppend(path_, stream_)) return Fail(error);
   return kFileOk;
 }
 
@@ -200,18 +199,19 @@ FileResult OutputFile::Close() {
   return kFileOk;
 }
 
-FileResult DeleteFile(const std::string& dosName, int location) {
+FileResult DeleteFile(platform::FileSystem& files, const std::string& dosName, int location) {
   std::string path = dosName;
-  if (int error = Resolve(dosName, false, path)) return {error, location, dosName};
-  if (int error = Files().Remove(path)) return {error, location, path};
+  if (int error = Resolve(files, dosName, false, path)) return {error, location, dosName};
+  if (int error = files.Remove(path)) return {error, location, path};
   return kFileOk;
 }
 
-FileResult RenameFile(const std::string& fromDosName, const std::string& toDosName, int location) {
+FileResult RenameFile(platform::FileSystem& files, const std::string& fromDosName, const std::string& toDosName,
+                      int location) {
   std::string from, to;
-  int error = Resolve(fromDosName, false, from);
-  if (!error) error = Resolve(toDosName, true, to);
-  if (!error) error = Files().Rename(from, to);
+  int error = Resolve(files, fromDosName, false, from);
+  if (!error) error = Resolve(files, toDosName, true, to);
+  if (!error) error = files.Rename(from, to);
   if (error) return {error, location, from.empty() ? fromDosName : to.empty() ? toDosName : from};
   return kFileOk;
 }

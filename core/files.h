@@ -20,15 +20,17 @@ class InputFile {
  public:
   // A name with a drive letter is looked for from `driveSearchStart`
   // upwards (the current directory when empty).
-  FileResult Open(const std::string& dosName, int location, const std::string& driveSearchStart = {});
+  FileResult Open(platform::FileSystem& files, const std::string& dosName, int location,
+                  const std::string& driveSearchStart = {});
   // One of the program's own files, which is never anything but a regular
   // file at its own name: a FIFO, a device or a folder in its place gives
   // 75, and a symbolic link is refused with its message
   // (RaiseOwnFileIsLink), never followed.
-  FileResult OpenOwnFile(const std::string& dosName, int location);
+  FileResult OpenOwnFile(platform::FileSystem& files, const std::string& dosName, int location);
   // The bytes `offset` up to `end` of a file named by its host path (a
   // caller log read from where an earlier run stopped counting).
-  FileResult OpenHostRange(const std::string& hostPath, std::uint64_t offset, std::uint64_t end, int location);
+  FileResult OpenHostRange(platform::FileSystem& files, const std::string& hostPath, std::uint64_t offset,
+                           std::uint64_t end, int location);
   // Bytes taken from the file (or its range) so far: where the next line begins.
   std::uint64_t Offset() const { return input_ ? input_->Offset() : 0; }
   bool IsOpen() const { return input_ != nullptr; }
@@ -68,8 +70,8 @@ class InputFile {
 // fails with BASIC's "bad file number".
 class OutputFile {
  public:
-  FileResult Create(const std::string& dosName, int location);
-  FileResult Append(const std::string& dosName, int location);
+  FileResult Create(platform::FileSystem& files, const std::string& dosName, int location);
+  FileResult Append(platform::FileSystem& files, const std::string& dosName, int location);
   bool IsOpen() const { return stream_ != nullptr; }
   // The location failures from here on are reported with (a file written
   // in stages, such as the report).
@@ -93,19 +95,20 @@ class OutputFile {
 
 // The whole of one of the program's own files, opened as OpenOwnFile opens
 // it: 53 when it does not exist.
-FileResult ReadOwnFile(const std::string& dosName, std::string& bytes, int location);
+FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, std::string& bytes, int location);
 
 // A symbolic link at the name of one of the program's own files (`name`, as
 // the messages name it): nothing is read or written through it, and the
 // run ends with error 75 at `location` and a message that says so and what
 // to do instead.
-[[noreturn]] void RaiseOwnFileIsLink(const std::string& name, int location);
+[[noreturn]] void RaiseOwnFileIsLink(platform::FileSystem& files, const std::string& name, int location);
 
-FileResult DeleteFile(const std::string& dosName, int location);
-FileResult RenameFile(const std::string& fromDosName, const std::string& toDosName, int location);
+FileResult DeleteFile(platform::FileSystem& files, const std::string& dosName, int location);
+FileResult RenameFile(platform::FileSystem& files, const std::string& fromDosName, const std::string& toDosName,
+                      int location);
 
 // The host path of an existing file, or of a new one in an existing folder.
-std::optional<std::string> ResolveForReading(const std::string& dosName);
-std::optional<std::string> ResolveForWriting(const std::string& dosName);
+std::optional<std::string> ResolveForReading(platform::FileSystem& files, const std::string& dosName);
+std::optional<std::string> ResolveForWriting(platform::FileSystem& files, const std::string& dosName);
 
 }  // namespace core

@@ -1,6 +1,6 @@
 #include "core/host_path.h"
 
-#include "platform/host.h"
+#include "platform/file_system.h"
 
 namespace core {
 namespace {
@@ -12,8 +12,7 @@ bool HasDriveLetter(const std::string& name) {
 
 }  // namespace
 
-std::string HostPathForMessage(const std::string& path) {
-  platform::FileSystem& files = platform::TheHost().files();
+std::string HostPathForMessage(platform::FileSystem& files, const std::string& path) {
   if (path.empty()) return files.CurrentFolder();
   if (HasDriveLetter(path)) return path;
   std::string hostPath = path;
@@ -22,13 +21,13 @@ std::string HostPathForMessage(const std::string& path) {
   return files.AbsolutePath(hostPath);
 }
 
-std::string HostPathLine(const std::string& path, int errorNumber) {
-  std::string shown = HostPathForMessage(path);
+std::string HostPathLine(platform::FileSystem& files, const std::string& path, int errorNumber) {
+  std::string shown = HostPathForMessage(files, path);
   // A folder where a file was expected is the usual cause of 75.
   platform::FileKind kind = platform::FileKind::kMissing;
   const char* reason = platform::HostErrorText(errorNumber);
   if (errorNumber == platform::err::kPathFileAccess && !path.empty() &&
-      platform::TheHost().files().Inspect(shown, kind) == platform::err::kNone &&
+      files.Inspect(shown, kind) == platform::err::kNone &&
       kind == platform::FileKind::kDirectory)
     reason = "Is a directory";
   return "peltrano: " + shown + ": " + reason;

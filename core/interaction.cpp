@@ -20,8 +20,7 @@ bool Storable(unsigned char key) { return key >= 32 || key == '\t'; }
 
 }  // namespace
 
-Key WaitKey() {
-  platform::Host& host = platform::TheHost();
+Key WaitKey(platform::Host& host) {
   host.display().Flush();
   CheckInterrupt();
   std::optional<Key> key = host.keys().ReadKey();
@@ -43,9 +42,9 @@ std::string FirstItemOfLine(const std::string& line) {
   return line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
 }
 
-std::string PromptInput(const std::string& prompt) {
-  platform::Console& console = platform::TheHost().console();
-  platform::Display& display = platform::TheHost().display();
+std::string PromptInput(platform::Host& host, const std::string& prompt) {
+  platform::Console& console = host.console();
+  platform::Display& display = host.display();
   console.Write(prompt + "? ");
   std::string typed;
   // Where each echoed character was written, so that removing it blanks the
@@ -62,7 +61,7 @@ std::string PromptInput(const std::string& prompt) {
   };
   for (;;) {
     display.Changed();
-    Key key = WaitKey();
+    Key key = WaitKey(host);
     if (key == Key::kEnter) break;
     if (key == Key::kBackspace || key == Key::kLeft) {
       if (!typed.empty()) removeLast();
@@ -85,12 +84,12 @@ std::string PromptInput(const std::string& prompt) {
   return FirstItemOfLine(typed);
 }
 
-void PauseSeconds(int seconds) {
-  platform::TheHost().display().Flush();
-  platform::TheHost().pauser().PauseSeconds(seconds);
+void PauseSeconds(platform::Host& host, int seconds) {
+  host.display().Flush();
+  host.pauser().PauseSeconds(seconds);
   CheckInterrupt();
 }
 
-void Beep() { platform::TheHost().bell().Beep(); }
+void Beep(platform::Host& host) { host.bell().Beep(); }
 
 }  // namespace core

@@ -6,29 +6,29 @@ namespace core {
 
 namespace {
 
-void ShowOnConsole(const std::string& text) {
-  platform::TheHost().console().WriteLine(text);
-  platform::TheHost().display().Changed();
+void ShowOnConsole(platform::Host& host, const std::string& text) {
+  host.console().WriteLine(text);
+  host.display().Changed();
 }
 
 }  // namespace
 
-void ShowEndLine(RunOutcome& outcome, const std::string& text) {
-  ShowOnConsole(text);
+void ShowEndLine(platform::Host& host, RunOutcome& outcome, const std::string& text) {
+  ShowOnConsole(host, text);
   outcome.lines.push_back(text);
 }
 
-void ShowFailureLine(RunOutcome& outcome, const std::string& text) {
-  ShowOnConsole(text);
+void ShowFailureLine(platform::Host& host, RunOutcome& outcome, const std::string& text) {
+  ShowOnConsole(host, text);
   outcome.failureLines.push_back(text);
 }
 
 void AddHostLine(RunOutcome& outcome, const std::string& text) { outcome.failureLines.push_back(text); }
 
-RunOutcome EndWithLine(int exitStatus, const std::string& text) {
+RunOutcome EndWithLine(platform::Host& host, int exitStatus, const std::string& text) {
   RunOutcome outcome(exitStatus);
-  if (exitStatus == exit_status::kDone) ShowEndLine(outcome, text);
-  else ShowFailureLine(outcome, text);
+  if (exitStatus == exit_status::kDone) ShowEndLine(host, outcome, text);
+  else ShowFailureLine(host, outcome, text);
   return outcome;
 }
 

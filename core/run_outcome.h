@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace core {
 
 namespace exit_status {
@@ -38,9 +40,9 @@ struct RunOutcome {
 
 // Writes a line that ends the program at the cursor, in the console's
 // colours, and keeps it in `outcome` for standard output.
-void ShowEndLine(RunOutcome& outcome, const std::string& text);
+void ShowEndLine(platform::Host& host, RunOutcome& outcome, const std::string& text);
 // The same for a line that reports a failure: kept for standard error.
-void ShowFailureLine(RunOutcome& outcome, const std::string& text);
+void ShowFailureLine(platform::Host& host, RunOutcome& outcome, const std::string& text);
 
 // A line for standard error that the DOS screen never showed: the host
 // path and reason after a DOS message, where to learn more after the
@@ -49,6 +51,6 @@ void AddHostLine(RunOutcome& outcome, const std::string& text);
 
 // An end with one line: shown as ShowEndLine does, and returned. Any end
 // but a finished one (status 0) reports a failure.
-RunOutcome EndWithLine(int exitStatus, const std::string& text);
+RunOutcome EndWithLine(platform::Host& host, int exitStatus, const std::string& text);
 
 }  // namespace core

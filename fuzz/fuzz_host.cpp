@@ -4,7 +4,7 @@
 
 namespace fuzzsupport {
 
-MemoryFileSystem& InstallFuzzHost(std::string keys) {
+MemoryFileSystem& InstallFuzzHost(platform::Host& host, std::string keys) {
   platform::HostServices services = platform::HeadlessServices();
   auto files = std::make_unique<MemoryFileSystem>();
   MemoryFileSystem& filesRef = *files;
@@ -15,7 +15,7 @@ MemoryFileSystem& InstallFuzzHost(std::string keys) {
   services.pauser = std::make_unique<SkippedPause>();
   services.bell = std::make_unique<SilentBell>();
   services.clock = std::make_unique<FixedClock>();
-  platform::TheHost().Install(std::move(services));
+  host.Install(std::move(services));
   platform::ClearPendingSignal();
   return filesRef;
 }
@@ -24,6 +24,6 @@ MemoryFileSystem& InstallFuzzHost(std::string keys) {
 
 namespace fuzzsupport {
 
-FuzzedKeys& InstalledKeys() { return static_cast<FuzzedKeys&>(platform::TheHost().keys()); }
+FuzzedKeys& InstalledKeys(platform::Host& host) { return static_cast<FuzzedKeys&>(host.keys()); }
 
 }  // namespace fuzzsupport

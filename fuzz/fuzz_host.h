@@ -135,9 +135,9 @@ class InteractiveDisplay : public platform::Display {
   bool Interactive() const override { return true; }
 };
 
-// Installs the fuzz machine afresh, with program state reset; returns its
-// file system.
-MemoryFileSystem& InstallFuzzHost(std::string keys = {});
-FuzzedKeys& InstalledKeys();
+// Installs the fuzz machine afresh into the host, with program state reset;
+// returns its file system.
+MemoryFileSystem& InstallFuzzHost(platform::Host& host, std::string keys = {});
+FuzzedKeys& InstalledKeys(platform::Host& host);
 
 }  // namespace fuzzsupport

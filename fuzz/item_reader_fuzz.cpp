@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read == file.content.size() + 1) Finding();  // never came to an end
   }
 
-  fuzzsupport::InstallFuzzHost().files["PCBOARD.DAT"] = file;
-  store::RunData run;
+  platform::Host host;
+  fuzzsupport::InstallFuzzHost(host).files["PCBOARD.DAT"] = file;
+  store::RunData run(host);
   run.pcbDatPath = "PCBOARD.DAT";
   // Either the program ends with its message, or it goes on with a caller log.
   if (!stats::ReadPcbConfig(run) && run.callerLogPath.empty()) Finding();

@@ -74,12 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // PELTRANO.LST and PELTRANO.CNF: a failed read is fatal.
   for (bool list : {true, false}) {
-    auto& files = fuzzsupport::InstallFuzzHost();
-    store::RunData s;
+    platform::Host host;
+    auto& files = fuzzsupport::InstallFuzzHost(host);
+    store::RunData s(host);
     Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit, s);
     bool fatal = false;
     try {
-      list ? (void)s.users.Load() : store::LoadGlobalConf(s.globalConf);
+      list ? (void)s.users.Load(files) : store::LoadGlobalConf(files, s.globalConf);
     } catch (const core::FatalError& error) {
       fatal = true;
       if (error.location != (list ? 210 : 250)) Finding();
@@ -95,12 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A statistics file: a failed read is fatal too (a table read short
   // would be saved over the file).
-  auto& files = fuzzsupport::InstallFuzzHost();
-  store::RunData run;
+  platform::Host host;
+  auto& files = fuzzsupport::InstallFuzzHost(host);
+  store::RunData run(host);
   Setup(files, file, "PELTRANO.001", limit, run);
   const store::ConferenceTable& confs = run.loadedUser.userConf;
   try {
-    store::LoadUserStats(run.loadedUser, "PELTRANO.001");
+    store::LoadUserStats(files, run.loadedUser, "PELTRANO.001");
   } catch (const core::FatalError& error) {
     if (!expected.failed || error.location != 230) Finding();
     return 0;
@@ -114,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const store::Conference& entry : confs)
     written.entries.push_back({AsWrittenAndRead(entry.label), AsWrittenAndRead(entry.CountField())});
   {
-    store::FolderChange change(platform::TheHost().files());
+    store::FolderChange change(files);
     store::StatsTables tables(change);
     run.loadedUser.tables = &tables;
     if (store::SaveUserStats(run.loadedUser)) Finding();
@@ -122,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (change.Commit()) Finding();
     run.loadedUser.tables = nullptr;
   }
-  store::LoadUserStats(run.loadedUser, "PELTRANO.001");
+  store::LoadUserStats(files, run.loadedUser, "PELTRANO.001");
   Compare(written, [&](int i) { return Entry{confs[i].label, confs[i].CountField()}; }, confs.size());
   return 0;
 }

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int count = static_cast<int>(texts.size() / 2);
   if (count > 40) count = 40;
 
-  auto& files = fuzzsupport::InstallFuzzHost();
+  platform::Host host;
+  auto& files = fuzzsupport::InstallFuzzHost(host);
   store::ConferenceTable table(40);
   for (int e = 0; e < count; ++e) {
     const std::string& countText = texts[static_cast<std::size_t>(2 * e + 1)];
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!SavedNow(table, files)) Finding();
   std::string first = files.files["PELTRANO.CNF"].content;
 
-  store::LoadGlobalConf(table);
+  store::LoadGlobalConf(files, table);
   if (table.size() != count) Finding();
   for (int e = 0; e < count && e < table.size(); ++e) {
     if (table[e].label != store::StoredText(texts[static_cast<std::size_t>(2 * e)])) Finding();

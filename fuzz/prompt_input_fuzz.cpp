@@ -41,8 +41,8 @@ std::string TypedLine(const std::string& keys, std::size_t& longest) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   std::string keys(reinterpret_cast<const char*>(data) + 2, size - 2);
-  fuzzsupport::InstallFuzzHost(keys);
-  platform::Host& host = platform::TheHost();
+  platform::Host host;
+  fuzzsupport::InstallFuzzHost(host, keys);
   platform::Console& console = host.console();
   // The first two bytes place the prompt, so that the echo meets the right
   // edge and the bottom of the screen.
@@ -51,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The screen as the last key before Enter left it.
   int cursorCell = -1;
   std::string screen;
-  fuzzsupport::InstalledKeys().beforeEnter = [&] {
+  fuzzsupport::InstalledKeys(host).beforeEnter = [&] {
     if (cursorCell >= 0) return;
     cursorCell = (console.Row() - 1) * 80 + (console.Column() - 1);
     for (int cell = 0; cell < 25 * 80; ++cell)
       screen += static_cast<char>(
           platform::VideoBuffer::CharacterOf(host.video().Get(1 + cell / 80, 1 + cell % 80)));
   };
-  std::string result = core::PromptInput("Name");
+  std::string result = core::PromptInput(host, "Name");
 
   std::size_t longest = 0;
   std::string typed = TypedLine(keys, longest);

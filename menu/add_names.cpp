@@ -38,9 +38,9 @@ void SaveAtTheEnd(store::RunData& run, bool backedUp) {
 // PELTRANO.BAK, which the later ones leave as it is.
 bool AddOneName(store::RunData& run, bool& backedUp) {
   store::UserList& users = run.users;
-  std::string name = PromptUserName();
-  ShowStatusMessage("Is this correct [Y/n] ? " + name);
-  Answer answer = WaitYesNo(true);
+  std::string name = PromptUserName(run.host());
+  ShowStatusMessage(run.host(), "Is this correct [Y/n] ? " + name);
+  Answer answer = WaitYesNo(run.host(), true);
   if (answer == Answer::kEsc) return false;  // this name is not added; the earlier ones are saved already
   if (answer == Answer::kNo) return true;
 
@@ -48,15 +48,15 @@ bool AddOneName(store::RunData& run, bool& backedUp) {
   store::AddResult result = users.Add(name);
   switch (result.outcome) {
     case store::AddOutcome::kAlreadyListed:
-      RefuseOnStatusLine("Name already in list!", 2);
+      RefuseOnStatusLine(run.host(), "Name already in list!", 2);
       return true;
     case store::AddOutcome::kNameRefused:
-      RefuseOnStatusLine(kQuoteRefused, 2);
+      RefuseOnStatusLine(run.host(), kQuoteRefused, 2);
       return true;
     case store::AddOutcome::kListFull:
       // Asking for more names would only refuse each of them; the names this
       // dialogue did place are saved as after "N" to "Enter more?".
-      RefuseOnStatusLine(ListFullMessage(users), 3);
+      RefuseOnStatusLine(run.host(), ListFullMessage(users), 3);
       SaveAtTheEnd(run, backedUp);
       return false;
     case store::AddOutcome::kTookFreePosition:
@@ -70,13 +70,13 @@ bool AddOneName(store::RunData& run, bool& backedUp) {
     throw;
   }
   backedUp = true;
-  ShowStatusMessage(result.outcome == store::AddOutcome::kTookFreePosition
-                        ? "Number " + result.fileNumber + " reassigned to " + name
-                        : name + " assigned number " + result.fileNumber);
-  platform::Console& console = platform::TheHost().console();
+  ShowStatusMessage(run.host(), result.outcome == store::AddOutcome::kTookFreePosition
+                                    ? "Number " + result.fileNumber + " reassigned to " + name
+                                    : name + " assigned number " + result.fileNumber);
+  platform::Console& console = run.host().console();
   console.Locate(textui::kStatusRow, 50);
   console.WriteLine("| Enter more? [Y/N]");
-  if (WaitYesNo(false) == Answer::kYes) return true;
+  if (WaitYesNo(run.host(), false) == Answer::kYes) return true;
   SaveAtTheEnd(run, backedUp);
   return false;
 }
@@ -84,7 +84,7 @@ bool AddOneName(store::RunData& run, bool& backedUp) {
 }  // namespace
 
 void AddUserNames(store::RunData& run) {
-  ScreenOutsideStatusLine screen;
+  ScreenOutsideStatusLine screen(run.host());
   bool backedUp = false;
   while (AddOneName(run, backedUp)) {
   }

@@ -53,8 +53,8 @@ void StartDateResetDialog(store::RunData& run) {
   textui::CloseWindow(windows);
   if (yes) {
     // The date is typed on the status line, which may run over the screen.
-    ScreenOutsideStatusLine screen;
-    store::FolderChange change(platform::TheHost().files());
+    ScreenOutsideStatusLine screen(run.host());
+    store::FolderChange change(run.host().files());
     stats::ResetStartDate(run, change, stats::ResetCommit::kNow);
     screen.Restore();
   }

@@ -11,32 +11,33 @@
 namespace menu {
 
 void DeleteUserNameDialog(store::RunData& run) {
-  ScreenOutsideStatusLine screen;
+  ScreenOutsideStatusLine screen(run.host());
   std::string name;
   for (;;) {
-    name = PromptUserName();
-    ShowStatusMessage("Is this correct [Y/n] ? " + name);
-    Answer answer = WaitYesNo(true);
+    name = PromptUserName(run.host());
+    ShowStatusMessage(run.host(), "Is this correct [Y/n] ? " + name);
+    Answer answer = WaitYesNo(run.host(), true);
     if (answer == Answer::kEsc) {
       screen.Restore();
       return;
     }
     if (answer == Answer::kYes) break;
   }
-  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
-  BeginStatusText();
-  platform::Console& console = platform::TheHost().console();
+  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
+                                  stats::EscGivesUpTheWait(run.host()));
+  BeginStatusText(run.host());
+  platform::Console& console = run.host().console();
   console.Write("Deleting User ..");
   // The statistics file goes with the list's save, in one change.
-  store::FolderChange change(platform::TheHost().files());
+  store::FolderChange change(run.host().files());
   if (store::DeleteUserName(run.users, name, change) == store::DeleteOutcome::kDeleted) {
     console.WriteLine("Done!");
-    core::PauseSeconds(1);
+    core::PauseSeconds(run.host(), 1);
     SaveUserList(run, change);
   } else {
-    core::Beep();
+    core::Beep(run.host());
     console.WriteLine("Name not found in list!");
-    core::PauseSeconds(4);
+    core::PauseSeconds(run.host(), 4);
   }
   screen.Restore();
 }

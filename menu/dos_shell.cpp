@@ -9,7 +9,7 @@ namespace menu {
 
 void DropToDosShell(store::RunData& run) {
   textui::CloseWindow(run.windowStack);
-  platform::Host& host = platform::TheHost();
+  platform::Host& host = run.host();
   platform::Console& console = host.console();
   console.ClearScreen();  // in 15 on 1, as the status line left them
   console.Locate(2, 22);

@@ -52,10 +52,10 @@ constexpr int kSmilingFace = 1;
 }  // namespace
 
 void ShowExitScreen(textui::WindowStack& windows) {
-  platform::Host& host = platform::TheHost();
+  platform::Host& host = *windows.host;
   host.console().ClearScreen();  // in 15 on 1, as the status line left them
   // The border colour port has no meaning on this host.
-  textui::FillArea(1, 1, 22, 80, kSmilingFace, textui::ColourAttribute(textui::Attr::kBackdrop));
+  textui::FillArea(host, 1, 1, 22, 80, kSmilingFace, textui::ColourAttribute(textui::Attr::kBackdrop));
   int number = 0;
   for (const ExitWindow& window : kExitWindows) {
     ++number;
@@ -70,7 +70,7 @@ void ShowExitScreen(textui::WindowStack& windows) {
         textui::PrintCentredInWindow(windows, text.row, text.text);
     }
   }
-  core::PauseSeconds(2);
+  core::PauseSeconds(host, 2);
   host.console().Locate(21, 1);
   host.console().LineEnd();
   host.display().Changed();

@@ -53,9 +53,9 @@ std::string ListPrintout(const store::UserList& users) {
 
 void PrintUserNames(store::RunData& run) {
   if (run.users.empty()) return;
-  ShowStatusMessage("Ready Printer and Press Any Key");
-  if (core::WaitKey() == platform::Key::kEsc) return;
-  platform::Host& host = platform::TheHost();
+  ShowStatusMessage(run.host(), "Ready Printer and Press Any Key");
+  if (core::WaitKey(run.host()) == platform::Key::kEsc) return;
+  platform::Host& host = run.host();
   host.console().Locate(textui::kStatusRow, 40);
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
@@ -65,8 +65,9 @@ void PrintUserNames(store::RunData& run) {
   // the failure is logged, shown for three seconds, and the menu goes on
   // with the list as it was.
   if (int result = host.printer().PrintJob(ListPrintout(run.users))) {
-    core::LogError({result, core::loc::kPrint}, {run.logLineNumber, run.callerLogPath});
-    RefuseOnStatusLine("Printing failed: " + std::string(platform::ErrorText(result)) + " (error " +
+    core::LogError(run.host(), {result, core::loc::kPrint}, {run.logLineNumber, run.callerLogPath});
+    RefuseOnStatusLine(run.host(),
+                       "Printing failed: " + std::string(platform::ErrorText(result)) + " (error " +
                            std::to_string(result) + "); see PELTRANO.ERR",
                        3);
   }

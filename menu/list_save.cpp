@@ -11,16 +11,17 @@
 namespace menu {
 
 void SaveUserList(store::RunData& run, bool backUp) {
-  store::FolderChange change(platform::TheHost().files());
+  store::FolderChange change(run.host().files());
   SaveUserList(run, change, backUp);
 }
 
 void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp) {
   const store::UserList& users = run.users;
-  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
+  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
+                                  stats::EscGivesUpTheWait(run.host()));
   if (users.empty()) return store::CommitChange(change);
-  platform::Console& console = platform::TheHost().console();
-  textui::ClearStatusLine();
+  platform::Console& console = run.host().console();
+  textui::ClearStatusLine(run.host().console());
   console.Locate(textui::kStatusRow, 3);
   console.WriteLine("Backing up Peltrano.Lst");
   // The old list becomes PELTRANO.BAK and the new one takes its place in
@@ -30,18 +31,19 @@ void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp)
   console.Write("Writing new Peltrano.Lst file ..");
   store::CommitChange(change);
   console.WriteLine("Done!");
-  core::PauseSeconds(1);
+  core::PauseSeconds(run.host(), 1);
 }
 
 void CommitUserList(store::RunData& run, bool backUp) {
-  core::DataFolderLock folderLock(run.folderHolds, stats::LockWaitOnStatusLine(), stats::EscGivesUpTheWait());
-  store::FolderChange change(platform::TheHost().files());
+  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
+                                  stats::EscGivesUpTheWait(run.host()));
+  store::FolderChange change(run.host().files());
   store::WriteUserList(run.users, change, backUp);
   store::CommitChange(change);
 }
 
 void ShowStatusInfo(const store::RunData& run) {
-  textui::ShowStatusInfo(run.pcbDatPath, run.callerLogPath, run.users.size());
+  textui::ShowStatusInfo(run.host().console(), run.pcbDatPath, run.callerLogPath, run.users.size());
 }
 
 }  // namespace menu

@@ -33,7 +33,7 @@ std::string NameAsViewed(const std::string& name) {
 void ViewUserNames(store::RunData& run) {
   const store::UserList& users = run.users;
   if (users.empty()) return;
-  platform::Console& console = platform::TheHost().console();
+  platform::Console& console = run.host().console();
   textui::OpenWindow(run.windowStack, {.top = 2, .left = 3, .height = 18, .width = 60,
                                        .attr = textui::ColourAttribute(textui::Attr::kListWindow), .frame = 1,
                                        .shadow = textui::Shadow::kNone, .grow = true});
@@ -51,7 +51,7 @@ void ViewUserNames(store::RunData& run) {
     console.WriteLine(NameAsViewed(user.name));
     if (viewLineCount == kLinesPerPage) {
       textui::PrintCentredInWindow(run.windowStack, 17, kPagePrompt);
-      if (core::WaitKey() == platform::Key::kEsc) {
+      if (core::WaitKey(run.host()) == platform::Key::kEsc) {
         stopListing = true;
       } else {
         viewLineCount = 0;
@@ -65,7 +65,7 @@ void ViewUserNames(store::RunData& run) {
   // closing title would be read together with its right part.
   textui::RedrawBottomBorder(run.windowStack);
   textui::DrawTitle(run.windowStack, 4, kClosingTitle);
-  core::WaitKey();
+  core::WaitKey(run.host());
   textui::CloseWindow(run.windowStack);
 }
 

@@ -64,12 +64,12 @@ const MenuAction kDispatch[kItemCount] = {
 // is not done (each action changes nothing in memory before it holds the
 // folder, or takes its change back); the screen is put back as it was.
 MenuStep RunUnlessGivenUp(const MenuAction& action, store::RunData& run) {
-  ScreenOutsideStatusLine screen;
+  ScreenOutsideStatusLine screen(run.host());
   try {
     return action.run(run);
   } catch (const core::LockWaitGivenUp&) {
     screen.Restore();
-    ShowNotDone();
+    ShowNotDone(run.host());
     return std::nullopt;
   }
 }
@@ -80,7 +80,7 @@ constexpr int kStipple = 177;
 }  // namespace
 
 void DrawMenuScreen(textui::WindowStack& windows) {
-  textui::FillArea(1, 1, 24, 80, kStipple, textui::ColourAttribute(textui::Attr::kBackdrop));
+  textui::FillArea(*windows.host, 1, 1, 24, 80, kStipple, textui::ColourAttribute(textui::Attr::kBackdrop));
   textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 10, .width = 60,
                                .attr = textui::ColourAttribute(textui::Attr::kMainWindow), .frame = 2,
                                .shadow = textui::Shadow::kRight, .grow = true});
@@ -92,8 +92,8 @@ MenuResult MenuStart(store::RunData& run) {
   return MenuLoop(run);
 }
 
-void ShowNotDone() {
-  RefuseOnStatusLine("Not done: another Peltrano is still working in this folder.", 2);
+void ShowNotDone(platform::Host& host) {
+  RefuseOnStatusLine(host, "Not done: another Peltrano is still working in this folder.", 2);
 }
 
 MenuResult MenuLoop(store::RunData& run, int startItem) {

@@ -23,6 +23,6 @@ inline constexpr int kRunNowItem = 6;
 
 // On the status line: the action whose wait for the data folder's lock was
 // given up (Esc) is not done.
-void ShowNotDone();
+void ShowNotDone(platform::Host& host);
 
 }  // namespace menu

@@ -16,29 +16,29 @@ constexpr int kStatusLastColumn = 79;
 
 }  // namespace
 
-void BeginStatusText() {
-  textui::ClearStatusLine();
-  platform::Console& console = platform::TheHost().console();
+void BeginStatusText(platform::Host& host) {
+  platform::Console& console = host.console();
+  textui::ClearStatusLine(console);
   console.Locate(kStatusRow, kStatusFirstColumn);
   textui::UseColours(console, textui::Attr::kStatusMessage);
 }
 
-void ShowStatusMessage(const std::string& text) {
-  BeginStatusText();
-  platform::TheHost().console().WriteLine(text);
-  platform::TheHost().display().Changed();
+void ShowStatusMessage(platform::Host& host, const std::string& text) {
+  BeginStatusText(host);
+  host.console().WriteLine(text);
+  host.display().Changed();
 }
 
-void RefuseOnStatusLine(const std::string& text, int seconds) {
-  BeginStatusText();
-  core::Beep();
-  platform::TheHost().console().WriteLine(text);
-  core::PauseSeconds(seconds);
+void RefuseOnStatusLine(platform::Host& host, const std::string& text, int seconds) {
+  BeginStatusText(host);
+  core::Beep(host);
+  host.console().WriteLine(text);
+  core::PauseSeconds(host, seconds);
 }
 
-Answer WaitYesNo(bool escapeAnswers) {
+Answer WaitYesNo(platform::Host& host, bool escapeAnswers) {
   for (;;) {
-    platform::Key key = core::WaitKey();
+    platform::Key key = core::WaitKey(host);
     if (escapeAnswers && key == platform::Key::kEsc) return Answer::kEsc;
     if (key.extended()) continue;
     unsigned char typed = core::UpperCaseByte(key.character);
@@ -47,21 +47,21 @@ Answer WaitYesNo(bool escapeAnswers) {
   }
 }
 
-std::string PromptUserName() {
-  BeginStatusText();
-  return core::UpperCase(core::PromptInput("Enter User Name "));
+std::string PromptUserName(platform::Host& host) {
+  BeginStatusText(host);
+  return core::UpperCase(core::PromptInput(host, "Enter User Name "));
 }
 
-ScreenOutsideStatusLine::ScreenOutsideStatusLine() : saved_(platform::TheHost().video().Cells()) {}
+ScreenOutsideStatusLine::ScreenOutsideStatusLine(platform::Host& host) : host_(host), saved_(host.video().Cells()) {}
 
 void ScreenOutsideStatusLine::Restore() const {
-  platform::VideoBuffer& video = platform::TheHost().video();
+  platform::VideoBuffer& video = host_.video();
   for (int row = 1; row <= platform::kScreenRows; ++row)
     for (int column = 1; column <= platform::kScreenColumns; ++column) {
       bool statusCell = row == kStatusRow && column >= kStatusFirstColumn && column <= kStatusLastColumn;
       if (!statusCell) video.Set(row, column, saved_[platform::VideoBuffer::Index(row, column)]);
     }
-  platform::TheHost().display().Changed();
+  host_.display().Changed();
 }
 
 }  // namespace menu

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/video_buffer.h"
 
 // The pieces of the dialogues that run on the status line (row 23) while
@@ -9,20 +10,20 @@
 namespace menu {
 
 // ClearStatusLine; cursor to row 23, column 2; colours 14 on 1.
-void BeginStatusText();
+void BeginStatusText(platform::Host& host);
 // BeginStatusText, then the text and a line end.
-void ShowStatusMessage(const std::string& text);
+void ShowStatusMessage(platform::Host& host, const std::string& text);
 // BeginStatusText; a beep; the text and a line end; a wait.
-void RefuseOnStatusLine(const std::string& text, int seconds);
+void RefuseOnStatusLine(platform::Host& host, const std::string& text, int seconds);
 
 enum class Answer { kYes, kNo, kEsc };
 
 // Waits for "Y" or "N" in either case; every other key is ignored, and so
 // is Esc unless `escapeAnswers`.
-Answer WaitYesNo(bool escapeAnswers);
+Answer WaitYesNo(platform::Host& host, bool escapeAnswers);
 
 // A prompt on the status line, upper-cased by the upper-casing rule.
-std::string PromptUserName();
+std::string PromptUserName(platform::Host& host);
 
 // A text typed or shown on the status line may run past column 80 (a name
 // may have 255 characters) and even scroll the screen. The status line's own
@@ -31,10 +32,11 @@ std::string PromptUserName();
 // its background come through any input intact.
 class ScreenOutsideStatusLine {
  public:
-  ScreenOutsideStatusLine();
+  explicit ScreenOutsideStatusLine(platform::Host& host);
   void Restore() const;
 
  private:
+  platform::Host& host_;
   std::array<platform::VideoBuffer::Cell, platform::kScreenRows * platform::kScreenColumns> saved_;
 };
 

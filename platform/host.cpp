@@ -8,11 +8,6 @@
 
 namespace platform {
 
-Host& TheHost() {
-  static Host host;
-  return host;
-}
-
 void Host::Install(HostServices services) {
   services_ = std::move(services);
   video_ = VideoBuffer();

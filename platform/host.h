@@ -11,8 +11,9 @@
 namespace platform {
 
 // Everything the program uses of the machine, in one place. The entry point
-// installs the real services (a terminal or headless); tests install fakes.
-// Code above this folder reaches the machine only through Host().
+// builds one and installs the real services (a terminal or headless); tests
+// build their own with fakes. Code above this folder reaches the machine
+// only through the host it is handed.
 struct HostServices {
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Pauser> pauser;
@@ -27,6 +28,12 @@ struct HostServices {
 
 class Host {
  public:
+  Host() = default;
+  // The console draws into this host's own cell buffer: a host stays where
+  // it was built, and everything is handed a reference to it.
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
   Clock& clock() { return *services_.clock; }
   Pauser& pauser() { return *services_.pauser; }
   Bell& bell() { return *services_.bell; }
@@ -37,6 +44,7 @@ class Host {
   FileSystem& files() { return *services_.files; }
   TextOutput& output() { return *services_.output; }
   VideoBuffer& video() { return video_; }
+  const VideoBuffer& video() const { return video_; }
   Console& console() { return console_; }
 
   // Replaces the services; the screen and the console start afresh.
@@ -48,8 +56,6 @@ class Host {
   VideoBuffer video_;
   Console console_{video_, nullptr};
 };
-
-Host& TheHost();
 
 // Services for a run without a terminal: the real clock and files, output
 // on standard output, no drawing, no keyboard, pauses skipped.

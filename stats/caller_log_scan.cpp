@@ -84,8 +84,8 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
 
 std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
                                          const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
-  platform::Display& display = platform::TheHost().display();
-  ScanStatus status;
+  platform::Display& display = run.host().display();
+  ScanStatus status(run.host());
   std::string name;
   // A call open at the end was opened by the last caller line that opened
   // one (no caller line after it opened none, or the call would be closed).

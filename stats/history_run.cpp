@@ -12,16 +12,16 @@
 namespace stats {
 namespace {
 
-platform::FileSystem& Files() { return platform::TheHost().files(); }
-
 // PELTRANO.HST as it is on the disk, or none when this change erases it
 // (/E) or there is none yet. A file that cannot be read ends the run before
 // anything is counted, as PELTRANO.POS does; one that is not a history file
 // is not used (false), and stays as it is.
 bool ReadHistory(store::RunData& run, const store::FolderChange& change, store::History& history) {
-  if (change.StateOf(store::HostNameOf(store::kHistoryFileName)) == store::FolderChange::State::kDeleted) return true;
+  if (change.StateOf(store::HostNameOf(change.files(), store::kHistoryFileName)) ==
+      store::FolderChange::State::kDeleted)
+    return true;
   std::string text;
-  core::FileResult read = core::ReadOwnFile(store::kHistoryFileName, text, core::loc::kHistoryRead);
+  core::FileResult read = core::ReadOwnFile(change.files(), store::kHistoryFileName, text, core::loc::kHistoryRead);
   if (core::IsMissing(read)) return true;
   if (read.failed())
     core::RaiseError(read.errorNumber, core::loc::kHistoryRead,
@@ -42,9 +42,7 @@ bool ReadHistory(store::RunData& run, const store::FolderChange& change, store::
   return true;
 }
 
-store::Month RunMonth() {
-  return MonthOfDate(platform::TheHost().clock().Today()).value_or(0);
-}
+store::Month RunMonth(platform::Clock& clock) { return MonthOfDate(clock.Today()).value_or(0); }
 
 }  // namespace
 
@@ -53,7 +51,8 @@ RunHistory::RunHistory(store::RunData& run, const store::FolderChange& change, c
     : logPath_(logPath) {
   usable_ = ReadHistory(run, change, history_);
   if (!usable_) return;
-  logName_ = Files().AbsolutePath(logPath);
+  platform::FileSystem& files = run.host().files();
+  logName_ = files.AbsolutePath(logPath);
   const store::HistoryLog* noted = history_.FindLog(logName_);
   if (!noted && history_.logs().size() >= store::History::kMaxLogs) {
     // Without a note of how far it was added, the log's lines would be
@@ -67,13 +66,13 @@ RunHistory::RunHistory(store::RunData& run, const store::FolderChange& change, c
   CountingWindow window;
   // A run without /I counts a log it cannot measure (a pipe) as it always
   // did; only the history leaves it out.
-  if (int error = PlanCountingWindow(Files(), logPath, noted ? &remembered : nullptr, window)) {
+  if (int error = PlanCountingWindow(files, logPath, noted ? &remembered : nullptr, window)) {
     run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " cannot be added to the history (" +
                  platform::ErrorText(error) + "); PELTRANO.HST is left as it was.");
     return;
   }
   std::uint64_t to = scanEnd ? std::min(window.end, *scanEnd) : window.end;
-  recorder_.emplace(history_, RunMonth(), window.start, to);
+  recorder_.emplace(history_, RunMonth(run.host().clock()), window.start, to);
   scan_.recorder = &*recorder_;
   scan_.offsetBase = scanStart;
   // A run with /I that goes on with a call begun before it: the history
@@ -89,7 +88,7 @@ void RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, bool call
   if (added >= recorder_->from()) {
     std::uint32_t headCheck = 0;
     std::uint32_t tailCheck = 0;
-    if (int error = Fingerprint(Files(), logPath_, added, headCheck, tailCheck)) {
+    if (int error = Fingerprint(run.host().files(), logPath_, added, headCheck, tailCheck)) {
       // The log was cut short or removed while it was read: without a note
       // of how far it was added, none of it is, and the next run adds what
       // the log then holds.
@@ -103,7 +102,7 @@ void RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, bool call
   for (const std::string& note : {recorder_->DatelessNote(), recorder_->FullNote()})
     if (!note.empty()) run.NoteOnce(note);
   written_.emplace();
-  change.Write(store::HostNameOf(store::kHistoryFileName), store::FormatHistory(history_, &*written_),
+  change.Write(store::HostNameOf(change.files(), store::kHistoryFileName), store::FormatHistory(history_, &*written_),
                core::loc::kCommit);
 }
 

@@ -8,16 +8,15 @@
 
 namespace stats {
 
-core::LockWaitDisplay LockWaitOnStatusLine() {
-  return [](int secondsWaited) {
-    platform::Host& host = platform::TheHost();
+core::LockWaitDisplay LockWaitOnStatusLine(platform::Host& host) {
+  return [&host](int secondsWaited) {
     if (!host.display().Interactive()) {
       if (secondsWaited == 0)
-        host.output().Err("peltrano: another Peltrano is working in " + core::DataFolderName() +
+        host.output().Err("peltrano: another Peltrano is working in " + core::DataFolderName(host.files()) +
                           "; waiting up to " + std::to_string(core::kLockWaitSeconds) + " seconds ..\n");
       return;
     }
-    textui::ClearStatusLine();
+    textui::ClearStatusLine(host.console());
     if (secondsWaited < 0) return;  // the wait is over: the line is the next step's again
     host.console().Locate(textui::kStatusRow, 2);
     host.console().Write("Another Peltrano is working in this folder; waiting .. " + std::to_string(secondsWaited) +
@@ -27,9 +26,8 @@ core::LockWaitDisplay LockWaitOnStatusLine() {
   };
 }
 
-core::LockWaitGiveUp EscGivesUpTheWait() {
-  return [] {
-    platform::Host& host = platform::TheHost();
+core::LockWaitGiveUp EscGivesUpTheWait(platform::Host& host) {
+  return [&host] {
     if (!host.display().Interactive()) return false;
     while (host.keys().KeyWaiting()) {
       std::optional<platform::Key> key = host.keys().ReadKey();

@@ -21,7 +21,7 @@ std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run);
 // The line for standard error when a file named `dosName` cannot be opened
 // (error number `errorNumber`, host path `path` where it was found): a
 // drive-letter name that was not found says from where it was looked for.
-std::string OpenFailureLine(const std::string& dosName, const std::string& path, int errorNumber,
-                            const std::string& driveSearchStart);
+std::string OpenFailureLine(platform::FileSystem& files, const std::string& dosName, const std::string& path,
+                            int errorNumber, const std::string& driveSearchStart);
 
 }  // namespace stats

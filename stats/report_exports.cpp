@@ -6,7 +6,7 @@
 #include "core/error_trap.h"
 #include "core/files.h"
 #include "core/locations.h"
-#include "platform/host.h"
+#include "platform/file_system.h"
 #include "report/csv_export.h"
 #include "report/html_export.h"
 #include "report/json_export.h"
@@ -24,19 +24,19 @@ struct Export {
   int location;
 };
 
-void WriteExportFile(const std::string& name, const std::string& text, int location) {
+void WriteExportFile(platform::FileSystem& files, const std::string& name, const std::string& text, int location) {
   // What a run killed while it wrote this export left beside it.
-  if (auto path = core::ResolveForWriting(name)) platform::TheHost().files().RemoveAbandonedTemporariesOf(*path);
+  if (auto path = core::ResolveForWriting(files, name)) files.RemoveAbandonedTemporariesOf(*path);
   core::OutputFile file;
-  core::RaiseIfFailed(file.Create(name, location));
+  core::RaiseIfFailed(file.Create(files, name, location));
   core::RaiseIfFailed(file.Write(text));
   core::RaiseIfFailed(file.Close());
 }
 
 }  // namespace
 
-void WriteExports(const report::ReportNumbers& numbers, const store::ExportTargets& targets,
-                  core::RunOutcome& outcome) {
+void WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                  const store::ExportTargets& targets, core::RunOutcome& outcome) {
   const Export exports[] = {
       {targets.json, report::JsonReport, core::loc::kJsonExport},
       {targets.csv, report::CsvReport, core::loc::kCsvExport},
@@ -48,7 +48,7 @@ void WriteExports(const report::ReportNumbers& numbers, const store::ExportTarge
     if (*e.target == kStandardOutput)
       outcome.standardOutput = core::StandardOutputExport{e.write(numbers), e.location};
     else
-      WriteExportFile(*e.target, e.write(numbers), e.location);
+      WriteExportFile(files, *e.target, e.write(numbers), e.location);
   }
 }
 

@@ -11,7 +11,7 @@ namespace stats {
 // location, so the exports after it are not written. One bound for
 // standard output is kept in `outcome` for the entry point, which writes it
 // once the screen is put away.
-void WriteExports(const report::ReportNumbers& numbers, const store::ExportTargets& targets,
-                  core::RunOutcome& outcome);
+void WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                  const store::ExportTargets& targets, core::RunOutcome& outcome);
 
 }  // namespace stats

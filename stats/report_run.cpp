@@ -18,8 +18,6 @@
 namespace stats {
 namespace {
 
-platform::Console& Console() { return platform::TheHost().console(); }
-
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
 void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers) {
@@ -29,7 +27,7 @@ void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumber
     if (user.name == store::kFreeName) continue;
     // Read only: the sort below changes nothing the change writes.
     ReadUserStatsForReport(run, run.users.StatsFileName(index));
-    ShowReportedUserName(user.name);
+    ShowReportedUserName(run.host(), user.name);
     run.loadedUser.userConf.SortByCount();
     numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.userConf));
     rpt += report::UserBlock(numbers.users.back());
@@ -38,11 +36,12 @@ void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumber
 }
 
 void WriteConferenceReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers) {
-  textui::ClearStatusLine();
-  Console().Locate(textui::kStatusRow, 2);
-  ShowStatusProgress("Writing Conference Report ..");
+  platform::Host& host = run.host();
+  textui::ClearStatusLine(host.console());
+  host.console().Locate(textui::kStatusRow, 2);
+  ShowStatusProgress(host, "Writing Conference Report ..");
   rpt += report::ReportHeader(report::kConferenceReportTitle, numbers.period);
-  ShowStatusProgress("Sorting ..");
+  ShowStatusProgress(host, "Sorting ..");
   run.globalConf.SortByCount();
   numbers.conferences = report::ConferencesOf(run.globalConf);
   numbers.total = report::TotalOf(numbers.conferences);
@@ -52,31 +51,34 @@ void WriteConferenceReport(std::string& rpt, store::RunData& run, report::Report
 }  // namespace
 
 report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change) {
-  textui::ClearStatusLine();
-  Console().Locate(textui::kStatusRow, 2);
-  textui::UseColours(Console(), textui::Attr::kRunLabel);
-  Console().WriteLine("Writing User Report ..");
-  platform::TheHost().display().Changed();
-  std::string today = platform::TheHost().clock().Today();
+  platform::Host& host = run.host();
+  platform::Console& console = host.console();
+  textui::ClearStatusLine(console);
+  console.Locate(textui::kStatusRow, 2);
+  textui::UseColours(console, textui::Attr::kRunLabel);
+  console.WriteLine("Writing User Report ..");
+  host.display().Changed();
+  std::string today = host.clock().Today();
   report::ReportNumbers numbers;
   numbers.period = {run.startDateFile.startDate, today, report::CountElapsedDays(run.startDateFile.startDate, today)};
-  platform::Clock& clock = platform::TheHost().clock();
+  platform::Clock& clock = host.clock();
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
   std::string rpt;
   WriteUserReport(rpt, run, numbers);
   WriteConferenceReport(rpt, run, numbers);
-  change.Write(store::HostNameOf(kReportFile), std::move(rpt), core::loc::kUserReportWrite);
+  change.Write(store::HostNameOf(change.files(), kReportFile), std::move(rpt), core::loc::kUserReportWrite);
   store::SaveGlobalConf(run.globalConf, change);
   return numbers;
 }
 
-core::RunOutcome FinishReports(const report::ReportNumbers& numbers, const store::ExportTargets& exports) {
+core::RunOutcome FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
+                               const store::ExportTargets& exports) {
   core::RunOutcome outcome;
-  WriteExports(numbers, exports, outcome);
+  WriteExports(host.files(), numbers, exports, outcome);
   // At the cursor, right after "Sorting ..".
-  textui::UseColours(Console(), textui::Attr::kRunLabel);
-  core::ShowEndLine(outcome, "Done!  See PELTRANO.RPT for statistics.");
+  textui::UseColours(host.console(), textui::Attr::kRunLabel);
+  core::ShowEndLine(host, outcome, "Done!  See PELTRANO.RPT for statistics.");
   return outcome;
 }
 

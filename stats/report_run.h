@@ -19,6 +19,7 @@ report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& cha
 
 // After the commit: the exports from the committed numbers, then "Done!
 // See PELTRANO.RPT for statistics." right after "Sorting ..".
-core::RunOutcome FinishReports(const report::ReportNumbers& numbers, const store::ExportTargets& exports);
+core::RunOutcome FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
+                               const store::ExportTargets& exports);
 
 }  // namespace stats

@@ -36,12 +36,11 @@ constexpr StatusText kScanStatusTexts[] = {
     {61, Attr::kRunLabel, " User file"},
 };
 
-platform::Console& Console() { return platform::TheHost().console(); }
-
 }  // namespace
 
 void DrawRunScreen(store::RunData& s) {
-  textui::FillArea(1, 1, 24, 80, 32, textui::ColourAttribute(Attr::kRunBackdrop));
+  platform::Host& host = s.host();
+  textui::FillArea(host, 1, 1, 24, 80, 32, textui::ColourAttribute(Attr::kRunBackdrop));
   textui::OpenWindow(s.windowStack, {.top = 4, .left = 6, .height = 10, .width = 70,
                                      .attr = textui::ColourAttribute(Attr::kMainWindow), .frame = 2,
                                      .shadow = textui::Shadow::kRight, .grow = true});
@@ -49,24 +48,23 @@ void DrawRunScreen(store::RunData& s) {
   textui::PrintCentredInWindow(s.windowStack, 2, "Location of PCBoard.Dat = " + s.pcbDatPath);
   textui::PrintCentredInWindow(s.windowStack, 6, "Using " + s.callerLogPath + " for input");
   textui::PrintCentredInWindow(s.windowStack, 8,
-                               "From " + s.startDateFile.startDate + " To " + platform::TheHost().clock().Today());
-  platform::TheHost().display().Changed();
+                               "From " + s.startDateFile.startDate + " To " + host.clock().Today());
+  host.display().Changed();
 }
 
-void ShowScanStatusLine() {
-  textui::ClearStatusLine();
-  platform::Console& console = Console();
+void ShowScanStatusLine(platform::Host& host) {
+  platform::Console& console = host.console();
+  textui::ClearStatusLine(console);
   for (const StatusText& part : kScanStatusTexts) {
     console.Locate(kStatusRow, part.column);
     textui::UseColours(console, part.colours);
     console.Write(part.text);
   }
   console.LineEnd();
-  platform::TheHost().display().Changed();
+  host.display().Changed();
 }
 
-LineNumberDisplay::LineNumberDisplay()
-    : console_(platform::TheHost().console()), video_(platform::TheHost().video()) {}
+LineNumberDisplay::LineNumberDisplay(platform::Host& host) : console_(host.console()), video_(host.video()) {}
 
 void LineNumberDisplay::Show(core::Number lineNumber) {
   const unsigned char attribute = console_.Attribute();
@@ -113,8 +111,7 @@ void LineNumberDisplay::ShowInFull(core::Number lineNumber, unsigned char attrib
   console_.Write(std::string_view(text_ + first, static_cast<std::size_t>(length_ - first)));
 }
 
-void ShowCallerName(const std::string& name) {
-  platform::Console& console = Console();
+void ShowCallerName(platform::Console& console, const std::string& name) {
   std::string_view shown = std::string_view(name).substr(0, kLastStatusColumn - kNameColumn + 1);
   // The 24 blanks go under the name; those the name covers need not be
   // written first, unless the name holds bytes the console acts on.
@@ -129,35 +126,34 @@ void ShowCallerName(const std::string& name) {
   console.WriteLine(shown);
 }
 
-void ShowUserFileState(const char* text) {
-  platform::TheHost().display().CatchUp();  // the scan's counter and name first
-  DrawUserFileState(text);
+void ShowUserFileState(platform::Host& host, const char* text) {
+  host.display().CatchUp();  // the scan's counter and name first
+  DrawUserFileState(host.console(), text);
 }
 
-void DrawUserFileState(const char* text) {
-  platform::Console& console = Console();
+void DrawUserFileState(platform::Console& console, const char* text) {
   textui::UseColours(console, Attr::kRunValue);
   console.Locate(kStatusRow, 72);
   console.WriteLine(text);
 }
 
-void ShowReportedUserName(const std::string& name) {
-  platform::TheHost().display().CatchUp();  // the scan's counter and name first
-  platform::Console& console = Console();
+void ShowReportedUserName(platform::Host& host, const std::string& name) {
+  host.display().CatchUp();  // the scan's counter and name first
+  platform::Console& console = host.console();
   textui::UseColours(console, Attr::kRunValue);
   console.Locate(kStatusRow, kNameColumn);
   console.Write(kNameBlanks);
   console.Locate(kStatusRow, kNameColumn);
   console.WriteLine(std::string_view(name).substr(0, kLastStatusColumn - kNameColumn + 1));
-  platform::TheHost().display().Changed();
+  host.display().Changed();
 }
 
-void ShowStatusProgress(const char* text) {
-  platform::TheHost().display().CatchUp();  // the scan's counter and name first
-  platform::Console& console = Console();
+void ShowStatusProgress(platform::Host& host, const char* text) {
+  host.display().CatchUp();  // the scan's counter and name first
+  platform::Console& console = host.console();
   textui::UseColours(console, Attr::kRunLabel);
   console.Write(text);
-  platform::TheHost().display().Changed();
+  host.display().Changed();
 }
 
 }  // namespace stats

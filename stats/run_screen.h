@@ -3,6 +3,7 @@
 
 #include "core/text.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "platform/video_buffer.h"
 #include "store/run_data.h"
 
@@ -13,14 +14,14 @@ namespace stats {
 void DrawRunScreen(store::RunData& run);
 
 // The status line of the scan: "Reading line number", " User ", " User file".
-void ShowScanStatusLine();
+void ShowScanStatusLine(platform::Host& host);
 
 // The line counter at row 23, column 21, as a printed number in the
 // console's current colours, ended by a line end. It is shown for every line
 // of a log that may hold millions, so it writes only the cells that change.
 class LineNumberDisplay {
  public:
-  LineNumberDisplay();
+  explicit LineNumberDisplay(platform::Host& host);
   void Show(core::Number lineNumber);
 
  private:
@@ -36,18 +37,18 @@ class LineNumberDisplay {
 };
 
 // The caller's name at row 23, column 35, over 24 blanks.
-void ShowCallerName(const std::string& name);
+void ShowCallerName(platform::Console& console, const std::string& name);
 
 // Whether the loaded user's statistics are to be written back, at row 23,
 // column 72: "OPEN  " or "CLOSED".
-void ShowUserFileState(const char* text);
+void ShowUserFileState(platform::Host& host, const char* text);
 // The same without catching up first (the scan's own drawing).
-void DrawUserFileState(const char* text);
+void DrawUserFileState(platform::Console& console, const char* text);
 
 // The name of the user being reported on, where the scan shows the caller.
-void ShowReportedUserName(const std::string& name);
+void ShowReportedUserName(platform::Host& host, const std::string& name);
 
 // Progress of the statistics run at the cursor, in 13 on 9.
-void ShowStatusProgress(const char* text);
+void ShowStatusProgress(platform::Host& host, const char* text);
 
 }  // namespace stats

@@ -36,8 +36,7 @@ bool OnlyStoresCells(std::string_view name) {
 
 }  // namespace
 
-ScanStatus::ScanStatus()
-    : console_(platform::TheHost().console()), display_(platform::TheHost().display()) {
+ScanStatus::ScanStatus(platform::Host& host) : console_(host.console()), display_(host.display()), counter_(host) {
   display_.SetDeferred(this);
 }
 
@@ -57,7 +56,7 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   if (!OnlyStoresCells(columns)) {
     CatchUp();
     core::UpperCaseInto(columns, upperCased_);
-    stats::ShowCallerName(upperCased_);
+    stats::ShowCallerName(console_, upperCased_);
     cursorAway_ = console_.Row() != kCursorRow || console_.Column() != 1;
     return;
   }
@@ -119,14 +118,14 @@ void ScanStatus::DrawNumber(int foreground, int background) {
 }
 
 void ScanStatus::DrawFileState() {
-  DrawUserFileState(fileState_);
+  DrawUserFileState(console_, fileState_);
   fileState_ = nullptr;
 }
 
 void ScanStatus::DrawName() {
   console_.SetColors(blanksForeground_, blanksBackground_);
   core::UpperCaseInto(std::string_view(name_, nameSize_), upperCased_);
-  stats::ShowCallerName(upperCased_);
+  stats::ShowCallerName(console_, upperCased_);
   namePending_ = false;
 }
 

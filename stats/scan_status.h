@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/host.h"
 #include "platform/sequential_input.h"
 #include "stats/run_screen.h"
 
@@ -24,7 +25,7 @@ namespace stats {
 // One at a time, for the scan's lifetime: the display is told of it.
 class ScanStatus : public platform::DeferredDrawing {
  public:
-  ScanStatus();
+  explicit ScanStatus(platform::Host& host);
   ~ScanStatus() override;
   ScanStatus(const ScanStatus&) = delete;
   ScanStatus& operator=(const ScanStatus&) = delete;

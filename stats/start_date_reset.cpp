@@ -21,12 +21,10 @@ constexpr int kRow = textui::kStatusRow;
 constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
 constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
 
-platform::Console& Console() { return platform::TheHost().console(); }
-
-std::string AskDate() {
-  Console().Locate(kRow, 2);
-  std::string reply = core::PromptInput(kDatePrompt);
-  return reply.empty() ? platform::TheHost().clock().Today() : reply;
+std::string AskDate(platform::Host& host) {
+  host.console().Locate(kRow, 2);
+  std::string reply = core::PromptInput(host, kDatePrompt);
+  return reply.empty() ? host.clock().Today() : reply;
 }
 
 // The DOS program checked only the length of the first reply and took the
@@ -34,49 +32,52 @@ std::string AskDate() {
 // every report's day count went wrong. Each reply must be a real date in
 // the form MM-DD-YYYY (an empty one is today's); any other gets the
 // message and the prompt again.
-std::string NewStartDate(bool menuMode) {
-  if (!menuMode) return platform::TheHost().clock().Today();
+std::string NewStartDate(platform::Host& host, bool menuMode) {
+  if (!menuMode) return host.clock().Today();
+  platform::Console& console = host.console();
   for (;;) {
-    std::string date = AskDate();
+    std::string date = AskDate(host);
     if (store::IsStartDate(date)) return date;
-    textui::ClearStatusLine();
-    core::Beep();
-    Console().Locate(kRow, 2);
-    Console().WriteLine(kTooShort);
-    core::PauseSeconds(2);
-    textui::ClearStatusLine();
+    textui::ClearStatusLine(console);
+    core::Beep(host);
+    console.Locate(kRow, 2);
+    console.WriteLine(kTooShort);
+    core::PauseSeconds(host, 2);
+    textui::ClearStatusLine(console);
   }
 }
 
 }  // namespace
 
 void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit) {
-  textui::ClearStatusLine();
-  const std::string startDate = NewStartDate(run.menuMode);
+  platform::Host& host = run.host();
+  platform::Console& console = host.console();
+  textui::ClearStatusLine(console);
+  const std::string startDate = NewStartDate(host, run.menuMode);
   // The folder is locked once the date is typed, not while the sysop types;
   // in the menu, Esc gives up the wait, and then nothing has changed.
-  core::DataFolderLock folderLock(run.folderHolds, LockWaitOnStatusLine(),
-                                  run.menuMode ? EscGivesUpTheWait() : core::LockWaitGiveUp());
+  core::DataFolderLock folderLock(host, run.folderHolds, LockWaitOnStatusLine(host),
+                                  run.menuMode ? EscGivesUpTheWait(host) : core::LockWaitGiveUp());
   run.startDateFile.startDate = startDate;
 
-  Console().Locate(kRow, 2);
-  Console().Write("Writing new Date file ..");
+  console.Locate(kRow, 2);
+  console.Write("Writing new Date file ..");
   // The limits are written as used: a 0 read from the file is written as
   // its default.
   store::WriteStartDateFile(run.startDateFile, change, core::loc::kDatRewrite);
 
-  Console().Write("Done!  Deleting user stats ..");
+  console.Write("Done!  Deleting user stats ..");
   // A user who never called has no statistics file, a first run no
   // PELTRANO.CNF: deleting what is not there is no failure.
   for (int index = 0; index < run.users.size(); ++index)
-    change.Delete(store::HostNameOf(run.users.StatsFileName(index)), core::loc::kResetDelete);
-  change.Delete(store::HostNameOf(store::kConfFile), core::loc::kResetDelete);
+    change.Delete(store::HostNameOf(change.files(), run.users.StatsFileName(index)), core::loc::kResetDelete);
+  change.Delete(store::HostNameOf(change.files(), store::kConfFile), core::loc::kResetDelete);
   // What the runs with /I counted goes with the counts: the next one counts
   // every caller log from its start, as a run without /I does.
-  change.Delete(store::HostNameOf(store::kPositionFileName), core::loc::kResetDelete);
+  change.Delete(store::HostNameOf(change.files(), store::kPositionFileName), core::loc::kResetDelete);
   if (commit == ResetCommit::kNow) store::CommitChange(change);
   run.globalConf.Clear();
-  Console().WriteLine("Done!");
+  console.WriteLine("Done!");
 }
 
 }  // namespace stats

@@ -26,17 +26,16 @@ namespace {
 
 constexpr const char* kUnavailable = " Unavailable.  Program aborted. [Could be LOCKED].";
 
-platform::FileSystem& Files() { return platform::TheHost().files(); }
-
 // PELTRANO.POS as the last /I run left it, or as this change leaves it (a
 // reset deletes it); none when there is none. A file that cannot be read
 // or understood ends the run before anything is counted.
 std::optional<store::Positions> ReadPositions(const store::FolderChange& change) {
-  if (change.StateOf(store::HostNameOf(store::kPositionFileName)) == store::FolderChange::State::kDeleted)
+  if (change.StateOf(store::HostNameOf(change.files(), store::kPositionFileName)) ==
+      store::FolderChange::State::kDeleted)
     return std::nullopt;
   store::Positions positions;
   std::string text;
-  core::FileResult read = core::ReadOwnFile(store::kPositionFileName, text, core::loc::kPositionsRead);
+  core::FileResult read = core::ReadOwnFile(change.files(), store::kPositionFileName, text, core::loc::kPositionsRead);
   if (core::IsMissing(read)) return std::nullopt;
   if (read.failed())
     throw core::FatalError{read.errorNumber, core::loc::kPositionsRead,
@@ -52,12 +51,12 @@ std::optional<store::Positions> ReadPositions(const store::FolderChange& change)
 }
 
 // One line on the status line, left there a moment for someone reading it.
-void ShowNotice(const std::string& notice) {
-  textui::ClearStatusLine();
-  platform::TheHost().console().Locate(textui::kStatusRow, 2);
-  platform::TheHost().console().Write(notice.substr(0, 78));
-  platform::TheHost().display().Changed();
-  core::PauseSeconds(2);
+void ShowNotice(platform::Host& host, const std::string& notice) {
+  textui::ClearStatusLine(host.console());
+  host.console().Locate(textui::kStatusRow, 2);
+  host.console().Write(notice.substr(0, 78));
+  host.display().Changed();
+  core::PauseSeconds(host, 2);
 }
 
 // What the run counts of the caller log: all of it, or with /I the part
@@ -79,11 +78,12 @@ struct Counting {
 // the new log begins with exactly the part that entry counted. The entry
 // then takes the new path.
 const store::CallerLogPosition* MovedLog(const store::RunData& run, Counting& counting) {
+  platform::FileSystem& files = run.host().files();
   for (store::CallerLogPosition& entry : counting.positions.logs) {
     platform::FileKind kind = platform::FileKind::kRegular;
-    if (Files().Inspect(entry.path, kind) != platform::err::kNone || kind != platform::FileKind::kMissing) continue;
+    if (files.Inspect(entry.path, kind) != platform::err::kNone || kind != platform::FileKind::kMissing) continue;
     bool same = false;
-    if (int error = IsCountedPartOf(Files(), counting.logPath, entry, same))
+    if (int error = IsCountedPartOf(files, counting.logPath, entry, same))
       throw core::FatalError{error, core::loc::kCallerLogWindow,
                              "The caller log " + run.callerLogPath + " cannot be counted with /I: " +
                                  platform::ErrorText(error) + ".",
@@ -102,9 +102,10 @@ const store::CallerLogPosition* MovedLog(const store::RunData& run, Counting& co
 // /I the log opened before the data folder's lock was taken is read.
 core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opened, core::InputFile& callerLog,
                                Counting& counting) {
+  platform::FileSystem& files = run.host().files();
   if (!run.incremental) {
     // The history names the log by its host path.
-    if (auto logPath = platform::ResolveDosName(Files(), {run.callerLogPath, run.pcbDatFolder, false}))
+    if (auto logPath = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}))
       counting.logPath = *logPath;
     callerLog = std::move(opened.file);
     return opened.result;
@@ -112,19 +113,19 @@ core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opene
   // With /I it is read by its path, from where the last run stopped.
   opened.file.Close();
   std::string logPath;
-  if (int error = platform::ResolveDosName(Files(), {run.callerLogPath, run.pcbDatFolder, false}, logPath))
+  if (int error = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}, logPath))
     return {error, core::loc::kCallerLogOpen, run.callerLogPath};
   counting.logPath = logPath;
-  counting.logName = Files().AbsolutePath(logPath);
+  counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = counting.positions.Find(counting.logName);
   if (!remembered) remembered = MovedLog(run, counting);
-  if (int error = PlanCountingWindow(Files(), logPath, remembered, counting.window))
+  if (int error = PlanCountingWindow(files, logPath, remembered, counting.window))
     throw core::FatalError{error, core::loc::kCallerLogWindow,
                            "The caller log " + run.callerLogPath + " cannot be counted with /I: " +
                                platform::ErrorText(error) + ".",
                            logPath};
   core::FileResult result =
-      callerLog.OpenHostRange(logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
+      callerLog.OpenHostRange(files, logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
   if (result.failed()) return result;
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
   if (remembered && !counting.window.newLog) counting.continued = *remembered;
@@ -138,15 +139,16 @@ core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opene
 void WritePositions(store::RunData& run, Counting& counting, std::uint64_t counted,
                     const std::optional<std::string>& callGoingOn, std::vector<std::string> order,
                     store::FolderChange& change) {
+  platform::FileSystem& files = change.files();
   store::CallerLogPosition position;
   const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
-  if (int error = PositionAfterCounting(Files(), counting.logPath, counted, run.logLineNumber, callGoingOn,
+  if (int error = PositionAfterCounting(files, counting.logPath, counted, run.logLineNumber, callGoingOn,
                                         continued, position))
     core::Raise({error, core::loc::kCallerLogWindow, counting.logPath});
   position.path = counting.logName;
   counting.positions.Put(position);
   counting.positions.conferenceOrder = std::move(order);
-  change.Write(store::HostNameOf(store::kPositionFileName), store::FormatPositions(counting.positions),
+  change.Write(store::HostNameOf(files, store::kPositionFileName), store::FormatPositions(counting.positions),
                core::loc::kCommit);
 }
 
@@ -195,16 +197,17 @@ std::optional<std::string> CountOnceWhereTheFolderDoes(store::RunData& run, Coun
 }  // namespace
 
 std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
+  platform::FileSystem& files = run.host().files();
   callerLog.file.Close();
   callerLog.result = core::kFileOk;
-  auto logPath = platform::ResolveDosName(Files(), {run.callerLogPath, run.pcbDatFolder, false});
-  if (logPath && Files().IsDevice(*logPath))
+  auto logPath = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false});
+  if (logPath && files.IsDevice(*logPath))
     return "The caller log " + run.callerLogPath + " is a device, not a file; nothing was read or changed.";
   // With /I the log is read by its path, from where the last run stopped,
   // and only a file of its own can be: a FIFO is refused then, unopened.
   if (run.incremental) return std::nullopt;
   // A failure is reported where the run opens the log, as it always was.
-  callerLog.result = callerLog.file.Open(run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder);
+  callerLog.result = callerLog.file.Open(files, run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder);
   return std::nullopt;
 }
 
@@ -217,12 +220,14 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     store::CommitChange(change);
-    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, run.callerLogPath + kUnavailable);
-    core::AddHostLine(outcome, OpenFailureLine(run.callerLogPath, failure.path, failure.errorNumber, run.pcbDatFolder));
+    core::RunOutcome outcome =
+        core::EndWithLine(run.host(), core::exit_status::kFailed, run.callerLogPath + kUnavailable);
+    core::AddHostLine(outcome, OpenFailureLine(run.host().files(), run.callerLogPath, failure.path, failure.errorNumber,
+                                               run.pcbDatFolder));
     return outcome;
   }
   if (modeNote) run.NoteOnce(*modeNote);
-  if (counting.notice) ShowNotice(*counting.notice);
+  if (counting.notice) ShowNotice(run.host(), *counting.notice);
   if (run.incremental) run.globalConf.OrderAs(counting.positions.conferenceOrder);
 
   // The history adds what it has not seen of the log: the log's path is
@@ -233,7 +238,7 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
                     run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
 
   TablesOfTheRun tables(run.loadedUser, change);
-  ShowScanStatusLine();
+  ShowScanStatusLine(run.host());
   run.logLineNumber = counting.window.linesBefore;
   std::optional<std::string> callGoingOn =
       ScanCallerLog(run, callerLog, counting.window.openCaller, history ? history->ForScan() : ScanHistory{});
@@ -251,7 +256,7 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
   }
   store::CommitChange(change);
 
-  core::RunOutcome outcome = FinishReports(numbers, run.exports);
+  core::RunOutcome outcome = FinishReports(run.host(), numbers, run.exports);
   if (counting.notice) outcome.lines.insert(outcome.lines.begin(), *counting.notice);
   return outcome;
 }

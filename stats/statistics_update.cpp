@@ -14,8 +14,8 @@ void NoteBeyondTheTable(store::RunData& run, const std::string& fileName) {
 }  // namespace
 
 void ReadUserStatsForReport(store::RunData& run, const std::string& fileName) {
-  ShowUserFileState("OPEN  ");
-  store::ReadUserStats(run.loadedUser, fileName);
+  ShowUserFileState(run.host(), "OPEN  ");
+  store::ReadUserStats(run.host().files(), run.loadedUser, fileName);
   NoteBeyondTheTable(run, fileName);
 }
 
@@ -23,7 +23,7 @@ void ReadUserStatsForReport(store::RunData& run, const std::string& fileName) {
 // draws it when it will be seen.
 void EndCall(store::RunData& run, ScanStatus& status) {
   if (!run.loadedUser.userFileOpen) return;
-  store::RaiseIfFailed(store::SaveUserStats(run.loadedUser));
+  store::RaiseIfFailed(run.host().files(), store::SaveUserStats(run.loadedUser));
   status.ShowFileState("CLOSED");
 }
 
@@ -32,7 +32,7 @@ void BeginCall(store::RunData& run, const std::string& name, ScanStatus& status)
   if (index < 0) return;
   const std::string fileName = run.users.StatsFileName(index);
   status.ShowFileState("OPEN  ");
-  store::LoadUserStats(run.loadedUser, fileName);
+  store::LoadUserStats(run.host().files(), run.loadedUser, fileName);
   NoteBeyondTheTable(run, fileName);
 }
 

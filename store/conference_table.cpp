@@ -75,9 +75,9 @@ void ConferenceTable::OrderAs(const std::vector<std::string>& labels) {
   entries_ = std::move(ordered);
 }
 
-bool ConferenceTable::Load(const std::string& dosName, int location, int openLocation) {
+bool ConferenceTable::Load(platform::FileSystem& files, const std::string& dosName, int location, int openLocation) {
   Clear();
-  PairFileContent content = ReadPairFile(dosName, location, openLocation, capacity_);
+  PairFileContent content = ReadPairFile(files, dosName, location, openLocation, capacity_);
   for (Pair& pair : content.entries) {
     core::Number count = core::CountValue(pair.second);
     std::optional<std::string> asRead;

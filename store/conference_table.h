@@ -72,7 +72,7 @@ class ConferenceTable {
   // The table emptied, then filled from the pair file (label, count text)
   // with as many entries as it has room for; the rest kept aside. False when
   // the file does not exist; any other failure is raised (ReadPairFile).
-  bool Load(const std::string& dosName, int location, int openLocation);
+  bool Load(platform::FileSystem& files, const std::string& dosName, int location, int openLocation);
   // The table as its pair file holds it: counts as count text, then the
   // entries beyond it.
   std::string Text() const;

@@ -117,12 +117,14 @@ void FolderChange::ThrowAwayNewFiles() {
   }
 }
 
-std::string HostNameOf(const std::string& dosName) { return core::ResolveForWriting(dosName).value_or(dosName); }
+std::string HostNameOf(platform::FileSystem& files, const std::string& dosName) {
+  return core::ResolveForWriting(files, dosName).value_or(dosName);
+}
 
-void RaiseIfFailed(const JournalFailure& failure) {
+void RaiseIfFailed(platform::FileSystem& files, const JournalFailure& failure) {
   if (!failure) return;
   int location = failure.location ? failure.location : core::loc::kCommit;
-  if (failure.link) core::RaiseOwnFileIsLink(failure.file, location);
+  if (failure.link) core::RaiseOwnFileIsLink(files, failure.file, location);
   core::Raise({failure.errorNumber, location, failure.file});
 }
 
@@ -130,7 +132,7 @@ void CommitChange(FolderChange& change) {
   // A signal that came while the change was made ends the run here, before
   // anything of it is put in place.
   core::CheckInterrupt();
-  RaiseIfFailed(change.Commit());
+  RaiseIfFailed(change.files(), change.Commit());
 }
 
 }  // namespace store

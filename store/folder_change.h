@@ -73,13 +73,13 @@ class FolderChange {
 
 // The host name of a file of the data folder, as a file written anew
 // replaces it (an existing file in any letter case).
-std::string HostNameOf(const std::string& dosName);
+std::string HostNameOf(platform::FileSystem& files, const std::string& dosName);
 
 // A failure of a change's writing ends the run through the error trap,
 // logged with the location of the file it failed on, or with 360 for the
 // commit record and the renames. A link at one of the names is refused
 // with its own message.
-void RaiseIfFailed(const JournalFailure& failure);
+void RaiseIfFailed(platform::FileSystem& files, const JournalFailure& failure);
 // Commit, and RaiseIfFailed.
 void CommitChange(FolderChange& change);
 

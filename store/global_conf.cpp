@@ -4,12 +4,12 @@
 
 namespace store {
 
-void LoadGlobalConf(ConferenceTable& globalConf) {
-  globalConf.Load(kConfFile, core::loc::kConfRead, core::loc::kConfOpen);
+void LoadGlobalConf(platform::FileSystem& files, ConferenceTable& globalConf) {
+  globalConf.Load(files, kConfFile, core::loc::kConfRead, core::loc::kConfOpen);
 }
 
 void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change) {
-  change.Write(HostNameOf(kConfFile), globalConf.Text(), core::loc::kConfWrite);
+  change.Write(HostNameOf(change.files(), kConfFile), globalConf.Text(), core::loc::kConfWrite);
 }
 
 }  // namespace store

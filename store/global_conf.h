@@ -10,7 +10,7 @@ inline constexpr const char* kConfFile = "PELTRANO.CNF";
 
 // PELTRANO.CNF into GlobalConf (start-up): a missing file gives an empty
 // table; a file that cannot be opened or read is raised.
-void LoadGlobalConf(ConferenceTable& globalConf);
+void LoadGlobalConf(platform::FileSystem& files, ConferenceTable& globalConf);
 // PELTRANO.CNF to be written from GlobalConf by the change.
 void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change);
 

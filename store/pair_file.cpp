@@ -51,10 +51,11 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
   return core::kFileOk;
 }
 
-PairFileContent ReadPairFile(const std::string& dosName, int location, int openLocation, int capacity) {
+PairFileContent ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
+                             int capacity) {
   PairFileContent content;
   core::InputFile file;
-  core::FileResult opened = file.OpenOwnFile(dosName, openLocation);
+  core::FileResult opened = file.OpenOwnFile(files, dosName, openLocation);
   if (core::IsMissing(opened)) {
     content.missing = true;
     return content;

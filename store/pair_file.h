@@ -37,7 +37,8 @@ struct PairFileContent {
 // missing; every other failure is raised: one that exists but cannot be
 // opened with `openLocation`, a failed read with `location`, so that a
 // table is never taken for empty or short and then saved over the file.
-PairFileContent ReadPairFile(const std::string& dosName, int location, int openLocation, int capacity);
+PairFileContent ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
+                             int capacity);
 
 // The note a run gives when a pair file holds more entries than its table:
 // which file, how many, and which line of PELTRANO.DAT sets the limit.

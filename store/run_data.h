@@ -7,6 +7,7 @@
 
 #include "core/data_folder_lock.h"
 #include "core/text.h"
+#include "platform/host.h"
 #include "store/conference_table.h"
 #include "store/pair_file.h"
 #include "store/start_date_file.h"
@@ -36,9 +37,14 @@ struct ExportTargets {
   }
 };
 
-// Everything one run of the program knows: created by the entry point,
-// filled at start-up and passed down by reference to what needs it.
+// Everything one run of the program knows: created by the entry point on
+// the host it built, filled at start-up and passed down by reference to
+// what needs it.
 struct RunData {
+  explicit RunData(platform::Host& host) : host_(&host) {}
+  // The machine the run works on: its screen, keys, files and clock.
+  platform::Host& host() const { return *host_; }
+
   std::string pcbDatPath;     // the /F= value
   std::string pcbDatFolder;   // host folder of PCBOARD.DAT: drive-letter names are looked for from here up
   std::string callerLogPath;  // item 30 of PCBOARD.DAT (and item 91 with the alternate layout)
@@ -73,6 +79,9 @@ struct RunData {
     loadedUser = UserStats{ConferenceTable(startDateFile.maxUserConfs), {}, false, nullptr};
     globalConf = ConferenceTable(startDateFile.maxGlobalConfs);
   }
+
+ private:
+  platform::Host* host_;  // a pointer, so that a test can start a run afresh by assignment
 };
 
 }  // namespace store

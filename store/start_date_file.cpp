@@ -71,15 +71,15 @@ int LimitValue(const std::string& item, int location) {
   return static_cast<int>(value);
 }
 
-StartDateFile LoadOrCreateStartDateFile(FolderChange& change) {
+StartDateFile LoadOrCreateStartDateFile(FolderChange& change, platform::Clock& clock) {
   StartDateFile dat;
   core::InputFile file;
-  core::FileResult opened = file.OpenOwnFile(kFileName, core::loc::kDatOpen);
+  core::FileResult opened = file.OpenOwnFile(change.files(), kFileName, core::loc::kDatOpen);
   // Only a file that does not exist is created: one that cannot be read
   // would otherwise be replaced by today's date and the default limits.
   if (opened.failed() && !core::IsMissing(opened)) core::Raise({opened.errorNumber, core::loc::kDatOpen, opened.path});
   if (opened.failed()) {
-    dat.startDate = platform::TheHost().clock().Today();
+    dat.startDate = clock.Today();
     WriteStartDateFile(dat, change, core::loc::kDatCreate);
   } else {
     auto readItem = [&](std::string& item) { core::RaiseIfFailed(file.ReadItem(item, core::loc::kDatRead)); };
@@ -102,7 +102,7 @@ StartDateFile LoadOrCreateStartDateFile(FolderChange& change) {
 void WriteStartDateFile(const StartDateFile& dat, FolderChange& change, int location) {
   std::string text = dat.startDate + "\r\n";
   for (int limit : {dat.maxUsers, dat.maxUserConfs, dat.maxGlobalConfs}) text += core::PrintedNumber(limit) + "\r\n";
-  change.Write(HostNameOf(kFileName), std::move(text), location);
+  change.Write(HostNameOf(change.files(), kFileName), std::move(text), location);
 }
 
 }  // namespace store

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/clock.h"
 #include "store/folder_change.h"
 
 namespace store {
@@ -20,7 +21,7 @@ struct StartDateFile {
 // Start-up: reads PELTRANO.DAT, or has the change create it with today's
 // date and three zeros when it does not exist. Limits read as 0 take their
 // defaults in memory only. A failed read or a limit out of range is raised.
-StartDateFile LoadOrCreateStartDateFile(FolderChange& change);
+StartDateFile LoadOrCreateStartDateFile(FolderChange& change, platform::Clock& clock);
 
 // PELTRANO.DAT to be written anew by the change.
 void WriteStartDateFile(const StartDateFile& dat, FolderChange& change, int location);

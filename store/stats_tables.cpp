@@ -51,14 +51,14 @@ void StatsTables::LoadUnkept(const std::string& fileName, ConferenceTable& table
     case FolderChange::State::kDeleted:
       return;
     case FolderChange::State::kWrittenEarly:
-      table.Load(FolderChange::EarlyName(target), core::loc::kStatsRead, core::loc::kStatsOpen);
+      table.Load(change_.files(), FolderChange::EarlyName(target), core::loc::kStatsRead, core::loc::kStatsOpen);
       return;
     case FolderChange::State::kWritten:
       // Only PutInChange writes a statistics file, and nothing reads one
       // after it.
       throw std::logic_error("statistics file read after the change was made: " + fileName);
     case FolderChange::State::kUnchanged:
-      if (exists) table.Load(target, core::loc::kStatsRead, core::loc::kStatsOpen);
+      if (exists) table.Load(change_.files(), target, core::loc::kStatsRead, core::loc::kStatsOpen);
       return;
   }
 }

@@ -112,10 +112,10 @@ std::string UserList::StatsFileName(int index) const {
   return kStatsPrefix + (IsThreeDigits(number) ? number : OwnFileNumber(index));
 }
 
-bool UserList::Load() {
+bool UserList::Load(platform::FileSystem& files) {
   entries_.clear();
   Changed();
-  PairFileContent content = ReadPairFile(kListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
+  PairFileContent content = ReadPairFile(files, kListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
   for (Pair& pair : content.entries) entries_.push_back({std::move(pair.first), std::move(pair.second)});
   beyond_ = std::move(content.beyond);
   beyondCount_ = content.beyondCount;
@@ -129,7 +129,7 @@ std::string UserList::Text() const {
 }
 
 void WriteUserList(const UserList& list, FolderChange& change, bool backUp) {
-  const std::string listFile = HostNameOf(kListFile), backup = HostNameOf(kBackupFile);
+  const std::string listFile = HostNameOf(change.files(), kListFile), backup = HostNameOf(change.files(), kBackupFile);
   // The new list first, then the backup steps, as the saves always went.
   change.Write(listFile, list.Text(), core::loc::kListWrite);
   if (!backUp) return;
@@ -144,7 +144,7 @@ void WriteUserList(const UserList& list, FolderChange& change, bool backUp) {
   // A list that cannot be read is not moved, as a failed rename did not
   // move it: the old backup goes all the same.
   std::string old;
-  if (core::ReadOwnFile(kListFile, old, core::loc::kListBackup).failed())
+  if (core::ReadOwnFile(change.files(), kListFile, old, core::loc::kListBackup).failed())
     change.Delete(backup, core::loc::kListBackup);
   else
     change.Write(backup, std::move(old), core::loc::kListBackup, listFile);
@@ -153,7 +153,7 @@ void WriteUserList(const UserList& list, FolderChange& change, bool backUp) {
 DeleteOutcome DeleteUserName(UserList& list, const std::string& name, FolderChange& change) {
   int index = list.Find(core::UpperCase(name));
   if (index < 0) return DeleteOutcome::kNotFound;
-  change.Delete(HostNameOf(list.StatsFileName(index)), core::loc::kStatsDelete);
+  change.Delete(HostNameOf(change.files(), list.StatsFileName(index)), core::loc::kStatsDelete);
   list.Free(index);
   return DeleteOutcome::kDeleted;
 }

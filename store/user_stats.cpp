@@ -10,13 +10,13 @@ namespace {
 
 // The file's counts into UserConf: from the run's tables (taken out of
 // them to be given back, or copied), or outside a run from the file.
-void Fill(UserStats& stats, const std::string& fileName, bool toSaveBack) {
+void Fill(platform::FileSystem& files, UserStats& stats, const std::string& fileName, bool toSaveBack) {
   stats.currentStatsFile = fileName;
   stats.userConf.Clear();
   stats.userFileOpen = toSaveBack;
   if (!IsStatsFileName(fileName)) return;
   if (!stats.tables)
-    stats.userConf.Load(fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
+    stats.userConf.Load(files, fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
   else if (toSaveBack)
     stats.tables->Take(fileName, stats.userConf);
   else
@@ -25,9 +25,13 @@ void Fill(UserStats& stats, const std::string& fileName, bool toSaveBack) {
 
 }  // namespace
 
-void LoadUserStats(UserStats& stats, const std::string& fileName) { Fill(stats, fileName, true); }
+void LoadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName) {
+  Fill(files, stats, fileName, true);
+}
 
-void ReadUserStats(UserStats& stats, const std::string& fileName) { Fill(stats, fileName, false); }
+void ReadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName) {
+  Fill(files, stats, fileName, false);
+}
 
 JournalFailure SaveUserStats(UserStats& stats) {
   stats.userFileOpen = false;

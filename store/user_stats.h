@@ -26,10 +26,10 @@ struct UserStats {
 // writing the table back would replace it with less. Any name that is not
 // a statistics file of this directory counts as not existing, and
 // SaveUserStats never writes it.
-void LoadUserStats(UserStats& stats, const std::string& fileName);
+void LoadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName);
 // The same for reading only (the user report): UserFileOpen stays clear,
 // and the table may be changed (sorted) without changing what is written.
-void ReadUserStats(UserStats& stats, const std::string& fileName);
+void ReadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName);
 // UserConf handed back to the change, to be written to CurrentStatsFile at
 // its commit; UserFileOpen is cleared.
 JournalFailure SaveUserStats(UserStats& stats);

@@ -24,8 +24,8 @@ struct Reading {
 
 // What one run reads: the window planned from the remembered position, read
 // the way the scan reads, and the position it leaves.
-Reading ReadOnce(const std::string& path, std::optional<store::CallerLogPosition>& remembered) {
-  platform::FileSystem& files = platform::TheHost().files();
+Reading ReadOnce(platform::FileSystem& files, const std::string& path,
+                 std::optional<store::CallerLogPosition>& remembered) {
   stats::CountingWindow window;
   EXPECT_EQ(stats::PlanCountingWindow(files, path, remembered ? &*remembered : nullptr, window), 0);
   std::unique_ptr<platform::InputStream> range;
@@ -52,7 +52,7 @@ Reading ReadOnce(const std::string& path, std::optional<store::CallerLogPosition
 Lines WholeReading(testsupport::FakeHost& host, const std::string& log) {
   host.WriteFile("WHOLE", log);
   std::optional<store::CallerLogPosition> none;
-  return ReadOnce("WHOLE", none).lines;
+  return ReadOnce(host.machine.files(), "WHOLE", none).lines;
 }
 
 Lines PiecesReading(testsupport::FakeHost& host, const std::string& log, const std::vector<std::size_t>& cuts) {
@@ -60,7 +60,7 @@ Lines PiecesReading(testsupport::FakeHost& host, const std::string& log, const s
   std::optional<store::CallerLogPosition> remembered;
   for (std::size_t cut : cuts) {
     host.WriteFile("CALLER", log.substr(0, cut));
-    Reading reading = ReadOnce("CALLER", remembered);
+    Reading reading = ReadOnce(host.machine.files(), "CALLER", remembered);
     EXPECT_FALSE(reading.newLog) << cut;
     lines.insert(lines.end(), reading.lines.begin(), reading.lines.end());
   }
@@ -94,14 +94,14 @@ TEST(CallerLogWindow, AnUnfinishedLastLineIsLeftForTheNextRun) {
   testsupport::FakeHost host;
   std::optional<store::CallerLogPosition> remembered;
   host.WriteFile("CALLER", "one\r\ntwo, still being writ");
-  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{"one"});
+  EXPECT_EQ(ReadOnce(host.machine.files(), "CALLER", remembered).lines, Lines{"one"});
   EXPECT_EQ(remembered->counted, 5u);
   host.WriteFile("CALLER", "one\r\ntwo, still being written\r\n");
-  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{"two, still being written"});
+  EXPECT_EQ(ReadOnce(host.machine.files(), "CALLER", remembered).lines, Lines{"two, still being written"});
   EXPECT_EQ(remembered->lines, 2);
   // Nothing new: nothing read, the position stays.
   auto before = remembered;
-  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{});
+  EXPECT_EQ(ReadOnce(host.machine.files(), "CALLER", remembered).lines, Lines{});
   EXPECT_EQ(remembered, before);
 }
 
@@ -109,10 +109,10 @@ TEST(CallerLogWindow, ACtrlZStopsTheCountingForGoodAsItStopsTheWholeLog) {
   testsupport::FakeHost host;
   std::optional<store::CallerLogPosition> remembered;
   host.WriteFile("CALLER", "one\r\n\x1atwo\r\n");
-  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{"one"});
+  EXPECT_EQ(ReadOnce(host.machine.files(), "CALLER", remembered).lines, Lines{"one"});
   EXPECT_EQ(remembered->counted, 5u);
   host.WriteFile("CALLER", "one\r\n\x1atwo\r\nthree\r\n");
-  EXPECT_EQ(ReadOnce("CALLER", remembered).lines, Lines{});
+  EXPECT_EQ(ReadOnce(host.machine.files(), "CALLER", remembered).lines, Lines{});
 }
 
 struct NewLog {
@@ -140,9 +140,9 @@ TEST(CallerLogWindow, ALogThatIsNotTheOneCountedIsReadFromItsStart) {
     testsupport::FakeHost host;
     std::optional<store::CallerLogPosition> remembered;
     host.WriteFile("CALLER", c.before);
-    ReadOnce("CALLER", remembered);
+    ReadOnce(host.machine.files(), "CALLER", remembered);
     host.WriteFile("CALLER", c.after);
-    Reading reading = ReadOnce("CALLER", remembered);
+    Reading reading = ReadOnce(host.machine.files(), "CALLER", remembered);
     EXPECT_TRUE(reading.newLog) << c.what;
     EXPECT_EQ(reading.lines, WholeReading(host, c.after)) << c.what;
   }
@@ -150,7 +150,7 @@ TEST(CallerLogWindow, ALogThatIsNotTheOneCountedIsReadFromItsStart) {
 
 TEST(CallerLogWindow, AnOpenCallIsHandedToTheNextRunOfTheSameLogOnly) {
   testsupport::FakeHost host;
-  platform::FileSystem& files = platform::TheHost().files();
+  platform::FileSystem& files = host.machine.files();
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n");
   store::CallerLogPosition position;
   ASSERT_EQ(stats::PositionAfterCounting(files, "CALLER", 18, 1, std::string("JOHN DOE"), nullptr, position), 0);
@@ -176,18 +176,18 @@ namespace {
 // found elsewhere is known as the one counted.
 TEST(CallerLogWindow, TheWholeCountedPartIsWhatKnowsAMovedLog) {
   testsupport::FakeHost host;
-  platform::FileSystem& files = platform::TheHost().files();
+  platform::FileSystem& files = host.machine.files();
   const std::string head = "ANN (1)\r\n" + std::string(5000, '-') + "\r\n";
   const std::string tail = std::string(2000, '=') + "\r\nBOB (2)\r\n";
   const std::string log = head + "CAL (3)\r\n" + tail;
   std::optional<store::CallerLogPosition> inPieces;
   for (std::size_t cut : {std::size_t{0}, head.size() + 3, log.size() - 4, log.size()}) {
     host.WriteFile("CALLER", log.substr(0, cut));
-    ReadOnce("CALLER", inPieces);
+    ReadOnce(host.machine.files(), "CALLER", inPieces);
   }
   std::optional<store::CallerLogPosition> atOnce;
   host.WriteFile("WHOLE", log);
-  ReadOnce("WHOLE", atOnce);
+  ReadOnce(host.machine.files(), "WHOLE", atOnce);
   ASSERT_TRUE(inPieces->wholeCheck.has_value());
   EXPECT_EQ(inPieces->wholeCheck, atOnce->wholeCheck);
 

@@ -8,7 +8,7 @@ using platform::VideoBuffer;
 
 TEST(Console, WritesAtTheCursorInTheCurrentColours) {
   testsupport::FakeHost host;
-  platform::Console& console = platform::TheHost().console();
+  platform::Console& console = host.machine.console();
   console.SetColors(14, 1);
   console.Locate(23, 2);
   console.Write("Yes");
@@ -23,7 +23,7 @@ TEST(Console, WritesAtTheCursorInTheCurrentColours) {
 
 TEST(Console, ControlCharactersMoveTheCursorOrBeep) {
   testsupport::FakeHost host;
-  platform::Console& console = platform::TheHost().console();
+  platform::Console& console = host.machine.console();
   console.Locate(5, 10);
   console.Write("ab\bc\rd\ne\a");
   EXPECT_EQ(host.ScreenText(5, 1, 12), "d        ac ");
@@ -40,7 +40,7 @@ TEST(Console, ControlCharactersMoveTheCursorOrBeep) {
 
 TEST(Console, WritingPastTheLastColumnWrapsAndTheBottomRowScrolls) {
   testsupport::FakeHost host;
-  platform::Console& console = platform::TheHost().console();
+  platform::Console& console = host.machine.console();
   console.Locate(1, 1);
   console.Write("top row");
   console.Locate(25, 79);
@@ -61,14 +61,14 @@ TEST(Console, WritingPastTheLastColumnWrapsAndTheBottomRowScrolls) {
 
 TEST(Console, ClearScreenBlanksInTheCurrentColoursAndHomesTheCursor) {
   testsupport::FakeHost host;
-  platform::Console& console = platform::TheHost().console();
+  platform::Console& console = host.machine.console();
   console.Locate(10, 10);
   console.Write("text");
   console.SetColors(7, 4);
   console.ClearScreen();
   for (int row : {1, 10, 25})
     for (int column : {1, 10, 80}) {
-      EXPECT_EQ(platform::TheHost().video().Get(row, column), VideoBuffer::MakeCell(' ', 0x47));
+      EXPECT_EQ(host.machine.video().Get(row, column), VideoBuffer::MakeCell(' ', 0x47));
     }
   EXPECT_EQ(console.Row(), 1);
   EXPECT_EQ(console.Column(), 1);

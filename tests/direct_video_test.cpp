@@ -12,32 +12,32 @@ using textui::Cell;
 
 // A screen where every cell differs from its neighbours, so that a cell
 // written or restored in the wrong place shows.
-void FillDistinct() {
+void FillDistinct(platform::Host& host) {
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column)
-      platform::TheHost().video().Set(
+      host.video().Set(
           row, column, VideoBuffer::MakeCell(static_cast<unsigned char>(33 + (row * 80 + column) % 90),
                                              static_cast<unsigned char>((row * 7 + column) % 256)));
 }
 
 TEST(DirectVideo, EmptyTextLeavesTheScreenAlone) {
   testsupport::FakeHost host;
-  FillDistinct();
-  auto before = platform::TheHost().video().Cells();
-  textui::PrintAt(5, 5, "", 31);
-  textui::PrintCentredAt(5, 1, 80, "", 31);
-  EXPECT_EQ(platform::TheHost().video().Cells(), before);
+  FillDistinct(host);
+  auto before = host.machine.video().Cells();
+  textui::PrintAt(host, 5, 5, "", 31);
+  textui::PrintCentredAt(host, 5, 1, 80, "", 31);
+  EXPECT_EQ(host.machine.video().Cells(), before);
 }
 
 TEST(DirectVideo, PrintStoresEveryByteAsAGlyphWithoutMovingTheCursor) {
   testsupport::FakeHost host;
-  platform::TheHost().console().Locate(3, 4);
-  textui::PrintAt(10, 20, std::string("a\x11\r\n\x07z"), 0x4E);
+  host.machine.console().Locate(3, 4);
+  textui::PrintAt(host, 10, 20, std::string("a\x11\r\n\x07z"), 0x4E);
   EXPECT_EQ(host.ScreenText(10, 20, 25), std::string("a\x11\r\n\x07z"));
   for (int column = 20; column <= 25; ++column) EXPECT_EQ(host.AttrAt(10, column), 0x4E);
   EXPECT_EQ(host.CharAt(10, 26), ' ');
-  EXPECT_EQ(platform::TheHost().console().Row(), 3);
-  EXPECT_EQ(platform::TheHost().console().Column(), 4);
+  EXPECT_EQ(host.machine.console().Row(), 3);
+  EXPECT_EQ(host.machine.console().Column(), 4);
   EXPECT_EQ(host.bell->beeps, 0);
   EXPECT_GT(host.display->changes, 0);
 }
@@ -56,15 +56,15 @@ TEST(DirectVideo, CentringAddsTheColumnsAsEightBitValues) {
     EXPECT_EQ(textui::CentredStart(c.left, c.right, c.length), c.start) << c.left << "-" << c.right;
 
   testsupport::FakeHost host;
-  textui::PrintCentredAt(2, 1, 80, "Yes", 7);
+  textui::PrintCentredAt(host, 2, 1, 80, "Yes", 7);
   EXPECT_EQ(host.ScreenText(2, 38, 42), " Yes ");
 }
 
 TEST(DirectVideo, AttributeChangesColoursOnly) {
   testsupport::FakeHost host;
-  FillDistinct();
-  auto before = platform::TheHost().video().Cells();
-  textui::PaintAttribute(3, 5, 2, 4, 0x1F);
+  FillDistinct(host);
+  auto before = host.machine.video().Cells();
+  textui::PaintAttribute(host, 3, 5, 2, 4, 0x1F);
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) {
       Cell was = before[(row - 1) * 80 + column - 1];
@@ -76,7 +76,7 @@ TEST(DirectVideo, AttributeChangesColoursOnly) {
 
 TEST(DirectVideo, FillWritesTheRectangleAndNothingElse) {
   testsupport::FakeHost host;
-  textui::FillArea(2, 3, 2, 3, 177, 0x70);
+  textui::FillArea(host, 2, 3, 2, 3, 177, 0x70);
   for (int row = 1; row <= 4; ++row)
     for (int column = 1; column <= 6; ++column) {
       bool inside = row >= 2 && row <= 3 && column >= 3 && column <= 5;
@@ -87,30 +87,44 @@ TEST(DirectVideo, FillWritesTheRectangleAndNothingElse) {
 
 TEST(DirectVideo, SaveUsesTheCellLayoutAndRestoreBringsBackEveryCell) {
   testsupport::FakeHost host;
-  FillDistinct();
-  auto before = platform::TheHost().video().Cells();
+  FillDistinct(host);
+  auto before = host.machine.video().Cells();
   std::vector<Cell> buffer(1 + 3 * 4 + 1, 0xBEEF);
-  textui::SaveArea(7, 77, 3, 4, buffer.data() + 1);
+  textui::SaveArea(host, 7, 77, 3, 4, buffer.data() + 1);
   // Low byte the character, high byte the attribute, top row first.
-  EXPECT_EQ(buffer[1], platform::TheHost().video().Get(7, 77));
-  EXPECT_EQ(buffer[4], platform::TheHost().video().Get(7, 80));
-  EXPECT_EQ(buffer[5], platform::TheHost().video().Get(8, 77));
-  EXPECT_EQ(buffer[12], platform::TheHost().video().Get(9, 80));
+  EXPECT_EQ(buffer[1], host.machine.video().Get(7, 77));
+  EXPECT_EQ(buffer[4], host.machine.video().Get(7, 80));
+  EXPECT_EQ(buffer[5], host.machine.video().Get(8, 77));
+  EXPECT_EQ(buffer[12], host.machine.video().Get(9, 80));
   EXPECT_EQ(buffer[0], 0xBEEF);
   EXPECT_EQ(buffer[13], 0xBEEF);
-  textui::FillArea(7, 77, 3, 4, 'X', 0x4F);
-  textui::RestoreArea(7, 77, 3, 4, buffer.data() + 1);
-  EXPECT_EQ(platform::TheHost().video().Cells(), before);
+  textui::FillArea(host, 7, 77, 3, 4, 'X', 0x4F);
+  textui::RestoreArea(host, 7, 77, 3, 4, buffer.data() + 1);
+  EXPECT_EQ(host.machine.video().Cells(), before);
 }
 
 TEST(DirectVideo, TextPastColumnEightyGoesOnInTheNextRowAndStopsAtTheScreenEnd) {
   testsupport::FakeHost host;
-  textui::PrintAt(4, 79, "abcd", 7);
+  textui::PrintAt(host, 4, 79, "abcd", 7);
   EXPECT_EQ(host.ScreenText(4, 79, 80), "ab");
   EXPECT_EQ(host.ScreenText(5, 1, 2), "cd");
-  textui::PrintAt(25, 79, "xyz!", 7);  // the last two bytes have no cell
+  textui::PrintAt(host, 25, 79, "xyz!", 7);  // the last two bytes have no cell
   EXPECT_EQ(host.ScreenText(25, 79, 80), "xy");
   EXPECT_EQ(host.ScreenText(1, 1, 2), "  ");
+}
+
+// Nothing is program-wide: two hosts side by side, and a drawing goes to
+// the screen and the display of the one it is handed.
+TEST(DirectVideo, DrawsOnTheHostItIsGivenAndNoOther) {
+  testsupport::FakeHost one;
+  testsupport::FakeHost other;
+  auto untouched = other.machine.video().Cells();
+  textui::PrintAt(one, 3, 4, "one", 0x1F);
+  textui::FillArea(one, 10, 1, 2, 80, 177, 0x70);
+  EXPECT_EQ(one.ScreenText(3, 4, 6), "one");
+  EXPECT_EQ(one.display->changes, 2);
+  EXPECT_EQ(other.machine.video().Cells(), untouched);
+  EXPECT_EQ(other.display->changes, 0);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ Outcome RunWithFaults(const Scenario& scenario, Setup setup) {
   std::vector<std::string> arguments;
   std::istringstream words(scenario.tail);
   for (std::string word; words >> word;) arguments.push_back(word);
-  int status = app::RunProgram(arguments).exitStatus;
+  int status = app::RunProgram(host, arguments).exitStatus;
   return {status, Snapshot(host), host.ReadFile("PELTRANO.ERR"), host.output->err};
 }
 
@@ -113,8 +113,9 @@ Files Before() {
 // run through the trap like any other, before anything is replaced.
 TEST(Faults, AFailureOfTheProgramItselfIsTrappedAndLosesNothing) {
   for (const Scenario& scenario : {Scenario{"/F=PCBOARD.DAT", ""}, Scenario{"/F=PCBOARD.DAT /M", "\r"}}) {
-    Outcome outcome = RunWithFaults(scenario, [](FakeHost&) {
-      FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kOpenInput, "PELTRANO.LST", FaultyFileSystem::kThrows);
+    Outcome outcome = RunWithFaults(scenario, [](FakeHost& host) {
+      FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kOpenInput, "PELTRANO.LST",
+                                            FaultyFileSystem::kThrows);
     });
     EXPECT_EQ(outcome.status, 1) << scenario.tail;
     EXPECT_NE(outcome.errorLog.find("Peltrano Error 51 at Program Line 990"), std::string::npos)
@@ -148,7 +149,7 @@ TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {
     for (std::size_t free = 0; free <= written + step; free += step) {
       std::string what = tail + " with " + std::to_string(free) + " bytes free";
       Outcome faulty =
-          RunWithFaults(scenario, [&](FakeHost&) { FaultyFileSystem::Install()->freeBytes = free; });
+          RunWithFaults(scenario, [&](FakeHost& host) { FaultyFileSystem::Install(host)->freeBytes = free; });
       testsupport::ExpectNothingLost(before, clean.files, faulty.files,
                                      tail.find("/S") != std::string::npos, what);
       if (faulty.status != 0) ExpectReported(faulty, "61", what);
@@ -169,7 +170,7 @@ TEST(Faults, ADatFileThatCannotBeCreatedEndsWithItsErrorAndLeavesNoFile) {
   for (const auto& c : cases) {
     Outcome outcome = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) {
       std::filesystem::remove(host.dir + "/PELTRANO.DAT");
-      FaultyFileSystem::Install()->Fail(c.op, "PELTRANO.DAT", c.error);
+      FaultyFileSystem::Install(host)->Fail(c.op, "PELTRANO.DAT", c.error);
     });
     ExpectReported(outcome, c.errorNumber, c.what);
     EXPECT_NE(outcome.errorLog.find("at Program Line 110 "), std::string::npos) << c.what;
@@ -180,7 +181,7 @@ TEST(Faults, ADatFileThatCannotBeCreatedEndsWithItsErrorAndLeavesNoFile) {
 TEST(Faults, AReadOnlyFolderSendsTheEntryToStandardError) {
   Outcome outcome = RunWithFaults({"/F=PCBOARD.DAT", ""}, [](FakeHost& host) {
     std::filesystem::remove(host.dir + "/PELTRANO.DAT");
-    FaultyFileSystem::Install()->MakeReadOnly();
+    FaultyFileSystem::Install(host)->MakeReadOnly();
   });
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.errorLog, "");
@@ -208,8 +209,8 @@ TEST(Faults, ASignalWhileAFileIsWrittenEndsTheProgramAndKeepsTheOldFile) {
   for (const auto& c : cases) {
     std::string what = std::string(c.file) + " " + std::to_string(c.signal);
     Files before = Before();
-    Outcome outcome = RunWithFaults({c.tail, ""}, [&](FakeHost&) {
-      FaultyFileSystem::Install()->SignalAt(FaultyFileSystem::Op::kWrite, c.file, c.signal, 1);
+    Outcome outcome = RunWithFaults({c.tail, ""}, [&](FakeHost& host) {
+      FaultyFileSystem::Install(host)->SignalAt(FaultyFileSystem::Op::kWrite, c.file, c.signal, 1);
     });
     EXPECT_EQ(outcome.status, 128 + c.signal) << what;
     EXPECT_EQ(outcome.files.count(c.file), before.count(c.file)) << what;
@@ -243,8 +244,8 @@ TEST(Faults, ACallerLogThatFailsPartWayIsFatalAndNamesTheLine) {
   Outcome clean = RunClean({"/F=PCBOARD.DAT", ""});
   for (std::size_t at : {std::size_t{0}, log.size() / 3, log.size() - 10}) {
     std::string what = "read fails after " + std::to_string(at) + " bytes";
-    Outcome outcome = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost&) {
-      FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, at);
+    Outcome outcome = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) {
+      FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, at);
     });
     EXPECT_EQ(outcome.status, 1) << what;
     EXPECT_NE(outcome.errorLog.find("Peltrano Error 57 at Program Line 320 "), std::string::npos)
@@ -271,8 +272,8 @@ TEST(Faults, ACallerLogCutShortDuringTheRunIsCountedUpToItsNewEnd) {
   Outcome shortLog = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) {
     host.WriteFile("CALLER", log.substr(0, at));
   });
-  Outcome cut = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost&) {
-    FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kRead, "CALLER", 0, at);
+  Outcome cut = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) {
+    FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 0, at);
   });
   EXPECT_EQ(cut.status, 0);
   EXPECT_EQ(cut.errorLog, "");

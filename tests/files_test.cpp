@@ -11,15 +11,15 @@ namespace {
 TEST(Files, OperationsReturnTheirErrorNumberAndLocation) {
   testsupport::FakeHost host;
   core::InputFile input;
-  core::FileResult missing = input.Open("NOFILE", 210);
+  core::FileResult missing = input.Open(host.machine.files(), "NOFILE", 210);
   EXPECT_EQ(missing.errorNumber, 53);
   EXPECT_EQ(missing.location, 210);
-  EXPECT_EQ(core::DeleteFile("NOFILE", 245).errorNumber, 53);
-  EXPECT_EQ(core::RenameFile("NOFILE", "OTHER", 215).errorNumber, 53);
-  EXPECT_EQ(input.Open("NOFOLDER\\FILE", 230).errorNumber, 76);
+  EXPECT_EQ(core::DeleteFile(host.machine.files(), "NOFILE", 245).errorNumber, 53);
+  EXPECT_EQ(core::RenameFile(host.machine.files(), "NOFILE", "OTHER", 215).errorNumber, 53);
+  EXPECT_EQ(input.Open(host.machine.files(), "NOFOLDER\\FILE", 230).errorNumber, 76);
 
   host.WriteFile("SHORT", "A");
-  ASSERT_FALSE(input.Open("SHORT", 120).failed());
+  ASSERT_FALSE(input.Open(host.machine.files(), "SHORT", 120).failed());
   std::string item;
   EXPECT_FALSE(input.ReadItem(item, 120).failed());
   core::FileResult pastEnd = input.ReadItem(item, 120);
@@ -43,7 +43,7 @@ TEST(Files, EveryReadRaisesAPendingSignalFirst) {
   host.WriteFile("PAIRS", "\"A\",\"B\"\r\n");
   for (bool item : {true, false}) {
     core::InputFile input;
-    ASSERT_FALSE(input.Open("PAIRS", 250).failed());
+    ASSERT_FALSE(input.Open(host.machine.files(), "PAIRS", 250).failed());
     platform::NoteSignal(15);
     try {
       std::string text;

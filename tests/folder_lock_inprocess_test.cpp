@@ -31,7 +31,7 @@ struct LockedRunHost : testsupport::RunHost {
   LockedRunHost() : RunHost("\"JOHN DOE\",\"001\"\r\n") {
     auto manual = std::make_unique<ManualTimer>();
     timer = manual.get();
-    platform::TheHost().services().clock = std::move(manual);
+    machine.services().clock = std::move(manual);
     clock = timer;
     WriteFile("CALLER", testsupport::LogOf({testsupport::CallerLine("JOHN DOE"), testsupport::MessageLine("RIME")}));
     EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", otherRun).outcome, platform::LockFile::Outcome::kAcquired);
@@ -50,7 +50,7 @@ TEST(FolderLockInProcess, ARunGivesUpAfterSixtySecondsHavingChangedNothing) {
   const std::vector<std::string> before = host.Names();
   EXPECT_EQ(host.RunAgain(), 1);
   EXPECT_EQ(host.timer->now, 60000);
-  const std::string folder = core::DataFolderName();
+  const std::string folder = core::DataFolderName(host.machine.files());
   EXPECT_EQ(host.outcome.failureLines,
             (std::vector<std::string>{"Another Peltrano kept " + folder + " busy for 60 seconds; nothing was changed.",
                                       "Program Aborted; See PELTRANO.ERR for details.",
@@ -88,9 +88,9 @@ TEST(FolderLockInProcess, HoldsNestAndTheLockIsLetGoWithTheOutermost) {
   std::unique_ptr<platform::LockFile> probe;
   core::DataFolderHolds holds;
   {
-    core::DataFolderLock outer(holds, {});
+    core::DataFolderLock outer(host, holds, {});
     {
-      core::DataFolderLock inner(holds, {});
+      core::DataFolderLock inner(host, holds, {});
     }
     EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kBusy);
   }

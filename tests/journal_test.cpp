@@ -24,7 +24,7 @@ using Folder = std::map<std::string, std::string>;
 
 Folder FolderNow(testsupport::FakeHost& host) {
   Folder folder;
-  for (const auto& name : platform::TheHost().files().ListNames("")) folder[name] = host.ReadFile(name);
+  for (const auto& name : host.machine.files().ListNames("")) folder[name] = host.ReadFile(name);
   return folder;
 }
 
@@ -51,10 +51,10 @@ store::JournalFailure CommitTheChange(platform::FileSystem& files) {
 TEST(Journal, ReplacesWritesAndDeletesTogetherAndLeavesNothingBehind) {
   testsupport::FakeHost host;
   WriteFolder(host, kOld);
-  EXPECT_FALSE(CommitTheChange(platform::TheHost().files()));
+  EXPECT_FALSE(CommitTheChange(host.machine.files()));
   EXPECT_EQ(FolderNow(host), kNew);
   Recovery recovery;
-  EXPECT_FALSE(store::RecoverJournal(platform::TheHost().files(), recovery));
+  EXPECT_FALSE(store::RecoverJournal(host.machine.files(), recovery));
   EXPECT_EQ(recovery, Recovery::kNothingToDo);
   EXPECT_EQ(FolderNow(host), kNew);
 }
@@ -99,7 +99,7 @@ TEST(Journal, OtherFilesOfTheFolderAreLeftAlone) {
   WriteFolder(host, others);
   host.WriteFile("peltrano.001.new", "left by a run that was killed");
   Recovery recovery;
-  EXPECT_FALSE(store::RecoverJournal(platform::TheHost().files(), recovery));
+  EXPECT_FALSE(store::RecoverJournal(host.machine.files(), recovery));
   EXPECT_EQ(recovery, Recovery::kDiscarded);
   EXPECT_EQ(FolderNow(host), others);
 }
@@ -158,7 +158,7 @@ TEST(Journal, ARecordThatIsASymbolicLinkIsObeyedInNothing) {
   ASSERT_EQ(symlink("RECORD.TXT", "PELTRANO.JNL"), 0);
   const Folder before = FolderNow(host);
   Recovery recovery;
-  store::JournalFailure failure = store::RecoverJournal(platform::TheHost().files(), recovery);
+  store::JournalFailure failure = store::RecoverJournal(host.machine.files(), recovery);
   EXPECT_TRUE(failure);
   EXPECT_FALSE(failure.refusal.empty());
   EXPECT_EQ(FolderNow(host), before);

@@ -46,6 +46,7 @@ inline std::vector<std::string> NumberedNames(int count) {
 // message that a pause keeps on screen can be read back.
 class PausesWithStatusLine : public platform::Pauser {
  public:
+  explicit PausesWithStatusLine(const platform::Host& host) : host_(host) {}
   struct Pause {
     int seconds;
     std::string statusLine;
@@ -54,7 +55,7 @@ class PausesWithStatusLine : public platform::Pauser {
   void PauseSeconds(int seconds) override {
     std::string row;
     for (int column = 1; column <= 80; ++column)
-      row += static_cast<char>(platform::VideoBuffer::CharacterOf(platform::TheHost().video().Get(23, column)));
+      row += static_cast<char>(platform::VideoBuffer::CharacterOf(host_.video().Get(23, column)));
     pauses.push_back({seconds, row});
   }
   // The pause whose status line holds the text, or nullptr.
@@ -63,11 +64,14 @@ class PausesWithStatusLine : public platform::Pauser {
       if (pause.statusLine.find(text) != std::string::npos) return &pause;
     return nullptr;
   }
+
+ private:
+  const platform::Host& host_;
 };
 
 struct MenuSession {
   testsupport::FakeHost host;
-  store::RunData run;  // the session's data, as the program left it
+  store::RunData run{host.machine};  // the session's data, as the program left it
 
   // With a user limit, PELTRANO.DAT is written with it (start date 12-01-2026).
   explicit MenuSession(const std::vector<std::string>& names = {}, int userLimit = 0) {
@@ -78,9 +82,9 @@ struct MenuSession {
   }
   // Replaces the fake host's pauser (whose pointer in `host` is then stale).
   PausesWithStatusLine* WatchPauses() {
-    auto pauser = std::make_unique<PausesWithStatusLine>();
+    auto pauser = std::make_unique<PausesWithStatusLine>(host.machine);
     PausesWithStatusLine* watched = pauser.get();
-    platform::TheHost().services().pauser = std::move(pauser);
+    host.machine.services().pauser = std::move(pauser);
     host.pauser = nullptr;
     return watched;
   }

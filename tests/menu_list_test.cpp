@@ -74,7 +74,7 @@ TEST(ListView, ExactlyFifteenGiveAnEmptySecondPage) {
 TEST(ListView, EscStopsTheListingAndOneMoreKeyClosesTheWindow) {
   MenuSession before(NumberedNames(20));
   ASSERT_EQ(before.Run(), kWaiting);
-  auto menuScreen = platform::TheHost().video().Cells();
+  auto menuScreen = before.host.machine.video().Cells();
 
   MenuSession stopped(NumberedNames(20));
   stopped.Choose(2);
@@ -90,7 +90,7 @@ TEST(ListView, EscStopsTheListingAndOneMoreKeyClosesTheWindow) {
   closed.Extended(menutest::kLeft);
   ASSERT_EQ(closed.Run(), kWaiting);
   EXPECT_EQ(closed.run.windowStack.depth, 1);
-  auto screen = platform::TheHost().video().Cells();
+  auto screen = closed.host.machine.video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
     int row = i / 80 + 1;
     if (row >= 5 && row <= 12) continue;  // the bar moved to item 2

@@ -179,7 +179,7 @@ TEST(AddNames, CodePage437LettersAreUpperCased) {
 TEST(AddNames, A255CharacterNameIsKeptWholeAndTheMenuScreenComesThroughIntact) {
   MenuSession before;
   ASSERT_EQ(before.Run(), kWaiting);
-  auto menuScreen = platform::TheHost().video().Cells();
+  auto menuScreen = before.host.machine.video().Cells();
 
   MenuSession menu;
   menu.Choose(1);
@@ -189,7 +189,7 @@ TEST(AddNames, A255CharacterNameIsKeptWholeAndTheMenuScreenComesThroughIntact) {
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.run.users[0].name, stored);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({stored}));
-  auto screen = platform::TheHost().video().Cells();
+  auto screen = menu.host.machine.video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
     int row = i / 80 + 1, column = i % 80 + 1;
     if (row == 23 && column >= 70) continue;  // the count

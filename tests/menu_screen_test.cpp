@@ -164,7 +164,7 @@ TEST(StartDateDialog, YesResetsWithTheTypedDateNoChangesNothing) {
 TEST(QuitDialog, NoAndEscLeaveTheMenuScreenAsItWas) {
   MenuSession before;
   ASSERT_EQ(before.Run(), kWaiting);
-  auto menuScreen = platform::TheHost().video().Cells();
+  auto menuScreen = before.host.machine.video().Cells();
   for (const char* answer : {"\x1b", "N"}) {
     MenuSession menu;
     menu.Key(menutest::kEsc);
@@ -177,7 +177,7 @@ TEST(QuitDialog, NoAndEscLeaveTheMenuScreenAsItWas) {
     menu.Extended(menutest::kUp);  // the bar, back on item 8, moves to 7 ...
     menu.Extended(menutest::kDown);  // ... and back
     ASSERT_EQ(menu.Run(), kWaiting);
-    auto screen = platform::TheHost().video().Cells();
+    auto screen = menu.host.machine.video().Cells();
     for (int i = 0; i < 80 * 25; ++i) {
       int row = i / 80 + 1, column = i % 80 + 1;
       if (row >= 5 && row <= 12) continue;  // the bar is elsewhere
@@ -220,8 +220,8 @@ TEST(ExitScreen, SevenWindowsCreditsPauseAndExitStatusZero) {
   EXPECT_EQ(host.CharAt(12, 77), 191);
   EXPECT_EQ(host.AttrAt(12, 77), 3 + 16 * 4);
   // The cursor went to row 21 and on to the next line.
-  EXPECT_EQ(platform::TheHost().console().Row(), 22);
-  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+  EXPECT_EQ(menu.host.machine.console().Row(), 22);
+  EXPECT_EQ(menu.host.machine.console().Column(), 1);
 }
 
 TEST(ExecuteNow, ItemSixHandsOverToTheStatisticsRunWithTheMenuWindowOpen) {

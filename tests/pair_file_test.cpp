@@ -31,9 +31,9 @@ Pairs ConfEntries(const store::ConferenceTable& table) {
 }
 
 void LoadAll(store::RunData& run) {
-  run.users.Load();
-  store::LoadGlobalConf(run.globalConf);
-  store::LoadUserStats(run.loadedUser, "PELTRANO.001");
+  run.users.Load(run.host().files());
+  store::LoadGlobalConf(run.host().files(), run.globalConf);
+  store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001");
 }
 
 struct BadInput {
@@ -84,9 +84,10 @@ struct LoadCase {
   int location;
 };
 const LoadCase kLoads[] = {
-    {"PELTRANO.LST", [](store::RunData& run) { run.users.Load(); }, 210},
-    {"PELTRANO.CNF", [](store::RunData& run) { store::LoadGlobalConf(run.globalConf); }, 250},
-    {"PELTRANO.001", [](store::RunData& run) { store::LoadUserStats(run.loadedUser, "PELTRANO.001"); }, 230},
+    {"PELTRANO.LST", [](store::RunData& run) { run.users.Load(run.host().files()); }, 210},
+    {"PELTRANO.CNF", [](store::RunData& run) { store::LoadGlobalConf(run.host().files(), run.globalConf); }, 250},
+    {"PELTRANO.001",
+     [](store::RunData& run) { store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"); }, 230},
 };
 
 TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
@@ -109,7 +110,7 @@ TEST(PairFiles, AReadFailureIsFatalForEveryKindNeverTakenForTheEnd) {
   for (const auto& c : kLoads) {
     StoreHost host;
     host.WriteFile(c.file, lines);
-    testsupport::FaultyFileSystem::Install()->Fail(testsupport::FaultyFileSystem::Op::kRead, c.file, 57, 14);
+    testsupport::FaultyFileSystem::Install(host)->Fail(testsupport::FaultyFileSystem::Op::kRead, c.file, 57, 14);
     try {
       c.load(host.run);
       ADD_FAILURE() << c.file << ": the failure was taken for the end of the file";
@@ -139,7 +140,7 @@ TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
 TEST(PairFiles, CountsAreReadAsNumbersAndWrittenAsCountText) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN BOARD\",\" 5\"\r\n\"SALES, EAST\",\" 12\"\r\n");
-  store::LoadGlobalConf(host.run.globalConf);
+  store::LoadGlobalConf(host.machine.files(), host.run.globalConf);
   EXPECT_EQ(host.run.globalConf[0].count, 5);
   host.run.globalConf.CountMessage("MAIN BOARD");
   store::SaveGlobalConf(host.run.globalConf, host.Change());
@@ -151,7 +152,7 @@ TEST(PairFiles, AHandEditedCountIsWrittenBackAsItWasUntilItChanges) {
   StoreHost host;
   const std::string edited = "\"A\",\"7\"\r\n\"B\",\"\"\r\n\"C\",\"x\"\r\n";
   host.WriteFile("PELTRANO.CNF", edited);
-  store::LoadGlobalConf(host.run.globalConf);
+  store::LoadGlobalConf(host.machine.files(), host.run.globalConf);
   store::SaveGlobalConf(host.run.globalConf, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), edited);
@@ -178,7 +179,7 @@ TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields
   host.run.globalConf.Append({"SAY \"HI\"", 3, {}});
   store::SaveGlobalConf(host.run.globalConf, host.Change());
   host.CommitChange();
-  store::LoadGlobalConf(host.run.globalConf);
+  store::LoadGlobalConf(host.machine.files(), host.run.globalConf);
   EXPECT_EQ(ConfEntries(host.run.globalConf), (Pairs{{"SAY \"HI\"", " 3"}}));
 }
 

@@ -71,9 +71,9 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
     host.CommitChange();
     const std::string firstSave = host.ReadFile("PELTRANO.CNF");
 
-    store::LoadGlobalConf(run.globalConf);
-    store::LoadUserStats(run.loadedUser, "PELTRANO.001");
-    run.users.Load();
+    store::LoadGlobalConf(host.machine.files(), run.globalConf);
+    store::LoadUserStats(host.machine.files(), run.loadedUser, "PELTRANO.001");
+    run.users.Load(host.machine.files());
     ASSERT_EQ(run.globalConf.size(), count) << "round " << round;
     ASSERT_EQ(run.loadedUser.userConf.size(), count) << "round " << round;
     ASSERT_EQ(run.users.size(), count) << "round " << round;

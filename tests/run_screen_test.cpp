@@ -17,7 +17,7 @@ constexpr unsigned char Attr(int foreground, int background) {
 
 TEST(RunScreen, TheScanStatusLineHasItsLabelsInTheirColours) {
   testsupport::FakeHost host;
-  stats::ShowScanStatusLine();
+  stats::ShowScanStatusLine(host);
   std::string expected = " Reading line number";
   expected.resize(27, ' ');
   expected += "| User ";
@@ -32,14 +32,14 @@ TEST(RunScreen, TheScanStatusLineHasItsLabelsInTheirColours) {
                {35, 59, Attr(15, 1)}, {60, 60, Attr(15, 9)}, {61, 70, Attr(13, 9)}, {71, 79, Attr(15, 1)}};
   for (const auto& span : spans)
     for (int column = span.from; column <= span.to; ++column) EXPECT_EQ(host.AttrAt(23, column), span.attribute) << column;
-  EXPECT_EQ(platform::TheHost().console().Row(), 24);
-  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+  EXPECT_EQ(host.machine.console().Row(), 24);
+  EXPECT_EQ(host.machine.console().Column(), 1);
 }
 
 TEST(RunScreen, TheLineCounterLooksAsIfWrittenWholeEveryTime) {
   testsupport::FakeHost host;
-  platform::Console& console = platform::TheHost().console();
-  stats::LineNumberDisplay counter;
+  platform::Console& console = host.machine.console();
+  stats::LineNumberDisplay counter(host);
   auto check = [&](core::Number number) {
     std::string printed = core::PrintedNumber(number);
     ASSERT_EQ(host.ScreenText(23, 21, 20 + static_cast<int>(printed.size())), printed) << number;
@@ -69,11 +69,11 @@ TEST(RunScreen, CallerNamesGoOverTwentyFourBlanksAndStopAtTheStatusLinesEnd) {
   };
   for (const auto& c : cases) {
     testsupport::FakeHost host;
-    platform::Console& console = platform::TheHost().console();
+    platform::Console& console = host.machine.console();
     console.SetColors(13, 9);
     console.Locate(23, 1);
     console.Write(std::string(80, '.'));
-    stats::ShowCallerName(c.name);
+    stats::ShowCallerName(host.machine.console(), c.name);
     EXPECT_EQ(host.ScreenText(23, 35, 80), c.cells);
     EXPECT_EQ(host.AttrAt(23, 35), Attr(14, 9));
     EXPECT_EQ(host.ScreenText(24), std::string(80, ' '));  // nothing wraps or scrolls
@@ -89,8 +89,8 @@ TEST(RunScreen, TheRunEndsWithTheThreeReportTextsOnTheStatusLine) {
   EXPECT_EQ(host.ScreenText(23), expected);
   for (int column = 2; column <= 78; ++column) EXPECT_EQ(host.AttrAt(23, column), Attr(13, 9)) << column;
   EXPECT_EQ(host.AttrAt(23, 79), Attr(15, 1));
-  EXPECT_EQ(platform::TheHost().console().Row(), 24);
-  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+  EXPECT_EQ(host.machine.console().Row(), 24);
+  EXPECT_EQ(host.machine.console().Column(), 1);
   EXPECT_EQ(host.run.logLineNumber, 2);
 }
 

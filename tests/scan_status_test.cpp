@@ -59,17 +59,23 @@ std::string Log() {
 struct Ending {
   const char* what;
   int status;
-  std::function<void()> arrange;  // faults, installed before the run
+  std::function<void(platform::Host&)> arrange;  // faults, installed before the run
 };
 
 const Ending kEndings[] = {
-    {"the end of the log", 0, [] {}},
+    {"the end of the log", 0, [](platform::Host&) {}},
     {"a read failure of the caller log", 1,
-     [] { FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, 700); }},
+     [](platform::Host& host) {
+       FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, 700);
+     }},
     {"a statistics file that cannot be written", 1,
-     [] { FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kCommit, "PELTRANO.002", 61); }},
+     [](platform::Host& host) {
+       FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kCommit, "PELTRANO.002", 61);
+     }},
     {"a signal", 128 + SIGTERM,
-     [] { FaultyFileSystem::Install()->SignalAt(FaultyFileSystem::Op::kWriteNew, "PELTRANO.002", SIGTERM); }},
+     [](platform::Host& host) {
+       FaultyFileSystem::Install(host)->SignalAt(FaultyFileSystem::Op::kWriteNew, "PELTRANO.002", SIGTERM);
+     }},
 };
 
 struct Seen {
@@ -82,11 +88,11 @@ struct Seen {
 // of the screen (1: every line's drawing is seen), or none (0).
 Seen RunSeen(const Ending& ending, int frameEvery) {
   RunHost host(kList, kDat);
-  ending.arrange();
+  ending.arrange(host);
   host.display->frameEvery = frameEvery;
   int status = host.Run(Log());
-  const platform::Console& console = platform::TheHost().console();
-  return {status, {platform::TheHost().video().Cells(), console.Row(), console.Column()}, host.display->frames};
+  const platform::Console& console = host.machine.console();
+  return {status, {host.machine.video().Cells(), console.Row(), console.Column()}, host.display->frames};
 }
 
 void ExpectSameFrame(const RecordingDisplay::Frame& seen, const RecordingDisplay::Frame& drawn,
@@ -134,7 +140,7 @@ TEST(ScanStatus, LongNamesLeaveTheirTailsAndTheUserFilesStateGoesOverTheName) {
                                         kLogoffLine, kSeparatorLine});
   // Ended by a read failure at the last line, before the report's texts
   // cover the status line.
-  FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, log.size());
+  FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, log.size());
   ASSERT_EQ(host.Run(log), 1);
   EXPECT_EQ(host.ScreenText(23, 21, 23), " 8 ");
   EXPECT_EQ(host.AttrAt(23, 21), 0x1E);  // 14 on 9: a caller line's name set the colours
@@ -146,7 +152,7 @@ TEST(ScanStatus, LongNamesLeaveTheirTailsAndTheUserFilesStateGoesOverTheName) {
   RunHost again(kList, kDat);
   log = testsupport::LogOf({kSeparatorLine, CallerLine(kLongerName), CallerLine(kLongName), CallerLine("DAN"),
                             kLogoffLine, kSeparatorLine});
-  FaultyFileSystem::Install()->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, log.size());
+  FaultyFileSystem::Install(again)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, log.size());
   ASSERT_EQ(again.Run(log), 1);
   expected = "DAN" + std::string(21, ' ') + kLongName.substr(24) + kLongerName.substr(36, 9);
   EXPECT_EQ(again.ScreenText(23, 35, 79), expected);

@@ -70,7 +70,7 @@ const std::vector<std::string_view>& OpenMenuWindow(textui::WindowStack& windows
 TEST(SelectionBar, KeysMoveWrapAndEndAsMapped) {
   for (const WmenuCase& c : kCases) {
     testsupport::FakeHost host;
-    textui::CreateWindowStack(host.windows);
+    textui::CreateWindowStack(host.windows, host);
     const auto& items = OpenMenuWindow(host.windows, c.items);
     for (const Key& key : c.keys) host.keys->keys.push_back(key);
     EXPECT_EQ(textui::ChooseFromMenu(host.windows, {.items = items, .start = c.start}), c.chosen) << c.what;
@@ -80,7 +80,7 @@ TEST(SelectionBar, KeysMoveWrapAndEndAsMapped) {
 
 TEST(SelectionBar, ItemsAreCentredAndTheBarCoversTheInteriorWhileAwaitingAKey) {
   testsupport::FakeHost host;
-  textui::CreateWindowStack(host.windows);
+  textui::CreateWindowStack(host.windows, host);
   const auto& items = OpenMenuWindow(host.windows, 8);
   host.display->snapshots = true;
   host.keys->Extended(kDown);
@@ -107,7 +107,7 @@ TEST(SelectionBar, ItemsAreCentredAndTheBarCoversTheInteriorWhileAwaitingAKey) {
 
 TEST(SelectionBar, AsAValueKeysMoveItAndItDrawsItsRowAlone) {
   testsupport::FakeHost host;
-  textui::CreateWindowStack(host.windows);
+  textui::CreateWindowStack(host.windows, host);
   OpenMenuWindow(host.windows, 8);
   const textui::WindowRecord& window = host.windows.windows[host.windows.depth];
   textui::SelectionBar bar(8, 1);
@@ -116,11 +116,11 @@ TEST(SelectionBar, AsAValueKeysMoveItAndItDrawsItsRowAlone) {
   EXPECT_EQ(bar.OnKey(C('+')), std::nullopt);
   EXPECT_EQ(bar.OnKey(X(kF1)), std::nullopt);
   EXPECT_EQ(bar.Item(), 1);
-  bar.Draw(window, true);
+  bar.Draw(host, window, true);
   for (int column = 10; column <= 69; ++column)
     EXPECT_EQ(host.AttrAt(5, column), column >= 11 && column <= 68 ? 112 : 47) << column;
   EXPECT_EQ(host.AttrAt(6, 11), 47);
-  bar.Draw(window, false);
+  bar.Draw(host, window, false);
   for (int column = 10; column <= 69; ++column) EXPECT_EQ(host.AttrAt(5, column), 47) << column;
   EXPECT_EQ(bar.OnKey(C(13)), 1);
   EXPECT_EQ(bar.OnKey(C(27)), 8);

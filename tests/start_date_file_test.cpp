@@ -40,8 +40,8 @@ TEST(StartDateFile, LimitsOutOfRangeAreFatal) {
 
 TEST(StartDateFile, AnAbsentFileIsCreatedWithTodayAndZeros) {
   testsupport::FakeHost host;
-  store::FolderChange change(platform::TheHost().files());
-  store::StartDateFile s = store::LoadOrCreateStartDateFile(change);
+  store::FolderChange change(host.machine.files());
+  store::StartDateFile s = store::LoadOrCreateStartDateFile(change, host.machine.clock());
   // Created with the change it belongs to, not before.
   EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
   store::CommitChange(change);
@@ -64,9 +64,9 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
   for (const auto& c : cases) {
     testsupport::FakeHost host;
     host.WriteFile("PELTRANO.DAT", c.dat);
-    store::RunData run;
-    store::FolderChange change(platform::TheHost().files());
-    run.startDateFile = store::LoadOrCreateStartDateFile(change);
+    store::RunData run(host);
+    store::FolderChange change(host.machine.files());
+    run.startDateFile = store::LoadOrCreateStartDateFile(change, host.machine.clock());
     EXPECT_TRUE(change.empty()) << c.dat;
     run.CreateTables();
     EXPECT_EQ(run.startDateFile.startDate, "03-15-1990") << c.dat;
@@ -84,8 +84,8 @@ TEST(StartDateFile, AFileOfTwoLinesIsFatal) {
   testsupport::FakeHost host;
   host.WriteFile("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
   try {
-    store::FolderChange change(platform::TheHost().files());
-    (void)store::LoadOrCreateStartDateFile(change);
+    store::FolderChange change(host.machine.files());
+    (void)store::LoadOrCreateStartDateFile(change, host.machine.clock());
     ADD_FAILURE() << "read";
   } catch (const core::FatalError& error) {
     EXPECT_EQ(error.errorNumber, 62);

@@ -8,16 +8,18 @@
 
 namespace {
 
-std::string StatusText() {
+std::string StatusText(const platform::Host& host) {
   std::string text;
   for (int column = 2; column <= 79; ++column)
-    text += static_cast<char>(platform::VideoBuffer::CharacterOf(platform::TheHost().video().Get(23, column)));
+    text += static_cast<char>(platform::VideoBuffer::CharacterOf(host.video().Get(23, column)));
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 // Records what the status line showed at each pause and whenever a key
 // was read, so that texts later overwritten can still be checked.
 struct StatusRecorder {
+  explicit StatusRecorder(const platform::Host& screen) : host(screen) {}
+  const platform::Host& host;
   std::vector<std::string> atPauses;
   std::vector<std::string> atKeys;
 };
@@ -27,7 +29,7 @@ class RecordingPauser : public platform::Pauser {
   RecordingPauser(StatusRecorder& recorder, std::vector<int>& pauses) : recorder_(recorder), pauses_(pauses) {}
   void PauseSeconds(int seconds) override {
     pauses_.push_back(seconds);
-    recorder_.atPauses.push_back(StatusText());
+    recorder_.atPauses.push_back(StatusText(recorder_.host));
   }
 
  private:
@@ -39,7 +41,7 @@ class RecordingKeys : public testsupport::ScriptedKeys {
  public:
   explicit RecordingKeys(StatusRecorder& recorder) : recorder_(recorder) {}
   std::optional<platform::Key> ReadKey() override {
-    recorder_.atKeys.push_back(StatusText());
+    recorder_.atKeys.push_back(StatusText(recorder_.host));
     return ScriptedKeys::ReadKey();
   }
 
@@ -48,12 +50,12 @@ class RecordingKeys : public testsupport::ScriptedKeys {
 };
 
 struct ResetHost : testsupport::StoreHost {
-  StatusRecorder recorder;
+  StatusRecorder recorder{machine};
   std::vector<int> pauses;
   RecordingKeys* typed;
 
   explicit ResetHost(bool menuMode) {
-    auto& services = platform::TheHost().services();
+    auto& services = machine.services();
     services.pauser = std::make_unique<RecordingPauser>(recorder, pauses);
     auto keysOwner = std::make_unique<RecordingKeys>(recorder);
     typed = keysOwner.get();
@@ -70,7 +72,7 @@ struct ResetHost : testsupport::StoreHost {
 
 // A reset on its own, as the menu makes it: one change, put in place at once.
 void Reset(ResetHost& host) {
-  store::FolderChange change(platform::TheHost().files());
+  store::FolderChange change(host.machine.files());
   stats::ResetStartDate(host.run, change, stats::ResetCommit::kNow);
 }
 
@@ -91,8 +93,8 @@ TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatisti
   EXPECT_EQ(s.users.size(), 3);
   EXPECT_TRUE(host.pauses.empty());
   EXPECT_EQ(host.bell->beeps, 0);
-  EXPECT_EQ(StatusText(), kFinal);
-  EXPECT_EQ(platform::TheHost().console().Row(), 24);
+  EXPECT_EQ(StatusText(host.machine), kFinal);
+  EXPECT_EQ(host.machine.console().Row(), 24);
 }
 
 // With /S the statistics run that follows commits the reset with its own
@@ -101,9 +103,9 @@ TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   ResetHost host(false);
   host.WriteFile("PELTRANO.POS", "counted\r\n");
   host.WriteFile("PELTRANO.HST", "months\r\n");
-  store::FolderChange change(platform::TheHost().files());
+  store::FolderChange change(host.machine.files());
   stats::ResetStartDate(host.run, change, stats::ResetCommit::kWithTheRun);
-  EXPECT_EQ(StatusText(), kFinal);
+  EXPECT_EQ(StatusText(host.machine), kFinal);
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_TRUE(host.Exists(name)) << name;
   EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
@@ -138,7 +140,7 @@ TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
     EXPECT_EQ(host.run.startDateFile.startDate, c.date) << c.typed;
     EXPECT_TRUE(host.typed->keys.empty()) << c.typed;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), std::string(c.date) + "\r\n 20 \r\n 40 \r\n 40 \r\n");
-    EXPECT_EQ(StatusText(), kFinal) << c.typed;
+    EXPECT_EQ(StatusText(host.machine), kFinal) << c.typed;
     EXPECT_EQ(host.pauses, std::vector<int>(static_cast<std::size_t>(c.refused), 2)) << c.typed;
     EXPECT_EQ(host.bell->beeps, c.refused) << c.typed;
     EXPECT_EQ(host.recorder.atPauses, std::vector<std::string>(static_cast<std::size_t>(c.refused), kTooShort))
@@ -163,7 +165,7 @@ TEST(ResetStartDate, PromptsAtColumnTwoAndAgainOnAClearedLine) {
 TEST(ResetStartDate, AFailedWriteOfTheDateFileIsFatalAndKeepsIt) {
   ResetHost host(false);
   host.WriteFile("PELTRANO.DAT", "01-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
-  auto* files = testsupport::FaultyFileSystem::Install();
+  auto* files = testsupport::FaultyFileSystem::Install(host);
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.DAT", 61, 4);
   try {
     Reset(host);

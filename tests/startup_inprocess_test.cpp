@@ -10,9 +10,9 @@ namespace {
 using testsupport::PcboardDat;
 
 // The run's data after reading the PCBOARD.DAT given.
-store::RunData ReadConfig(const testsupport::FakeHost& host, const std::string& pcboardDat) {
+store::RunData ReadConfig(testsupport::FakeHost& host, const std::string& pcboardDat) {
   host.WriteFile("PCBOARD.DAT", pcboardDat);
-  store::RunData run;
+  store::RunData run(host);
   run.pcbDatPath = "PCBOARD.DAT";
   EXPECT_EQ(stats::ReadPcbConfig(run), std::nullopt);
   return run;

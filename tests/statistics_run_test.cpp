@@ -116,7 +116,7 @@ TEST(StatisticsRun, ALabelWithDoubleQuotesCountsInOneEntryOverRuns) {
 TEST(StatisticsRun, ACallWithoutMessagesRewritesOrCreatesTheFile) {
   RunHost host(kAnnAndBob);
   host.WriteFile("PELTRANO.001", "\"A\",\"7\"\r\n");  // a hand-edited count, written back as it was
-  auto* files = testsupport::FaultyFileSystem::Install();
+  auto* files = testsupport::FaultyFileSystem::Install(host);
   ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), kLogoffLine, CallerLine("BOB RAY"), kLogoffLine,
                             CallerLine("ZED"), MessageLine("A")})),
             0);
@@ -202,7 +202,7 @@ TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalAndChangesNothing) {
     host.WriteFile("PELTRANO.RPT", "the previous report");
     host.WriteFile("PELTRANO.CNF", Pairs({{"A", " 5"}}));
     host.WriteFile("CALLER", LogOf({CallerLine("ANN LEE"), MessageLine("A")}));
-    testsupport::FaultyFileSystem::Install()->Fail(c.op, "PELTRANO.RPT", 61);
+    testsupport::FaultyFileSystem::Install(host)->Fail(c.op, "PELTRANO.RPT", 61);
     EXPECT_EQ(host.RunAgain(), 1);
     EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 61 at Program Line" + core::PrintedNumber(c.location)),
               std::string::npos)

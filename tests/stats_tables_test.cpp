@@ -20,9 +20,9 @@ std::map<std::string, std::string> FilesAfterCalls(std::size_t budget, bool& wro
   StoreHost host;
   host.WriteFile("PELTRANO.002", "\"OLD\",\" 4\"\r\n");
   host.WriteFile("PELTRANO.003", "\"GONE\",\" 1\"\r\n");
-  store::FolderChange change(platform::TheHost().files());
+  store::FolderChange change(host.machine.files());
   store::StatsTables tables(change, budget);
-  change.Delete(store::HostNameOf("PELTRANO.003"), 0);  // as a reset before the run does
+  change.Delete(store::HostNameOf(host.machine.files(), "PELTRANO.003"), 0);  // as a reset before the run does
   wroteEarly = false;
   for (int call = 0; call < 6; ++call) {
     std::string file = "PELTRANO.00" + std::to_string(1 + call % 3);

@@ -10,11 +10,11 @@ constexpr unsigned char kWhiteOnBlue = 15 + 16 * 1;
 
 TEST(StatusLine, ClearBlanksColumnsTwoToSeventyNineInWhiteOnBlue) {
   testsupport::FakeHost host;
-  platform::Console& console = platform::TheHost().console();
+  platform::Console& console = host.machine.console();
   console.SetColors(7, 0);
   console.Locate(23, 1);
   console.Write(std::string(80, 'x'));
-  textui::ClearStatusLine();
+  textui::ClearStatusLine(host.machine.console());
   EXPECT_EQ(host.ScreenText(23), "x" + std::string(78, ' ') + "x");
   for (int column = 2; column <= 79; ++column) ASSERT_EQ(host.AttrAt(23, column), kWhiteOnBlue) << column;
   EXPECT_EQ(host.AttrAt(23, 1), 7);
@@ -27,7 +27,7 @@ TEST(StatusLine, ClearBlanksColumnsTwoToSeventyNineInWhiteOnBlue) {
 
 TEST(StatusLine, ShowsThePathsAndTheUserCountAtTheirPlaces) {
   testsupport::FakeHost host;
-  textui::ShowStatusInfo("C:\\PCB\\PCBOARD.DAT", "C:\\PCB\\CALLER", 12);
+  textui::ShowStatusInfo(host.machine.console(), "C:\\PCB\\PCBOARD.DAT", "C:\\PCB\\CALLER", 12);
   std::string expected = " | C:\\PCB\\PCBOARD.DAT";
   expected.resize(39, ' ');
   expected += "| C:\\PCB\\CALLER";
@@ -36,8 +36,8 @@ TEST(StatusLine, ShowsThePathsAndTheUserCountAtTheirPlaces) {
   expected.resize(80, ' ');
   EXPECT_EQ(host.ScreenText(23), expected);
   for (int column = 2; column <= 79; ++column) ASSERT_EQ(host.AttrAt(23, column), kWhiteOnBlue) << column;
-  EXPECT_EQ(platform::TheHost().console().Row(), 24);
-  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+  EXPECT_EQ(host.machine.console().Row(), 24);
+  EXPECT_EQ(host.machine.console().Column(), 1);
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
 
   // A name with a comma and blanks comes back unchanged.
   host.SetUsers({});
-  app::LoadUserList(host.run.users);
+  app::LoadUserList(host, host.run.users);
   EXPECT_EQ(host.run.users.size(), 2);
   EXPECT_EQ(Name(host, 1), "SMITH, JOHN  ");
 }
@@ -171,7 +171,7 @@ TEST(SaveUserList, MovesTheOldListToTheBackupAndWritesTheNewInOneChange) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"OLD\",\"001\"\r\n");
   host.WriteFile("PELTRANO.BAK", "older");
-  auto* files = testsupport::FaultyFileSystem::Install();
+  auto* files = testsupport::FaultyFileSystem::Install(host);
   host.SetUsers({{"NEW", "001"}});
   menu::SaveUserList(host.run);
   EXPECT_EQ(files->operations,
@@ -189,7 +189,7 @@ TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
     StoreHost host;
     host.WriteFile("PELTRANO.LST", "\"OLD\",\"001\"\r\n");
     host.WriteFile("PELTRANO.BAK", "older");
-    auto* files = testsupport::FaultyFileSystem::Install();
+    auto* files = testsupport::FaultyFileSystem::Install(host);
     files->Fail(op, "PELTRANO.LST", 61, 10);
     host.SetUsers({{"NEW NAME", "001"}, {"OTHER", "002"}});
     try {
@@ -223,8 +223,8 @@ TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
 TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 5\"\r\n");
-  app::LoadUserList(host.run.users);
-  store::LoadGlobalConf(host.run.globalConf);
+  app::LoadUserList(host, host.run.users);
+  store::LoadGlobalConf(host.machine.files(), host.run.globalConf);
   EXPECT_EQ(host.run.users.size(), 0);
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Reading Peltrano.Lst file ..          ");
   EXPECT_TRUE(host.pauser->pauses.empty());
@@ -235,11 +235,11 @@ TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
 TEST(LoadUserList, ShowsDoneAndPausesOneSecond) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
-  app::LoadUserList(host.run.users);
+  app::LoadUserList(host, host.run.users);
   EXPECT_EQ(host.ScreenText(23, 3, 35), "Reading Peltrano.Lst file ..Done!");
   EXPECT_EQ(host.pauser->pauses, std::vector<int>{1});
-  EXPECT_EQ(platform::TheHost().console().Row(), 24);
-  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+  EXPECT_EQ(host.machine.console().Row(), 24);
+  EXPECT_EQ(host.machine.console().Column(), 1);
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   host.SetUsers({{"ANN", "001"}, {"BOB", "002"}});
   host.WriteFile("PELTRANO.001", "\"MAIN\",\" 2\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
   host.WriteFile("PELTRANO.002", "\"TECH\",\" 9\"\r\n");
-  auto* files = testsupport::FaultyFileSystem::Install();
+  auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
   store::UserStats& user = host.run.loadedUser;
-  stats::ScanStatus status;
+  stats::ScanStatus status(host);
   stats::BeginCall(host.run, "ANN", status);
   EXPECT_EQ(user.userConf.size(), 3);
   user.userConf.CountMessage("MAIN");
@@ -38,7 +38,7 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   status.CatchUp();
   EXPECT_EQ(host.ScreenText(23, 72, 77), "OPEN  ");
   for (int column = 72; column <= 77; ++column) EXPECT_EQ(host.AttrAt(23, column), kYellowOnBlue);
-  EXPECT_EQ(platform::TheHost().console().Row(), 24);
+  EXPECT_EQ(host.machine.console().Row(), 24);
   stats::EndCall(host.run, status);
   stats::BeginCall(host.run, "ANN", status);
   EXPECT_EQ(user.userConf[0].count, 3);
@@ -56,7 +56,7 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
 
 TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
   StoreHost host;
-  store::LoadUserStats(host.run.loadedUser, "PELTRANO.005");
+  store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.005");
   EXPECT_EQ(host.run.loadedUser.userConf.size(), 0);
   EXPECT_TRUE(host.run.loadedUser.userFileOpen);
   // The end of the first call creates the file, empty.
@@ -74,7 +74,7 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   host.BeginChange();
   store::UserStats& user = host.run.loadedUser;
   {
-    stats::ScanStatus status;
+    stats::ScanStatus status(host);
     stats::BeginCall(host.run, "CARL", status);
     user.userConf.CountMessage("MAIN BOARD");
     stats::EndCall(host.run, status);
@@ -89,9 +89,9 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
 TEST(SaveUserStats, AFailedWriteIsFatalAndKeepsThePreviousFile) {
   StoreHost host;
   host.WriteFile("PELTRANO.003", "\"MAIN\",\" 4\"\r\n");
-  auto* files = testsupport::FaultyFileSystem::Install();
+  auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
-  store::LoadUserStats(host.run.loadedUser, "PELTRANO.003");
+  store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.003");
   host.run.loadedUser.userConf.CountMessage("MAIN");
   ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.003", 61, 5);
@@ -108,7 +108,7 @@ TEST(LoadUserStats, ANameOutsideTheStatisticsFilesIsNeverReadNorWritten) {
   StoreHost host;
   std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
   host.WriteFile("PELTRANO.sub/x", "\"SECRET\",\" 1\"\r\n");
-  store::LoadUserStats(host.run.loadedUser, "PELTRANO.sub/x");
+  store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.sub/x");
   EXPECT_EQ(host.run.loadedUser.userConf.size(), 0);
   host.run.loadedUser.userConf.CountMessage("MAIN");
   host.BeginChange();

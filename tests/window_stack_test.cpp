@@ -18,13 +18,13 @@ using Screen = testsupport::RecordingDisplay::Screen;
 
 struct WindowStackTest : ::testing::Test {
   testsupport::FakeHost host;
-  WindowStackTest() { textui::CreateWindowStack(host.windows); }
+  WindowStackTest() { textui::CreateWindowStack(host.windows, host); }
 
   // A patterned background: every cell differs from its neighbours.
   void FillDistinct() {
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column)
-        platform::TheHost().video().Set(
+        host.machine.video().Set(
             row, column, VideoBuffer::MakeCell(static_cast<unsigned char>(33 + (row + column * 3) % 90),
                                                static_cast<unsigned char>((row * 13 + column) % 256)));
   }
@@ -59,14 +59,14 @@ TEST(Colours, ColattrAddsBlinkForForegroundsAboveFifteen) {
 }
 
 TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
-  platform::TheHost().console().Locate(5, 3);
-  auto before = platform::TheHost().video().Cells();
+  host.machine.console().Locate(5, 3);
+  auto before = host.machine.video().Cells();
   textui::CloseWindow(host.windows);
   EXPECT_EQ(host.ScreenText(5, 3, 21), "NO WINDOW TO REMOVE");
-  EXPECT_EQ(platform::TheHost().console().Row(), 6);
-  EXPECT_EQ(platform::TheHost().console().Column(), 1);
+  EXPECT_EQ(host.machine.console().Row(), 6);
+  EXPECT_EQ(host.machine.console().Column(), 1);
   EXPECT_EQ(host.windows.depth, 0);
-  auto after = platform::TheHost().video().Cells();
+  auto after = host.machine.video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
     if (i / 80 != 4) {
       EXPECT_EQ(after[i], before[i]);
@@ -76,7 +76,7 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
 
 TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
   FillDistinct();
-  auto before = platform::TheHost().video().Cells();
+  auto before = host.machine.video().Cells();
   textui::OpenWindow(host.windows,
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
   const textui::WindowStack& w = host.windows;
@@ -86,7 +86,7 @@ TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
       bool window = row <= 13 && column <= 69;
       bool shadow = (row >= 5 && row <= 13 && column >= 70 && column <= 71) ||
                     (row == 14 && column >= 12 && column <= 71);
-      Cell cell = platform::TheHost().video().Get(row, column);
+      Cell cell = host.machine.video().Get(row, column);
       if (shadow) {
         EXPECT_EQ(cell, VideoBuffer::MakeCell(' ', 0)) << row << "," << column;
       } else if (!window) {
@@ -99,14 +99,14 @@ TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
 
 TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
   FillDistinct();
-  auto before = platform::TheHost().video().Cells();
+  auto before = host.machine.video().Cells();
   textui::OpenWindow(host.windows,
       {.top = 5, .left = 20, .height = 5, .width = 10, .attr = 31, .frame = 1, .shadow = Shadow::kLeft});
   for (int row = 5; row <= 10; ++row)
     for (int column = 18; column <= 29; ++column) {
       bool window = row <= 9 && column >= 20;
       bool shadow = (row >= 6 && row <= 9 && column <= 19) || (row == 10 && column <= 27);
-      Cell cell = platform::TheHost().video().Get(row, column);
+      Cell cell = host.machine.video().Get(row, column);
       if (shadow) {
         EXPECT_EQ(cell, VideoBuffer::MakeCell(' ', 0)) << row << "," << column;
       } else if (!window) {
@@ -117,20 +117,20 @@ TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
 
 TEST_F(WindowStackTest, WindowsClosedInReverseOrderRestoreEveryCell) {
   FillDistinct();
-  auto before = platform::TheHost().video().Cells();
+  auto before = host.machine.video().Cells();
   textui::OpenWindow(host.windows, {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2,
                                     .shadow = Shadow::kRight, .grow = true});
-  auto withFirst = platform::TheHost().video().Cells();
+  auto withFirst = host.machine.video().Cells();
   // Overlaps the first and its shadow.
   textui::OpenWindow(host.windows, {.top = 8, .left = 3, .height = 12, .width = 40, .attr = 31, .frame = 5,
                                     .shadow = Shadow::kLeft, .grow = true});
   textui::PrintInWindow(host.windows, 1, 1, "written inside");
   textui::CloseWindow(host.windows);
-  EXPECT_EQ(platform::TheHost().video().Cells(), withFirst);
+  EXPECT_EQ(host.machine.video().Cells(), withFirst);
   textui::OpenWindow(host.windows, {.top = 2, .left = 50, .height = 20, .width = 29, .attr = 0x1E, .frame = 0});
   textui::CloseWindow(host.windows);
   textui::CloseWindow(host.windows);
-  EXPECT_EQ(platform::TheHost().video().Cells(), before);
+  EXPECT_EQ(host.machine.video().Cells(), before);
   EXPECT_EQ(host.windows.depth, 0);
 }
 
@@ -146,7 +146,7 @@ TEST_F(WindowStackTest, GrowingWindowDrawsEachFrameAsACompleteBox) {
   };
   for (const Case& c : cases) {
     testsupport::FakeHost fresh;
-    textui::CreateWindowStack(host.windows);
+    textui::CreateWindowStack(host.windows, fresh);
     fresh.display->snapshots = true;
     textui::OpenWindow(host.windows, {.top = c.top, .left = c.left, .height = c.height, .width = c.width,
                                       .attr = 47, .frame = 2, .grow = true});
@@ -167,8 +167,8 @@ TEST_F(WindowStackTest, FrameStylesUseTheirCharacters) {
       {5, {17, 205, 187, 186, 186, 200, 205, 188}},
   };
   for (const Case& c : cases) {
-    textui::FillArea(1, 1, 25, 80, '.', 7);
-    textui::DrawBox(3, 5, 4, 6, 0x3F, c.style);
+    textui::FillArea(host, 1, 1, 25, 80, '.', 7);
+    textui::DrawBox(host, 3, 5, 4, 6, 0x3F, c.style);
     auto row = [&](int left, int middle, int right) {
       std::string text(1, char(left));
       text += std::string(4, char(middle));
@@ -186,13 +186,13 @@ TEST_F(WindowStackTest, FrameStylesUseTheirCharacters) {
 }
 
 TEST_F(WindowStackTest, BoxesTooSmallDrawNothingAndOtherStylesDrawABlankBox) {
-  textui::FillArea(1, 1, 25, 80, '.', 7);
-  auto before = platform::TheHost().video().Cells();
-  textui::DrawBox(3, 3, 2, 10, 47, 2);
-  textui::DrawBox(3, 3, 10, 2, 47, 2);
-  EXPECT_EQ(platform::TheHost().video().Cells(), before);
+  textui::FillArea(host, 1, 1, 25, 80, '.', 7);
+  auto before = host.machine.video().Cells();
+  textui::DrawBox(host, 3, 3, 2, 10, 47, 2);
+  textui::DrawBox(host, 3, 3, 10, 2, 47, 2);
+  EXPECT_EQ(host.machine.video().Cells(), before);
   for (int style : {0, 6}) {
-    textui::DrawBox(3, 3, 3, 4, 0x2F, style);
+    textui::DrawBox(host, 3, 3, 3, 4, 0x2F, style);
     for (int row = 3; row <= 5; ++row) EXPECT_EQ(host.ScreenText(row, 2, 7), ".    .") << style;
     EXPECT_EQ(host.AttrAt(5, 6), 0x2F);
   }
@@ -227,8 +227,8 @@ TEST_F(WindowStackTest, TextsClearAndCursorAreRelativeToTheTopWindow) {
   EXPECT_EQ(host.ScreenText(7, 21, 25), "hello");
   EXPECT_EQ(host.AttrAt(7, 21), 31);
   textui::LocateInWindow(host.windows, 2, 3);
-  EXPECT_EQ(platform::TheHost().console().Row(), 8);
-  EXPECT_EQ(platform::TheHost().console().Column(), 23);
+  EXPECT_EQ(host.machine.console().Row(), 8);
+  EXPECT_EQ(host.machine.console().Column(), 23);
   textui::ClearWindow(host.windows);
   EXPECT_EQ(host.ScreenText(7, 20, 39), "\xB3                  \xB3");
   EXPECT_EQ(host.ScreenText(6, 20, 21), "\xDA\xC4");
@@ -242,7 +242,7 @@ TEST_F(WindowStackTest, OpeningBeyondTheStackIsAFailureNotAnOverrun) {
                core::FatalError);
   EXPECT_EQ(host.windows.depth, 29);
 
-  textui::CreateWindowStack(host.windows);
+  textui::CreateWindowStack(host.windows, host);
   // Each full screen reserves 4001 cells; the fourth still ends within them.
   for (int i = 0; i < 4; ++i)
     textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1});

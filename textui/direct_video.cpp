@@ -16,14 +16,14 @@ int Offset(int row, int column) { return (row - 1) * kRowStep + (column - 1); }
 
 bool OnScreen(int offset) { return offset >= 0 && offset < kCells; }
 
-void Store(int offset, Cell cell) {
+void Store(platform::VideoBuffer& video, int offset, Cell cell) {
   if (!OnScreen(offset)) return;
-  platform::TheHost().video().Set(offset / kRowStep + 1, offset % kRowStep + 1, cell);
+  video.Set(offset / kRowStep + 1, offset % kRowStep + 1, cell);
 }
 
-Cell Load(int offset) {
+Cell Load(const platform::VideoBuffer& video, int offset) {
   if (!OnScreen(offset)) return VideoBuffer::MakeCell(' ', 0);
-  return platform::TheHost().video().Get(offset / kRowStep + 1, offset % kRowStep + 1);
+  return video.Get(offset / kRowStep + 1, offset % kRowStep + 1);
 }
 
 unsigned char Low(int value) { return static_cast<unsigned char>(value & 0xFF); }
@@ -37,8 +37,6 @@ void EachCell(int row, int column, int height, int width, Visit visit) {
     for (int c = 0; c < width; ++c) visit(rowStart + c);
 }
 
-void Changed() { platform::TheHost().display().Changed(); }
-
 }  // namespace
 
 int CentredStart(int leftColumn, int rightColumn, int textLength) {
@@ -47,48 +45,51 @@ int CentredStart(int leftColumn, int rightColumn, int textLength) {
 
 namespace quiet {
 
-void Print(int row, int column, std::string_view text, int attribute) {
+void Print(platform::Host& host, int row, int column, std::string_view text, int attribute) {
   int offset = Offset(row, column);
-  for (char c : text) Store(offset++, VideoBuffer::MakeCell(static_cast<unsigned char>(c), Low(attribute)));
+  for (char c : text)
+    Store(host.video(), offset++, VideoBuffer::MakeCell(static_cast<unsigned char>(c), Low(attribute)));
 }
 
-void Fill(int row, int column, int height, int width, int character, int attribute) {
+void Fill(platform::Host& host, int row, int column, int height, int width, int character, int attribute) {
   Cell cell = VideoBuffer::MakeCell(Low(character), Low(attribute));
-  EachCell(row, column, height, width, [&](int offset) { Store(offset, cell); });
+  EachCell(row, column, height, width, [&](int offset) { Store(host.video(), offset, cell); });
 }
 
 }  // namespace quiet
 
-void PrintAt(int row, int column, std::string_view text, int attribute) {
+void PrintAt(platform::Host& host, int row, int column, std::string_view text, int attribute) {
   if (text.empty()) return;
-  quiet::Print(row, column, text, attribute);
-  Changed();
+  quiet::Print(host, row, column, text, attribute);
+  host.display().Changed();
 }
 
-void PrintCentredAt(int row, int leftColumn, int rightColumn, std::string_view text, int attribute) {
-  PrintAt(row, CentredStart(leftColumn, rightColumn, static_cast<int>(text.size())), text, attribute);
+void PrintCentredAt(platform::Host& host, int row, int leftColumn, int rightColumn, std::string_view text,
+                    int attribute) {
+  PrintAt(host, row, CentredStart(leftColumn, rightColumn, static_cast<int>(text.size())), text, attribute);
 }
 
-void FillArea(int row, int column, int height, int width, int character, int attribute) {
-  quiet::Fill(row, column, height, width, character, attribute);
-  Changed();
+void FillArea(platform::Host& host, int row, int column, int height, int width, int character, int attribute) {
+  quiet::Fill(host, row, column, height, width, character, attribute);
+  host.display().Changed();
 }
 
-void PaintAttribute(int row, int column, int height, int width, int attribute) {
+void PaintAttribute(platform::Host& host, int row, int column, int height, int width, int attribute) {
   EachCell(row, column, height, width, [&](int offset) {
     if (OnScreen(offset))
-      Store(offset, VideoBuffer::MakeCell(VideoBuffer::CharacterOf(Load(offset)), Low(attribute)));
+      Store(host.video(), offset,
+            VideoBuffer::MakeCell(VideoBuffer::CharacterOf(Load(host.video(), offset)), Low(attribute)));
   });
-  Changed();
+  host.display().Changed();
 }
 
-void SaveArea(int row, int column, int height, int width, Cell* buffer) {
-  EachCell(row, column, height, width, [&](int offset) { *buffer++ = Load(offset); });
+void SaveArea(platform::Host& host, int row, int column, int height, int width, Cell* buffer) {
+  EachCell(row, column, height, width, [&](int offset) { *buffer++ = Load(host.video(), offset); });
 }
 
-void RestoreArea(int row, int column, int height, int width, const Cell* buffer) {
-  EachCell(row, column, height, width, [&](int offset) { Store(offset, *buffer++); });
-  Changed();
+void RestoreArea(platform::Host& host, int row, int column, int height, int width, const Cell* buffer) {
+  EachCell(row, column, height, width, [&](int offset) { Store(host.video(), offset, *buffer++); });
+  host.display().Changed();
 }
 
 }  // namespace textui

@@ -60,20 +60,21 @@ std::optional<int> SelectionBar::OnKey(Key key) {
   return std::nullopt;
 }
 
-void SelectionBar::Draw(const WindowRecord& w, bool highlighted) const {
-  PaintAttribute(w.top + item_, w.left + 1, 1, w.width - 2,
+void SelectionBar::Draw(platform::Host& host, const WindowRecord& w, bool highlighted) const {
+  PaintAttribute(host, w.top + item_, w.left + 1, 1, w.width - 2,
                  highlighted ? ColourAttribute(Attr::kHighlightBar) : w.attr);
 }
 
 int ChooseFromMenu(const WindowStack& s, const MenuOptions& options) {
   const WindowRecord& w = s.windows[s.depth];
+  platform::Host& host = *s.host;
   const int n = static_cast<int>(options.items.size());
-  for (int i = 1; i <= n; ++i) PrintCentredAt(w.top + i, w.left, w.left + w.width, options.items[i - 1], w.attr);
+  for (int i = 1; i <= n; ++i) PrintCentredAt(host, w.top + i, w.left, w.left + w.width, options.items[i - 1], w.attr);
   SelectionBar bar(n, options.start);
   for (;;) {
-    bar.Draw(w, true);
-    Key key = core::WaitKey();
-    bar.Draw(w, false);
+    bar.Draw(host, w, true);
+    Key key = core::WaitKey(host);
+    bar.Draw(host, w, false);
     if (std::optional<int> chosen = bar.OnKey(key)) return *chosen;
   }
 }

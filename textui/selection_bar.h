@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/host.h"
 #include "platform/key.h"
 
 namespace textui {
@@ -30,7 +31,7 @@ class SelectionBar {
   std::optional<int> OnKey(platform::Key key);
   // The bar's row of the window's interior in the highlight colours, or
   // back in the window's own.
-  void Draw(const WindowRecord& window, bool highlighted) const;
+  void Draw(platform::Host& host, const WindowRecord& window, bool highlighted) const;
 
  private:
   int items_;

@@ -1,19 +1,19 @@
 #include "textui/status_line.h"
 
 #include "core/text.h"
-#include "platform/host.h"
+#include "platform/console.h"
 #include "textui/attributes.h"
 
 namespace textui {
 
-void ClearStatusLine() {
-  platform::Console& console = platform::TheHost().console();
+void ClearStatusLine(platform::Console& console) {
   UseColours(console, Attr::kStatus);
   console.Locate(kStatusRow, 2);
   console.Write(std::string(78, ' '));
 }
 
-void ShowStatusInfo(const std::string& pcbDatPath, const std::string& callerLogPath, int positions) {
+void ShowStatusInfo(platform::Console& console, const std::string& pcbDatPath, const std::string& callerLogPath,
+                    int positions) {
   struct StatusField {
     int column;
     std::string value;
@@ -24,8 +24,7 @@ void ShowStatusInfo(const std::string& pcbDatPath, const std::string& callerLogP
       {40, callerLogPath},
       {70, core::PrintedNumber(positions)},
   };
-  ClearStatusLine();
-  platform::Console& console = platform::TheHost().console();
+  ClearStatusLine(console);
   for (const StatusField& field : fields) {
     console.Locate(kStatusRow, field.column);
     console.WriteLine("| " + field.value);

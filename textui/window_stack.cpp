@@ -44,22 +44,22 @@ SavedRectangle SavedRectangleOf(const WindowRecord& w) {
 
 const WindowRecord& TopWindow(const WindowStack& stack) { return stack.windows[stack.depth]; }
 
-void DrawFrame(int t, int l, int h, int w, int a, const FrameStyle& f) {
-  quiet::Print(t, l, std::string_view(reinterpret_cast<const char*>(&f.topLeft), 1), a);
-  quiet::Fill(t, l + 1, 1, w - 2, f.top, a);
-  quiet::Print(t, l + w - 1, std::string_view(reinterpret_cast<const char*>(&f.topRight), 1), a);
-  quiet::Fill(t + 1, l, h - 2, 1, f.left, a);
-  quiet::Fill(t + 1, l + w - 1, h - 2, 1, f.right, a);
-  quiet::Print(t + h - 1, l, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), a);
-  quiet::Fill(t + h - 1, l + 1, 1, w - 2, f.bottom, a);
-  quiet::Print(t + h - 1, l + w - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), a);
+void DrawFrame(platform::Host& host, int t, int l, int h, int w, int a, const FrameStyle& f) {
+  quiet::Print(host, t, l, std::string_view(reinterpret_cast<const char*>(&f.topLeft), 1), a);
+  quiet::Fill(host, t, l + 1, 1, w - 2, f.top, a);
+  quiet::Print(host, t, l + w - 1, std::string_view(reinterpret_cast<const char*>(&f.topRight), 1), a);
+  quiet::Fill(host, t + 1, l, h - 2, 1, f.left, a);
+  quiet::Fill(host, t + 1, l + w - 1, h - 2, 1, f.right, a);
+  quiet::Print(host, t + h - 1, l, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), a);
+  quiet::Fill(host, t + h - 1, l + 1, 1, w - 2, f.bottom, a);
+  quiet::Print(host, t + h - 1, l + w - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), a);
   // A box of height or width 3 has no interior: a count of 0 fills nothing.
-  quiet::Fill(t + 1, l + 1, h - 2, w - 2, kBlank, a);
+  quiet::Fill(host, t + 1, l + 1, h - 2, w - 2, kBlank, a);
 }
 
 // Each frame is a complete box over the earlier ones, one row taller at top
 // and bottom and s columns wider at each side, until it is the window.
-void GrowBox(int T, int L, int H, int W, int A, int frame) {
+void GrowBox(platform::Host& host, int T, int L, int H, int W, int A, int frame) {
   int t = T + H / 2, b = T + H - H / 2;
   int l = L + W / 2, r = L + W - W / 2;
   int s = std::min(W / H + 1, 4);
@@ -68,17 +68,17 @@ void GrowBox(int T, int L, int H, int W, int A, int frame) {
     if (b < T + H) ++b;
     if (l > L) l = std::max(l - s, L);
     if (r < L + W) r = std::min(r + s, L + W);
-    DrawBox(t, l, b - t, r - l, A, frame);
+    DrawBox(host, t, l, b - t, r - l, A, frame);
   } while (!(t == T && b == T + H && l == L && r == L + W));
 }
 
-void DrawShadow(const WindowRecord& w) {
+void DrawShadow(platform::Host& host, const WindowRecord& w) {
   if (w.shadow == Shadow::kLeft) {
-    FillArea(w.top + 1, w.left - 2, w.height - 1, 2, kBlank, kShadowAttr);
-    FillArea(w.top + w.height, w.left - 2, 1, w.width, kBlank, kShadowAttr);
+    FillArea(host, w.top + 1, w.left - 2, w.height - 1, 2, kBlank, kShadowAttr);
+    FillArea(host, w.top + w.height, w.left - 2, 1, w.width, kBlank, kShadowAttr);
   } else if (w.shadow == Shadow::kRight) {
-    FillArea(w.top + 1, w.left + w.width, w.height - 1, 2, kBlank, kShadowAttr);
-    FillArea(w.top + w.height, w.left + 2, 1, w.width, kBlank, kShadowAttr);
+    FillArea(host, w.top + 1, w.left + w.width, w.height - 1, 2, kBlank, kShadowAttr);
+    FillArea(host, w.top + w.height, w.left + 2, 1, w.width, kBlank, kShadowAttr);
   }
 }
 
@@ -92,17 +92,18 @@ int ColourAttribute(int foreground, int background) {
   return attribute;
 }
 
-void DrawBox(int top, int left, int height, int width, int attr, int frame) {
+void DrawBox(platform::Host& host, int top, int left, int height, int width, int attr, int frame) {
   if (height <= 2 || width <= 2) return;
   if (frame >= 1 && frame <= 5)
-    DrawFrame(top, left, height, width, attr, kFrameStyles[frame - 1]);
+    DrawFrame(host, top, left, height, width, attr, kFrameStyles[frame - 1]);
   else
-    quiet::Fill(top, left, height, width, kBlank, attr);
-  platform::TheHost().display().Changed();
+    quiet::Fill(host, top, left, height, width, kBlank, attr);
+  host.display().Changed();
 }
 
 void OpenWindow(WindowStack& s, const WindowOptions& options) {
   const auto& [top, left, height, width, attr, frame, shadow, grow] = options;
+  platform::Host& host = *s.host;
   WindowRecord window{options};
   SavedRectangle saved = SavedRectangleOf(window);
   int n = s.depth + 1;
@@ -118,71 +119,77 @@ void OpenWindow(WindowStack& s, const WindowOptions& options) {
   s.windows[n + 1].saveStart = next;
   window.saveStart = start;
   s.windows[n] = window;
-  SaveArea(saved.top, saved.left, saved.height, saved.width, s.saveBuffer.data() + start);
+  SaveArea(host, saved.top, saved.left, saved.height, saved.width, s.saveBuffer.data() + start);
   if (grow)
-    GrowBox(top, left, height, width, attr, frame);
+    GrowBox(host, top, left, height, width, attr, frame);
   else
-    DrawBox(top, left, height, width, attr, frame);
-  DrawShadow(window);
+    DrawBox(host, top, left, height, width, attr, frame);
+  DrawShadow(host, window);
 }
 
 void CloseWindow(WindowStack& s) {
   if (s.depth == 0) {
-    platform::TheHost().console().WriteLine("NO WINDOW TO REMOVE");
-    platform::TheHost().display().Changed();
+    s.host->console().WriteLine("NO WINDOW TO REMOVE");
+    s.host->display().Changed();
     return;
   }
   const WindowRecord& w = TopWindow(s);
   SavedRectangle saved = SavedRectangleOf(w);
-  RestoreArea(saved.top, saved.left, saved.height, saved.width, s.saveBuffer.data() + w.saveStart);
+  RestoreArea(*s.host, saved.top, saved.left, saved.height, saved.width, s.saveBuffer.data() + w.saveStart);
   --s.depth;
 }
 
 void DrawTitle(const WindowStack& stack, int position, std::string_view text) {
   const WindowRecord& w = TopWindow(stack);
+  platform::Host& host = *stack.host;
   int n = static_cast<int>(text.size());
   int bottom = w.top + w.height - 1;
   int right = w.left + w.width - 1;
   switch (position) {
-    case 1: PrintAt(w.top, w.left + 2, text, w.attr); break;
-    case 2: PrintCentredAt(w.top, w.left, right, text, w.attr); break;
-    case 3: PrintAt(w.top, w.left + w.width - n - 2, text, w.attr); break;
-    case 4: PrintAt(bottom, w.left + 2, text, w.attr); break;
-    case 5: PrintCentredAt(bottom, w.left, right, text, w.attr); break;
-    case 6: PrintAt(bottom, w.left + w.width - n - 2, text, w.attr); break;
+    case 1: PrintAt(host, w.top, w.left + 2, text, w.attr); break;
+    case 2: PrintCentredAt(host, w.top, w.left, right, text, w.attr); break;
+    case 3: PrintAt(host, w.top, w.left + w.width - n - 2, text, w.attr); break;
+    case 4: PrintAt(host, bottom, w.left + 2, text, w.attr); break;
+    case 5: PrintCentredAt(host, bottom, w.left, right, text, w.attr); break;
+    case 6: PrintAt(host, bottom, w.left + w.width - n - 2, text, w.attr); break;
     default: break;
   }
 }
 
 void ClearWindow(const WindowStack& stack) {
   const WindowRecord& w = TopWindow(stack);
-  FillArea(w.top + 1, w.left + 1, w.height - 2, w.width - 2, kBlank, w.attr);
+  platform::Host& host = *stack.host;
+  FillArea(host, w.top + 1, w.left + 1, w.height - 2, w.width - 2, kBlank, w.attr);
 }
 
 void PrintInWindow(const WindowStack& stack, int rowOffset, int columnOffset, std::string_view text) {
   const WindowRecord& w = TopWindow(stack);
-  PrintAt(w.top + rowOffset, w.left + columnOffset, text, w.attr);
+  platform::Host& host = *stack.host;
+  PrintAt(host, w.top + rowOffset, w.left + columnOffset, text, w.attr);
 }
 
 void PrintCentredInWindow(const WindowStack& stack, int rowOffset, std::string_view text) {
   const WindowRecord& w = TopWindow(stack);
-  PrintCentredAt(w.top + rowOffset, w.left, w.left + w.width, text, w.attr);
+  platform::Host& host = *stack.host;
+  PrintCentredAt(host, w.top + rowOffset, w.left, w.left + w.width, text, w.attr);
 }
 
 void RedrawBottomBorder(const WindowStack& stack) {
   const WindowRecord& w = TopWindow(stack);
+  platform::Host& host = *stack.host;
   if (w.frame < 1 || w.frame > 5 || w.width <= 2) return;
   const FrameStyle& f = kFrameStyles[static_cast<std::size_t>(w.frame - 1)];
   int bottom = w.top + w.height - 1;
-  PrintAt(bottom, w.left, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), w.attr);
-  FillArea(bottom, w.left + 1, 1, w.width - 2, f.bottom, w.attr);
-  PrintAt(bottom, w.left + w.width - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1), w.attr);
+  PrintAt(host, bottom, w.left, std::string_view(reinterpret_cast<const char*>(&f.bottomLeft), 1), w.attr);
+  FillArea(host, bottom, w.left + 1, 1, w.width - 2, f.bottom, w.attr);
+  PrintAt(host, bottom, w.left + w.width - 1, std::string_view(reinterpret_cast<const char*>(&f.bottomRight), 1),
+          w.attr);
 }
 
 void LocateInWindow(const WindowStack& stack, int rowOffset, int columnOffset) {
   const WindowRecord& w = TopWindow(stack);
-  platform::TheHost().console().Locate(w.top + rowOffset, w.left + columnOffset);
-  platform::TheHost().display().Changed();
+  stack.host->console().Locate(w.top + rowOffset, w.left + columnOffset);
+  stack.host->display().Changed();
 }
 
 }  // namespace textui

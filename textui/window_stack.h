@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "platform/host.h"
+
 namespace textui {
 
 struct WindowStack;
@@ -27,7 +29,7 @@ struct WindowOptions {
 };
 
 void OpenWindow(WindowStack& stack, const WindowOptions& window);  // WOPEN
-void DrawBox(int top, int left, int height, int width, int attr, int frame);  // WBOX
+void DrawBox(platform::Host& host, int top, int left, int height, int width, int attr, int frame);  // WBOX
 // Restores what the top window covered; with none open, says so on the
 // console.
 void CloseWindow(WindowStack& stack);  // WCLOSE

@@ -2,7 +2,8 @@
 
 namespace textui {
 
-void CreateWindowStack(WindowStack& stack) {
+void CreateWindowStack(WindowStack& stack, platform::Host& host) {
+  stack.host = &host;
   stack.windows = {};
   stack.depth = 0;
   stack.saveBuffer.assign(kSaveBufferCells, 0);

@@ -43,12 +43,11 @@ FakeHost::FakeHost() {
   services.shell = std::move(shellOwner);
   services.output = std::move(outputOwner);
   services.files = std::make_unique<platform::PosixFileSystem>();
-  platform::TheHost().Install(std::move(services));
+  machine.Install(std::move(services));
   platform::ClearPendingSignal();
 }
 
 FakeHost::~FakeHost() {
-  platform::TheHost().Install(platform::HeadlessServices());
   platform::ClearPendingSignal();
   if (chdir(previousDir_.c_str()) != 0) {
   }
@@ -78,11 +77,11 @@ std::string FakeHost::ScreenText(int row, int from, int to) const {
 }
 
 unsigned char FakeHost::CharAt(int row, int column) const {
-  return platform::VideoBuffer::CharacterOf(platform::TheHost().video().Get(row, column));
+  return platform::VideoBuffer::CharacterOf(machine.video().Get(row, column));
 }
 
 unsigned char FakeHost::AttrAt(int row, int column) const {
-  return platform::VideoBuffer::AttributeOf(platform::TheHost().video().Get(row, column));
+  return platform::VideoBuffer::AttributeOf(machine.video().Get(row, column));
 }
 
 }  // namespace testsupport

@@ -130,11 +130,16 @@ class CapturedOutput : public platform::TextOutput {
   void Err(const std::string& text) override { err += text; }
 };
 
-// Installs fakes for everything but the files, which are real and live in a
-// fresh temporary folder that becomes the current directory. Undoes all of
-// it on destruction.
+// A host of fakes for everything but the files, which are real and live in
+// a fresh temporary folder that becomes the current directory. The test
+// hands it (`machine`, or the FakeHost itself) to what it runs. Undoes all
+// of it on destruction.
 class FakeHost {
  public:
+  // The host the program runs on, with the fakes below installed.
+  platform::Host machine;
+  operator platform::Host&() { return machine; }
+
   FakeHost();
   ~FakeHost();
   FakeHost(const FakeHost&) = delete;

@@ -93,8 +93,8 @@ std::string BaseName(const std::string& path) {
 FaultyFileSystem::FaultyFileSystem(std::unique_ptr<platform::FileSystem> inner)
     : inner_(std::move(inner)) {}
 
-FaultyFileSystem* FaultyFileSystem::Install() {
-  auto& services = platform::TheHost().services();
+FaultyFileSystem* FaultyFileSystem::Install(platform::Host& host) {
+  auto& services = host.services();
   auto wrapper = std::make_unique<FaultyFileSystem>(std::move(services.files));
   FaultyFileSystem* raw = wrapper.get();
   services.files = std::move(wrapper);

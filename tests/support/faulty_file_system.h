@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/host.h"
 
 namespace testsupport {
 
@@ -12,7 +13,7 @@ namespace testsupport {
 // record of every operation that changes something, so that a test can
 // check the order of writes, deletions and renamings.
 //
-//   auto* files = FaultyFileSystem::Install();   // into TheHost()
+//   auto* files = FaultyFileSystem::Install(host);   // into the test's host
 //   files->Fail(Op::kWrite, "PELTRANO.LST", 61, 10);  // disk full after 10 bytes
 class FaultyFileSystem : public platform::FileSystem {
  public:
@@ -30,8 +31,8 @@ class FaultyFileSystem : public platform::FileSystem {
   static constexpr int kThrows = -1;
 
   explicit FaultyFileSystem(std::unique_ptr<platform::FileSystem> inner);
-  // Replaces the installed host's files with a wrapper around them.
-  static FaultyFileSystem* Install();
+  // Replaces the host's files with a wrapper around them.
+  static FaultyFileSystem* Install(platform::Host& host);
 
   // `name` "*" stands for every file.
   void Fail(Op op, const std::string& name, int error, std::size_t afterBytes = 0);

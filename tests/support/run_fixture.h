@@ -44,11 +44,11 @@ struct RunHost : FakeHost {
   }
   // The same on the files as they are.
   int RunAgain() {
-    run = store::RunData();
+    run = store::RunData(machine);
     outcome = app::RunProgram({"/F=PCBOARD.DAT"}, run);
     return outcome.exitStatus;
   }
-  store::RunData run;  // the last run's data, as it left them
+  store::RunData run{machine};  // the last run's data, as it left them
   core::RunOutcome outcome;
 };
 

@@ -15,7 +15,7 @@ namespace testsupport {
 
 // A fake host with the run's tables created at the given limits.
 struct StoreHost : FakeHost {
-  store::RunData run;
+  store::RunData run{machine};
 
   explicit StoreHost(int maxUsers = 20, int maxUserConfs = 40, int maxGlobalConfs = 40) {
     run.startDateFile = {"12-01-2026", maxUsers, maxUserConfs, maxGlobalConfs};
@@ -26,7 +26,7 @@ struct StoreHost : FakeHost {
   // files as they are installed now (after FaultyFileSystem::Install, say),
   // with the statistics tables of a run; CommitChange puts it in place.
   void BeginChange() {
-    change = std::make_unique<store::FolderChange>(platform::TheHost().files());
+    change = std::make_unique<store::FolderChange>(machine.files());
     tables = std::make_unique<store::StatsTables>(*change);
     run.loadedUser.tables = tables.get();
   }

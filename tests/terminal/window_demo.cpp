@@ -28,20 +28,19 @@ constexpr std::array<std::string_view, 4> kItems = {"First item", "Second item",
 
 // As the DOS shell of the menu does it: the terminal goes back to its
 // normal mode while the shell runs and is taken back and redrawn after.
-void RunShell() {
-  platform::Host& host = platform::TheHost();
+void RunShell(platform::Host& host) {
   host.display().Suspend();
   host.shell().RunInteractiveShell();
   host.display().Resume();
 }
 
-core::RunOutcome RunDemo(bool quick) {
+core::RunOutcome RunDemo(platform::Host& host, bool quick) {
   textui::WindowStack windows;
-  textui::CreateWindowStack(windows);
-  if (quick) return core::EndWithLine(0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
+  textui::CreateWindowStack(windows, host);
+  if (quick) return core::EndWithLine(host, 0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
   try {
-    textui::FillArea(1, 1, 24, 80, 177, textui::ColourAttribute(0, 7));
-    textui::PrintAt(25, 1, "blinking", textui::ColourAttribute(20, 1));
+    textui::FillArea(host, 1, 1, 24, 80, 177, textui::ColourAttribute(0, 7));
+    textui::PrintAt(host, 25, 1, "blinking", textui::ColourAttribute(20, 1));
     textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 6, .width = 60,
                                  .attr = textui::ColourAttribute(15, 2), .frame = 2,
                                  .shadow = textui::Shadow::kRight, .grow = true});
@@ -49,14 +48,15 @@ core::RunOutcome RunDemo(bool quick) {
     for (int choice = 1;;) {
       choice = textui::ChooseFromMenu(windows, {.items = kItems, .start = choice});
       if (choice == static_cast<int>(kItems.size())) break;
-      if (choice == 3) RunShell();
-      textui::PrintAt(24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ", textui::ColourAttribute(14, 1));
+      if (choice == 3) RunShell(host);
+      textui::PrintAt(host, 24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ",
+                      textui::ColourAttribute(14, 1));
     }
     textui::CloseWindow(windows);
-    platform::TheHost().console().Locate(23, 1);
-    return core::EndWithLine(0, "Window demo ended.");
+    host.console().Locate(23, 1);
+    return core::EndWithLine(host, 0, "Window demo ended.");
   } catch (const core::FatalError& error) {
-    return core::ReportFatalError(error, {});
+    return core::ReportFatalError(host, error, {});
   }
 }
 
@@ -64,11 +64,11 @@ core::RunOutcome RunDemo(bool quick) {
 
 int main(int argc, char** argv) {
   bool quick = argc > 1 && std::string(argv[1]) == "--quick";
-  platform::Host& host = platform::TheHost();
+  platform::Host host;
   host.Install(platform::RunningInTerminal() ? platform::TerminalServices()
                                              : platform::HeadlessServices());
   platform::InstallSignalHandlers();
-  core::RunOutcome outcome = RunDemo(quick);
+  core::RunOutcome outcome = RunDemo(host, quick);
   host.display().Shutdown();
   std::string lines, failures;
   for (const std::string& line : outcome.failureLines) failures += line + "\n";
