@@ -145,24 +145,42 @@ class Terminal:
 
     # Reading the terminal
 
-    def pump(self, seconds=0.05):
-        """Feeds what the program wrote within `seconds` to the screen."""
+    def pump(self, seconds=0.05, watch=None):
+        """Feeds what the program wrote within `seconds` to the screen.
+
+        With `watch`, the screen is looked at after each escape sequence
+        too, and True is returned once `watch` held at any of those moments:
+        a text that the program shows for a moment and then draws over (a
+        status line's "Done!" for the length of a pause) may reach us in the
+        same read as what replaced it, when the machine is busy.
+        """
+        seen = False
         deadline = time.monotonic() + seconds
         while True:
             left = deadline - time.monotonic()
             ready, _, _ = select.select([self.fd], [], [], max(left, 0))
             if not ready:
-                return
+                return seen
             try:
                 data = os.read(self.fd, 65536)
             except OSError as error:  # EIO: the program has gone and closed its side
                 if error.errno == errno.EIO:
-                    return
+                    return seen
                 raise
             if not data:
-                return
+                return seen
             self.output += data
-            self.stream.feed(data)
+            if watch is None or seen:
+                self.stream.feed(data)
+                continue
+            start = 0
+            while start < len(data):
+                end = data.find(b"\x1b", start + 1)
+                end = len(data) if end < 0 else end
+                self.stream.feed(data[start:end])
+                start = end
+                if not seen and watch():
+                    seen = True
 
     def text(self):
         return "\n".join(self.screen.display)
@@ -198,8 +216,7 @@ class Terminal:
         deadline = time.monotonic() + timeout
         check = text if callable(text) else (lambda: text in self.text())
         while time.monotonic() < deadline:
-            self.pump(0.05)
-            if check():
+            if self.pump(0.05, watch=check) or check():
                 return
         raise AssertionError("the screen never showed %r; it shows:\n%s" % (text, self.text()))
 
