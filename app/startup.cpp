@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -51,17 +52,10 @@ core::RunOutcome UsageLine(platform::Host& host) {
   return usage;
 }
 
-core::RunOutcome GnuHelp(platform::TextOutput& output) {
-  std::string text;
-  for (const char* line : kGnuHelp) text += std::string(line) + "\n";
-  output.Out(text);
-  return {core::exit_status::kDone, {}};
-}
-
-core::RunOutcome Version(platform::TextOutput& output) {
-  std::string text = "peltrano " PELTRANO_VERSION "\n";
-  for (const char* line : kVersionLines) text += std::string(line) + "\n";
-  output.Out(text);
+// `first` and then `lines` on standard output, and the program is done.
+core::RunOutcome PrintAndEnd(platform::TextOutput& output, std::string first, std::span<const char* const> lines) {
+  for (const char* line : lines) first += std::string(line) + "\n";
+  output.Out(first);
   return {core::exit_status::kDone, {}};
 }
 
@@ -95,7 +89,7 @@ void FinishWhatARunLeft(platform::FileSystem& files) {
 // new statistics file while a change is put in place. Any letter case.
 bool IsOwnFileName(const std::string& path) {
   std::string name = core::UpperCase(path.substr(path.find_last_of("/\\") + 1));
-  for (const char* own : {"PELTRANO.ERR", "PELTRANO.JNL", "PELTRANO.LCK", "PELTRANO.MNU"})
+  for (const char* own : {core::kErrorLogFile, store::kJournalFileName, core::kDataLockFile, core::kMenuLockFile})
     if (name == own) return true;
   if (store::IsJournalTarget(name)) return true;
   if (name.ends_with(store::kNewFileSuffix) &&
@@ -170,8 +164,8 @@ RunPlan PlanTheRun(store::RunData& run, const std::vector<std::string>& argument
     for (const char* line : kHelpScreen) core::ShowEndLine(host, help, line);
     return Ending(std::move(help));
   }
-  if (options.gnuHelp) return Ending(GnuHelp(host.output()));
-  if (options.version) return Ending(Version(host.output()));
+  if (options.gnuHelp) return Ending(PrintAndEnd(host.output(), {}, kGnuHelp));
+  if (options.version) return Ending(PrintAndEnd(host.output(), "peltrano " PELTRANO_VERSION "\n", kVersionLines));
   if (!options.pcbDatPath) return Ending(UsageLine(host));
   run.pcbDatPath = *options.pcbDatPath;
   run.incremental = options.incremental;
@@ -252,7 +246,7 @@ OpenedFolder OpenTheFolder(store::RunData& run, RunPlan plan) {
                  " entries, more than the 999 positions that three-digit file numbers allow; the " +
                  std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
   else
-    run.NoteBeyondLimit("PELTRANO.LST", run.users.beyondCount(), run.users.capacity(), 2);
+    run.NoteBeyondLimit(store::kUserListFile, run.users.beyondCount(), run.users.capacity(), 2);
   store::LoadGlobalConf(files, run.globalConf);
   run.NoteBeyondLimit(store::kConfFile, run.globalConf.beyondCount(), run.globalConf.capacity(), 4);
   run.menuMode = options.menu;
