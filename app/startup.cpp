@@ -252,6 +252,7 @@ core::RunOutcome RunFromTheFolder(store::RunData& run, OpenedFolder& folder) {
   return stats::RunStatistics(run, *folder.change, folder.callerLog);
 }
 
+// Each step hands what it made to the next, or ends the program.
 core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
   textui::CreateWindowStack(run.windowStack, run.host());
   // The border colour port has no meaning on this host.
