@@ -3,11 +3,13 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/export_refusal.h"
 #include "app/help_screen.h"
 #include "core/command_line.h"
 #include "core/data_folder_lock.h"
@@ -17,7 +19,6 @@
 #include "core/text.h"
 #include "core/version.h"
 #include "menu/main_menu.h"
-#include "platform/dos_names.h"
 #include "platform/host.h"
 #include "stats/lock_wait_display.h"
 #include "stats/pcboard_config.h"
@@ -51,17 +52,10 @@ core::RunOutcome UsageLine(platform::Host& host) {
   return usage;
 }
 
-core::RunOutcome GnuHelp(platform::TextOutput& output) {
-  std::string text;
-  for (const char* line : kGnuHelp) text += std::string(line) + "\n";
-  output.Out(text);
-  return {core::exit_status::kDone, {}};
-}
-
-core::RunOutcome Version(platform::TextOutput& output) {
-  std::string text = "peltrano " PELTRANO_VERSION "\n";
-  for (const char* line : kVersionLines) text += std::string(line) + "\n";
-  output.Out(text);
+// `first` and then `lines` on standard output, and the program is done.
+core::RunOutcome PrintAndEnd(platform::TextOutput& output, std::string first, std::span<const char* const> lines) {
+  for (const char* line : lines) first += std::string(line) + "\n";
+  output.Out(first);
   return {core::exit_status::kDone, {}};
 }
 
@@ -89,131 +83,108 @@ void FinishWhatARunLeft(platform::FileSystem& files) {
   files.RemoveTemporaries("");
 }
 
-// The files the program reads or writes in its data folder, which an export
-// must never replace: a slip such as --csv=PELTRANO.LST would lose the list
-// of monitored users, and --csv=PELTRANO.001.NEW would take the place of a
-// new statistics file while a change is put in place. Any letter case.
-bool IsOwnFileName(const std::string& path) {
-  std::string name = core::UpperCase(path.substr(path.find_last_of("/\\") + 1));
-  for (const char* own : {"PELTRANO.ERR", "PELTRANO.JNL", "PELTRANO.LCK", "PELTRANO.MNU"})
-    if (name == own) return true;
-  if (store::IsJournalTarget(name)) return true;
-  if (name.ends_with(store::kNewFileSuffix) &&
-      store::IsJournalTarget(name.substr(0, name.size() - std::string_view(store::kNewFileSuffix).size())))
-    return true;
-  // The temporary files the program writes its own through.
-  return name.starts_with(".PELTRANO.") && name.ends_with(".TMP");
+// Step 1, the plan: what the command line asks for, with every refusal of
+// it and of the run's inputs decided before anything in the data folder is
+// touched. `end`, when set, is how the program ends instead.
+struct RunPlan {
+  std::optional<core::RunOutcome> end;
+  core::CommandLineOptions options;
+  // A statistics run's caller log, open before the folder is locked: a log
+  // whose open waits (a FIFO nobody writes) holds up this run and no other.
+  stats::OpenedCallerLog callerLog;
+};
+
+RunPlan Ending(core::RunOutcome outcome) {
+  RunPlan plan;
+  plan.end = std::move(outcome);
+  return plan;
 }
 
-std::string ExportRefusal(const store::ExportTargets& targets) {
-  for (const auto& [option, target] : targets.WithOptions())
-    if (target && IsOwnFileName(*target))
-      return std::string(option) + "=" + *target + " would replace one of the program's own files";
-  return {};
-}
-
-// Whether two host paths are one DOS name: the same folder, and the same
-// last part in any letter case (the second file written would replace the
-// first, whatever its case).
-bool SameDosName(platform::FileSystem& files, const std::string& first, const std::string& second) {
-  std::string one = files.AbsolutePath(first), other = files.AbsolutePath(second);
-  std::size_t slash = one.find_last_of('/'), otherSlash = other.find_last_of('/');
-  return one.substr(0, slash + 1) == other.substr(0, otherSlash + 1) &&
-         core::UpperCase(one.substr(slash + 1)) == core::UpperCase(other.substr(otherSlash + 1));
-}
-
-// Nor what the run reads: PCBOARD.DAT and the caller log it names belong to
-// the BBS, and --csv=/srv/bbs/PCB/CALLER would lose the log. Nor another
-// export: the second would silently take the first one's place.
-std::string ExportOverInputRefusal(const store::RunData& run) {
-  platform::FileSystem& files = run.host().files();
-  std::vector<std::pair<std::string, std::string>> taken;  // what each path stands for
-  if (auto path = platform::ResolveDosName(files, {run.pcbDatPath, {}, false}))
-    taken.emplace_back("PCBOARD.DAT", *path);
-  if (auto path = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}))
-    taken.emplace_back("the caller log " + run.callerLogPath, *path);
-  for (const auto& [option, target] : run.exports.WithOptions()) {
-    if (!target || *target == "-") continue;
-    auto path = platform::ResolveDosName(files, {*target, {}, true});
-    if (!path) continue;
-    for (const auto& [what, takenPath] : taken)
-      if (SameDosName(files, *path, takenPath) || files.SameFile(*path, takenPath))
-        return std::string(option) + "=" + *target + " would replace " + what;
-    taken.emplace_back("the file of " + std::string(option) + "=" + *target, *path);
-  }
-  return {};
-}
-
-core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
+RunPlan PlanTheRun(store::RunData& run, const std::vector<std::string>& arguments) {
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
-  textui::CreateWindowStack(run.windowStack, host);
-  // The border colour port has no meaning on this host.
   core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
-  if (!parsed.refusal.empty()) return RefuseCommandLine(host, parsed.refusal);
+  if (!parsed.refusal.empty()) return Ending(RefuseCommandLine(host, parsed.refusal));
   const core::CommandLineOptions& options = parsed.options;
   if (options.help) {
     core::RunOutcome help;
     for (const char* line : kHelpScreen) core::ShowEndLine(host, help, line);
-    return help;
+    return Ending(std::move(help));
   }
-  if (options.gnuHelp) return GnuHelp(host.output());
-  if (options.version) return Version(host.output());
-  if (!options.pcbDatPath) return UsageLine(host);
+  if (options.gnuHelp) return Ending(PrintAndEnd(host.output(), {}, kGnuHelp));
+  if (options.version) return Ending(PrintAndEnd(host.output(), "peltrano " PELTRANO_VERSION "\n", kVersionLines));
+  if (!options.pcbDatPath) return Ending(UsageLine(host));
   run.pcbDatPath = *options.pcbDatPath;
   run.incremental = options.incremental;
   run.exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath};
-  if (std::string refusal = ExportRefusal(run.exports); !refusal.empty()) {
-    run.exports = {};
-    return RefuseCommandLine(host, refusal);
-  }
   if (options.menu && !host.display().Interactive())
-    return core::EndWithLine(host, core::exit_status::kFailed, kMenuNeedsTerminal);
+    return Ending(core::EndWithLine(host, core::exit_status::kFailed, kMenuNeedsTerminal));
   if (options.menu) {
     std::string problem = host.display().TerminalProblem();
     if (!problem.empty())
-      return core::EndWithLine(host, core::exit_status::kFailed,
-                               "The menu (/M) cannot drive this terminal: " + problem +
-                                   "; set TERM to the terminal's type (for instance TERM=xterm-256color).");
+      return Ending(core::EndWithLine(host, core::exit_status::kFailed,
+                                      "The menu (/M) cannot drive this terminal: " + problem +
+                                          "; set TERM to the terminal's type (for instance TERM=xterm-256color)."));
   }
   // -C: the data folder is entered before any file is read or written.
   if (options.directory) {
     if (int error = files.ChangeDirectory(*options.directory)) {
       host.output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
                         platform::HostErrorText(error) + "\n");
-      return {core::exit_status::kFailed, {}};
+      return Ending({core::exit_status::kFailed, {}});
     }
   }
-
-  // One menu at a time: names added in one can never be lost to another.
-  core::MenuLock menuLock;
-  if (options.menu && !menuLock.Take(files))
-    return core::EndWithLine(host, core::exit_status::kFailed,
-                             "Another Peltrano menu is open in " + core::DataFolderName(files) + ".");
-
   if (auto failure = stats::ReadPcbConfig(run)) {
     core::RunOutcome outcome = core::EndWithLine(host, core::exit_status::kFailed, failure->line);
     core::AddHostLine(outcome, failure->hostLine);
-    return outcome;
+    return Ending(std::move(outcome));
   }
-  if (std::string refusal = ExportOverInputRefusal(run); !refusal.empty()) {
+  if (std::string refusal = ExportRefusal(run); !refusal.empty()) {
     run.exports = {};
-    return RefuseCommandLine(host, refusal);
+    return Ending(RefuseCommandLine(host, refusal));
   }
-  // The caller log is open before the folder is locked: a log whose open
-  // waits (a FIFO nobody writes) holds up this run and no other.
-  stats::OpenedCallerLog callerLog;
+  RunPlan plan;
+  plan.options = options;
   if (!options.menu)
-    if (auto refusal = stats::OpenCallerLogFirst(run, callerLog))
-      return core::EndWithLine(host, core::exit_status::kFailed, *refusal);
-  // A statistics run holds the data folder from here to its end; the menu
-  // only while it starts, and then for each action that changes the folder.
-  auto folderLock = std::make_unique<core::DataFolderLock>(host, run.folderHolds, stats::LockWaitOnStatusLine(host));
-  FinishWhatARunLeft(files);
+    if (auto refusal = stats::OpenCallerLogFirst(run, plan.callerLog))
+      return Ending(core::EndWithLine(host, core::exit_status::kFailed, *refusal));
+  return plan;
+}
+
+// Step 2, the data folder opened: its locks taken, what an earlier run left
+// finished, the tables loaded, and the reset (/S) and the erase (/E) made
+// part of this invocation's change. `end`, when set, is how the program
+// ends instead. The members stand in the order they are taken, so that
+// they are let go in the reverse order.
+struct OpenedFolder {
+  std::optional<core::RunOutcome> end;
+  // One menu at a time: names added in one can never be lost to another.
+  std::unique_ptr<core::MenuLock> menuLock;
+  stats::OpenedCallerLog callerLog;
+  std::unique_ptr<core::DataFolderLock> folderLock;
   // Everything this invocation changes up to the statistics run is one
   // change with it: a PELTRANO.DAT created, a reset (/S).
-  auto change = std::make_unique<store::FolderChange>(files);
-  run.startDateFile = store::LoadOrCreateStartDateFile(*change, host.clock());
+  std::unique_ptr<store::FolderChange> change;
+};
+
+OpenedFolder OpenTheFolder(store::RunData& run, RunPlan plan) {
+  platform::Host& host = run.host();
+  platform::FileSystem& files = host.files();
+  const core::CommandLineOptions& options = plan.options;
+  OpenedFolder folder;
+  folder.menuLock = std::make_unique<core::MenuLock>();
+  if (options.menu && !folder.menuLock->Take(files)) {
+    folder.end = core::EndWithLine(host, core::exit_status::kFailed,
+                                   "Another Peltrano menu is open in " + core::DataFolderName(files) + ".");
+    return folder;
+  }
+  folder.callerLog = std::move(plan.callerLog);
+  // A statistics run holds the data folder from here to its end; the menu
+  // only while it starts, and then for each action that changes the folder.
+  folder.folderLock = std::make_unique<core::DataFolderLock>(host, run.folderHolds, stats::LockWaitOnStatusLine(host));
+  FinishWhatARunLeft(files);
+  folder.change = std::make_unique<store::FolderChange>(files);
+  run.startDateFile = store::LoadOrCreateStartDateFile(*folder.change, host.clock());
   run.CreateTables();
   host.console().ClearScreen();
   LoadUserList(host, run.users);
@@ -222,47 +193,74 @@ core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& ar
                  " entries, more than the 999 positions that three-digit file numbers allow; the " +
                  std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
   else
-    run.NoteBeyondLimit("PELTRANO.LST", run.users.beyondCount(), run.users.capacity(), 2);
+    run.NoteBeyondLimit(store::kUserListFile, run.users.beyondCount(), run.users.capacity(), 2);
   store::LoadGlobalConf(files, run.globalConf);
   run.NoteBeyondLimit(store::kConfFile, run.globalConf.beyondCount(), run.globalConf.capacity(), 4);
   run.menuMode = options.menu;
   if (options.reset)
-    stats::ResetStartDate(run, *change, run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
+    stats::ResetStartDate(run, *folder.change,
+                          run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
   // /E: the history goes with this invocation's change, the run's or the
   // one committed before the menu opens.
-  if (options.eraseHistory) change->Delete(store::HostNameOf(files, store::kHistoryFileName), core::loc::kHistoryErase);
-  if (run.menuMode) {
-    store::CommitChange(*change);
-    folderLock.reset();
-    if (menu::MenuStart(run) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
-    // Esc while the run waits for the folder: the run is not done, and the
-    // menu goes on.
-    for (;;) {
-      if (auto refusal = stats::OpenCallerLogFirst(run, callerLog))
-        return core::EndWithLine(host, core::exit_status::kFailed, *refusal);
-      try {
-        folderLock = std::make_unique<core::DataFolderLock>(host, run.folderHolds, stats::LockWaitOnStatusLine(host),
-                                                            stats::EscGivesUpTheWait(host));
-        break;
-      } catch (const core::LockWaitGivenUp&) {
-        callerLog.file.Close();
-        menu::ShowNotDone(host);
-        if (menu::MenuLoop(run, menu::kRunNowItem) == menu::MenuResult::kQuit) return {core::exit_status::kDone, {}};
-      }
+  if (options.eraseHistory)
+    folder.change->Delete(store::HostNameOf(files, store::kHistoryFileName), core::loc::kHistoryErase);
+  return folder;
+}
+
+// The menu, from the folder opened to the folder held again for the run it
+// starts; what it ends with when it ends the program instead.
+std::optional<core::RunOutcome> RunTheMenu(store::RunData& run, OpenedFolder& folder) {
+  platform::Host& host = run.host();
+  platform::FileSystem& files = host.files();
+  store::CommitChange(*folder.change);
+  folder.folderLock.reset();
+  if (menu::MenuStart(run) == menu::MenuResult::kQuit) return core::RunOutcome{core::exit_status::kDone, {}};
+  // Esc while the run waits for the folder: the run is not done, and the
+  // menu goes on.
+  for (;;) {
+    if (auto refusal = stats::OpenCallerLogFirst(run, folder.callerLog))
+      return core::EndWithLine(host, core::exit_status::kFailed, *refusal);
+    try {
+      folder.folderLock = std::make_unique<core::DataFolderLock>(
+          host, run.folderHolds, stats::LockWaitOnStatusLine(host), stats::EscGivesUpTheWait(host));
+      break;
+    } catch (const core::LockWaitGivenUp&) {
+      folder.callerLog.file.Close();
+      menu::ShowNotDone(host);
+      if (menu::MenuLoop(run, menu::kRunNowItem) == menu::MenuResult::kQuit)
+        return core::RunOutcome{core::exit_status::kDone, {}};
     }
-    // The folder may have changed while the menu sat idle (a run from
-    // cron): the run starts from the totals and the start date on disk.
-    FinishWhatARunLeft(files);
-    change = std::make_unique<store::FolderChange>(files);
-    run.startDateFile.startDate = store::LoadOrCreateStartDateFile(*change, host.clock()).startDate;
-    store::LoadGlobalConf(files, run.globalConf);
   }
+  // The folder may have changed while the menu sat idle (a run from
+  // cron): the run starts from the totals and the start date on disk.
+  FinishWhatARunLeft(files);
+  folder.change = std::make_unique<store::FolderChange>(files);
+  run.startDateFile.startDate = store::LoadOrCreateStartDateFile(*folder.change, host.clock()).startDate;
+  store::LoadGlobalConf(files, run.globalConf);
+  return std::nullopt;
+}
+
+// Step 3, the run: the menu, when asked for, and the statistics run.
+core::RunOutcome RunFromTheFolder(store::RunData& run, OpenedFolder& folder) {
+  if (run.menuMode)
+    if (auto ended = RunTheMenu(run, folder)) return std::move(*ended);
   // A run with nobody to count succeeds, as the very first one does, but a
   // crontab line that forgot its cd would otherwise say "Done!" for ever.
   if (run.users.empty())
-    run.NoteOnce("Peltrano: no user is monitored in this folder (" + files.CurrentFolder() +
+    run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
-  return stats::RunStatistics(run, *change, callerLog);
+  return stats::RunStatistics(run, *folder.change, folder.callerLog);
+}
+
+// Each step hands what it made to the next, or ends the program.
+core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
+  textui::CreateWindowStack(run.windowStack, run.host());
+  // The border colour port has no meaning on this host.
+  RunPlan plan = PlanTheRun(run, arguments);
+  if (plan.end) return std::move(*plan.end);
+  OpenedFolder folder = OpenTheFolder(run, std::move(plan));
+  if (folder.end) return std::move(*folder.end);
+  return RunFromTheFolder(run, folder);
 }
 
 // The notes of the run, said once each after what ended it.

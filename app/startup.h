@@ -9,9 +9,11 @@
 
 namespace app {
 
-// Runs the program on its arguments on the host given:
-// start-up, then the statistics run or the menu, inside the one error
-// trap. Returns the exit status and the lines that end the program.
+// Runs the program on its arguments on the host given, inside the one
+// error trap: the plan (every refusal of the command line and the inputs,
+// with the data folder untouched), the data folder opened (its locks, what
+// an earlier run left, the tables), then the menu or the statistics run.
+// Returns the exit status and the lines that end the program.
 core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>& arguments);
 // The same with the run's data (and its host) owned by the caller, who can
 // look at it afterwards (tests).

@@ -37,7 +37,7 @@ std::string EntryText(platform::Clock& clock, const FatalError& error, const Err
 // error number.
 bool AppendToErrorLog(platform::FileSystem& files, const std::string& entry, std::string& refusal, int& errorNumber) {
   // The log has a name of its own: an existing peltrano.err in any case.
-  std::string path = "PELTRANO.ERR";
+  std::string path = kErrorLogFile;
   for (const std::string& name : files.ListNames(""))
     if (UpperCase(name) == path) path = name;
   std::unique_ptr<platform::OutputStream> stream;
@@ -82,7 +82,7 @@ bool LogError(platform::Host& host, const FatalError& error, const ErrorContext&
       if (c != '\r') lines += c;
     std::string why = refusal.empty() ? "PELTRANO.ERR cannot be written" : refusal;
     host.output().Err("Peltrano: " + why + "; the entry was:\n" + lines);
-    if (errorNumber) host.output().Err(HostPathLine(host.files(), "PELTRANO.ERR", errorNumber) + "\n");
+    if (errorNumber) host.output().Err(HostPathLine(host.files(), kErrorLogFile, errorNumber) + "\n");
     return false;
   }
   return true;

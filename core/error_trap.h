@@ -7,6 +7,9 @@
 
 namespace core {
 
+// The error log in the data folder.
+inline constexpr const char* kErrorLogFile = "PELTRANO.ERR";
+
 // A failure that ends the program: unwinds to the entry point, which writes
 // the entry of PELTRANO.ERR and ends with "Program Aborted; ...".
 struct FatalError {

@@ -12,7 +12,6 @@
 namespace store {
 namespace {
 
-constexpr const char* kListFile = "PELTRANO.LST";
 constexpr const char* kBackupFile = "PELTRANO.BAK";
 constexpr const char* kStatsPrefix = "PELTRANO.";
 constexpr int kLargestUserCapacity = 999;
@@ -115,7 +114,7 @@ std::string UserList::StatsFileName(int index) const {
 bool UserList::Load(platform::FileSystem& files) {
   entries_.clear();
   Changed();
-  PairFileContent content = ReadPairFile(files, kListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
+  PairFileContent content = ReadPairFile(files, kUserListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
   for (Pair& pair : content.entries) entries_.push_back({std::move(pair.first), std::move(pair.second)});
   beyond_ = std::move(content.beyond);
   beyondCount_ = content.beyondCount;
@@ -129,7 +128,8 @@ std::string UserList::Text() const {
 }
 
 void WriteUserList(const UserList& list, FolderChange& change, bool backUp) {
-  const std::string listFile = HostNameOf(change.files(), kListFile), backup = HostNameOf(change.files(), kBackupFile);
+  const std::string listFile = HostNameOf(change.files(), kUserListFile);
+  const std::string backup = HostNameOf(change.files(), kBackupFile);
   // The new list first, then the backup steps, as the saves always went.
   change.Write(listFile, list.Text(), core::loc::kListWrite);
   if (!backUp) return;
@@ -144,7 +144,7 @@ void WriteUserList(const UserList& list, FolderChange& change, bool backUp) {
   // A list that cannot be read is not moved, as a failed rename did not
   // move it: the old backup goes all the same.
   std::string old;
-  if (core::ReadOwnFile(change.files(), kListFile, old, core::loc::kListBackup).failed())
+  if (core::ReadOwnFile(change.files(), kUserListFile, old, core::loc::kListBackup).failed())
     change.Delete(backup, core::loc::kListBackup);
   else
     change.Write(backup, std::move(old), core::loc::kListBackup, listFile);

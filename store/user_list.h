@@ -11,6 +11,9 @@
 
 namespace store {
 
+// The list of monitored users in the data folder.
+inline constexpr const char* kUserListFile = "PELTRANO.LST";
+
 // The name a free position holds in the list and in PELTRANO.LST.
 inline constexpr const char* kFreeName = "**";
 

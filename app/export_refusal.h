@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "store/run_data.h"
+
+namespace app {
+
+// Why one of the run's exports is refused, empty when none is; asked once
+// PCBOARD.DAT is read, before the data folder is touched. An export never
+// replaces one of the program's own files. Nor what the run reads:
+// PCBOARD.DAT and the caller log it names belong to the BBS, and
+// --csv=/srv/bbs/PCB/CALLER would lose the log. Nor another export: the
+// second would silently take the first one's place.
+std::string ExportRefusal(const store::RunData& run);
+
+}  // namespace app
