@@ -26,6 +26,7 @@ void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumber
     const store::UserEntry& user = run.users[index];
     if (user.name == store::kFreeName) continue;
     // Read only: the sort below changes nothing the change writes.
+    ShowUserFileState(run.host(), "OPEN  ");
     ReadUserStatsForReport(run, run.users.StatsFileName(index));
     ShowReportedUserName(run.host(), user.name);
     run.loadedUser.userConf.SortByCount();

@@ -16,6 +16,7 @@
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
 #include "stats/run_screen.h"
+#include "stats/scan_status.h"
 #include "store/position_file.h"
 #include "store/stats_tables.h"
 #include "store/user_stats.h"
@@ -240,8 +241,13 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
   TablesOfTheRun tables(run.loadedUser, change);
   ShowScanStatusLine(run.host());
   run.logLineNumber = counting.window.linesBefore;
-  std::optional<std::string> callGoingOn =
-      ScanCallerLog(run, callerLog, counting.window.openCaller, history ? history->ForScan() : ScanHistory{});
+  std::optional<std::string> callGoingOn;
+  {
+    // The status line catches up when the scan ends, also on a failure.
+    ScanStatus status(run.host());
+    callGoingOn = ScanCallerLog(run, callerLog, status, counting.window.openCaller,
+                                history ? history->ForScan() : ScanHistory{});
+  }
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
   std::vector<std::string> order;
