@@ -80,8 +80,14 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
 
 }  // namespace
 
-std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog, ScanProgress& progress,
-                                         const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
+// A function of its own, not folded into the run that calls it: in the
+// run's long body the line loop would be compiled with fewer registers and
+// without the status line's calls inlined (some 6% more instructions on a
+// log of short lines).
+[[gnu::noinline]] std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
+                                                          ScanProgress& progress,
+                                                          const std::optional<std::string>& callGoingOn,
+                                                          const ScanHistory& history) {
   std::string name;
   // A call open at the end was opened by the last caller line that opened
   // one (no caller line after it opened none, or the call would be closed).

@@ -18,8 +18,9 @@ constexpr std::size_t kShownLength = 45;
 // moves the cursor, may scroll the screen or beep, and is drawn at once.
 // Those bytes are below 14: eight bytes at a time are first asked whether
 // any is (a byte below 128 that is below 14 has its high bit set when 14 is
-// taken from it), and only then looked at one by one.
-bool OnlyStoresCells(std::string_view name) {
+// taken from it), and only then looked at one by one. It is asked for
+// every caller line, so it is kept inline in the name's drawing.
+[[gnu::always_inline]] inline bool OnlyStoresCells(std::string_view name) {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   auto actsOn = [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; };
