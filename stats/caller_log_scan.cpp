@@ -5,16 +5,14 @@
 #include "core/error_trap.h"
 #include "core/locations.h"
 #include "core/text.h"
-#include "platform/host.h"
 #include "stats/caller_log_lines.h"
 #include "stats/history_update.h"
-#include "stats/scan_status.h"
 #include "stats/statistics_update.h"
 
 namespace stats {
 namespace {
 
-// What one line needs besides the run's data: the status line, and the
+// What one line needs besides the run's data: the progress, and the
 // caller's name, whose room is kept from one caller line to the next.
 struct HistoryPlace {
   HistoryRecorder& recorder;
@@ -23,7 +21,7 @@ struct HistoryPlace {
 };
 
 struct ScanPlace {
-  ScanStatus& status;
+  ScanProgress& progress;
   std::string& name;
   int nameColumn;
   std::string& openedBy;  // the caller whose monitored call was opened last
@@ -50,7 +48,7 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     case LineKind::kOther:
       return;
     case LineKind::kLogoff:
-      EndCall(run, at.status);
+      EndCall(run, at.progress);
       return;
     case LineKind::kSixBlank: {
       if (!run.loadedUser.userFileOpen || !RecordsMessage(line)) return;
@@ -63,13 +61,13 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     }
     case LineKind::kCaller: {
       std::string_view columns = CallerNameColumns(line, at.nameColumn);
-      at.status.ShowCallerName(columns);
-      EndCall(run, at.status);
+      at.progress.CallerMet(columns);
+      EndCall(run, at.progress);
       // Most callers are not monitored, and most of them are told so
       // without upper-casing their name.
       if (!run.users.MayHold(columns)) return;
       core::UpperCaseInto(columns, at.name);
-      BeginCall(run, at.name, at.status);
+      BeginCall(run, at.name, at.progress);
       if (run.loadedUser.userFileOpen) {
         at.openedBy = at.name;
         if (at.history) [[likely]]
@@ -82,32 +80,36 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
 
 }  // namespace
 
-std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
-                                         const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
-  platform::Display& display = run.host().display();
-  ScanStatus status(run.host());
+// A function of its own, not folded into the run that calls it: in the
+// run's long body the line loop would be compiled with fewer registers and
+// without the status line's calls inlined (some 6% more instructions on a
+// log of short lines).
+[[gnu::noinline]] std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
+                                                          ScanProgress& progress,
+                                                          const std::optional<std::string>& callGoingOn,
+                                                          const ScanHistory& history) {
   std::string name;
   // A call open at the end was opened by the last caller line that opened
   // one (no caller line after it opened none, or the call would be closed).
   std::string openedBy;
   std::optional<HistoryPlace> historyPlace;
   if (history.recorder) historyPlace.emplace(HistoryPlace{*history.recorder, callerLog, history.offsetBase});
-  ScanPlace at{status, name, NameColumn(run.altLogLayout), openedBy, historyPlace ? &*historyPlace : nullptr};
+  ScanPlace at{progress, name, NameColumn(run.altLogLayout), openedBy, historyPlace ? &*historyPlace : nullptr};
   if (callGoingOn) {
-    BeginCall(run, *callGoingOn, status);
+    BeginCall(run, *callGoingOn, progress);
     openedBy = *callGoingOn;
     if (history.recorder && run.loadedUser.userFileOpen)
       history.recorder->CallGoesOn(*callGoingOn, history.monthGoingOn, 0);
   }
-  // Nobody sees a headless run's screen: its display is told of no line. A
-  // terminal's is told of every so many.
-  const bool seen = display.Interactive();
-  const int linesPerNotice = display.ChangesPerNotice();
+  // The progress is told of the time passing every so many lines, if at
+  // all (nobody sees a headless run's screen).
+  const int linesPerNotice = progress.LinesPerNotice();
+  const bool noticed = linesPerNotice > 0;
   int linesToNotice = linesPerNotice;
   auto counted = [&](std::size_t lines) {
-    if (seen && (linesToNotice -= static_cast<int>(lines)) <= 0) {
+    if (noticed && (linesToNotice -= static_cast<int>(lines)) <= 0) {
       linesToNotice = linesPerNotice;
-      display.Changed();
+      progress.LinesNoticed();
     }
   };
   std::string_view line;
@@ -118,20 +120,20 @@ std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& c
     if (!run.loadedUser.userFileOpen) {
       if (std::size_t skipped = callerLog.SkipLinesWhoseStart(kSixBlanks.size(), BeginsWithSixBlanks)) {
         run.logLineNumber += static_cast<core::Number>(skipped);
-        status.ShowLineNumber(run.logLineNumber);
+        progress.LineCounted(run.logLineNumber);
         counted(skipped);
         if (callerLog.AtEnd()) break;
       }
     }
     ++run.logLineNumber;
-    status.ShowLineNumber(run.logLineNumber);
+    progress.LineCounted(run.logLineNumber);
     core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
     ActOnLine(run, line, at);
     counted(1);
   }
   std::optional<std::string> stillOpen;
   if (run.loadedUser.userFileOpen) stillOpen = openedBy;
-  EndCall(run, at.status);
+  EndCall(run, progress);
   return stillOpen;
 }
 

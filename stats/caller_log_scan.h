@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/files.h"
+#include "stats/scan_progress.h"
 #include "store/history_file.h"
 #include "store/run_data.h"
 
@@ -22,8 +23,9 @@ struct ScanHistory {
 // statistics update; the call still open at the end is ended, so no
 // monitored call is open afterwards. A run with /I that reads on from where
 // an earlier one stopped names the caller whose monitored call was going on
-// there, and gets back the one whose call is going on at the end.
-std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
+// there, and gets back the one whose call is going on at the end. The
+// progress is told of every line, caller and user file.
+std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog, ScanProgress& progress,
                                          const std::optional<std::string>& callGoingOn = {},
                                          const ScanHistory& history = {});
 

@@ -9,25 +9,24 @@
 #include "report/report_lines.h"
 #include "report/user_report.h"
 #include "stats/report_exports.h"
-#include "stats/run_screen.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
 #include "textui/attributes.h"
-#include "textui/status_line.h"
 
 namespace stats {
 namespace {
 
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
-void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers) {
+void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers, RunProgress& progress) {
   rpt += report::ReportHeader(report::kUserReportTitle, numbers.period);
   for (int index = 0; index < run.users.size(); ++index) {
     const store::UserEntry& user = run.users[index];
     if (user.name == store::kFreeName) continue;
     // Read only: the sort below changes nothing the change writes.
+    progress.UserFileOpened();
     ReadUserStatsForReport(run, run.users.StatsFileName(index));
-    ShowReportedUserName(run.host(), user.name);
+    progress.UserReported(user.name);
     run.loadedUser.userConf.SortByCount();
     numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.userConf));
     rpt += report::UserBlock(numbers.users.back());
@@ -35,13 +34,11 @@ void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumber
   rpt += report::kFormFeedLine;
 }
 
-void WriteConferenceReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers) {
-  platform::Host& host = run.host();
-  textui::ClearStatusLine(host.console());
-  host.console().Locate(textui::kStatusRow, 2);
-  ShowStatusProgress(host, "Writing Conference Report ..");
+void WriteConferenceReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers,
+                           RunProgress& progress) {
+  progress.ConferenceReportBegins();
   rpt += report::ReportHeader(report::kConferenceReportTitle, numbers.period);
-  ShowStatusProgress(host, "Sorting ..");
+  progress.ConferencesSorted();
   run.globalConf.SortByCount();
   numbers.conferences = report::ConferencesOf(run.globalConf);
   numbers.total = report::TotalOf(numbers.conferences);
@@ -50,14 +47,9 @@ void WriteConferenceReport(std::string& rpt, store::RunData& run, report::Report
 
 }  // namespace
 
-report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change) {
+report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress) {
   platform::Host& host = run.host();
-  platform::Console& console = host.console();
-  textui::ClearStatusLine(console);
-  console.Locate(textui::kStatusRow, 2);
-  textui::UseColours(console, textui::Attr::kRunLabel);
-  console.WriteLine("Writing User Report ..");
-  host.display().Changed();
+  progress.UserReportBegins();
   std::string today = host.clock().Today();
   report::ReportNumbers numbers;
   numbers.period = {run.startDateFile.startDate, today, report::CountElapsedDays(run.startDateFile.startDate, today)};
@@ -65,8 +57,8 @@ report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& cha
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
   std::string rpt;
-  WriteUserReport(rpt, run, numbers);
-  WriteConferenceReport(rpt, run, numbers);
+  WriteUserReport(rpt, run, numbers, progress);
+  WriteConferenceReport(rpt, run, numbers, progress);
   change.Write(store::HostNameOf(change.files(), kReportFile), std::move(rpt), core::loc::kUserReportWrite);
   store::SaveGlobalConf(run.globalConf, change);
   return numbers;

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/run_outcome.h"
 #include "report/report_numbers.h"
+#include "stats/run_progress.h"
 #include "store/folder_change.h"
 #include "store/global_conf.h"
 #include "store/run_data.h"
@@ -14,8 +15,9 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // them, sorted in memory only) and the conference report (GlobalConf
 // sorted), then PELTRANO.CNF in that sorted order, both to be written by
 // the run's change. Returns the numbers the report was written from, for
-// the exports, which are written once the change is committed.
-report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change);
+// the exports, which are written once the change is committed. The
+// progress is told of each report and each user.
+report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress);
 
 // After the commit: the exports from the committed numbers, then "Done!
 // See PELTRANO.RPT for statistics." right after "Sorting ..".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/interaction.h"
 #include "platform/host.h"
 #include "textui/attributes.h"
 #include "textui/direct_video.h"
@@ -154,6 +155,30 @@ void ShowStatusProgress(platform::Host& host, const char* text) {
   textui::UseColours(console, Attr::kRunLabel);
   console.Write(text);
   host.display().Changed();
+}
+
+// One line on the status line, left there a moment for someone reading it.
+void RunScreen::Notice(const std::string& notice) {
+  textui::ClearStatusLine(host_.console());
+  host_.console().Locate(kStatusRow, 2);
+  host_.console().Write(notice.substr(0, 78));
+  host_.display().Changed();
+  core::PauseSeconds(host_, 2);
+}
+
+void RunScreen::UserReportBegins() {
+  platform::Console& console = host_.console();
+  textui::ClearStatusLine(console);
+  console.Locate(kStatusRow, 2);
+  textui::UseColours(console, Attr::kRunLabel);
+  console.WriteLine("Writing User Report ..");
+  host_.display().Changed();
+}
+
+void RunScreen::ConferenceReportBegins() {
+  textui::ClearStatusLine(host_.console());
+  host_.console().Locate(kStatusRow, 2);
+  ShowStatusProgress(host_, "Writing Conference Report ..");
 }
 
 }  // namespace stats

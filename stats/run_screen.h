@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/video_buffer.h"
+#include "stats/run_progress.h"
 #include "store/run_data.h"
 
 namespace stats {
@@ -50,5 +51,21 @@ void ShowReportedUserName(platform::Host& host, const std::string& name);
 
 // Progress of the statistics run at the cursor, in 13 on 9.
 void ShowStatusProgress(platform::Host& host, const char* text);
+
+// The run's progress on its status line (the scan's own is ScanStatus).
+class RunScreen : public RunProgress {
+ public:
+  explicit RunScreen(platform::Host& host) : host_(host) {}
+  void Notice(const std::string& notice) override;
+  void ScanBegins() override { ShowScanStatusLine(host_); }
+  void UserReportBegins() override;
+  void UserFileOpened() override { ShowUserFileState(host_, "OPEN  "); }
+  void UserReported(const std::string& name) override { ShowReportedUserName(host_, name); }
+  void ConferenceReportBegins() override;
+  void ConferencesSorted() override { ShowStatusProgress(host_, "Sorting .."); }
+
+ private:
+  platform::Host& host_;
+};
 
 }  // namespace stats

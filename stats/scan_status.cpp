@@ -18,8 +18,9 @@ constexpr std::size_t kShownLength = 45;
 // moves the cursor, may scroll the screen or beep, and is drawn at once.
 // Those bytes are below 14: eight bytes at a time are first asked whether
 // any is (a byte below 128 that is below 14 has its high bit set when 14 is
-// taken from it), and only then looked at one by one.
-bool OnlyStoresCells(std::string_view name) {
+// taken from it), and only then looked at one by one. It is asked for
+// every caller line, so it is kept inline in the name's drawing.
+[[gnu::always_inline]] inline bool OnlyStoresCells(std::string_view name) {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   auto actsOn = [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; };
@@ -37,6 +38,7 @@ bool OnlyStoresCells(std::string_view name) {
 }  // namespace
 
 ScanStatus::ScanStatus(platform::Host& host) : console_(host.console()), display_(host.display()), counter_(host) {
+  ActOnNextLine();  // the cursor is not yet where the counter leaves it
   display_.SetDeferred(this);
 }
 
@@ -57,7 +59,7 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
     CatchUp();
     core::UpperCaseInto(columns, upperCased_);
     stats::ShowCallerName(console_, upperCased_);
-    cursorAway_ = console_.Row() != kCursorRow || console_.Column() != 1;
+    ActOnNextLine(console_.Row() != kCursorRow || console_.Column() != 1);
     return;
   }
   // A name still to be shown that runs on past its 24 places leaves its
@@ -68,7 +70,7 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   nameSize_ = std::min(columns.size(), sizeof name_);
   if (nameSize_ > 0) std::memcpy(name_, columns.data(), nameSize_);  // an empty view may hold no pointer
   namePending_ = true;
-  nameLine_ = number_;
+  nameLine_ = LineNumber();
   blanksForeground_ = console_.Foreground();
   blanksBackground_ = console_.Background();
   textui::UseColours(console_, textui::Attr::kRunValue);
@@ -78,20 +80,28 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
 void ScanStatus::ShowFileState(const char* text) {
   NoteShown();
   fileState_ = text;
-  fileStateLine_ = number_;
+  fileStateLine_ = LineNumber();
   textui::UseColours(console_, textui::Attr::kRunValue);
   console_.Locate(kCursorRow, 1);
 }
 
+int ScanStatus::LinesPerNotice() const {
+  // Nobody sees a headless run's screen: its display is told of no line.
+  if (!display_.Interactive()) return 0;
+  return std::max(1, display_.ChangesPerNotice());
+}
+
+void ScanStatus::LinesNoticed() { display_.Changed(); }
+
 void ScanStatus::NoteShown() {
-  if (shownOnLine_ == number_) return;
-  shownOnLine_ = number_;
+  if (shownOnLine_ == LineNumber()) return;
+  shownOnLine_ = LineNumber();
   counterForeground_ = console_.Foreground();
   counterBackground_ = console_.Background();
 }
 
 void ScanStatus::CatchUp() {
-  if (!namePending_ && !fileState_ && number_ == shownNumber_) return;
+  if (!namePending_ && !fileState_ && LineNumber() == shownNumber_) return;
   const int row = console_.Row();
   const int column = console_.Column();
   const int foreground = console_.Foreground();
@@ -100,7 +110,7 @@ void ScanStatus::CatchUp() {
   // line showed (in the colours it had then), the name and the file's
   // state by their lines (on one line the name first), the counter of a
   // later line over all of them.
-  const bool counterFirst = shownOnLine_ == number_;
+  const bool counterFirst = shownOnLine_ == LineNumber();
   if (counterFirst) DrawNumber(counterForeground_, counterBackground_);
   if (fileState_ && namePending_ && fileStateLine_ < nameLine_) DrawFileState();
   if (namePending_) DrawName();
@@ -111,10 +121,10 @@ void ScanStatus::CatchUp() {
 }
 
 void ScanStatus::DrawNumber(int foreground, int background) {
-  if (number_ == shownNumber_) return;
+  if (LineNumber() == shownNumber_) return;
   console_.SetColors(foreground, background);
-  counter_.Show(number_);
-  shownNumber_ = number_;
+  counter_.Show(LineNumber());
+  shownNumber_ = LineNumber();
 }
 
 void ScanStatus::DrawFileState() {

@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/sequential_input.h"
 #include "stats/run_screen.h"
+#include "stats/scan_progress.h"
 
 namespace stats {
 
@@ -22,8 +23,9 @@ namespace stats {
 // "CLOSED"), which changes at every monitored call. The console's cursor and colours are kept up
 // to date at once, as the drawing would leave them.
 //
-// One at a time, for the scan's lifetime: the display is told of it.
-class ScanStatus : public platform::DeferredDrawing {
+// The run screen's side of the scan's progress. One at a time, for the
+// scan's lifetime: the display is told of it.
+class ScanStatus : public platform::DeferredDrawing, public ScanProgress {
  public:
   explicit ScanStatus(platform::Host& host);
   ~ScanStatus() override;
@@ -35,13 +37,7 @@ class ScanStatus : public platform::DeferredDrawing {
   // scan changes the console's colours without catching up first, so they
   // are the counter's colours when it is drawn, unless the caller's name
   // of the same line has been shown since.
-  void ShowLineNumber(core::Number lineNumber) {
-    number_ = lineNumber;
-    if (cursorAway_) {
-      console_.Locate(kCursorRow, 1);
-      cursorAway_ = false;
-    }
-  }
+  void ShowLineNumber(core::Number lineNumber) { LineCounted(lineNumber); }
 
   // The caller's name, upper-cased, at row 23, column 35, over 24 blanks in
   // the console's current colours, in 14 on 9 and followed by a line end.
@@ -53,6 +49,18 @@ class ScanStatus : public platform::DeferredDrawing {
   void ShowFileState(const char* text);
 
   void CatchUp() override;
+
+  // The scan's progress, drawn as above; a terminal's display is told of
+  // every so many lines.
+  int LinesPerNotice() const override;
+  void LinesNoticed() override;
+  void CallerMet(std::string_view columns) override { ShowCallerName(columns); }
+  void UserFileOpened() override { ShowFileState("OPEN  "); }
+  void UserFileClosed() override { ShowFileState("CLOSED"); }
+
+ protected:
+  // The cursor was not where the counter's line end leaves it.
+  void NextLineCounted() override { console_.Locate(kCursorRow, 1); }
 
  private:
   static constexpr int kCursorRow = 24;  // where a line end on the status line leaves the cursor
@@ -68,9 +76,7 @@ class ScanStatus : public platform::DeferredDrawing {
   platform::Console& console_;
   platform::Display& display_;
   LineNumberDisplay counter_;
-  core::Number number_ = 0;  // 0: nothing to show
-  core::Number shownNumber_ = 0;
-  bool cursorAway_ = true;  // not where the counter's line end leaves it
+  core::Number shownNumber_ = 0;  // the line number (0: nothing to show) is the progress's
   // The name's columns to be shown (a line holds no more), in place: they
   // are noted for every caller line.
   char name_[platform::SequentialInput::kMaxLength];

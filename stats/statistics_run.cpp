@@ -16,10 +16,10 @@
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
 #include "stats/run_screen.h"
+#include "stats/scan_status.h"
 #include "store/position_file.h"
 #include "store/stats_tables.h"
 #include "store/user_stats.h"
-#include "textui/status_line.h"
 
 namespace stats {
 namespace {
@@ -48,15 +48,6 @@ std::optional<store::Positions> ReadPositions(const store::FolderChange& change)
                            "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.",
                            store::kPositionFileName, problem};
   return positions;
-}
-
-// One line on the status line, left there a moment for someone reading it.
-void ShowNotice(platform::Host& host, const std::string& notice) {
-  textui::ClearStatusLine(host.console());
-  host.console().Locate(textui::kStatusRow, 2);
-  host.console().Write(notice.substr(0, 78));
-  host.display().Changed();
-  core::PauseSeconds(host, 2);
 }
 
 // What the run counts of the caller log: all of it, or with /I the part
@@ -215,6 +206,7 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
   Counting counting;
   std::optional<std::string> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
   DrawRunScreen(run);
+  RunScreen screen(run.host());
   core::InputFile callerLog;
   if (core::FileResult failure = OpenCallerLog(run, opened, callerLog, counting); failure.failed()) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
@@ -227,7 +219,7 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
     return outcome;
   }
   if (modeNote) run.NoteOnce(*modeNote);
-  if (counting.notice) ShowNotice(run.host(), *counting.notice);
+  if (counting.notice) screen.Notice(*counting.notice);
   if (run.incremental) run.globalConf.OrderAs(counting.positions.conferenceOrder);
 
   // The history adds what it has not seen of the log: the log's path is
@@ -238,16 +230,21 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
                     run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
 
   TablesOfTheRun tables(run.loadedUser, change);
-  ShowScanStatusLine(run.host());
+  screen.ScanBegins();
   run.logLineNumber = counting.window.linesBefore;
-  std::optional<std::string> callGoingOn =
-      ScanCallerLog(run, callerLog, counting.window.openCaller, history ? history->ForScan() : ScanHistory{});
+  std::optional<std::string> callGoingOn;
+  {
+    // The status line catches up when the scan ends, also on a failure.
+    ScanStatus status(run.host());
+    callGoingOn = ScanCallerLog(run, callerLog, status, counting.window.openCaller,
+                                history ? history->ForScan() : ScanHistory{});
+  }
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
   std::vector<std::string> order;
   for (const store::Conference& conference : run.globalConf) order.push_back(conference.label);
 
-  report::ReportNumbers numbers = WriteReports(run, change);
+  report::ReportNumbers numbers = WriteReports(run, change, screen);
   tables.tables().PutInChange();
   if (run.incremental) WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
   if (history) {

@@ -1,6 +1,5 @@
 #include "stats/statistics_update.h"
 
-#include "stats/run_screen.h"
 #include "store/folder_change.h"
 
 namespace stats {
@@ -14,24 +13,21 @@ void NoteBeyondTheTable(store::RunData& run, const std::string& fileName) {
 }  // namespace
 
 void ReadUserStatsForReport(store::RunData& run, const std::string& fileName) {
-  ShowUserFileState(run.host(), "OPEN  ");
   store::ReadUserStats(run.host().files(), run.loadedUser, fileName);
   NoteBeyondTheTable(run, fileName);
 }
 
-// In the scan the file's state is shown through its status line, which
-// draws it when it will be seen.
-void EndCall(store::RunData& run, ScanStatus& status) {
+void EndCall(store::RunData& run, ScanProgress& progress) {
   if (!run.loadedUser.userFileOpen) return;
   store::RaiseIfFailed(run.host().files(), store::SaveUserStats(run.loadedUser));
-  status.ShowFileState("CLOSED");
+  progress.UserFileClosed();
 }
 
-void BeginCall(store::RunData& run, const std::string& name, ScanStatus& status) {
+void BeginCall(store::RunData& run, const std::string& name, ScanProgress& progress) {
   int index = run.users.Find(name);
   if (index < 0) return;
   const std::string fileName = run.users.StatsFileName(index);
-  status.ShowFileState("OPEN  ");
+  progress.UserFileOpened();
   store::LoadUserStats(run.host().files(), run.loadedUser, fileName);
   NoteBeyondTheTable(run, fileName);
 }

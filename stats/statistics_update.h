@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "stats/scan_status.h"
+#include "stats/scan_progress.h"
 #include "store/run_data.h"
 #include "store/user_stats.h"
 
@@ -13,19 +13,19 @@ namespace stats {
 // A call ends: a monitored user's counts go back to the run's change, which
 // writes the user's statistics file ("CLOSED"), even when the call left no
 // message.
-void EndCall(store::RunData& run, ScanStatus& status);
+void EndCall(store::RunData& run, ScanProgress& progress);
 
 // A call begins: a monitored caller's counts are loaded ("OPEN  "); for
 // anyone else nothing happens. Always preceded by EndCall.
-void BeginCall(store::RunData& run, const std::string& name, ScanStatus& status);
+void BeginCall(store::RunData& run, const std::string& name, ScanProgress& progress);
 
 // One message under the label, in UserConf and in GlobalConf. The tables
 // are counted independently: a full table takes no new conference, and the
 // message still counts in the other one.
 void CountMessage(store::RunData& run, const std::string& label);
 
-// The statistics file read as UserConf for the user report, with "OPEN  "
-// on the status line: nothing is saved.
+// The statistics file read as UserConf for the user report: nothing is
+// saved. (The report shows "OPEN  " on the status line before it.)
 void ReadUserStatsForReport(store::RunData& run, const std::string& fileName);
 
 }  // namespace stats

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/error_trap.h"
+#include "stats/scan_status.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
 #include "support/faulty_file_system.h"

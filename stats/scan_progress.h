@@ -1,0 +1,51 @@
+#pragma once
+#include <string_view>
+
+#include "core/text.h"
+
+namespace stats {
+
+// What the caller-log scan tells of its progress, in the order the log gives
+// it: the line it is at, the callers it meets, the monitored user's file
+// opened and closed. The counting knows nothing of who listens; the run
+// screen draws it, a test records it.
+//
+// A log has millions of lines, so the line is only noted, inline, for every
+// line; a listener that must act on the next line asks for it once
+// (ActOnNextLine), and is told every so many lines (LinesNoticed) that time
+// has passed, as often as it asked for (LinesPerNotice).
+class ScanProgress {
+ public:
+  virtual ~ScanProgress() = default;
+
+  // The line about to be read, for every line.
+  void LineCounted(core::Number lineNumber) {
+    lineNumber_ = lineNumber;
+    if (actOnNextLine_) [[unlikely]] {
+      actOnNextLine_ = false;
+      NextLineCounted();
+    }
+  }
+
+  // Lines between two LinesNoticed calls; 0: none is wanted.
+  virtual int LinesPerNotice() const { return 0; }
+  virtual void LinesNoticed() {}
+
+  // A caller line: `columns` are the name's columns as the line holds them.
+  virtual void CallerMet(std::string_view columns) = 0;
+  // A monitored caller's statistics file is loaded ("OPEN  ").
+  virtual void UserFileOpened() = 0;
+  // The loaded statistics are written back ("CLOSED").
+  virtual void UserFileClosed() = 0;
+
+ protected:
+  core::Number LineNumber() const { return lineNumber_; }
+  void ActOnNextLine(bool act = true) { actOnNextLine_ = act; }
+  virtual void NextLineCounted() {}
+
+ private:
+  core::Number lineNumber_ = 0;
+  bool actOnNextLine_ = false;
+};
+
+}  // namespace stats
