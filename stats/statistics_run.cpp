@@ -96,16 +96,14 @@ core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opene
   platform::FileSystem& files = run.host().files();
   if (!run.incremental) {
     // The history names the log by its host path.
-    if (auto logPath = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}))
-      counting.logPath = *logPath;
+    if (!opened.resolveError) counting.logPath = opened.hostPath;
     callerLog = std::move(opened.file);
     return opened.result;
   }
   // With /I it is read by its path, from where the last run stopped.
   opened.file.Close();
-  std::string logPath;
-  if (int error = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}, logPath))
-    return {error, core::loc::kCallerLogOpen, run.callerLogPath};
+  if (opened.resolveError) return {opened.resolveError, core::loc::kCallerLogOpen, run.callerLogPath};
+  const std::string& logPath = opened.hostPath;
   counting.logPath = logPath;
   counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = counting.positions.Find(counting.logName);
@@ -191,8 +189,10 @@ std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedC
   platform::FileSystem& files = run.host().files();
   callerLog.file.Close();
   callerLog.result = core::kFileOk;
-  auto logPath = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false});
-  if (logPath && files.IsDevice(*logPath))
+  callerLog.hostPath.clear();
+  callerLog.resolveError =
+      platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}, callerLog.hostPath);
+  if (!callerLog.resolveError && files.IsDevice(callerLog.hostPath))
     return "The caller log " + run.callerLogPath + " is a device, not a file; nothing was read or changed.";
   // With /I the log is read by its path, from where the last run stopped,
   // and only a file of its own can be: a FIFO is refused then, unopened.

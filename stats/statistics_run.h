@@ -14,6 +14,10 @@ namespace stats {
 struct OpenedCallerLog {
   core::InputFile file;
   core::FileResult result = core::kFileOk;
+  // The log's DOS name resolved once, for the run to read it by: its host
+  // path, or why it could not be resolved (0 when it was).
+  std::string hostPath;
+  int resolveError = 0;
 };
 
 // The statistics run: the run screen, the caller-log scan, the user and
