@@ -9,16 +9,14 @@
 
 namespace core {
 
-void RaiseError(int errorNumber, int location) { throw FatalError{errorNumber, location}; }
-
-void RaiseError(int errorNumber, int location, const std::string& message) {
-  throw FatalError{errorNumber, location, message};
+Status::Status(const FileResult& result) {
+  if (result.failed())
+    end_ = FatalError{result.errorNumber, result.location, result.message, result.path, result.reason};
 }
 
-void Raise(const FileResult& result) { throw FatalError{result.errorNumber, result.location, {}, result.path}; }
-
-void CheckInterrupt() {
-  if (int signal = platform::PendingSignal()) RaiseError(128 + signal, loc::kSignal);
+Status Interruption() {
+  if (int signal = platform::PendingSignal()) return FatalError{128 + signal, loc::kSignal};
+  return {};
 }
 
 namespace {

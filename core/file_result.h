@@ -5,14 +5,19 @@ namespace core {
 
 // The outcome of one file operation: 0, or the error number of the failure
 // and the location it is logged with. The caller decides what a failure
-// means: tolerate it (the program's tolerant operations), or raise it
-// through the error trap (RaiseIfFailed in core/error_trap.h).
+// means: tolerate it (the program's tolerant operations), or hand it back
+// as the Status that ends the run (core/status.h). A signal that cut an
+// operation short is its failure too: 128 + the signal at location 900.
 struct [[nodiscard]] FileResult {
   int errorNumber = 0;
   int location = 0;
   // The file that failed, as a host path where it was found, else as
   // named: for the line that tells the sysop which file and why.
   std::string path = {};
+  // What the failure's number alone would not tell: a line for the sysop
+  // shown before "Program Aborted; ...", and the reason given with the path.
+  std::string message = {};
+  std::string reason = {};
 
   bool failed() const { return errorNumber != 0; }
 };
@@ -26,5 +31,12 @@ inline void Tolerate(const FileResult&) {}
 // of opening or deleting one of the program's own files that is normal.
 // Any other (permission, a folder in its place, an I/O error) is not.
 inline bool IsMissing(const FileResult& result) { return result.errorNumber == 53; }
+
+// A failure told as it is, whatever the caller says of its own failures: a
+// signal that cut the operation short (location 900), or one of the
+// program's own files found to be a symbolic link (with its message).
+inline bool IsSignalOrLink(const FileResult& result) {
+  return result.failed() && (result.location == 900 || !result.message.empty());
+}
 
 }  // namespace core

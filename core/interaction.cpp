@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/error_trap.h"
 #include "core/locations.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
@@ -20,14 +19,13 @@ bool Storable(unsigned char key) { return key >= 32 || key == '\t'; }
 
 }  // namespace
 
-Key WaitKey(platform::Host& host) {
+Result<Key> WaitKey(platform::Host& host) {
   host.display().Flush();
-  CheckInterrupt();
+  if (Status interrupted = Interruption(); !interrupted.ok()) return interrupted;
   std::optional<Key> key = host.keys().ReadKey();
-  CheckInterrupt();
-  // No key and no signal: there is no keyboard to wait for, and waiting
-  // again would wait for ever.
-  if (!key) RaiseError(platform::err::kDeviceTimeout, loc::kKeyboard);
+  if (Status interrupted = Interruption(); !interrupted.ok()) return interrupted;
+  // No key and no signal: there is no keyboard to wait for.
+  if (!key) return FatalError{platform::err::kDeviceTimeout, loc::kKeyboard};
   return *key;
 }
 
@@ -42,7 +40,7 @@ std::string FirstItemOfLine(const std::string& line) {
   return line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
 }
 
-std::string PromptInput(platform::Host& host, const std::string& prompt) {
+Result<std::string> PromptInput(platform::Host& host, const std::string& prompt) {
   platform::Console& console = host.console();
   platform::Display& display = host.display();
   console.Write(prompt + "? ");
@@ -61,7 +59,9 @@ std::string PromptInput(platform::Host& host, const std::string& prompt) {
   };
   for (;;) {
     display.Changed();
-    Key key = WaitKey(host);
+    Result<Key> waited = WaitKey(host);
+    if (!waited.ok()) return waited.status();
+    Key key = *waited;
     if (key == Key::kEnter) break;
     if (key == Key::kBackspace || key == Key::kLeft) {
       if (!typed.empty()) removeLast();
@@ -84,10 +84,10 @@ std::string PromptInput(platform::Host& host, const std::string& prompt) {
   return FirstItemOfLine(typed);
 }
 
-void PauseSeconds(platform::Host& host, int seconds) {
+Status PauseSeconds(platform::Host& host, int seconds) {
   host.display().Flush();
   host.pauser().PauseSeconds(seconds);
-  CheckInterrupt();
+  return Interruption();
 }
 
 void Beep(platform::Host& host) { host.bell().Beep(); }

@@ -10,21 +10,25 @@
 
 namespace menu {
 
-void DeleteUserNameDialog(store::RunData& run) {
+core::Status DeleteUserNameDialog(store::RunData& run) {
   ScreenOutsideStatusLine screen(run.host());
   std::string name;
   for (;;) {
-    name = PromptUserName(run.host());
+    core::Result<std::string> typed = PromptUserName(run.host());
+    if (!typed.ok()) return typed.status();
+    name = *typed;
     ShowStatusMessage(run.host(), "Is this correct [Y/n] ? " + name);
-    Answer answer = WaitYesNo(run.host(), true);
-    if (answer == Answer::kEsc) {
+    core::Result<Answer> answer = WaitYesNo(run.host(), true);
+    if (!answer.ok()) return answer.status();
+    if (*answer == Answer::kEsc) {
       screen.Restore();
-      return;
+      return {};
     }
-    if (answer == Answer::kYes) break;
+    if (*answer == Answer::kYes) break;
   }
-  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
-                                  stats::EscGivesUpTheWait(run.host()));
+  core::Result<core::DataFolderLock> folderLock = core::DataFolderLock::Take(
+      run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()), stats::EscGivesUpTheWait(run.host()));
+  if (!folderLock.ok()) return folderLock.status();
   BeginStatusText(run.host());
   platform::Console& console = run.host().console();
   console.Write("Deleting User ..");
@@ -32,14 +36,15 @@ void DeleteUserNameDialog(store::RunData& run) {
   store::FolderChange change(run.host().files());
   if (store::DeleteUserName(run.users, name, change) == store::DeleteOutcome::kDeleted) {
     console.WriteLine("Done!");
-    core::PauseSeconds(run.host(), 1);
-    SaveUserList(run, change);
+    if (core::Status paused = core::PauseSeconds(run.host(), 1); !paused.ok()) return paused;
+    if (core::Status saved = SaveUserList(run, change); !saved.ok()) return saved;
   } else {
     core::Beep(run.host());
     console.WriteLine("Name not found in list!");
-    core::PauseSeconds(run.host(), 4);
+    if (core::Status paused = core::PauseSeconds(run.host(), 4); !paused.ok()) return paused;
   }
   screen.Restore();
+  return {};
 }
 
 }  // namespace menu

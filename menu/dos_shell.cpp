@@ -1,5 +1,5 @@
 // Item 4: the sysop works in the command interpreter and comes back with EXIT.
-#include "core/error_trap.h"
+#include "core/status.h"
 #include "core/locations.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
@@ -7,7 +7,7 @@
 
 namespace menu {
 
-void DropToDosShell(store::RunData& run) {
+core::Status DropToDosShell(store::RunData& run) {
   textui::CloseWindow(run.windowStack);
   platform::Host& host = run.host();
   platform::Console& console = host.console();
@@ -22,10 +22,11 @@ void DropToDosShell(store::RunData& run) {
   host.display().Suspend();
   int result = host.shell().RunInteractiveShell();
   host.display().Resume();
-  if (result != 0) core::RaiseError(result, core::loc::kShell);
+  if (result != 0) return core::FatalError{result, core::loc::kShell};
   // As at the start of the menu: everything drawn anew, the bar on item 1; the list is
   // not read again.
   DrawMenuScreen(run.windowStack);
+  return {};
 }
 
 }  // namespace menu

@@ -51,7 +51,7 @@ constexpr int kSmilingFace = 1;
 
 }  // namespace
 
-void ShowExitScreen(textui::WindowStack& windows) {
+core::Status ShowExitScreen(textui::WindowStack& windows) {
   platform::Host& host = *windows.host;
   host.console().ClearScreen();  // in 15 on 1, as the status line left them
   // The border colour port has no meaning on this host.
@@ -70,10 +70,11 @@ void ShowExitScreen(textui::WindowStack& windows) {
         textui::PrintCentredInWindow(windows, text.row, text.text);
     }
   }
-  core::PauseSeconds(host, 2);
+  if (core::Status paused = core::PauseSeconds(host, 2); !paused.ok()) return paused;
   host.console().Locate(21, 1);
   host.console().LineEnd();
   host.display().Changed();
+  return {};
 }
 
 }  // namespace menu

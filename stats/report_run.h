@@ -1,4 +1,5 @@
 #pragma once
+#include "core/status.h"
 #include "core/run_outcome.h"
 #include "report/report_numbers.h"
 #include "stats/run_progress.h"
@@ -16,12 +17,13 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // sorted), then PELTRANO.CNF in that sorted order, both to be written by
 // the run's change. Returns the numbers the report was written from, for
 // the exports, which are written once the change is committed. The
-// progress is told of each report and each user.
-report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress);
+// progress is told of each report and each user. A statistics file that
+// cannot be read is the failure.
+core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress);
 
 // After the commit: the exports from the committed numbers, then "Done!
 // See PELTRANO.RPT for statistics." right after "Sorting ..".
-core::RunOutcome FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
+core::Result<core::RunOutcome> FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
                                const store::ExportTargets& exports);
 
 }  // namespace stats

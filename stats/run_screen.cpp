@@ -163,7 +163,8 @@ void RunScreen::Notice(const std::string& notice) {
   host_.console().Locate(kStatusRow, 2);
   host_.console().Write(notice.substr(0, 78));
   host_.display().Changed();
-  core::PauseSeconds(host_, 2);
+  // A signal that cuts the pause short is the run's to hand back, next.
+  static_cast<void>(core::PauseSeconds(host_, 2));
 }
 
 void RunScreen::UserReportBegins() {

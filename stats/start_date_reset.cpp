@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/data_folder_lock.h"
-#include "core/error_trap.h"
+#include "core/status.h"
 #include "core/interaction.h"
 #include "core/locations.h"
 #include "platform/host.h"
@@ -21,10 +21,11 @@ constexpr int kRow = textui::kStatusRow;
 constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
 constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
 
-std::string AskDate(platform::Host& host) {
+core::Result<std::string> AskDate(platform::Host& host) {
   host.console().Locate(kRow, 2);
-  std::string reply = core::PromptInput(host, kDatePrompt);
-  return reply.empty() ? host.clock().Today() : reply;
+  core::Result<std::string> reply = core::PromptInput(host, kDatePrompt);
+  if (reply.ok() && reply->empty()) return host.clock().Today();
+  return reply;
 }
 
 // The DOS program checked only the length of the first reply and took the
@@ -32,33 +33,36 @@ std::string AskDate(platform::Host& host) {
 // every report's day count went wrong. Each reply must be a real date in
 // the form MM-DD-YYYY (an empty one is today's); any other gets the
 // message and the prompt again.
-std::string NewStartDate(platform::Host& host, bool menuMode) {
+core::Result<std::string> NewStartDate(platform::Host& host, bool menuMode) {
   if (!menuMode) return host.clock().Today();
   platform::Console& console = host.console();
   for (;;) {
-    std::string date = AskDate(host);
-    if (store::IsStartDate(date)) return date;
+    core::Result<std::string> date = AskDate(host);
+    if (!date.ok() || store::IsStartDate(*date)) return date;
     textui::ClearStatusLine(console);
     core::Beep(host);
     console.Locate(kRow, 2);
     console.WriteLine(kTooShort);
-    core::PauseSeconds(host, 2);
+    if (core::Status paused = core::PauseSeconds(host, 2); !paused.ok()) return paused;
     textui::ClearStatusLine(console);
   }
 }
 
 }  // namespace
 
-void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit) {
+core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit) {
   platform::Host& host = run.host();
   platform::Console& console = host.console();
   textui::ClearStatusLine(console);
-  const std::string startDate = NewStartDate(host, run.menuMode);
+  core::Result<std::string> startDate = NewStartDate(host, run.menuMode);
+  if (!startDate.ok()) return startDate.status();
   // The folder is locked once the date is typed, not while the sysop types;
   // in the menu, Esc gives up the wait, and then nothing has changed.
-  core::DataFolderLock folderLock(host, run.folderHolds, LockWaitOnStatusLine(host),
-                                  run.menuMode ? EscGivesUpTheWait(host) : core::LockWaitGiveUp());
-  run.startDateFile.startDate = startDate;
+  core::Result<core::DataFolderLock> folderLock = core::DataFolderLock::Take(
+      host, run.folderHolds, LockWaitOnStatusLine(host),
+      run.menuMode ? EscGivesUpTheWait(host) : core::LockWaitGiveUp());
+  if (!folderLock.ok()) return folderLock.status();
+  run.startDateFile.startDate = *startDate;
 
   console.Locate(kRow, 2);
   console.Write("Writing new Date file ..");
@@ -75,9 +79,11 @@ void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommi
   // What the runs with /I counted goes with the counts: the next one counts
   // every caller log from its start, as a run without /I does.
   change.Delete(store::HostNameOf(change.files(), store::kPositionFileName), core::loc::kResetDelete);
-  if (commit == ResetCommit::kNow) store::CommitChange(change);
+  if (commit == ResetCommit::kNow)
+    if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
   run.globalConf.Clear();
   console.WriteLine("Done!");
+  return {};
 }
 
 }  // namespace stats

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/status.h"
 #include "store/folder_change.h"
 #include "store/run_data.h"
 
@@ -10,8 +11,9 @@ namespace stats {
 // of it is one change: put in place before "Done!" when the reset stands
 // alone (the menu's), or left in `change` for the statistics run that
 // follows it in the same invocation (/S without /M), which commits both
-// together.
+// together. The wait for the folder given up (Esc), or a failure, is the
+// status; nothing of the reset is then done.
 enum class ResetCommit { kNow, kWithTheRun };
-void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit);
+core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit);
 
 }  // namespace stats

@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "core/run_outcome.h"
+#include "core/status.h"
 #include "store/folder_change.h"
 #include "store/run_data.h"
 
@@ -36,7 +37,9 @@ struct OpenedCallerLog {
 // the command line says (a note says so).
 //
 // `callerLog` is the log as OpenCallerLogFirst opened it, or failed to.
-core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& callerLog);
+// A failure that ends the program instead is the status.
+core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
+                                             OpenedCallerLog& callerLog);
 
 // Opens the caller log before the data folder's lock is taken, so that a
 // log that keeps its open waiting (a FIFO nobody writes) holds up only this

@@ -88,9 +88,11 @@ TEST(FolderLockInProcess, HoldsNestAndTheLockIsLetGoWithTheOutermost) {
   std::unique_ptr<platform::LockFile> probe;
   core::DataFolderHolds holds;
   {
-    core::DataFolderLock outer(host, holds, {});
+    core::Result<core::DataFolderLock> outer = core::DataFolderLock::Take(host, holds, {});
+    ASSERT_TRUE(outer.ok());
     {
-      core::DataFolderLock inner(host, holds, {});
+      core::Result<core::DataFolderLock> inner = core::DataFolderLock::Take(host, holds, {});
+      ASSERT_TRUE(inner.ok());
     }
     EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kBusy);
   }

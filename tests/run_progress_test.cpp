@@ -8,6 +8,7 @@
 #include "stats/report_run.h"
 #include "stats/run_progress.h"
 #include "store/stats_tables.h"
+#include "support/results.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(RunProgress, TheReportsTellEachUserBetweenItsFileOpenedAndTheConferenceRepo
   host.WriteFile("PELTRANO.001", "\"MAIN\",\" 2\"\r\n");
   host.BeginChange();
   RecordingProgress progress;
-  stats::WriteReports(host.run, host.Change(), progress);
+  testsupport::ExpectOk(stats::WriteReports(host.run, host.Change(), progress));
   EXPECT_EQ(progress.events, (std::vector<std::string>{"user report", "opened", "reported ANN LEE", "opened",
                                                        "reported BOB KING", "conference report", "sorted"}));
 }
