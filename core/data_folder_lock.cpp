@@ -14,7 +14,7 @@ FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile, in
   platform::FileKind kind;
   if (files.Inspect(lockFile, kind) == platform::err::kNone && kind == platform::FileKind::kSymbolicLink) {
     FileResult link = OwnFileIsLink(files, lockFile, location);
-    return {link.errorNumber, link.location, link.message, link.path, link.reason};
+    return {link.errorNumber, link.location, link.refusal->message, link.path, link.refusal->reason};
   }
   return {errorNumber, location,
           std::string("The lock file ") + lockFile + " in " + DataFolderName(files) +

@@ -10,14 +10,15 @@
 namespace core {
 
 Status::Status(const FileResult& result) {
-  if (result.failed())
-    end_ = FatalError{result.errorNumber, result.location, result.message, result.path, result.reason};
+  if (!result.failed()) return;
+  if (result.refusal)
+    end_ = FatalError{result.errorNumber, result.location, result.refusal->message, result.path,
+                      result.refusal->reason};
+  else
+    end_ = FatalError{result.errorNumber, result.location, {}, result.path};
 }
 
-Status Interruption() {
-  if (int signal = platform::PendingSignal()) return FatalError{128 + signal, loc::kSignal};
-  return {};
-}
+FatalError InterruptionBy(int signal) { return {128 + signal, loc::kSignal}; }
 
 namespace {
 

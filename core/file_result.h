@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace core {
@@ -8,16 +9,24 @@ namespace core {
 // means: tolerate it (the program's tolerant operations), or hand it back
 // as the Status that ends the run (core/status.h). A signal that cut an
 // operation short is its failure too: 128 + the signal at location 900.
+// What a refusal says that the error number alone would not: the line for
+// the sysop shown before "Program Aborted; ...", and the reason given with
+// the path.
+struct Refusal {
+  std::string message;
+  std::string reason;
+};
+
 struct [[nodiscard]] FileResult {
   int errorNumber = 0;
   int location = 0;
   // The file that failed, as a host path where it was found, else as
   // named: for the line that tells the sysop which file and why.
   std::string path = {};
-  // What the failure's number alone would not tell: a line for the sysop
-  // shown before "Program Aborted; ...", and the reason given with the path.
-  std::string message = {};
-  std::string reason = {};
+  // Set for a refusal (one of the program's own files found to be a link);
+  // shared, so that the result of every read stays as cheap to hand back
+  // as an error number and a path.
+  std::shared_ptr<const Refusal> refusal = {};
 
   bool failed() const { return errorNumber != 0; }
 };
@@ -36,7 +45,7 @@ inline bool IsMissing(const FileResult& result) { return result.errorNumber == 5
 // signal that cut the operation short (location 900), or one of the
 // program's own files found to be a symbolic link (with its message).
 inline bool IsSignalOrLink(const FileResult& result) {
-  return result.failed() && (result.location == 900 || !result.message.empty());
+  return result.failed() && (result.location == 900 || result.refusal);
 }
 
 }  // namespace core

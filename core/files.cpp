@@ -117,11 +117,12 @@ FileResult OwnFileIsLink(platform::FileSystem& files, const std::string& name, i
   return {.errorNumber = platform::err::kPathFileAccess,
           .location = location,
           .path = name,
-          .message = name + " in " + files.CurrentFolder() +
-                     " is a symbolic link: the program reads and writes its own files only as plain files in the "
-                     "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
-                     "the data folder itself or name it with -C.",
-          .reason = "is a symbolic link, which the program does not follow"};
+          .refusal = std::make_shared<const Refusal>(Refusal{
+              name + " in " + files.CurrentFolder() +
+                  " is a symbolic link: the program reads and writes its own files only as plain files in the "
+                  "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
+                  "the data folder itself or name it with -C.",
+              "is a symbolic link, which the program does not follow"})};
 }
 
 FileResult InputFile::OpenHostRange(platform::FileSystem& files, const std::string& hostPath, std::uint64_t offset,
@@ -141,9 +142,23 @@ FileResult InputFile::ReadLine(std::string& line, int location) {
   return Named(ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location), path_);
 }
 
+int InputFile::ReadLineInPlace(std::string_view& line) {
+  if (int signal = platform::PendingSignal()) [[unlikely]]
+    return 128 + signal;
+  int error = input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd;
+  if (error) [[unlikely]]
+    if (int signal = platform::PendingSignal()) return 128 + signal;  // a read cut short by a signal
+  return error;
+}
+
+FileResult InputFile::FailedRead(int error, int location) const {
+  // A read that failed while a signal was pending failed by it.
+  return Named(ReadResult(error, location), path_);
+}
+
 FileResult InputFile::ReadLine(std::string_view& line, int location) {
-  if (FileResult signal = PendingSignal(); signal.failed()) return signal;
-  return Named(ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location), path_);
+  if (int error = ReadLineInPlace(line)) return FailedRead(error, location);
+  return kFileOk;
 }
 
 FileResult InputFile::ReadItem(std::string& item, int location) {

@@ -40,6 +40,11 @@ class InputFile {
   FileResult ReadLine(std::string& line, int location);
   // Without a copy: the line is valid until the next call on this file.
   FileResult ReadLine(std::string_view& line, int location);
+  // The same for the caller-log scan's loop, where a result per line would
+  // cost more than the read itself: 0, or the error number (128 + the
+  // signal for a pending one); FailedRead makes the read's result of it.
+  int ReadLineInPlace(std::string_view& line);
+  FileResult FailedRead(int error, int location) const;
   FileResult ReadItem(std::string& item, int location);
   // Lines whose first `length` bytes `skip` accepts, passed over unread
   // (see SequentialInput::SkipLinesWhoseStart); the caller looks for a

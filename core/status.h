@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/file_result.h"
+#include "platform/signals.h"
 
 namespace core {
 
@@ -68,8 +69,16 @@ class [[nodiscard]] Result {
   Status status_;
 };
 
-// A pending SIGINT, SIGTERM or SIGHUP as the failure that ends the run
-// (its exit status 128 + the signal, location 900); ok when none is.
-Status Interruption();
+// The failure that ends a run cut short by the signal (its exit status
+// 128 + the signal, location 900).
+FatalError InterruptionBy(int signal);
+
+// A pending SIGINT, SIGTERM or SIGHUP as the failure that ends the run; ok
+// when none is. Looked for once a line in the scan: the test is inline.
+inline Status Interruption() {
+  if (int signal = platform::PendingSignal()) [[unlikely]]
+    return InterruptionBy(signal);
+  return {};
+}
 
 }  // namespace core

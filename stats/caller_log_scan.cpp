@@ -5,6 +5,7 @@
 #include "core/status.h"
 #include "core/locations.h"
 #include "core/text.h"
+#include "platform/signals.h"
 #include "stats/caller_log_lines.h"
 #include "stats/history_update.h"
 #include "stats/statistics_update.h"
@@ -128,8 +129,8 @@ bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     // change nothing (see ActOnLine): they are only counted. The line after
     // them is read as any other.
     if (!run.loadedUser.userFileOpen) {
-      if (core::Status interrupted = core::Interruption(); !interrupted.ok()) [[unlikely]]
-        return interrupted;
+      if (platform::PendingSignal()) [[unlikely]]
+        return core::Interruption();
       if (std::size_t skipped = callerLog.SkipLinesWhoseStart(kSixBlanks.size(), BeginsWithSixBlanks)) {
         run.logLineNumber += static_cast<core::Number>(skipped);
         progress.LineCounted(run.logLineNumber);
@@ -139,8 +140,8 @@ bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     }
     ++run.logLineNumber;
     progress.LineCounted(run.logLineNumber);
-    if (core::FileResult read = callerLog.ReadLine(line, core::loc::kCallerLogRead); read.failed()) [[unlikely]]
-      return core::Status(read);
+    if (int error = callerLog.ReadLineInPlace(line)) [[unlikely]]
+      return core::Status(callerLog.FailedRead(error, core::loc::kCallerLogRead));
     if (!ActOnLine(run, line, at)) [[unlikely]]
       return at.failure;
     counted(1);

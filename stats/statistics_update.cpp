@@ -18,8 +18,7 @@ core::Status ReadUserStatsForReport(store::RunData& run, const std::string& file
   return {};
 }
 
-core::Status EndCall(store::RunData& run, ScanProgress& progress) {
-  if (!run.loadedUser.userFileOpen) return {};
+core::Status EndMonitoredCall(store::RunData& run, ScanProgress& progress) {
   if (core::Status saved = store::StatusOf(run.host().files(), store::SaveUserStats(run.loadedUser)); !saved.ok())
     return saved;
   progress.UserFileClosed();

@@ -15,7 +15,11 @@ namespace stats {
 // A call ends: a monitored user's counts go back to the run's change, which
 // writes the user's statistics file ("CLOSED"), even when the call left no
 // message.
-core::Status EndCall(store::RunData& run, ScanProgress& progress);
+core::Status EndMonitoredCall(store::RunData& run, ScanProgress& progress);
+inline core::Status EndCall(store::RunData& run, ScanProgress& progress) {
+  if (!run.loadedUser.userFileOpen) return {};  // most calls
+  return EndMonitoredCall(run, progress);
+}
 
 // A call begins: a monitored caller's counts are loaded ("OPEN  "); for
 // anyone else nothing happens. Always preceded by EndCall.
