@@ -33,9 +33,6 @@ struct [[nodiscard]] FileResult {
 
 inline const FileResult kFileOk{};
 
-// A failure the caller passes over: a tolerant file operation.
-inline void Tolerate(const FileResult&) {}
-
 // Whether the failure is that the file does not exist (53): the one failure
 // of opening or deleting one of the program's own files that is normal.
 // Any other (permission, a folder in its place, an I/O error) is not.
