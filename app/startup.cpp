@@ -238,8 +238,7 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
 // What the menu came to: the program ends (the sysop quit, or a refusal),
 // or the statistics run follows.
 using MenuEnd = core::Result<std::optional<core::RunOutcome>>;
-constexpr std::optional<core::RunOutcome> kRunFollows = std::nullopt;
-
+MenuEnd RunFollows() { return std::optional<core::RunOutcome>(); }
 MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome{core::exit_status::kDone, {}}); }
 
 // The menu, from the folder opened to the folder held again for the run it
@@ -277,7 +276,7 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   if (!dat.ok()) return dat.status();
   run.startDateFile.startDate = dat->startDate;
   if (core::Status loaded = store::LoadGlobalConf(files, run.globalConf); !loaded.ok()) return loaded;
-  return kRunFollows;
+  return RunFollows();
 }
 
 // Step 3, the run: the menu, when asked for, and the statistics run.
