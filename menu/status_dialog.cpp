@@ -6,6 +6,7 @@
 #include "textui/attributes.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
+#include "textui/prompt_input.h"
 
 namespace menu {
 namespace {
@@ -51,7 +52,7 @@ core::Result<Answer> WaitYesNo(platform::Host& host, bool escapeAnswers) {
 
 core::Result<std::string> PromptUserName(platform::Host& host) {
   BeginStatusText(host);
-  core::Result<std::string> typed = core::PromptInput(host, "Enter User Name ");
+  core::Result<std::string> typed = textui::PromptInput(host, "Enter User Name ");
   if (!typed.ok()) return typed;
   return core::UpperCase(*typed);
 }

@@ -13,6 +13,7 @@
 #include "store/start_date_file.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
+#include "textui/prompt_input.h"
 
 namespace stats {
 namespace {
@@ -23,7 +24,7 @@ constexpr const char* kTooShort = "Not enough characters!  Must be in the format
 
 core::Result<std::string> AskDate(platform::Host& host) {
   host.console().Locate(kRow, 2);
-  core::Result<std::string> reply = core::PromptInput(host, kDatePrompt);
+  core::Result<std::string> reply = textui::PromptInput(host, kDatePrompt);
   if (reply.ok() && reply->empty()) return host.clock().Today();
   return reply;
 }
