@@ -18,11 +18,11 @@
 #include "core/locations.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "menu/lock_wait_display.h"
 #include "menu/main_menu.h"
+#include "menu/start_date_reset_screen.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "stats/pcboard_config.h"
-#include "stats/start_date_reset.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
 #include "store/history_file.h"
@@ -181,7 +181,7 @@ OpenedFolder OpenTheFolder(store::RunData& run, RunPlan plan) {
   folder.callerLog = std::move(plan.callerLog);
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
-  folder.folderLock = std::make_unique<core::DataFolderLock>(host, run.folderHolds, stats::LockWaitOnStatusLine(host));
+  folder.folderLock = std::make_unique<core::DataFolderLock>(host, run.folderHolds, menu::LockWaitOnStatusLine(host));
   FinishWhatARunLeft(files);
   folder.change = std::make_unique<store::FolderChange>(files);
   run.startDateFile = store::LoadOrCreateStartDateFile(*folder.change, host.clock());
@@ -198,8 +198,8 @@ OpenedFolder OpenTheFolder(store::RunData& run, RunPlan plan) {
   run.NoteBeyondLimit(store::kConfFile, run.globalConf.beyondCount(), run.globalConf.capacity(), 4);
   run.menuMode = options.menu;
   if (options.reset)
-    stats::ResetStartDate(run, *folder.change,
-                          run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
+    menu::ResetStartDateOnStatusLine(run, *folder.change,
+                                     run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
   // /E: the history goes with this invocation's change, the run's or the
   // one committed before the menu opens.
   if (options.eraseHistory)
@@ -222,7 +222,7 @@ std::optional<core::RunOutcome> RunTheMenu(store::RunData& run, OpenedFolder& fo
       return core::EndWithLine(host, core::exit_status::kFailed, *refusal);
     try {
       folder.folderLock = std::make_unique<core::DataFolderLock>(
-          host, run.folderHolds, stats::LockWaitOnStatusLine(host), stats::EscGivesUpTheWait(host));
+          host, run.folderHolds, menu::LockWaitOnStatusLine(host), menu::EscGivesUpTheWait(host));
       break;
     } catch (const core::LockWaitGivenUp&) {
       folder.callerLog.file.Close();

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "menu/menu_actions.h"
+#include "menu/start_date_reset_screen.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
-#include "stats/start_date_reset.h"
 #include "textui/attributes.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
@@ -55,7 +55,7 @@ void StartDateResetDialog(store::RunData& run) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen(run.host());
     store::FolderChange change(run.host().files());
-    stats::ResetStartDate(run, change, stats::ResetCommit::kNow);
+    ResetStartDateOnStatusLine(run, change, stats::ResetCommit::kNow);
     screen.Restore();
   }
 }

@@ -2,10 +2,10 @@
 // once, the list file is written after the deletion.
 #include "core/data_folder_lock.h"
 #include "core/interaction.h"
+#include "menu/lock_wait_display.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "store/user_list.h"
 
 namespace menu {
@@ -23,8 +23,8 @@ void DeleteUserNameDialog(store::RunData& run) {
     }
     if (answer == Answer::kYes) break;
   }
-  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
-                                  stats::EscGivesUpTheWait(run.host()));
+  core::DataFolderLock folderLock(run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()),
+                                  menu::EscGivesUpTheWait(run.host()));
   BeginStatusText(run.host());
   platform::Console& console = run.host().console();
   console.Write("Deleting User ..");

@@ -2,9 +2,9 @@
 // progress on the status line between the steps.
 #include "core/data_folder_lock.h"
 #include "core/interaction.h"
+#include "menu/lock_wait_display.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "store/user_list.h"
 #include "textui/status_line.h"
 
@@ -17,8 +17,8 @@ void SaveUserList(store::RunData& run, bool backUp) {
 
 void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp) {
   const store::UserList& users = run.users;
-  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
-                                  stats::EscGivesUpTheWait(run.host()));
+  core::DataFolderLock folderLock(run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()),
+                                  menu::EscGivesUpTheWait(run.host()));
   if (users.empty()) return store::CommitChange(change);
   platform::Console& console = run.host().console();
   textui::ClearStatusLine(run.host().console());
@@ -35,8 +35,8 @@ void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp)
 }
 
 void CommitUserList(store::RunData& run, bool backUp) {
-  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
-                                  stats::EscGivesUpTheWait(run.host()));
+  core::DataFolderLock folderLock(run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()),
+                                  menu::EscGivesUpTheWait(run.host()));
   store::FolderChange change(run.host().files());
   store::WriteUserList(run.users, change, backUp);
   store::CommitChange(change);

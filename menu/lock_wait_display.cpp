@@ -1,4 +1,4 @@
-#include "stats/lock_wait_display.h"
+#include "menu/lock_wait_display.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 #include "platform/host.h"
 #include "textui/status_line.h"
 
-namespace stats {
+namespace menu {
 
 core::LockWaitDisplay LockWaitOnStatusLine(platform::Host& host) {
   return [&host](int secondsWaited) {
@@ -37,4 +37,4 @@ core::LockWaitGiveUp EscGivesUpTheWait(platform::Host& host) {
   };
 }
 
-}  // namespace stats
+}  // namespace menu

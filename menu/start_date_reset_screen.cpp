@@ -1,0 +1,71 @@
+#include "menu/start_date_reset_screen.h"
+
+#include <string>
+
+#include "core/interaction.h"
+#include "menu/lock_wait_display.h"
+#include "platform/host.h"
+#include "store/start_date_file.h"
+#include "textui/status_line.h"
+#include "textui/status_row.h"
+
+namespace menu {
+namespace {
+
+constexpr int kRow = textui::kStatusRow;
+constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
+constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
+
+std::string AskDate(platform::Host& host) {
+  host.console().Locate(kRow, 2);
+  std::string reply = core::PromptInput(host, kDatePrompt);
+  return reply.empty() ? host.clock().Today() : reply;
+}
+
+// The DOS program checked only the length of the first reply and took the
+// second as typed, so "2026-12-01" or "12-22-99" became the start date and
+// every report's day count went wrong. Each reply must be a real date in
+// the form MM-DD-YYYY (an empty one is today's); any other gets the
+// message and the prompt again.
+std::string NewStartDate(platform::Host& host, bool menuMode) {
+  if (!menuMode) return host.clock().Today();
+  platform::Console& console = host.console();
+  for (;;) {
+    std::string date = AskDate(host);
+    if (store::IsStartDate(date)) return date;
+    textui::ClearStatusLine(console);
+    core::Beep(host);
+    console.Locate(kRow, 2);
+    console.WriteLine(kTooShort);
+    core::PauseSeconds(host, 2);
+    textui::ClearStatusLine(console);
+  }
+}
+
+// The reset's steps written one after the other on the status line.
+class ResetOnStatusLine : public stats::ResetProgress {
+ public:
+  explicit ResetOnStatusLine(platform::Console& console) : console_(console) {}
+  void DateFileWriting() override {
+    console_.Locate(kRow, 2);
+    console_.Write("Writing new Date file ..");
+  }
+  void StatisticsDeleting() override { console_.Write("Done!  Deleting user stats .."); }
+  void ResetDone() override { console_.WriteLine("Done!"); }
+
+ private:
+  platform::Console& console_;
+};
+
+}  // namespace
+
+void ResetStartDateOnStatusLine(store::RunData& run, store::FolderChange& change, stats::ResetCommit commit) {
+  platform::Host& host = run.host();
+  textui::ClearStatusLine(host.console());
+  const std::string startDate = NewStartDate(host, run.menuMode);
+  ResetOnStatusLine progress(host.console());
+  stats::ResetStartDate(run, change, startDate, commit, progress,
+                        {LockWaitOnStatusLine(host), run.menuMode ? EscGivesUpTheWait(host) : core::LockWaitGiveUp()});
+}
+
+}  // namespace menu
