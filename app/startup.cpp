@@ -20,6 +20,7 @@
 #include "core/version.h"
 #include "menu/lock_wait_display.h"
 #include "menu/main_menu.h"
+#include "menu/run_screen.h"
 #include "menu/start_date_reset_screen.h"
 #include "platform/host.h"
 #include "stats/pcboard_config.h"
@@ -249,7 +250,8 @@ core::RunOutcome RunFromTheFolder(store::RunData& run, OpenedFolder& folder) {
   if (run.users.empty())
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
-  return stats::RunStatistics(run, *folder.change, folder.callerLog);
+  menu::RunScreen screen(run);
+  return stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen);
 }
 
 // Each step hands what it made to the next, or ends the program.

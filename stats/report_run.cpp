@@ -11,10 +11,11 @@
 #include "stats/report_exports.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
-#include "textui/attributes.h"
 
 namespace stats {
 namespace {
+
+constexpr const char* kDoneLine = "Done!  See PELTRANO.RPT for statistics.";
 
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
@@ -64,13 +65,12 @@ report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& cha
   return numbers;
 }
 
-core::RunOutcome FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
-                               const store::ExportTargets& exports) {
+core::RunOutcome FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                               const store::ExportTargets& exports, RunProgress& progress) {
   core::RunOutcome outcome;
-  WriteExports(host.files(), numbers, exports, outcome);
-  // At the cursor, right after "Sorting ..".
-  textui::UseColours(host.console(), textui::Attr::kRunLabel);
-  core::ShowEndLine(host, outcome, "Done!  See PELTRANO.RPT for statistics.");
+  WriteExports(files, numbers, exports, outcome);
+  outcome.lines.push_back(kDoneLine);
+  progress.RunDone(kDoneLine);
   return outcome;
 }
 

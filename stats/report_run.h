@@ -19,9 +19,10 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // progress is told of each report and each user.
 report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress);
 
-// After the commit: the exports from the committed numbers, then "Done!
-// See PELTRANO.RPT for statistics." right after "Sorting ..".
-core::RunOutcome FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
-                               const store::ExportTargets& exports);
+// After the commit: the exports from the committed numbers, then the run
+// is done with "Done!  See PELTRANO.RPT for statistics.", told to the
+// progress and returned as the line that ends the program.
+core::RunOutcome FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                               const store::ExportTargets& exports, RunProgress& progress);
 
 }  // namespace stats

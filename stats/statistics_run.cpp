@@ -1,5 +1,6 @@
 #include "stats/statistics_run.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,6 @@
 #include "stats/history_run.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
-#include "stats/run_screen.h"
-#include "stats/scan_status.h"
 #include "store/position_file.h"
 #include "store/stats_tables.h"
 #include "store/user_stats.h"
@@ -202,11 +201,11 @@ std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedC
   return std::nullopt;
 }
 
-core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& opened) {
+core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& opened,
+                               RunProgress& progress, ScanProgressMaker& scan) {
   Counting counting;
   std::optional<std::string> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
-  DrawRunScreen(run);
-  RunScreen screen(run.host());
+  progress.RunBegins();
   core::InputFile callerLog;
   if (core::FileResult failure = OpenCallerLog(run, opened, callerLog, counting); failure.failed()) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
@@ -219,7 +218,7 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
     return outcome;
   }
   if (modeNote) run.NoteOnce(*modeNote);
-  if (counting.notice) screen.Notice(*counting.notice);
+  if (counting.notice) progress.Notice(*counting.notice);
   if (run.incremental) run.globalConf.OrderAs(counting.positions.conferenceOrder);
 
   // The history adds what it has not seen of the log: the log's path is
@@ -230,13 +229,14 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
                     run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
 
   TablesOfTheRun tables(run.loadedUser, change);
-  screen.ScanBegins();
+  progress.ScanBegins();
   run.logLineNumber = counting.window.linesBefore;
   std::optional<std::string> callGoingOn;
   {
-    // The status line catches up when the scan ends, also on a failure.
-    ScanStatus status(run.host());
-    callGoingOn = ScanCallerLog(run, callerLog, status, counting.window.openCaller,
+    // What the scan's progress keeps to draw is drawn when the scan ends,
+    // also on a failure.
+    std::unique_ptr<ScanProgress> scanProgress = scan.MakeScanProgress();
+    callGoingOn = ScanCallerLog(run, callerLog, *scanProgress, counting.window.openCaller,
                                 history ? history->ForScan() : ScanHistory{});
   }
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
@@ -244,7 +244,7 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
   std::vector<std::string> order;
   for (const store::Conference& conference : run.globalConf) order.push_back(conference.label);
 
-  report::ReportNumbers numbers = WriteReports(run, change, screen);
+  report::ReportNumbers numbers = WriteReports(run, change, progress);
   tables.tables().PutInChange();
   if (run.incremental) WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
   if (history) {
@@ -253,7 +253,7 @@ core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change,
   }
   store::CommitChange(change);
 
-  core::RunOutcome outcome = FinishReports(run.host(), numbers, run.exports);
+  core::RunOutcome outcome = FinishReports(run.host().files(), numbers, run.exports, progress);
   if (counting.notice) outcome.lines.insert(outcome.lines.begin(), *counting.notice);
   return outcome;
 }

@@ -14,6 +14,7 @@ namespace {
 
 class RecordingProgress : public stats::RunProgress {
  public:
+  void RunBegins() override { Record("run"); }
   void Notice(const std::string& notice) override { events.push_back("notice " + notice); }
   void ScanBegins() override { Record("scan"); }
   void UserReportBegins() override { Record("user report"); }
@@ -21,6 +22,7 @@ class RecordingProgress : public stats::RunProgress {
   void UserReported(const std::string& name) override { events.push_back("reported " + name); }
   void ConferenceReportBegins() override { Record("conference report"); }
   void ConferencesSorted() override { Record("sorted"); }
+  void RunDone(const std::string& endLine) override { events.push_back("done " + endLine); }
   std::vector<std::string> events;
 
  private:

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/error_trap.h"
-#include "stats/scan_status.h"
+#include "menu/scan_status.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
 #include "support/faulty_file_system.h"
@@ -26,7 +26,7 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
   store::UserStats& user = host.run.loadedUser;
-  stats::ScanStatus status(host);
+  menu::ScanStatus status(host);
   stats::BeginCall(host.run, "ANN", status);
   EXPECT_EQ(user.userConf.size(), 3);
   user.userConf.CountMessage("MAIN");
@@ -75,7 +75,7 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   host.BeginChange();
   store::UserStats& user = host.run.loadedUser;
   {
-    stats::ScanStatus status(host);
+    menu::ScanStatus status(host);
     stats::BeginCall(host.run, "CARL", status);
     user.userConf.CountMessage("MAIN BOARD");
     stats::EndCall(host.run, status);

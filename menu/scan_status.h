@@ -3,14 +3,14 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "menu/run_screen.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/sequential_input.h"
-#include "stats/run_screen.h"
 #include "stats/scan_progress.h"
 
-namespace stats {
+namespace menu {
 
 // The line counter and the caller's name on the status line while the caller
 // log is read, drawn only when they will be seen. A long log has millions of
@@ -25,7 +25,7 @@ namespace stats {
 //
 // The run screen's side of the scan's progress. One at a time, for the
 // scan's lifetime: the display is told of it.
-class ScanStatus : public platform::DeferredDrawing, public ScanProgress {
+class ScanStatus : public platform::DeferredDrawing, public stats::ScanProgress {
  public:
   explicit ScanStatus(platform::Host& host);
   ~ScanStatus() override;
@@ -93,4 +93,4 @@ class ScanStatus : public platform::DeferredDrawing, public ScanProgress {
   int counterBackground_ = 0;
 };
 
-}  // namespace stats
+}  // namespace menu

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "core/text.h"
@@ -6,9 +7,10 @@
 #include "platform/host.h"
 #include "platform/video_buffer.h"
 #include "stats/run_progress.h"
+#include "stats/scan_progress.h"
 #include "store/run_data.h"
 
-namespace stats {
+namespace menu {
 
 // The run screen: the blue background, the growing run window with its
 // title and the three texts (PcbDatPath, CallerLogPath, the period).
@@ -52,10 +54,12 @@ void ShowReportedUserName(platform::Host& host, const std::string& name);
 // Progress of the statistics run at the cursor, in 13 on 9.
 void ShowStatusProgress(platform::Host& host, const char* text);
 
-// The run's progress on its status line (the scan's own is ScanStatus).
-class RunScreen : public RunProgress {
+// The statistics run's screen: drawn when the run begins, its progress on
+// the status line, and the scan's (ScanStatus) made for the scan.
+class RunScreen : public stats::RunProgress, public stats::ScanProgressMaker {
  public:
-  explicit RunScreen(platform::Host& host) : host_(host) {}
+  explicit RunScreen(store::RunData& run) : run_(run), host_(run.host()) {}
+  void RunBegins() override { DrawRunScreen(run_); }
   void Notice(const std::string& notice) override;
   void ScanBegins() override { ShowScanStatusLine(host_); }
   void UserReportBegins() override;
@@ -63,9 +67,13 @@ class RunScreen : public RunProgress {
   void UserReported(const std::string& name) override { ShowReportedUserName(host_, name); }
   void ConferenceReportBegins() override;
   void ConferencesSorted() override { ShowStatusProgress(host_, "Sorting .."); }
+  void RunDone(const std::string& endLine) override;
+
+  std::unique_ptr<stats::ScanProgress> MakeScanProgress() override;
 
  private:
+  store::RunData& run_;
   platform::Host& host_;
 };
 
-}  // namespace stats
+}  // namespace menu

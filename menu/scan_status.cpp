@@ -1,4 +1,4 @@
-#include "stats/scan_status.h"
+#include "menu/scan_status.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "platform/host.h"
 #include "textui/attributes.h"
 
-namespace stats {
+namespace menu {
 namespace {
 
 // The part of a name the status line shows (columns 35 to 79).
@@ -58,7 +58,7 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   if (!OnlyStoresCells(columns)) {
     CatchUp();
     core::UpperCaseInto(columns, upperCased_);
-    stats::ShowCallerName(console_, upperCased_);
+    menu::ShowCallerName(console_, upperCased_);
     ActOnNextLine(console_.Row() != kCursorRow || console_.Column() != 1);
     return;
   }
@@ -135,8 +135,8 @@ void ScanStatus::DrawFileState() {
 void ScanStatus::DrawName() {
   console_.SetColors(blanksForeground_, blanksBackground_);
   core::UpperCaseInto(std::string_view(name_, nameSize_), upperCased_);
-  stats::ShowCallerName(console_, upperCased_);
+  menu::ShowCallerName(console_, upperCased_);
   namePending_ = false;
 }
 
-}  // namespace stats
+}  // namespace menu

@@ -1,8 +1,9 @@
-#include "stats/run_screen.h"
+#include "menu/run_screen.h"
 
 #include <algorithm>
 
 #include "core/interaction.h"
+#include "menu/scan_status.h"
 #include "platform/host.h"
 #include "textui/attributes.h"
 #include "textui/direct_video.h"
@@ -10,7 +11,7 @@
 #include "textui/status_line.h"
 #include "textui/window_stack.h"
 
-namespace stats {
+namespace menu {
 namespace {
 
 using textui::Attr;
@@ -181,4 +182,13 @@ void RunScreen::ConferenceReportBegins() {
   ShowStatusProgress(host_, "Writing Conference Report ..");
 }
 
-}  // namespace stats
+void RunScreen::RunDone(const std::string& endLine) {
+  // At the cursor, right after "Sorting ..", as a line that ends the program.
+  textui::UseColours(host_.console(), Attr::kRunLabel);
+  host_.console().WriteLine(endLine);
+  host_.display().Changed();
+}
+
+std::unique_ptr<stats::ScanProgress> RunScreen::MakeScanProgress() { return std::make_unique<ScanStatus>(host_); }
+
+}  // namespace menu
