@@ -18,7 +18,7 @@ core::LockWaitDisplay LockWaitOnStatusLine(platform::Host& host) {
     }
     textui::ClearStatusLine(host.console());
     if (secondsWaited < 0) return;  // the wait is over: the line is the next step's again
-    host.console().Locate(textui::kStatusRow, 2);
+    host.console().Locate(textui::kStatusRow, textui::kStatusFirstColumn);
     host.console().Write("Another Peltrano is working in this folder; waiting .. " + std::to_string(secondsWaited) +
                          " of " + std::to_string(core::kLockWaitSeconds) + " seconds");
     host.display().Changed();

@@ -9,8 +9,16 @@
 #include "stats/run_progress.h"
 #include "stats/scan_progress.h"
 #include "store/run_data.h"
+#include "textui/status_row.h"
 
 namespace menu {
+
+// The caller's name on the run's status line: at column 35 over 24 blanks;
+// a longer name runs on, but never beyond the status line's last column:
+// wrapping onto rows 24 and 25 would scroll the whole run screen.
+inline constexpr int kCallerNameColumn = 35;
+inline constexpr std::size_t kCallerNameBlanks = 24;
+inline constexpr std::size_t kCallerNameShown = textui::kStatusLastColumn - kCallerNameColumn + 1;
 
 // The run screen: the blue background, the growing run window with its
 // title and the three texts (PcbDatPath, CallerLogPath, the period).

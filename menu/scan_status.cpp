@@ -11,9 +11,6 @@
 namespace menu {
 namespace {
 
-// The part of a name the status line shows (columns 35 to 79).
-constexpr std::size_t kShownLength = 45;
-
 // A name without bytes the console acts on only stores cells; any other
 // moves the cursor, may scroll the screen or beep, and is drawn at once.
 // Those bytes are below 14: eight bytes at a time are first asked whether
@@ -24,7 +21,7 @@ constexpr std::size_t kShownLength = 45;
   constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   auto actsOn = [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; };
-  std::string_view shown = name.substr(0, kShownLength);
+  std::string_view shown = name.substr(0, kCallerNameShown);
   std::size_t at = 0;
   for (; at + 8 <= shown.size(); at += 8) {
     std::uint64_t word;
@@ -65,7 +62,7 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   // A name still to be shown that runs on past its 24 places leaves its
   // tail there for a shorter name after it: it is drawn before it is
   // replaced.
-  if (namePending_ && nameSize_ > kNameRoom) CatchUp();
+  if (namePending_ && nameSize_ > kCallerNameBlanks) CatchUp();
   NoteShown();
   nameSize_ = std::min(columns.size(), sizeof name_);
   if (nameSize_ > 0) std::memcpy(name_, columns.data(), nameSize_);  // an empty view may hold no pointer

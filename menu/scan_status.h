@@ -63,8 +63,7 @@ class ScanStatus : public platform::DeferredDrawing, public stats::ScanProgress 
   void NextLineCounted() override { console_.Locate(kCursorRow, 1); }
 
  private:
-  static constexpr int kCursorRow = 24;  // where a line end on the status line leaves the cursor
-  static constexpr std::size_t kNameRoom = 24;
+  static constexpr int kCursorRow = textui::kStatusRow + 1;  // where a line end on the status line leaves the cursor
 
   void DrawNumber(int foreground, int background);
   void DrawName();

@@ -13,11 +13,12 @@ namespace menu {
 namespace {
 
 constexpr int kRow = textui::kStatusRow;
+constexpr int kColumn = textui::kStatusFirstColumn;
 constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
 constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
 
 std::string AskDate(platform::Host& host) {
-  host.console().Locate(kRow, 2);
+  host.console().Locate(kRow, kColumn);
   std::string reply = core::PromptInput(host, kDatePrompt);
   return reply.empty() ? host.clock().Today() : reply;
 }
@@ -35,7 +36,7 @@ std::string NewStartDate(platform::Host& host, bool menuMode) {
     if (store::IsStartDate(date)) return date;
     textui::ClearStatusLine(console);
     core::Beep(host);
-    console.Locate(kRow, 2);
+    console.Locate(kRow, kColumn);
     console.WriteLine(kTooShort);
     core::PauseSeconds(host, 2);
     textui::ClearStatusLine(console);
@@ -47,7 +48,7 @@ class ResetOnStatusLine : public stats::ResetProgress {
  public:
   explicit ResetOnStatusLine(platform::Console& console) : console_(console) {}
   void DateFileWriting() override {
-    console_.Locate(kRow, 2);
+    console_.Locate(kRow, kColumn);
     console_.Write("Writing new Date file ..");
   }
   void StatisticsDeleting() override { console_.Write("Done!  Deleting user stats .."); }

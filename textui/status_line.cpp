@@ -8,8 +8,8 @@ namespace textui {
 
 void ClearStatusLine(platform::Console& console) {
   UseColours(console, Attr::kStatus);
-  console.Locate(kStatusRow, 2);
-  console.Write(std::string(78, ' '));
+  console.Locate(kStatusRow, kStatusFirstColumn);
+  console.Write(std::string(kStatusWidth, ' '));
 }
 
 void ShowStatusInfo(platform::Console& console, const std::string& pcbDatPath, const std::string& callerLogPath,
