@@ -55,7 +55,9 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   if (!OnlyStoresCells(columns)) {
     CatchUp();
     core::UpperCaseInto(columns, upperCased_);
+    textui::UseColours(console_, LastColours());  // the blanks
     menu::ShowCallerName(console_, upperCased_);
+    valueShown_ = true;
     ActOnNextLine(console_.Row() != kCursorRow || console_.Column() != 1);
     return;
   }
@@ -68,8 +70,8 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   if (nameSize_ > 0) std::memcpy(name_, columns.data(), nameSize_);  // an empty view may hold no pointer
   namePending_ = true;
   nameLine_ = LineNumber();
-  blanksForeground_ = console_.Foreground();
-  blanksBackground_ = console_.Background();
+  blanksColours_ = LastColours();
+  valueShown_ = true;
   textui::UseColours(console_, textui::Attr::kRunValue);
   console_.Locate(kCursorRow, 1);
 }
@@ -78,6 +80,7 @@ void ScanStatus::ShowFileState(const char* text) {
   NoteShown();
   fileState_ = text;
   fileStateLine_ = LineNumber();
+  valueShown_ = true;
   textui::UseColours(console_, textui::Attr::kRunValue);
   console_.Locate(kCursorRow, 1);
 }
@@ -93,33 +96,32 @@ void ScanStatus::LinesNoticed() { display_.Changed(); }
 void ScanStatus::NoteShown() {
   if (shownOnLine_ == LineNumber()) return;
   shownOnLine_ = LineNumber();
-  counterForeground_ = console_.Foreground();
-  counterBackground_ = console_.Background();
+  counterColours_ = LastColours();
 }
 
 void ScanStatus::CatchUp() {
   if (!namePending_ && !fileState_ && LineNumber() == shownNumber_) return;
   const int row = console_.Row();
   const int column = console_.Column();
-  const int foreground = console_.Foreground();
-  const int background = console_.Background();
   // In the order they were shown: the counter of a line before what that
   // line showed (in the colours it had then), the name and the file's
   // state by their lines (on one line the name first), the counter of a
   // later line over all of them.
   const bool counterFirst = shownOnLine_ == LineNumber();
-  if (counterFirst) DrawNumber(counterForeground_, counterBackground_);
+  if (counterFirst) DrawNumber(counterColours_);
   if (fileState_ && namePending_ && fileStateLine_ < nameLine_) DrawFileState();
   if (namePending_) DrawName();
   if (fileState_) DrawFileState();
-  if (!counterFirst) DrawNumber(foreground, background);
+  if (!counterFirst) DrawNumber(LastColours());
+  // The cursor and the colours back where the drawing leaves them, for
+  // what follows the scan at the cursor (the line of a failure).
   console_.Locate(row, column);
-  console_.SetColors(foreground, background);
+  textui::UseColours(console_, LastColours());
 }
 
-void ScanStatus::DrawNumber(int foreground, int background) {
+void ScanStatus::DrawNumber(textui::Colours colours) {
   if (LineNumber() == shownNumber_) return;
-  console_.SetColors(foreground, background);
+  textui::UseColours(console_, colours);
   counter_.Show(LineNumber());
   shownNumber_ = LineNumber();
 }
@@ -130,7 +132,7 @@ void ScanStatus::DrawFileState() {
 }
 
 void ScanStatus::DrawName() {
-  console_.SetColors(blanksForeground_, blanksBackground_);
+  textui::UseColours(console_, blanksColours_);
   core::UpperCaseInto(std::string_view(name_, nameSize_), upperCased_);
   menu::ShowCallerName(console_, upperCased_);
   namePending_ = false;
