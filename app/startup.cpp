@@ -31,6 +31,7 @@
 #include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 #include "textui/window_state.h"
 
@@ -286,8 +287,10 @@ void LoadUserList(platform::Host& host, store::UserList& users) {
   platform::Console& console = host.console();
   textui::ClearStatusLine(console);
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.Write("Reading Peltrano.Lst file ..");
   if (!users.Load(host.files())) return;
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Done!");
   core::PauseSeconds(host, 1);
 }

@@ -7,6 +7,7 @@
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_row.h"
 
 namespace menu {
@@ -75,6 +76,7 @@ bool AddOneName(store::RunData& run, bool& backedUp) {
                                     : name + " assigned number " + result.fileNumber);
   platform::Console& console = run.host().console();
   console.Locate(textui::kStatusRow, 50);
+  textui::UseColours(console, textui::Attr::kStatusMessage);
   console.WriteLine("| Enter more? [Y/N]");
   if (WaitYesNo(run.host(), false) == Answer::kYes) return true;
   SaveAtTheEnd(run, backedUp);

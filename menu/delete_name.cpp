@@ -7,6 +7,7 @@
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 
 namespace menu {
 
@@ -27,15 +28,18 @@ void DeleteUserNameDialog(store::RunData& run) {
                                   menu::EscGivesUpTheWait(run.host()));
   BeginStatusText(run.host());
   platform::Console& console = run.host().console();
+  textui::UseColours(console, textui::Attr::kStatusMessage);
   console.Write("Deleting User ..");
   // The statistics file goes with the list's save, in one change.
   store::FolderChange change(run.host().files());
   if (store::DeleteUserName(run.users, name, change) == store::DeleteOutcome::kDeleted) {
+    textui::UseColours(console, textui::Attr::kStatusMessage);
     console.WriteLine("Done!");
     core::PauseSeconds(run.host(), 1);
     SaveUserList(run, change);
   } else {
     core::Beep(run.host());
+    textui::UseColours(console, textui::Attr::kStatusMessage);
     console.WriteLine("Name not found in list!");
     core::PauseSeconds(run.host(), 4);
   }

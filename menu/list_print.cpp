@@ -7,6 +7,7 @@
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/status_row.h"
 
 namespace menu {
@@ -57,6 +58,7 @@ void PrintUserNames(store::RunData& run) {
   if (core::WaitKey(run.host()) == platform::Key::kEsc) return;
   platform::Host& host = run.host();
   host.console().Locate(textui::kStatusRow, 40);
+  textui::UseColours(host.console(), textui::Attr::kStatusMessage);
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
   // No spooler gives the printer's time-out (24), a refused job its I/O

@@ -6,6 +6,7 @@
 #include "menu/menu_actions.h"
 #include "platform/host.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 
 namespace menu {
@@ -23,13 +24,16 @@ void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp)
   platform::Console& console = run.host().console();
   textui::ClearStatusLine(run.host().console());
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Backing up Peltrano.Lst");
   // The old list becomes PELTRANO.BAK and the new one takes its place in
   // one change: a failure on the way leaves both files as they were.
   store::WriteUserList(users, change, backUp);
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.Write("Writing new Peltrano.Lst file ..");
   store::CommitChange(change);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Done!");
   core::PauseSeconds(run.host(), 1);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 
 namespace menu {
@@ -19,6 +20,7 @@ core::LockWaitDisplay LockWaitOnStatusLine(platform::Host& host) {
     textui::ClearStatusLine(host.console());
     if (secondsWaited < 0) return;  // the wait is over: the line is the next step's again
     host.console().Locate(textui::kStatusRow, textui::kStatusFirstColumn);
+    textui::UseColours(host.console(), textui::Attr::kStatus);
     host.console().Write("Another Peltrano is working in this folder; waiting .. " + std::to_string(secondsWaited) +
                          " of " + std::to_string(core::kLockWaitSeconds) + " seconds");
     host.display().Changed();

@@ -160,6 +160,7 @@ void ShowStatusProgress(platform::Host& host, const char* text) {
 void RunScreen::Notice(const std::string& notice) {
   textui::ClearStatusLine(host_.console());
   host_.console().Locate(kStatusRow, kStatusFirstColumn);
+  textui::UseColours(host_.console(), Attr::kStatus);
   host_.console().Write(notice.substr(0, textui::kStatusWidth));
   host_.display().Changed();
   core::PauseSeconds(host_, 2);

@@ -6,6 +6,7 @@
 #include "menu/lock_wait_display.h"
 #include "platform/host.h"
 #include "store/start_date_file.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kTooShort = "Not enough characters!  Must be in the format
 
 std::string AskDate(platform::Host& host) {
   host.console().Locate(kRow, kColumn);
+  textui::UseColours(host.console(), textui::Attr::kStatus);
   std::string reply = core::PromptInput(host, kDatePrompt);
   return reply.empty() ? host.clock().Today() : reply;
 }
@@ -37,6 +39,7 @@ std::string NewStartDate(platform::Host& host, bool menuMode) {
     textui::ClearStatusLine(console);
     core::Beep(host);
     console.Locate(kRow, kColumn);
+    textui::UseColours(console, textui::Attr::kStatus);
     console.WriteLine(kTooShort);
     core::PauseSeconds(host, 2);
     textui::ClearStatusLine(console);
@@ -49,12 +52,21 @@ class ResetOnStatusLine : public stats::ResetProgress {
   explicit ResetOnStatusLine(platform::Console& console) : console_(console) {}
   void DateFileWriting() override {
     console_.Locate(kRow, kColumn);
-    console_.Write("Writing new Date file ..");
+    Write("Writing new Date file ..");
   }
-  void StatisticsDeleting() override { console_.Write("Done!  Deleting user stats .."); }
-  void ResetDone() override { console_.WriteLine("Done!"); }
+  void StatisticsDeleting() override { Write("Done!  Deleting user stats .."); }
+  void ResetDone() override {
+    Write("Done!");
+    console_.LineEnd();
+  }
 
  private:
+  // Each step after the one before, in the status line's colours.
+  void Write(const char* text) {
+    textui::UseColours(console_, textui::Attr::kStatus);
+    console_.Write(text);
+  }
+
   platform::Console& console_;
 };
 

@@ -27,6 +27,7 @@ void ShowStatusInfo(platform::Console& console, const std::string& pcbDatPath, c
   ClearStatusLine(console);
   for (const StatusField& field : fields) {
     console.Locate(kStatusRow, field.column);
+    UseColours(console, Attr::kStatus);
     console.WriteLine("| " + field.value);
   }
 }
