@@ -28,8 +28,9 @@ void DrawRunScreen(store::RunData& run);
 void ShowScanStatusLine(platform::Host& host);
 
 // The line counter at row 23, column 21, as a printed number in the
-// console's current colours, ended by a line end. It is shown for every line
-// of a log that may hold millions, so it writes only the cells that change.
+// console's current colours (ScanStatus sets them just before), ended by a
+// line end. It is shown for every line of a log that may hold millions, so
+// it writes only the cells that change.
 class LineNumberDisplay {
  public:
   explicit LineNumberDisplay(platform::Host& host);
@@ -47,7 +48,9 @@ class LineNumberDisplay {
   unsigned char attribute_ = 0;
 };
 
-// The caller's name at row 23, column 35, over 24 blanks.
+// The caller's name at row 23, column 35, in 14 on 9, over 24 blanks in the
+// console's current colours (ScanStatus sets them just before), followed
+// by a line end.
 void ShowCallerName(platform::Console& console, const std::string& name);
 
 // Whether the loaded user's statistics are to be written back, at row 23,
