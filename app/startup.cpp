@@ -18,11 +18,12 @@
 #include "core/locations.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "menu/lock_wait_display.h"
 #include "menu/main_menu.h"
+#include "menu/run_screen.h"
+#include "menu/start_date_reset_screen.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "stats/pcboard_config.h"
-#include "stats/start_date_reset.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
 #include "store/history_file.h"
@@ -30,6 +31,7 @@
 #include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 #include "textui/window_state.h"
 
@@ -214,7 +216,7 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
   core::Result<core::DataFolderLock> held =
-      core::DataFolderLock::Take(host, run.folderHolds, stats::LockWaitOnStatusLine(host));
+      core::DataFolderLock::Take(host, run.folderHolds, menu::LockWaitOnStatusLine(host));
   if (!held.ok()) return held.status();
   folder.folderLock.emplace(std::move(*held));
   if (core::Status finished = FinishWhatARunLeft(files); !finished.ok()) return finished;
@@ -222,7 +224,7 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
   if (core::Status loaded = LoadTheTables(run, *folder.change); !loaded.ok()) return loaded;
   run.menuMode = options.menu;
   if (options.reset)
-    if (core::Status reset = stats::ResetStartDate(
+    if (core::Status reset = menu::ResetStartDateOnStatusLine(
             run, *folder.change, run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
         !reset.ok())
       return reset;
@@ -258,7 +260,7 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
       return std::optional(core::EndWithLine(host, core::exit_status::kFailed, *refusal));
     if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
     core::Result<core::DataFolderLock> held = core::DataFolderLock::Take(
-        host, run.folderHolds, stats::LockWaitOnStatusLine(host), stats::EscGivesUpTheWait(host));
+        host, run.folderHolds, menu::LockWaitOnStatusLine(host), menu::EscGivesUpTheWait(host));
     if (held.ok()) {
       folder.folderLock.emplace(std::move(*held));
       break;
@@ -291,7 +293,8 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolde
   if (run.users.empty())
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
-  return stats::RunStatistics(run, *folder.change, folder.callerLog);
+  menu::RunScreen screen(run);
+  return stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen);
 }
 
 // Each step hands what it made to the next, or ends the program.
@@ -334,9 +337,11 @@ core::Status LoadUserList(platform::Host& host, store::UserList& users) {
   platform::Console& console = host.console();
   textui::ClearStatusLine(console);
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.Write("Reading Peltrano.Lst file ..");
   core::Result<bool> loaded = users.Load(host.files());
   if (!loaded.ok() || !*loaded) return loaded.status();
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Done!");
   return core::PauseSeconds(host, 1);
 }

@@ -7,6 +7,7 @@
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_row.h"
 
 namespace menu {
@@ -75,6 +76,7 @@ core::Result<bool> AddOneName(store::RunData& run, bool& backedUp) {
                                     : name + " assigned number " + result.fileNumber);
   platform::Console& console = run.host().console();
   console.Locate(textui::kStatusRow, 50);
+  textui::UseColours(console, textui::Attr::kStatusMessage);
   console.WriteLine("| Enter more? [Y/N]");
   core::Result<Answer> more = WaitYesNo(run.host(), false);
   if (!more.ok()) return more.status();

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "menu/menu_actions.h"
+#include "menu/start_date_reset_screen.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
-#include "stats/start_date_reset.h"
 #include "textui/attributes.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
@@ -58,7 +58,8 @@ core::Status StartDateResetDialog(store::RunData& run) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen(run.host());
     store::FolderChange change(run.host().files());
-    if (core::Status reset = stats::ResetStartDate(run, change, stats::ResetCommit::kNow); !reset.ok()) return reset;
+    if (core::Status reset = ResetStartDateOnStatusLine(run, change, stats::ResetCommit::kNow); !reset.ok())
+      return reset;
     screen.Restore();
   }
   return {};

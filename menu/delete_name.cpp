@@ -2,11 +2,12 @@
 // once, the list file is written after the deletion.
 #include "core/data_folder_lock.h"
 #include "core/interaction.h"
+#include "menu/lock_wait_display.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 
 namespace menu {
 
@@ -27,19 +28,22 @@ core::Status DeleteUserNameDialog(store::RunData& run) {
     if (*answer == Answer::kYes) break;
   }
   core::Result<core::DataFolderLock> folderLock = core::DataFolderLock::Take(
-      run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()), stats::EscGivesUpTheWait(run.host()));
+      run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()), menu::EscGivesUpTheWait(run.host()));
   if (!folderLock.ok()) return folderLock.status();
   BeginStatusText(run.host());
   platform::Console& console = run.host().console();
+  textui::UseColours(console, textui::Attr::kStatusMessage);
   console.Write("Deleting User ..");
   // The statistics file goes with the list's save, in one change.
   store::FolderChange change(run.host().files());
   if (store::DeleteUserName(run.users, name, change) == store::DeleteOutcome::kDeleted) {
+    textui::UseColours(console, textui::Attr::kStatusMessage);
     console.WriteLine("Done!");
     if (core::Status paused = core::PauseSeconds(run.host(), 1); !paused.ok()) return paused;
     if (core::Status saved = SaveUserList(run, change); !saved.ok()) return saved;
   } else {
     core::Beep(run.host());
+    textui::UseColours(console, textui::Attr::kStatusMessage);
     console.WriteLine("Name not found in list!");
     if (core::Status paused = core::PauseSeconds(run.host(), 4); !paused.ok()) return paused;
   }

@@ -3,6 +3,7 @@
 #include "core/locations.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/window_stack.h"
 
 namespace menu {
@@ -11,11 +12,12 @@ core::Status DropToDosShell(store::RunData& run) {
   textui::CloseWindow(run.windowStack);
   platform::Host& host = run.host();
   platform::Console& console = host.console();
-  console.ClearScreen();  // in 15 on 1, as the status line left them
+  textui::UseColours(console, textui::Attr::kClearedScreen);
+  console.ClearScreen();
   console.Locate(2, 22);
-  console.SetForeground(14);
+  textui::UseColours(console, textui::Attr::kShellBanner);
   console.WriteLine("Peltrano v1.0 DOS Shell");
-  console.SetForeground(14);
+  textui::UseColours(console, textui::Attr::kShellBanner);
   console.Locate(4, 20);
   console.WriteLine("Type EXIT and press <Return> to go back.");
   host.display().Flush();

@@ -53,7 +53,8 @@ constexpr int kSmilingFace = 1;
 
 core::Status ShowExitScreen(textui::WindowStack& windows) {
   platform::Host& host = *windows.host;
-  host.console().ClearScreen();  // in 15 on 1, as the status line left them
+  textui::UseColours(host.console(), textui::Attr::kClearedScreen);
+  host.console().ClearScreen();
   // The border colour port has no meaning on this host.
   textui::FillArea(host, 1, 1, 22, 80, kSmilingFace, textui::ColourAttribute(textui::Attr::kBackdrop));
   int number = 0;

@@ -7,6 +7,7 @@
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/status_row.h"
 
 namespace menu {
@@ -59,6 +60,7 @@ core::Status PrintUserNames(store::RunData& run) {
   if (*key == platform::Key::kEsc) return {};
   platform::Host& host = run.host();
   host.console().Locate(textui::kStatusRow, 40);
+  textui::UseColours(host.console(), textui::Attr::kStatusMessage);
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
   // No spooler gives the printer's time-out (24), a refused job its I/O

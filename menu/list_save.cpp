@@ -2,10 +2,11 @@
 // progress on the status line between the steps.
 #include "core/data_folder_lock.h"
 #include "core/interaction.h"
+#include "menu/lock_wait_display.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 
 namespace menu {
@@ -13,8 +14,8 @@ namespace menu {
 namespace {
 
 core::Result<core::DataFolderLock> HoldTheFolder(store::RunData& run) {
-  return core::DataFolderLock::Take(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
-                                    stats::EscGivesUpTheWait(run.host()));
+  return core::DataFolderLock::Take(run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()),
+                                    menu::EscGivesUpTheWait(run.host()));
 }
 
 }  // namespace
@@ -32,13 +33,16 @@ core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool
   platform::Console& console = run.host().console();
   textui::ClearStatusLine(run.host().console());
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Backing up Peltrano.Lst");
   // The old list becomes PELTRANO.BAK and the new one takes its place in
   // one change: a failure on the way leaves both files as they were.
   store::WriteUserList(users, change, backUp);
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.Write("Writing new Peltrano.Lst file ..");
   if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Done!");
   return core::PauseSeconds(run.host(), 1);
 }

@@ -39,15 +39,16 @@ core::Status ViewUserNames(store::RunData& run) {
                                        .shadow = textui::Shadow::kNone, .grow = true});
   textui::DrawTitle(run.windowStack, 1, kTitle);
   textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
-  textui::UseColours(console, textui::Attr::kListWindow);
 
   int viewLineCount = 0;
   bool stopListing = false;
   for (const store::UserEntry& user : users) {
     ++viewLineCount;
     textui::LocateInWindow(run.windowStack, viewLineCount + 1, 14);
+    textui::UseColours(console, textui::Attr::kListWindow);
     console.WriteLine(user.fileNumber);
     textui::LocateInWindow(run.windowStack, viewLineCount + 1, 30);
+    textui::UseColours(console, textui::Attr::kListWindow);
     console.WriteLine(NameAsViewed(user.name));
     if (viewLineCount == kLinesPerPage) {
       textui::PrintCentredInWindow(run.windowStack, 17, kPagePrompt);

@@ -11,9 +11,9 @@
 namespace menu {
 namespace {
 
+using textui::kStatusFirstColumn;
+using textui::kStatusLastColumn;
 using textui::kStatusRow;
-constexpr int kStatusFirstColumn = 2;
-constexpr int kStatusLastColumn = 79;
 
 }  // namespace
 

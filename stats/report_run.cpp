@@ -11,10 +11,11 @@
 #include "stats/report_exports.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
-#include "textui/attributes.h"
 
 namespace stats {
 namespace {
+
+constexpr const char* kDoneLine = "Done!  See PELTRANO.RPT for statistics.";
 
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
@@ -66,13 +67,12 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
   return numbers;
 }
 
-core::Result<core::RunOutcome> FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
-                                             const store::ExportTargets& exports) {
+core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                                             const store::ExportTargets& exports, RunProgress& progress) {
   core::RunOutcome outcome;
-  if (core::Status written = WriteExports(host.files(), numbers, exports, outcome); !written.ok()) return written;
-  // At the cursor, right after "Sorting ..".
-  textui::UseColours(host.console(), textui::Attr::kRunLabel);
-  core::ShowEndLine(host, outcome, "Done!  See PELTRANO.RPT for statistics.");
+  if (core::Status written = WriteExports(files, numbers, exports, outcome); !written.ok()) return written;
+  outcome.lines.push_back(kDoneLine);
+  progress.RunDone(kDoneLine);
   return outcome;
 }
 

@@ -21,9 +21,10 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // cannot be read is the failure.
 core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress);
 
-// After the commit: the exports from the committed numbers, then "Done!
-// See PELTRANO.RPT for statistics." right after "Sorting ..".
-core::Result<core::RunOutcome> FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
-                               const store::ExportTargets& exports);
+// After the commit: the exports from the committed numbers, then the run
+// is done with "Done!  See PELTRANO.RPT for statistics.", told to the
+// progress and returned as the line that ends the program.
+core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                                             const store::ExportTargets& exports, RunProgress& progress);
 
 }  // namespace stats

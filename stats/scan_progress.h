@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string_view>
 
 #include "core/text.h"
@@ -46,6 +47,14 @@ class ScanProgress {
  private:
   core::Number lineNumber_ = 0;
   bool actOnNextLine_ = false;
+};
+
+// Makes the scan's progress, to live as long as the scan: what it keeps
+// to draw later is drawn when it goes, however the scan ends.
+class ScanProgressMaker {
+ public:
+  virtual ~ScanProgressMaker() = default;
+  virtual std::unique_ptr<ScanProgress> MakeScanProgress() = 0;
 };
 
 }  // namespace stats

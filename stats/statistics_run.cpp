@@ -1,5 +1,6 @@
 #include "stats/statistics_run.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,6 @@
 #include "stats/history_run.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
-#include "stats/run_screen.h"
-#include "stats/scan_status.h"
 #include "store/position_file.h"
 #include "store/stats_tables.h"
 #include "store/user_stats.h"
@@ -213,12 +212,12 @@ std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedC
 }
 
 core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
-                                             OpenedCallerLog& opened) {
+                                             OpenedCallerLog& opened, RunProgress& progress,
+                                             ScanProgressMaker& scan) {
   Counting counting;
   core::Result<std::optional<std::string>> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
   if (!modeNote.ok()) return modeNote.status();
-  DrawRunScreen(run);
-  RunScreen screen(run.host());
+  progress.RunBegins();
   core::InputFile callerLog;
   core::Result<core::FileResult> openedLog = OpenCallerLog(run, opened, callerLog, counting);
   if (!openedLog.ok()) return openedLog.status();
@@ -237,7 +236,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   }
   if (*modeNote) run.NoteOnce(**modeNote);
   if (counting.notice) {
-    screen.Notice(*counting.notice);
+    progress.Notice(*counting.notice);
+    // The notice's pause gives way to a signal.
     if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
   }
   if (run.incremental) run.globalConf.OrderAs(counting.positions.conferenceOrder);
@@ -253,13 +253,14 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   }
 
   TablesOfTheRun tables(run.loadedUser, change);
-  screen.ScanBegins();
+  progress.ScanBegins();
   run.logLineNumber = counting.window.linesBefore;
   core::Result<std::optional<std::string>> scanned = std::optional<std::string>();
   {
-    // The status line catches up when the scan ends, also on a failure.
-    ScanStatus status(run.host());
-    scanned = ScanCallerLog(run, callerLog, status, counting.window.openCaller,
+    // What the scan's progress keeps to draw is drawn when the scan ends,
+    // also on a failure.
+    std::unique_ptr<ScanProgress> scanProgress = scan.MakeScanProgress();
+    scanned = ScanCallerLog(run, callerLog, *scanProgress, counting.window.openCaller,
                             history ? history->ForScan() : ScanHistory{});
   }
   if (!scanned.ok()) return scanned.status();
@@ -269,7 +270,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   std::vector<std::string> order;
   for (const store::Conference& conference : run.globalConf) order.push_back(conference.label);
 
-  core::Result<report::ReportNumbers> reported = WriteReports(run, change, screen);
+  core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress);
   if (!reported.ok()) return reported.status();
   report::ReportNumbers& numbers = *reported;
   tables.tables().PutInChange();
@@ -283,7 +284,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   }
   if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
 
-  core::Result<core::RunOutcome> finished = FinishReports(run.host(), numbers, run.exports);
+  core::Result<core::RunOutcome> finished = FinishReports(run.host().files(), numbers, run.exports, progress);
   if (!finished.ok()) return finished;
   if (counting.notice) finished->lines.insert(finished->lines.begin(), *counting.notice);
   return finished;

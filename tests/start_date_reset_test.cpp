@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/error_trap.h"
+#include "menu/start_date_reset_screen.h"
 #include "platform/host.h"
-#include "stats/start_date_reset.h"
 #include "support/faulty_file_system.h"
 #include "support/results.h"
 #include "support/store_fixture.h"
@@ -74,7 +74,7 @@ struct ResetHost : testsupport::StoreHost {
 // A reset on its own, as the menu makes it: one change, put in place at once.
 core::Status Reset(ResetHost& host) {
   store::FolderChange change(host.machine.files());
-  return stats::ResetStartDate(host.run, change, stats::ResetCommit::kNow);
+  return menu::ResetStartDateOnStatusLine(host.run, change, stats::ResetCommit::kNow);
 }
 
 const char* kPrompt = "Enter Start Date <MM-DD-YEAR> ? ";
@@ -105,7 +105,7 @@ TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   host.WriteFile("PELTRANO.POS", "counted\r\n");
   host.WriteFile("PELTRANO.HST", "months\r\n");
   store::FolderChange change(host.machine.files());
-  testsupport::ExpectOk(stats::ResetStartDate(host.run, change, stats::ResetCommit::kWithTheRun));
+  testsupport::ExpectOk(menu::ResetStartDateOnStatusLine(host.run, change, stats::ResetCommit::kWithTheRun));
   EXPECT_EQ(StatusText(host.machine), kFinal);
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_TRUE(host.Exists(name)) << name;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/error_trap.h"
-#include "stats/scan_status.h"
+#include "menu/scan_status.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
 #include "support/faulty_file_system.h"
@@ -27,7 +27,7 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
   store::UserStats& user = host.run.loadedUser;
-  stats::ScanStatus status(host);
+  menu::ScanStatus status(host);
   testsupport::ExpectOk(stats::BeginCall(host.run, "ANN", status));
   EXPECT_EQ(user.userConf.size(), 3);
   user.userConf.CountMessage("MAIN");
@@ -76,7 +76,7 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   host.BeginChange();
   store::UserStats& user = host.run.loadedUser;
   {
-    stats::ScanStatus status(host);
+    menu::ScanStatus status(host);
     testsupport::ExpectOk(stats::BeginCall(host.run, "CARL", status));
     user.userConf.CountMessage("MAIN BOARD");
     testsupport::ExpectOk(stats::EndCall(host.run, status));
