@@ -39,16 +39,7 @@ ScanStatus::ScanStatus(platform::Host& host) : console_(host.console()), display
   display_.SetDeferred(this);
 }
 
-ScanStatus::~ScanStatus() {
-  // Also on the way to the error trap: the screen it ends on is the one the
-  // line-by-line drawing would have left. Drawing only stores cells; should
-  // even that fail, the failure already under way is the one to report.
-  try {
-    CatchUp();
-  } catch (...) {
-  }
-  display_.SetDeferred(nullptr);
-}
+ScanStatus::~ScanStatus() { display_.SetDeferred(nullptr); }
 
 void ScanStatus::ShowCallerName(std::string_view columns) {
   // Upper-casing changes no byte below 128 but letters.

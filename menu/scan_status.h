@@ -60,6 +60,9 @@ class ScanStatus : public platform::DeferredDrawing, public stats::ScanProgress 
   void CallerMet(std::string_view columns) override { ShowCallerName(columns); }
   void UserFileOpened() override { ShowFileState("OPEN  "); }
   void UserFileClosed() override { ShowFileState("CLOSED"); }
+  // The screen the scan ends on is the one the line-by-line drawing would
+  // have left, on a failure too.
+  void ScanEnded() override { CatchUp(); }
 
  protected:
   // The cursor was not where the counter's line end leaves it.

@@ -38,6 +38,9 @@ class ScanProgress {
   virtual void UserFileOpened() = 0;
   // The loaded statistics are written back ("CLOSED").
   virtual void UserFileClosed() = 0;
+  // The scan is over, however it ended: what the listener kept to show
+  // later is shown now.
+  virtual void ScanEnded() {}
 
  protected:
   core::Number LineNumber() const { return lineNumber_; }
@@ -49,8 +52,7 @@ class ScanProgress {
   bool actOnNextLine_ = false;
 };
 
-// Makes the scan's progress, to live as long as the scan: what it keeps
-// to draw later is drawn when it goes, however the scan ends.
+// Makes the scan's progress, to live as long as the scan.
 class ScanProgressMaker {
  public:
   virtual ~ScanProgressMaker() = default;

@@ -257,11 +257,12 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   run.logLineNumber = counting.window.linesBefore;
   core::Result<std::optional<std::string>> scanned = std::optional<std::string>();
   {
-    // What the scan's progress keeps to draw is drawn when the scan ends,
-    // also on a failure.
     std::unique_ptr<ScanProgress> scanProgress = scan.MakeScanProgress();
     scanned = ScanCallerLog(run, callerLog, *scanProgress, counting.window.openCaller,
                             history ? history->ForScan() : ScanHistory{});
+    // What the scan's progress keeps to show is shown before the run goes
+    // on, or ends on a failure of the scan.
+    scanProgress->ScanEnded();
   }
   if (!scanned.ok()) return scanned.status();
   const std::optional<std::string>& callGoingOn = *scanned;

@@ -51,7 +51,7 @@ TEST(RunProgress, TheReportsTellEachUserBetweenItsFileOpenedAndTheConferenceRepo
 class RecordingScan : public stats::ScanProgress {
  public:
   explicit RecordingScan(std::vector<std::string>& events) : events_(events) {}
-  ~RecordingScan() override { events_.emplace_back("scan over"); }
+  void ScanEnded() override { events_.emplace_back("scan over"); }
   void CallerMet(std::string_view columns) override { events_.push_back("caller " + std::string(columns)); }
   void UserFileOpened() override { events_.emplace_back("scan opened"); }
   void UserFileClosed() override { events_.emplace_back("scan closed"); }

@@ -80,6 +80,7 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
     testsupport::ExpectOk(stats::BeginCall(host.run, "CARL", status));
     user.userConf.CountMessage("MAIN BOARD");
     testsupport::ExpectOk(stats::EndCall(host.run, status));
+    status.ScanEnded();
   }
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.003"), "\"MAIN BOARD\",\" 1\"\r\n");
