@@ -18,11 +18,12 @@
 #include "core/locations.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "menu/lock_wait_display.h"
 #include "menu/main_menu.h"
+#include "menu/run_screen.h"
+#include "menu/start_date_reset_screen.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "stats/pcboard_config.h"
-#include "stats/start_date_reset.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
 #include "store/history_file.h"
@@ -30,6 +31,7 @@
 #include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 #include "textui/window_state.h"
 
@@ -64,23 +66,24 @@ core::RunOutcome PrintAndEnd(platform::TextOutput& output, std::string first, st
 // reads the folder. Temporary files of writes that were killed part way
 // are of no use to anyone: every writer holds the folder's lock, which is
 // ours now. A record that is not this program's is obeyed in nothing.
-void FinishWhatARunLeft(platform::FileSystem& files) {
+core::Status FinishWhatARunLeft(platform::FileSystem& files) {
   store::Recovery recovery;
   store::JournalFailure failure = store::RecoverJournal(files, recovery);
   if (failure.link || !failure.refusal.empty())
-    throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
-                           std::string(store::kJournalFileName) + " in " + core::DataFolderName(files) +
-                               " is not a commit record of this program (" +
-                               (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
-                               "), so nothing of it was done and nothing was changed. Look at it and at the "
-                               "PELTRANO.*.NEW files beside it; remove it to go on.",
-                           store::kJournalFileName, "not a commit record of this program"};
+    return core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
+                            std::string(store::kJournalFileName) + " in " + core::DataFolderName(files) +
+                                " is not a commit record of this program (" +
+                                (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
+                                "), so nothing of it was done and nothing was changed. Look at it and at the "
+                                "PELTRANO.*.NEW files beside it; remove it to go on.",
+                            store::kJournalFileName, "not a commit record of this program"};
   if (failure)
-    throw core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
-                           "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
-                               failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
-                           failure.file};
+    return core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
+                            "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
+                                failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
+                            failure.file};
   files.RemoveTemporaries("");
+  return {};
 }
 
 // Step 1, the plan: what the command line asks for, with every refusal of
@@ -100,7 +103,7 @@ RunPlan Ending(core::RunOutcome outcome) {
   return plan;
 }
 
-RunPlan PlanTheRun(store::RunData& run, const std::vector<std::string>& arguments) {
+core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::string>& arguments) {
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
   core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
@@ -134,7 +137,10 @@ RunPlan PlanTheRun(store::RunData& run, const std::vector<std::string>& argument
       return Ending({core::exit_status::kFailed, {}});
     }
   }
-  if (auto failure = stats::ReadPcbConfig(run)) {
+  std::optional<stats::PcbConfigFailure> unreadable = stats::ReadPcbConfig(run);
+  // Its reads are tolerant, but not of a signal that cut one short.
+  if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+  if (auto& failure = unreadable) {
     core::RunOutcome outcome = core::EndWithLine(host, core::exit_status::kFailed, failure->line);
     core::AddHostLine(outcome, failure->hostLine);
     return Ending(std::move(outcome));
@@ -145,9 +151,12 @@ RunPlan PlanTheRun(store::RunData& run, const std::vector<std::string>& argument
   }
   RunPlan plan;
   plan.options = options;
-  if (!options.menu)
+  if (!options.menu) {
     if (auto refusal = stats::OpenCallerLogFirst(run, plan.callerLog))
       return Ending(core::EndWithLine(host, core::exit_status::kFailed, *refusal));
+    // An open that waits (a FIFO nobody writes) gives way to a signal.
+    if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+  }
   return plan;
 }
 
@@ -161,45 +170,64 @@ struct OpenedFolder {
   // One menu at a time: names added in one can never be lost to another.
   std::unique_ptr<core::MenuLock> menuLock;
   stats::OpenedCallerLog callerLog;
-  std::unique_ptr<core::DataFolderLock> folderLock;
+  std::optional<core::DataFolderLock> folderLock;
   // Everything this invocation changes up to the statistics run is one
   // change with it: a PELTRANO.DAT created, a reset (/S).
   std::unique_ptr<store::FolderChange> change;
 };
 
-OpenedFolder OpenTheFolder(store::RunData& run, RunPlan plan) {
+// Each of the folder's tables, loaded for the run; a note for each that
+// holds more than it has room for.
+core::Status LoadTheTables(store::RunData& run, store::FolderChange& change) {
   platform::Host& host = run.host();
-  platform::FileSystem& files = host.files();
-  const core::CommandLineOptions& options = plan.options;
-  OpenedFolder folder;
-  folder.menuLock = std::make_unique<core::MenuLock>();
-  if (options.menu && !folder.menuLock->Take(files)) {
-    folder.end = core::EndWithLine(host, core::exit_status::kFailed,
-                                   "Another Peltrano menu is open in " + core::DataFolderName(files) + ".");
-    return folder;
-  }
-  folder.callerLog = std::move(plan.callerLog);
-  // A statistics run holds the data folder from here to its end; the menu
-  // only while it starts, and then for each action that changes the folder.
-  folder.folderLock = std::make_unique<core::DataFolderLock>(host, run.folderHolds, stats::LockWaitOnStatusLine(host));
-  FinishWhatARunLeft(files);
-  folder.change = std::make_unique<store::FolderChange>(files);
-  run.startDateFile = store::LoadOrCreateStartDateFile(*folder.change, host.clock());
+  core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(change, host.clock());
+  if (!dat.ok()) return dat.status();
+  run.startDateFile = std::move(*dat);
   run.CreateTables();
   host.console().ClearScreen();
-  LoadUserList(host, run.users);
+  if (core::Status loaded = LoadUserList(host, run.users); !loaded.ok()) return loaded;
   if (run.users.capacity() < run.startDateFile.maxUsers && run.users.beyondCount() > 0)
     run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.users.capacity() + run.users.beyondCount()) +
                  " entries, more than the 999 positions that three-digit file numbers allow; the " +
                  std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
   else
     run.NoteBeyondLimit(store::kUserListFile, run.users.beyondCount(), run.users.capacity(), 2);
-  store::LoadGlobalConf(files, run.globalConf);
+  if (core::Status loaded = store::LoadGlobalConf(host.files(), run.globalConf); !loaded.ok()) return loaded;
   run.NoteBeyondLimit(store::kConfFile, run.globalConf.beyondCount(), run.globalConf.capacity(), 4);
+  return {};
+}
+
+core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
+  platform::Host& host = run.host();
+  platform::FileSystem& files = host.files();
+  const core::CommandLineOptions& options = plan.options;
+  OpenedFolder folder;
+  folder.menuLock = std::make_unique<core::MenuLock>();
+  if (options.menu) {
+    core::Result<bool> taken = folder.menuLock->Take(files);
+    if (!taken.ok()) return taken.status();
+    if (!*taken) {
+      folder.end = core::EndWithLine(host, core::exit_status::kFailed,
+                                     "Another Peltrano menu is open in " + core::DataFolderName(files) + ".");
+      return folder;
+    }
+  }
+  folder.callerLog = std::move(plan.callerLog);
+  // A statistics run holds the data folder from here to its end; the menu
+  // only while it starts, and then for each action that changes the folder.
+  core::Result<core::DataFolderLock> held =
+      core::DataFolderLock::Take(host, run.folderHolds, menu::LockWaitOnStatusLine(host));
+  if (!held.ok()) return held.status();
+  folder.folderLock.emplace(std::move(*held));
+  if (core::Status finished = FinishWhatARunLeft(files); !finished.ok()) return finished;
+  folder.change = std::make_unique<store::FolderChange>(files);
+  if (core::Status loaded = LoadTheTables(run, *folder.change); !loaded.ok()) return loaded;
   run.menuMode = options.menu;
   if (options.reset)
-    stats::ResetStartDate(run, *folder.change,
-                          run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
+    if (core::Status reset = menu::ResetStartDateOnStatusLine(
+            run, *folder.change, run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
+        !reset.ok())
+      return reset;
   // /E: the history goes with this invocation's change, the run's or the
   // one committed before the menu opens.
   if (options.eraseHistory)
@@ -209,58 +237,82 @@ OpenedFolder OpenTheFolder(store::RunData& run, RunPlan plan) {
 
 // The menu, from the folder opened to the folder held again for the run it
 // starts; what it ends with when it ends the program instead.
-std::optional<core::RunOutcome> RunTheMenu(store::RunData& run, OpenedFolder& folder) {
+// What the menu came to: the program ends (the sysop quit, or a refusal),
+// or the statistics run follows.
+using MenuEnd = core::Result<std::optional<core::RunOutcome>>;
+MenuEnd RunFollows() { return std::optional<core::RunOutcome>(); }
+MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome{core::exit_status::kDone, {}}); }
+
+// The menu, from the folder opened to the folder held again for the run it
+// starts.
+MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
-  store::CommitChange(*folder.change);
+  if (core::Status committed = store::CommitChange(*folder.change); !committed.ok()) return committed;
   folder.folderLock.reset();
-  if (menu::MenuStart(run) == menu::MenuResult::kQuit) return core::RunOutcome{core::exit_status::kDone, {}};
+  core::Result<menu::MenuResult> chosen = menu::MenuStart(run);
   // Esc while the run waits for the folder: the run is not done, and the
   // menu goes on.
   for (;;) {
+    if (!chosen.ok()) return chosen.status();
+    if (*chosen == menu::MenuResult::kQuit) return Quit();
     if (auto refusal = stats::OpenCallerLogFirst(run, folder.callerLog))
-      return core::EndWithLine(host, core::exit_status::kFailed, *refusal);
-    try {
-      folder.folderLock = std::make_unique<core::DataFolderLock>(
-          host, run.folderHolds, stats::LockWaitOnStatusLine(host), stats::EscGivesUpTheWait(host));
+      return std::optional(core::EndWithLine(host, core::exit_status::kFailed, *refusal));
+    if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+    core::Result<core::DataFolderLock> held = core::DataFolderLock::Take(
+        host, run.folderHolds, menu::LockWaitOnStatusLine(host), menu::EscGivesUpTheWait(host));
+    if (held.ok()) {
+      folder.folderLock.emplace(std::move(*held));
       break;
-    } catch (const core::LockWaitGivenUp&) {
-      folder.callerLog.file.Close();
-      menu::ShowNotDone(host);
-      if (menu::MenuLoop(run, menu::kRunNowItem) == menu::MenuResult::kQuit)
-        return core::RunOutcome{core::exit_status::kDone, {}};
     }
+    if (!held.status().givenUp()) return held.status();
+    folder.callerLog.file.Close();
+    if (core::Status shown = menu::ShowNotDone(host); !shown.ok()) return shown;
+    chosen = menu::MenuLoop(run, menu::kRunNowItem);
   }
   // The folder may have changed while the menu sat idle (a run from
   // cron): the run starts from the totals and the start date on disk.
-  FinishWhatARunLeft(files);
+  if (core::Status finished = FinishWhatARunLeft(files); !finished.ok()) return finished;
   folder.change = std::make_unique<store::FolderChange>(files);
-  run.startDateFile.startDate = store::LoadOrCreateStartDateFile(*folder.change, host.clock()).startDate;
-  store::LoadGlobalConf(files, run.globalConf);
-  return std::nullopt;
+  core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(*folder.change, host.clock());
+  if (!dat.ok()) return dat.status();
+  run.startDateFile.startDate = dat->startDate;
+  if (core::Status loaded = store::LoadGlobalConf(files, run.globalConf); !loaded.ok()) return loaded;
+  return RunFollows();
 }
 
 // Step 3, the run: the menu, when asked for, and the statistics run.
-core::RunOutcome RunFromTheFolder(store::RunData& run, OpenedFolder& folder) {
-  if (run.menuMode)
-    if (auto ended = RunTheMenu(run, folder)) return std::move(*ended);
+core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolder& folder) {
+  if (run.menuMode) {
+    MenuEnd ended = RunTheMenu(run, folder);
+    if (!ended.ok()) return ended.status();
+    if (*ended) return std::move(**ended);
+  }
   // A run with nobody to count succeeds, as the very first one does, but a
   // crontab line that forgot its cd would otherwise say "Done!" for ever.
   if (run.users.empty())
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
-  return stats::RunStatistics(run, *folder.change, folder.callerLog);
+  menu::RunScreen screen(run);
+  return stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen);
 }
 
 // Each step hands what it made to the next, or ends the program.
-core::RunOutcome StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
+core::Result<core::RunOutcome> StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
   textui::CreateWindowStack(run.windowStack, run.host());
   // The border colour port has no meaning on this host.
-  RunPlan plan = PlanTheRun(run, arguments);
-  if (plan.end) return std::move(*plan.end);
-  OpenedFolder folder = OpenTheFolder(run, std::move(plan));
-  if (folder.end) return std::move(*folder.end);
-  return RunFromTheFolder(run, folder);
+  core::Result<RunPlan> plan = PlanTheRun(run, arguments);
+  if (!plan.ok()) return plan.status();
+  if (plan->end) return std::move(*plan->end);
+  core::Result<OpenedFolder> folder = OpenTheFolder(run, std::move(*plan));
+  if (!folder.ok()) return folder.status();
+  if (folder->end) return std::move(*folder->end);
+  return RunFromTheFolder(run, *folder);
+}
+
+// A failure reported: its entry of PELTRANO.ERR and "Program Aborted; ...".
+core::RunOutcome Trapped(store::RunData& run, const core::FatalError& error) {
+  return core::ReportFatalError(run.host(), error, {run.logLineNumber, run.callerLogPath});
 }
 
 // The notes of the run, said once each after what ended it.
@@ -270,24 +322,28 @@ core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunData& run) 
 }
 
 // After the screen is put away, so that the export never mixes with it.
-void WriteStandardOutputExport(platform::Host& host, core::RunOutcome& outcome) {
-  if (!outcome.standardOutput) return;
+core::Status WriteStandardOutputExport(platform::Host& host, core::RunOutcome& outcome) {
+  if (!outcome.standardOutput) return {};
   host.display().Shutdown();
   core::StandardOutputExport pending = std::move(*outcome.standardOutput);
   outcome.standardOutput.reset();
-  if (int error = host.output().Export(pending.text)) core::RaiseError(error, pending.location);
+  if (int error = host.output().Export(pending.text)) return core::FatalError{error, pending.location};
+  return {};
 }
 
 }  // namespace
 
-void LoadUserList(platform::Host& host, store::UserList& users) {
+core::Status LoadUserList(platform::Host& host, store::UserList& users) {
   platform::Console& console = host.console();
   textui::ClearStatusLine(console);
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.Write("Reading Peltrano.Lst file ..");
-  if (!users.Load(host.files())) return;
+  core::Result<bool> loaded = users.Load(host.files());
+  if (!loaded.ok() || !*loaded) return loaded.status();
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Done!");
-  core::PauseSeconds(host, 1);
+  return core::PauseSeconds(host, 1);
 }
 
 core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>& arguments) {
@@ -295,27 +351,42 @@ core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>
   return RunProgram(arguments, run);
 }
 
-core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run) {
-  auto trapped = [&](const core::FatalError& error) {
-    return core::ReportFatalError(run.host(), error, {run.logLineNumber, run.callerLogPath});
-  };
+core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, store::RunData& run) {
+  core::Result<core::RunOutcome> outcome = StartUp(run, arguments);
+  if (!outcome.ok()) return outcome;
+  if (core::Status written = WriteStandardOutputExport(run.host(), *outcome); !written.ok()) return written;
+  return outcome;
+}
+
+core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData& run) {
   core::RunOutcome outcome;
-  try {
-    outcome = StartUp(run, arguments);
-    WriteStandardOutputExport(run.host(), outcome);
-  } catch (const core::FatalError& error) {
-    outcome = trapped(error);
-  } catch (const std::bad_alloc&) {
-    outcome = trapped({platform::err::kOutOfMemory, core::loc::kOutOfMemory});
-  } catch (const std::exception&) {
-    // A failure inside the program itself still ends through the trap: an
-    // entry, the terminal restored, exit status 1, not an abort.
-    outcome = trapped({platform::err::kInternalError, core::loc::kUnexpected});
-  }
+  if (ended.ok())
+    outcome = std::move(*ended);
+  else if (ended.status().givenUp())
+    // Only the menu gives up a wait, and it goes on when it does.
+    outcome = Trapped(run, {platform::err::kInternalError, core::loc::kUnexpected});
+  else
+    outcome = Trapped(run, ended.status().failure());
   outcome = WithNotes(std::move(outcome), run);
   // Standard output holds the export alone, whatever the end.
   outcome.linesToStandardError = run.exports.AnyToStandardOutput();
   return outcome;
+}
+
+core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run) {
+  // The one trap, for faults of the program itself: they still end with an
+  // entry, the terminal restored and exit status 1, not an abort.
+  core::Result<core::RunOutcome> ended = core::RunOutcome{};
+  try {
+    ended = RunToTheEnd(arguments, run);
+  } catch (const core::ProgramFault& fault) {
+    ended = fault.error;
+  } catch (const std::bad_alloc&) {
+    ended = core::FatalError{platform::err::kOutOfMemory, core::loc::kOutOfMemory};
+  } catch (const std::exception&) {
+    ended = core::FatalError{platform::err::kInternalError, core::loc::kUnexpected};
+  }
+  return EndTheRun(std::move(ended), run);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/run_outcome.h"
+#include "core/status.h"
 #include "platform/host.h"
 #include "store/run_data.h"
 #include "store/user_list.h"
@@ -19,8 +20,15 @@ core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>
 // look at it afterwards (tests).
 core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run);
 
+// RunProgram's two halves, for a caller that looks at a failure before it
+// is reported (the tests whose scripted keyboard runs out): the run to how
+// it ends, or to the failure that ends it; then the end reported, with the
+// entry of PELTRANO.ERR for a failure and the run's notes.
+core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, store::RunData& run);
+core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData& run);
+
 // Start-up's PELTRANO.LST into the list, with its progress on the status
 // line; "Done!" and a pause only when the file was there.
-void LoadUserList(platform::Host& host, store::UserList& users);
+core::Status LoadUserList(platform::Host& host, store::UserList& users);
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #include "core/data_folder_lock.h"
 
-#include "core/error_trap.h"
 #include "core/files.h"
 #include "core/locations.h"
 #include "platform/host.h"
@@ -10,11 +9,17 @@ namespace core {
 namespace {
 
 // A lock file is never opened through a link: one at its name is refused
-// with the message that says so.
-void RefuseALink(platform::FileSystem& files, const char* lockFile, int location) {
+// with the message that says so; any other failure names the file.
+FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile, int errorNumber, int location) {
   platform::FileKind kind;
-  if (files.Inspect(lockFile, kind) == platform::err::kNone && kind == platform::FileKind::kSymbolicLink)
-    RaiseOwnFileIsLink(files, lockFile, location);
+  if (files.Inspect(lockFile, kind) == platform::err::kNone && kind == platform::FileKind::kSymbolicLink) {
+    FileResult link = OwnFileIsLink(files, lockFile, location);
+    return {link.errorNumber, link.location, link.refusal->message, link.path, link.refusal->reason};
+  }
+  return {errorNumber, location,
+          std::string("The lock file ") + lockFile + " in " + DataFolderName(files) +
+              " cannot be used: " + platform::ErrorText(errorNumber) + ".",
+          lockFile};
 }
 
 }  // namespace
@@ -26,13 +31,11 @@ std::string DataFolderName(platform::FileSystem& files) {
   return folder;
 }
 
-DataFolderLock::DataFolderLock(platform::Host& host, DataFolderHolds& holds, const LockWaitDisplay& display,
-                               const LockWaitGiveUp& giveUp)
-    : holds_(holds) {
-  DataFolderHolds& held = holds_;
+Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHolds& held,
+                                            const LockWaitDisplay& display, const LockWaitGiveUp& giveUp) {
   if (held.depth > 0) {
     ++held.depth;
-    return;
+    return DataFolderLock(held);
   }
   bool waited = false;
   platform::LockFile::Attempt attempt = platform::WaitForLock(
@@ -44,42 +47,40 @@ DataFolderLock::DataFolderLock(platform::Host& host, DataFolderHolds& holds, con
            },
        .giveUp = giveUp},
       held.lock);
-  if (attempt.outcome == platform::LockFile::Outcome::kInterrupted) CheckInterrupt();
-  if (attempt.outcome == platform::LockFile::Outcome::kGivenUp) {
-    if (display) display(-1);
-    throw LockWaitGivenUp{};
+  switch (attempt.outcome) {
+    case platform::LockFile::Outcome::kInterrupted:
+      if (Status interrupted = Interruption(); !interrupted.ok()) return interrupted;
+      break;
+    case platform::LockFile::Outcome::kGivenUp:
+      if (display) display(-1);
+      return WaitGivenUp{};
+    case platform::LockFile::Outcome::kBusy:
+      return FatalError{platform::err::kPermissionDenied, loc::kFolderLock,
+                        "Another Peltrano kept " + DataFolderName(host.files()) + " busy for " +
+                            std::to_string(kLockWaitSeconds) + " seconds; nothing was changed.",
+                        kDataLockFile,
+                        "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
+    case platform::LockFile::Outcome::kFailed:
+      return LockFileFailure(host.files(), kDataLockFile, attempt.errorNumber, loc::kFolderLock);
+    case platform::LockFile::Outcome::kAcquired:
+      if (waited && display) display(-1);
+      break;
   }
-  if (waited && attempt.outcome == platform::LockFile::Outcome::kAcquired && display) display(-1);
-  if (attempt.outcome == platform::LockFile::Outcome::kBusy)
-    throw FatalError{platform::err::kPermissionDenied, loc::kFolderLock,
-                     "Another Peltrano kept " + DataFolderName(host.files()) + " busy for " +
-                         std::to_string(kLockWaitSeconds) + " seconds; nothing was changed.",
-                     kDataLockFile, "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
-  if (attempt.outcome == platform::LockFile::Outcome::kFailed)
-    RefuseALink(host.files(), kDataLockFile, loc::kFolderLock);
-  if (attempt.outcome == platform::LockFile::Outcome::kFailed)
-    throw FatalError{attempt.errorNumber, loc::kFolderLock,
-                     std::string("The lock file ") + kDataLockFile + " in " + DataFolderName(host.files()) +
-                         " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".",
-                     kDataLockFile};
   held.depth = 1;
+  return DataFolderLock(held);
 }
 
 DataFolderLock::~DataFolderLock() {
-  if (--holds_.depth == 0) holds_.lock.reset();
+  if (holds_ && --holds_->depth == 0) holds_->lock.reset();
 }
 
 MenuLock::MenuLock() = default;
 MenuLock::~MenuLock() = default;
 
-bool MenuLock::Take(platform::FileSystem& files) {
+Result<bool> MenuLock::Take(platform::FileSystem& files) {
   platform::LockFile::Attempt attempt = platform::LockFile::TryLock(kMenuLockFile, held_);
-  if (attempt.outcome == platform::LockFile::Outcome::kFailed) RefuseALink(files, kMenuLockFile, loc::kMenuLock);
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
-    throw FatalError{attempt.errorNumber, loc::kMenuLock,
-                     std::string("The lock file ") + kMenuLockFile + " in " + DataFolderName(files) +
-                         " cannot be used: " + platform::ErrorText(attempt.errorNumber) + ".",
-                     kMenuLockFile};
+    return LockFileFailure(files, kMenuLockFile, attempt.errorNumber, loc::kMenuLock);
   return attempt.outcome == platform::LockFile::Outcome::kAcquired;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/status.h"
 #include "platform/host.h"
 #include "platform/lock_file.h"
 
@@ -25,10 +26,6 @@ using LockWaitDisplay = std::function<void(int secondsWaited)>;
 // (Esc in the menu).
 using LockWaitGiveUp = std::function<bool()>;
 
-// Thrown when the wait was given up: the action that wanted the lock is
-// not done, and nothing was changed. Caught by the menu, which goes on.
-struct LockWaitGivenUp {};
-
 // The data folder as the messages name it: its path from the root.
 std::string DataFolderName(platform::FileSystem& files);
 
@@ -41,22 +38,24 @@ struct DataFolderHolds {
 
 // Holds the data folder's lock while it lives. Holds nest: a save inside
 // a dialog that already holds the lock shares it, and the lock is let go
-// when the outermost hold ends. When the lock is busy it waits up to 60
-// seconds, showing that it waits; then it raises error 70 at location 330
-// with a message naming the folder, having changed nothing. A lock file
-// that cannot be made or opened raises its own error there. SIGINT,
-// SIGTERM or SIGHUP end the wait at once (the interruption is raised), and
-// `giveUp` may end it too (LockWaitGivenUp is thrown).
+// when the outermost hold ends.
 class DataFolderLock {
  public:
-  DataFolderLock(platform::Host& host, DataFolderHolds& holds, const LockWaitDisplay& display,
-                 const LockWaitGiveUp& giveUp = {});
+  // When the lock is busy it waits up to 60 seconds, showing that it waits;
+  // then the failure is error 70 at location 330 with a message naming the
+  // folder, and nothing was changed. A lock file that cannot be made or
+  // opened fails with its own error there. SIGINT, SIGTERM or SIGHUP end
+  // the wait at once (the interruption is the failure), and `giveUp` may
+  // end it too (the status is WaitGivenUp).
+  static Result<DataFolderLock> Take(platform::Host& host, DataFolderHolds& holds, const LockWaitDisplay& display,
+                                     const LockWaitGiveUp& giveUp = {});
+  DataFolderLock(DataFolderLock&& other) noexcept : holds_(other.holds_) { other.holds_ = nullptr; }
+  DataFolderLock& operator=(DataFolderLock&&) = delete;
   ~DataFolderLock();
-  DataFolderLock(const DataFolderLock&) = delete;
-  DataFolderLock& operator=(const DataFolderLock&) = delete;
 
  private:
-  DataFolderHolds& holds_;
+  explicit DataFolderLock(DataFolderHolds& holds) : holds_(&holds) {}
+  DataFolderHolds* holds_;  // none once moved from
 };
 
 // The menu's hold on PELTRANO.MNU, for the menu's whole life; taken at once
@@ -68,8 +67,8 @@ class MenuLock {
   MenuLock(const MenuLock&) = delete;
   MenuLock& operator=(const MenuLock&) = delete;
   // False when another menu holds it; a lock file that cannot be made or
-  // opened raises its error at location 335.
-  bool Take(platform::FileSystem& files);
+  // opened fails with its error at location 335.
+  Result<bool> Take(platform::FileSystem& files);
 
  private:
   std::unique_ptr<platform::LockFile> held_;

@@ -9,17 +9,16 @@
 
 namespace core {
 
-void RaiseError(int errorNumber, int location) { throw FatalError{errorNumber, location}; }
-
-void RaiseError(int errorNumber, int location, const std::string& message) {
-  throw FatalError{errorNumber, location, message};
+Status::Status(const FileResult& result) {
+  if (!result.failed()) return;
+  if (result.refusal)
+    end_ = FatalError{result.errorNumber, result.location, result.refusal->message, result.path,
+                      result.refusal->reason};
+  else
+    end_ = FatalError{result.errorNumber, result.location, {}, result.path};
 }
 
-void Raise(const FileResult& result) { throw FatalError{result.errorNumber, result.location, {}, result.path}; }
-
-void CheckInterrupt() {
-  if (int signal = platform::PendingSignal()) RaiseError(128 + signal, loc::kSignal);
-}
+FatalError InterruptionBy(int signal) { return {128 + signal, loc::kSignal}; }
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "core/file_result.h"
 #include "core/run_outcome.h"
+#include "core/status.h"
 #include "core/text.h"
 
 namespace core {
@@ -10,31 +11,13 @@ namespace core {
 // The error log in the data folder.
 inline constexpr const char* kErrorLogFile = "PELTRANO.ERR";
 
-// A failure that ends the program: unwinds to the entry point, which writes
-// the entry of PELTRANO.ERR and ends with "Program Aborted; ...".
-struct FatalError {
-  int errorNumber;
-  int location;
-  // A line that says what happened, shown before "Program Aborted; ...".
-  std::string message = {};
-  // The file that failed (empty: the data folder is named instead).
-  std::string path = {};
-  // Why, where the error number's usual cause would mislead (a lock held
-  // by another run is no permission problem).
-  std::string reason = {};
+// A fault of the program itself (a window beyond the stack's slots, memory
+// that cannot be had): thrown, and caught by the one trap at the entry
+// point, which ends the run as it ends any failure. Everything else that
+// ends a run is returned as a Status.
+struct ProgramFault {
+  FatalError error;
 };
-
-// The error trap: a failure the program cannot go on from is raised here
-// and unwinds to the entry point.
-[[noreturn]] void RaiseError(int errorNumber, int location);
-[[noreturn]] void RaiseError(int errorNumber, int location, const std::string& message);
-[[noreturn]] void Raise(const FileResult& result);
-inline void RaiseIfFailed(const FileResult& result) {
-  if (result.failed()) Raise(result);
-}
-
-// Raises the interruption when a signal is pending.
-void CheckInterrupt();
 
 // What the last line of an entry of PELTRANO.ERR tells: how far into the
 // caller log the run had got.

@@ -1,8 +1,9 @@
 #include "core/files.h"
 
-#include "core/error_trap.h"
+#include "core/locations.h"
 #include "platform/dos_names.h"
 #include "platform/file_system.h"
+#include "platform/signals.h"
 
 namespace core {
 namespace {
@@ -27,13 +28,21 @@ std::optional<std::string> Resolve(platform::FileSystem& files, const std::strin
   return path;
 }
 
+// A signal that is pending, as the failure of the operation it stops.
+FileResult PendingSignal() {
+  if (int signal = platform::PendingSignal()) return {128 + signal, loc::kSignal};
+  return kFileOk;
+}
+
 FileResult ReadResult(int error, int location) {
-  if (error) CheckInterrupt();  // a read cut short by a signal
+  if (error)
+    if (FileResult signal = PendingSignal(); signal.failed()) return signal;  // a read cut short by a signal
   return {error, location};
 }
 
+// A signal names no file: the data folder is named instead.
 FileResult Named(FileResult result, const std::string& path) {
-  if (result.failed()) result.path = path;
+  if (result.failed() && result.location != loc::kSignal) result.path = path;
   return result;
 }
 
@@ -62,16 +71,17 @@ FileResult InputFile::Open(platform::FileSystem& files, const std::string& dosNa
 
 namespace {
 
-int OpenOwn(platform::FileSystem& files, const std::string& dosName, int location,
-            std::unique_ptr<platform::InputStream>& stream, std::string& path) {
+FileResult OpenOwn(platform::FileSystem& files, const std::string& dosName, int location,
+                   std::unique_ptr<platform::InputStream>& stream, std::string& path) {
   path = dosName;
-  if (int error = Resolve(files, dosName, false, path)) return error;
+  if (int error = Resolve(files, dosName, false, path)) return {error, location, path};
   int error = files.OpenRegularInput(path, stream);
   platform::FileKind kind;
   if (error == platform::err::kPathFileAccess && files.Inspect(path, kind) == platform::err::kNone &&
       kind == platform::FileKind::kSymbolicLink)
-    RaiseOwnFileIsLink(files, dosName, location);
-  return error;
+    return OwnFileIsLink(files, dosName, location);
+  if (error) return {error, location, path};
+  return kFileOk;
 }
 
 }  // namespace
@@ -80,7 +90,7 @@ FileResult InputFile::OpenOwnFile(platform::FileSystem& files, const std::string
   input_.reset();
   std::unique_ptr<platform::InputStream> stream;
   std::string path;
-  if (int error = OpenOwn(files, dosName, location, stream, path)) return {error, location, path};
+  if (FileResult opened = OpenOwn(files, dosName, location, stream, path); opened.failed()) return opened;
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
   path_ = path;
   return kFileOk;
@@ -89,11 +99,11 @@ FileResult InputFile::OpenOwnFile(platform::FileSystem& files, const std::string
 FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, std::string& bytes, int location) {
   std::unique_ptr<platform::InputStream> stream;
   std::string path;
-  if (int error = OpenOwn(files, dosName, location, stream, path)) return {error, location, path};
+  if (FileResult opened = OpenOwn(files, dosName, location, stream, path); opened.failed()) return opened;
   std::string read;
   char buffer[1 << 14];
   for (;;) {
-    CheckInterrupt();
+    if (FileResult signal = PendingSignal(); signal.failed()) return signal;
     std::size_t got = 0;
     if (int error = stream->Read(buffer, sizeof buffer, got)) return Named(ReadResult(error, location), path);
     if (got == 0) break;
@@ -103,13 +113,16 @@ FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, 
   return kFileOk;
 }
 
-void RaiseOwnFileIsLink(platform::FileSystem& files, const std::string& name, int location) {
-  throw FatalError{platform::err::kPathFileAccess, location,
-                   name + " in " + files.CurrentFolder() +
-                       " is a symbolic link: the program reads and writes its own files only as plain files in the "
-                       "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
-                       "the data folder itself or name it with -C.",
-                   name, "is a symbolic link, which the program does not follow"};
+FileResult OwnFileIsLink(platform::FileSystem& files, const std::string& name, int location) {
+  return {.errorNumber = platform::err::kPathFileAccess,
+          .location = location,
+          .path = name,
+          .refusal = std::make_shared<const Refusal>(Refusal{
+              name + " in " + files.CurrentFolder() +
+                  " is a symbolic link: the program reads and writes its own files only as plain files in the "
+                  "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
+                  "the data folder itself or name it with -C.",
+              "is a symbolic link, which the program does not follow"})};
 }
 
 FileResult InputFile::OpenHostRange(platform::FileSystem& files, const std::string& hostPath, std::uint64_t offset,
@@ -125,22 +138,36 @@ FileResult InputFile::OpenHostRange(platform::FileSystem& files, const std::stri
 bool InputFile::AtEnd() { return !input_ || input_->AtEnd(); }
 
 FileResult InputFile::ReadLine(std::string& line, int location) {
-  CheckInterrupt();
+  if (FileResult signal = PendingSignal(); signal.failed()) return signal;
   return Named(ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location), path_);
+}
+
+int InputFile::ReadLineInPlace(std::string_view& line) {
+  if (int signal = platform::PendingSignal()) [[unlikely]]
+    return 128 + signal;
+  int error = input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd;
+  if (error) [[unlikely]]
+    if (int signal = platform::PendingSignal()) return 128 + signal;  // a read cut short by a signal
+  return error;
+}
+
+FileResult InputFile::FailedRead(int error, int location) const {
+  // A read that failed while a signal was pending failed by it.
+  return Named(ReadResult(error, location), path_);
 }
 
 FileResult InputFile::ReadLine(std::string_view& line, int location) {
-  CheckInterrupt();
-  return Named(ReadResult(input_ ? input_->ReadLine(line) : platform::err::kInputPastEnd, location), path_);
+  if (int error = ReadLineInPlace(line)) return FailedRead(error, location);
+  return kFileOk;
 }
 
 FileResult InputFile::ReadItem(std::string& item, int location) {
-  CheckInterrupt();
+  if (FileResult signal = PendingSignal(); signal.failed()) return signal;
   return Named(ReadResult(input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd, location), path_);
 }
 
 FileResult InputFile::ReadRest(std::string& rest, int& lines, int location) {
-  CheckInterrupt();
+  if (FileResult signal = PendingSignal(); signal.failed()) return signal;
   if (!input_) return {platform::err::kInputPastEnd, location, path_};
   return Named(ReadResult(input_->ReadRest(rest, lines), location), path_);
 }
@@ -192,7 +219,10 @@ FileResult OutputFile::Close() {
   // before the new file takes the old one's place: writing the report or a
   // table reads no line of the caller log that would notice it, and the
   // run would otherwise end as if nothing had happened.
-  CheckInterrupt();
+  if (FileResult signal = PendingSignal(); signal.failed()) {
+    stream_.reset();
+    return signal;
+  }
   int error = stream_->Commit();
   stream_.reset();
   if (error) return Fail(error);

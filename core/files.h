@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/error_trap.h"
 #include "core/file_result.h"
 #include "platform/file_system.h"
 #include "platform/sequential_input.h"
@@ -14,7 +13,7 @@ namespace core {
 
 // The program's sequential files. Names are DOS names (resolved as DOS
 // resolved them); every operation returns its outcome with the location
-// given, and the caller tolerates it or raises it.
+// given, and the caller tolerates it or hands it back.
 
 class InputFile {
  public:
@@ -25,7 +24,7 @@ class InputFile {
   // One of the program's own files, which is never anything but a regular
   // file at its own name: a FIFO, a device or a folder in its place gives
   // 75, and a symbolic link is refused with its message
-  // (RaiseOwnFileIsLink), never followed.
+  // (OwnFileIsLink), never followed.
   FileResult OpenOwnFile(platform::FileSystem& files, const std::string& dosName, int location);
   // The bytes `offset` up to `end` of a file named by its host path (a
   // caller log read from where an earlier run stopped counting).
@@ -36,18 +35,22 @@ class InputFile {
   bool IsOpen() const { return input_ != nullptr; }
   // True when the file is not open, no byte is left or Ctrl-Z is next.
   bool AtEnd();
-  // Each read first raises a pending signal, and raises one that cut the
-  // read short; a failed read leaves its target as it was.
+  // A pending signal, or one that cut the read short, is the read's
+  // failure (see FileResult); a failed read leaves its target as it was.
   FileResult ReadLine(std::string& line, int location);
   // Without a copy: the line is valid until the next call on this file.
   FileResult ReadLine(std::string_view& line, int location);
+  // The same for the caller-log scan's loop, where a result per line would
+  // cost more than the read itself: 0, or the error number (128 + the
+  // signal for a pending one); FailedRead makes the read's result of it.
+  int ReadLineInPlace(std::string_view& line);
+  FileResult FailedRead(int error, int location) const;
   FileResult ReadItem(std::string& item, int location);
   // Lines whose first `length` bytes `skip` accepts, passed over unread
-  // (see SequentialInput::SkipLinesWhoseStart); a pending signal is raised
-  // first.
+  // (see SequentialInput::SkipLinesWhoseStart); the caller looks for a
+  // pending signal first, as a read does.
   template <typename Accept>
   std::size_t SkipLinesWhoseStart(std::size_t length, Accept skip) {
-    CheckInterrupt();
     return input_ ? input_->SkipLinesWhoseStart(length, skip) : 0;
   }
   bool ItemEndedLine() const { return input_ && input_->ItemEndedLine(); }
@@ -82,8 +85,8 @@ class OutputFile {
   // the writing is reported here, and Close then only replaces the old file.
   // Lets a caller move the old file aside once the new one is known good.
   FileResult FinishWriting();
-  // Raises a signal that came while the file was written, before the new
-  // file takes the old one's place.
+  // A signal that came while the file was written is its failure, before
+  // the new file takes the old one's place.
   FileResult Close();
 
  private:
@@ -98,10 +101,10 @@ class OutputFile {
 FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, std::string& bytes, int location);
 
 // A symbolic link at the name of one of the program's own files (`name`, as
-// the messages name it): nothing is read or written through it, and the
-// run ends with error 75 at `location` and a message that says so and what
-// to do instead.
-[[noreturn]] void RaiseOwnFileIsLink(platform::FileSystem& files, const std::string& name, int location);
+// the messages name it): nothing is read or written through it. The
+// failure that ends the run: error 75 at `location`, with a message that
+// says so and what to do instead.
+FileResult OwnFileIsLink(platform::FileSystem& files, const std::string& name, int location);
 
 FileResult DeleteFile(platform::FileSystem& files, const std::string& dosName, int location);
 FileResult RenameFile(platform::FileSystem& files, const std::string& fromDosName, const std::string& toDosName,

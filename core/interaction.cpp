@@ -1,10 +1,7 @@
 #include "core/interaction.h"
 
 #include <optional>
-#include <utility>
-#include <vector>
 
-#include "core/error_trap.h"
 #include "core/locations.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
@@ -14,80 +11,22 @@ namespace {
 
 using platform::Key;
 
-constexpr std::size_t kMaxTyped = 255;
-
-bool Storable(unsigned char key) { return key >= 32 || key == '\t'; }
-
 }  // namespace
 
-Key WaitKey(platform::Host& host) {
+Result<Key> WaitKey(platform::Host& host) {
   host.display().Flush();
-  CheckInterrupt();
+  if (Status interrupted = Interruption(); !interrupted.ok()) return interrupted;
   std::optional<Key> key = host.keys().ReadKey();
-  CheckInterrupt();
-  // No key and no signal: there is no keyboard to wait for, and waiting
-  // again would wait for ever.
-  if (!key) RaiseError(platform::err::kDeviceTimeout, loc::kKeyboard);
+  if (Status interrupted = Interruption(); !interrupted.ok()) return interrupted;
+  // No key and no signal: there is no keyboard to wait for.
+  if (!key) return FatalError{platform::err::kDeviceTimeout, loc::kKeyboard};
   return *key;
 }
 
-std::string FirstItemOfLine(const std::string& line) {
-  std::size_t start = line.find_first_not_of(" \t\n");
-  if (start == std::string::npos) return {};
-  if (line[start] == '"') {
-    std::size_t close = line.find('"', start + 1);
-    return line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
-  }
-  std::size_t comma = line.find(',', start);
-  return line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-}
-
-std::string PromptInput(platform::Host& host, const std::string& prompt) {
-  platform::Console& console = host.console();
-  platform::Display& display = host.display();
-  console.Write(prompt + "? ");
-  std::string typed;
-  // Where each echoed character was written, so that removing it blanks the
-  // right cell even when the echo ran on to the next row.
-  std::vector<std::pair<int, int>> echoAt;
-  auto removeLast = [&] {
-    auto [row, column] = echoAt.back();
-    echoAt.pop_back();
-    typed.pop_back();
-    if (row < 1) return;  // scrolled off the top of the screen
-    console.Locate(row, column);
-    console.Write(" ");
-    console.Locate(row, column);
-  };
-  for (;;) {
-    display.Changed();
-    Key key = WaitKey(host);
-    if (key == Key::kEnter) break;
-    if (key == Key::kBackspace || key == Key::kLeft) {
-      if (!typed.empty()) removeLast();
-    } else if (key == Key::kEsc) {
-      while (!typed.empty()) removeLast();
-    } else if (!key.extended() && Storable(key.character) && typed.size() < kMaxTyped) {
-      char c = static_cast<char>(key.character);
-      bool scrolls = console.Row() == platform::kScreenRows && console.Column() == platform::kScreenColumns;
-      echoAt.emplace_back(console.Row(), console.Column());
-      typed += c;
-      console.Write(std::string(1, c));
-      // The echo filled the bottom right cell and scrolled the screen: what
-      // was echoed before now stands one row higher.
-      if (scrolls)
-        for (auto& at : echoAt) --at.first;
-    }
-  }
-  console.LineEnd();
-  display.Changed();
-  return FirstItemOfLine(typed);
-}
-
-void PauseSeconds(platform::Host& host, int seconds) {
+Status PauseSeconds(platform::Host& host, int seconds) {
   host.display().Flush();
   host.pauser().PauseSeconds(seconds);
-  CheckInterrupt();
+  return Interruption();
 }
 
 void Beep(platform::Host& host) { host.bell().Beep(); }

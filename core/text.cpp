@@ -133,4 +133,15 @@ std::string ThreeDigits(int value) {
   return text;
 }
 
+std::string FirstItemOfLine(const std::string& line) {
+  std::size_t start = line.find_first_not_of(" \t\n");
+  if (start == std::string::npos) return {};
+  if (line[start] == '"') {
+    std::size_t close = line.find('"', start + 1);
+    return line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
+  }
+  std::size_t comma = line.find(',', start);
+  return line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+}
+
 }  // namespace core

@@ -42,4 +42,9 @@ Number SaturatingAdd(Number a, Number b);
 // Three decimal digits with leading zeros: position 7 is "007".
 std::string ThreeDigits(int value);
 
+// The first item of a typed line: leading blanks, tabs and line feeds
+// skipped; a quoted item runs to the next quote, any other to the first
+// comma or the end, trailing blanks included.
+std::string FirstItemOfLine(const std::string& line);
+
 }  // namespace core

@@ -1,13 +1,13 @@
 // The program's pair files as a damaged disk or a hand edit may leave them:
 // the same bytes loaded as PELTRANO.LST, PELTRANO.CNF and a statistics file.
 // Each table holds the file's lines as the reference rules read them, never
-// more than its capacity; a failed read ends the program through the error
-// trap; and a statistics table written back reads back as written.
+// more than its capacity; a failed read is the failure that ends the
+// program; and a statistics table written back reads back as written.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/error_trap.h"
+#include "core/status.h"
 #include "fuzz/fuzz_host.h"
 #include "store/folder_change.h"
 #include "store/global_conf.h"
@@ -78,13 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& files = fuzzsupport::InstallFuzzHost(host);
     store::RunData s(host);
     Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit, s);
-    bool fatal = false;
-    try {
-      list ? (void)s.users.Load(files) : store::LoadGlobalConf(files, s.globalConf);
-    } catch (const core::FatalError& error) {
-      fatal = true;
-      if (error.location != (list ? 210 : 250)) Finding();
-    }
+    core::Status loaded = list ? s.users.Load(files).status() : store::LoadGlobalConf(files, s.globalConf);
+    bool fatal = !loaded.ok();
+    if (fatal && (loaded.givenUp() || loaded.failure().location != (list ? 210 : 250))) Finding();
     if (fatal != expected.failed) Finding();
     if (fatal) continue;
     if (list)
@@ -101,10 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store::RunData run(host);
   Setup(files, file, "PELTRANO.001", limit, run);
   const store::ConferenceTable& confs = run.loadedUser.userConf;
-  try {
-    store::LoadUserStats(files, run.loadedUser, "PELTRANO.001");
-  } catch (const core::FatalError& error) {
-    if (!expected.failed || error.location != 230) Finding();
+  if (core::Status loaded = store::LoadUserStats(files, run.loadedUser, "PELTRANO.001"); !loaded.ok()) {
+    if (!expected.failed || loaded.givenUp() || loaded.failure().location != 230) Finding();
     return 0;
   }
   if (expected.failed) Finding();

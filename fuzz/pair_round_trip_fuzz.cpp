@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!SavedNow(table, files)) Finding();
   std::string first = files.files["PELTRANO.CNF"].content;
 
-  store::LoadGlobalConf(files, table);
+  if (!store::LoadGlobalConf(files, table).ok()) Finding();
   if (table.size() != count) Finding();
   for (int e = 0; e < count && e < table.size(); ++e) {
     if (table[e].label != store::StoredText(texts[static_cast<std::size_t>(2 * e)])) Finding();

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/interaction.h"
+#include "core/text.h"
 #include "fuzz/fuzz_host.h"
 #include "platform/host.h"
+#include "textui/prompt_input.h"
 
 using fuzzsupport::Finding;
 
@@ -58,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       screen += static_cast<char>(
           platform::VideoBuffer::CharacterOf(host.video().Get(1 + cell / 80, 1 + cell % 80)));
   };
-  std::string result = core::PromptInput(host, "Name");
+  core::Result<std::string> typedIn = textui::PromptInput(host, "Name");
+  // The keys end with Enter: the prompt never runs out of them.
+  if (!typedIn.ok()) Finding();
+  std::string result = typedIn.ok() ? *typedIn : std::string();
 
   std::size_t longest = 0;
   std::string typed = TypedLine(keys, longest);

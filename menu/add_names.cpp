@@ -7,6 +7,7 @@
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_row.h"
 
 namespace menu {
@@ -26,48 +27,48 @@ constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 // The save that ends the dialogue, with its progress on the status line.
 // Every name it placed is saved already: when the sysop gives up waiting
 // for the folder (Esc), nothing is lost.
-void SaveAtTheEnd(store::RunData& run, bool backedUp) {
-  try {
-    SaveUserList(run, !backedUp);
-  } catch (const core::LockWaitGivenUp&) {
-  }
+core::Status SaveAtTheEnd(store::RunData& run, bool backedUp) {
+  core::Status saved = SaveUserList(run, !backedUp);
+  if (saved.givenUp()) return {};
+  return saved;
 }
 
 // One pass: a name typed, confirmed and placed. Returns false when the
 // dialogue is over. `backedUp`: this dialogue's first save has made
 // PELTRANO.BAK, which the later ones leave as it is.
-bool AddOneName(store::RunData& run, bool& backedUp) {
+core::Result<bool> AddOneName(store::RunData& run, bool& backedUp) {
   store::UserList& users = run.users;
-  std::string name = PromptUserName(run.host());
+  core::Result<std::string> typed = PromptUserName(run.host());
+  if (!typed.ok()) return typed.status();
+  const std::string& name = *typed;
   ShowStatusMessage(run.host(), "Is this correct [Y/n] ? " + name);
-  Answer answer = WaitYesNo(run.host(), true);
-  if (answer == Answer::kEsc) return false;  // this name is not added; the earlier ones are saved already
-  if (answer == Answer::kNo) return true;
+  core::Result<Answer> answer = WaitYesNo(run.host(), true);
+  if (!answer.ok()) return answer.status();
+  if (*answer == Answer::kEsc) return false;  // this name is not added; the earlier ones are saved already
+  if (*answer == Answer::kNo) return true;
 
   const store::UserList before = users;
   store::AddResult result = users.Add(name);
   switch (result.outcome) {
     case store::AddOutcome::kAlreadyListed:
-      RefuseOnStatusLine(run.host(), "Name already in list!", 2);
+      if (core::Status shown = RefuseOnStatusLine(run.host(), "Name already in list!", 2); !shown.ok()) return shown;
       return true;
     case store::AddOutcome::kNameRefused:
-      RefuseOnStatusLine(run.host(), kQuoteRefused, 2);
+      if (core::Status shown = RefuseOnStatusLine(run.host(), kQuoteRefused, 2); !shown.ok()) return shown;
       return true;
     case store::AddOutcome::kListFull:
       // Asking for more names would only refuse each of them; the names this
       // dialogue did place are saved as after "N" to "Enter more?".
-      RefuseOnStatusLine(run.host(), ListFullMessage(users), 3);
-      SaveAtTheEnd(run, backedUp);
+      if (core::Status shown = RefuseOnStatusLine(run.host(), ListFullMessage(users), 3); !shown.ok()) return shown;
+      if (core::Status saved = SaveAtTheEnd(run, backedUp); !saved.ok()) return saved;
       return false;
     case store::AddOutcome::kTookFreePosition:
     case store::AddOutcome::kAppended:
       break;
   }
-  try {
-    CommitUserList(run, !backedUp);
-  } catch (const core::LockWaitGivenUp&) {
-    users = before;  // the name is not added; those before it are saved
-    throw;
+  if (core::Status committed = CommitUserList(run, !backedUp); !committed.ok()) {
+    if (committed.givenUp()) users = before;  // the name is not added; those before it are saved
+    return committed;
   }
   backedUp = true;
   ShowStatusMessage(run.host(), result.outcome == store::AddOutcome::kTookFreePosition
@@ -75,20 +76,27 @@ bool AddOneName(store::RunData& run, bool& backedUp) {
                                     : name + " assigned number " + result.fileNumber);
   platform::Console& console = run.host().console();
   console.Locate(textui::kStatusRow, 50);
+  textui::UseColours(console, textui::Attr::kStatusMessage);
   console.WriteLine("| Enter more? [Y/N]");
-  if (WaitYesNo(run.host(), false) == Answer::kYes) return true;
-  SaveAtTheEnd(run, backedUp);
+  core::Result<Answer> more = WaitYesNo(run.host(), false);
+  if (!more.ok()) return more.status();
+  if (*more == Answer::kYes) return true;
+  if (core::Status saved = SaveAtTheEnd(run, backedUp); !saved.ok()) return saved;
   return false;
 }
 
 }  // namespace
 
-void AddUserNames(store::RunData& run) {
+core::Status AddUserNames(store::RunData& run) {
   ScreenOutsideStatusLine screen(run.host());
   bool backedUp = false;
-  while (AddOneName(run, backedUp)) {
+  for (;;) {
+    core::Result<bool> more = AddOneName(run, backedUp);
+    if (!more.ok()) return more.status();
+    if (!*more) break;
   }
   screen.Restore();
+  return {};
 }
 
 }  // namespace menu

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "menu/menu_actions.h"
+#include "menu/start_date_reset_screen.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
-#include "stats/start_date_reset.h"
 #include "textui/attributes.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
@@ -24,8 +24,10 @@ constexpr std::array<std::string_view, 2> kYesNo = {"Yes", "No."};
 constexpr int kYes = 1;
 
 // The dialog's window is open; the bar starts on "Yes"; Esc answers "No.".
-bool ChoseYes(const textui::WindowStack& windows) {
-  return textui::ChooseFromMenu(windows, {.items = kYesNo, .start = kYes}) == kYes;
+core::Result<bool> ChoseYes(const textui::WindowStack& windows) {
+  core::Result<int> chosen = textui::ChooseFromMenu(windows, {.items = kYesNo, .start = kYes});
+  if (!chosen.ok()) return chosen.status();
+  return *chosen == kYes;
 }
 
 // A dialog window at the place given: 15 on 1, double sides, shadow on the
@@ -40,7 +42,7 @@ textui::WindowOptions Dialog(textui::WindowOptions window) {
 
 }  // namespace
 
-void StartDateResetDialog(store::RunData& run) {
+core::Status StartDateResetDialog(store::RunData& run) {
   textui::WindowStack& windows = run.windowStack;
   textui::OpenWindow(windows, Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
   textui::DrawTitle(windows, 1, "[ RESET Start Date and Stats ]");
@@ -48,29 +50,34 @@ void StartDateResetDialog(store::RunData& run) {
   for (const char* line : kResetWarning) textui::PrintInWindow(windows, row++, 1, line);
   textui::OpenWindow(windows, Dialog({.top = 16, .left = 25, .height = 4, .width = 33}));
   textui::DrawTitle(windows, 2, "[ PROCEED? Please Confirm ]");
-  bool yes = ChoseYes(windows);
+  core::Result<bool> yes = ChoseYes(windows);
+  if (!yes.ok()) return yes.status();
   textui::CloseWindow(windows);
   textui::CloseWindow(windows);
-  if (yes) {
+  if (*yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen(run.host());
     store::FolderChange change(run.host().files());
-    stats::ResetStartDate(run, change, stats::ResetCommit::kNow);
+    if (core::Status reset = ResetStartDateOnStatusLine(run, change, stats::ResetCommit::kNow); !reset.ok())
+      return reset;
     screen.Restore();
   }
+  return {};
 }
 
-bool QuitDialog(textui::WindowStack& windows) {
+core::Result<bool> QuitDialog(textui::WindowStack& windows) {
   textui::OpenWindow(windows, Dialog({.top = 16, .left = 25, .height = 4, .width = 30}));
   textui::DrawTitle(windows, 2, "[ QUIT?  Please Confirm ]");
-  if (ChoseYes(windows)) {
+  core::Result<bool> yes = ChoseYes(windows);
+  if (!yes.ok()) return yes;
+  if (!*yes) {
     textui::CloseWindow(windows);
-    textui::CloseWindow(windows);
-    ShowExitScreen(windows);
-    return true;
+    return false;
   }
   textui::CloseWindow(windows);
-  return false;
+  textui::CloseWindow(windows);
+  if (core::Status shown = ShowExitScreen(windows); !shown.ok()) return shown;
+  return true;
 }
 
 }  // namespace menu

@@ -2,44 +2,53 @@
 // once, the list file is written after the deletion.
 #include "core/data_folder_lock.h"
 #include "core/interaction.h"
+#include "menu/lock_wait_display.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 
 namespace menu {
 
-void DeleteUserNameDialog(store::RunData& run) {
+core::Status DeleteUserNameDialog(store::RunData& run) {
   ScreenOutsideStatusLine screen(run.host());
   std::string name;
   for (;;) {
-    name = PromptUserName(run.host());
+    core::Result<std::string> typed = PromptUserName(run.host());
+    if (!typed.ok()) return typed.status();
+    name = *typed;
     ShowStatusMessage(run.host(), "Is this correct [Y/n] ? " + name);
-    Answer answer = WaitYesNo(run.host(), true);
-    if (answer == Answer::kEsc) {
+    core::Result<Answer> answer = WaitYesNo(run.host(), true);
+    if (!answer.ok()) return answer.status();
+    if (*answer == Answer::kEsc) {
       screen.Restore();
-      return;
+      return {};
     }
-    if (answer == Answer::kYes) break;
+    if (*answer == Answer::kYes) break;
   }
-  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
-                                  stats::EscGivesUpTheWait(run.host()));
+  core::Result<core::DataFolderLock> folderLock = core::DataFolderLock::Take(
+      run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()), menu::EscGivesUpTheWait(run.host()));
+  if (!folderLock.ok()) return folderLock.status();
   BeginStatusText(run.host());
   platform::Console& console = run.host().console();
+  textui::UseColours(console, textui::Attr::kStatusMessage);
   console.Write("Deleting User ..");
   // The statistics file goes with the list's save, in one change.
   store::FolderChange change(run.host().files());
   if (store::DeleteUserName(run.users, name, change) == store::DeleteOutcome::kDeleted) {
+    textui::UseColours(console, textui::Attr::kStatusMessage);
     console.WriteLine("Done!");
-    core::PauseSeconds(run.host(), 1);
-    SaveUserList(run, change);
+    if (core::Status paused = core::PauseSeconds(run.host(), 1); !paused.ok()) return paused;
+    if (core::Status saved = SaveUserList(run, change); !saved.ok()) return saved;
   } else {
     core::Beep(run.host());
+    textui::UseColours(console, textui::Attr::kStatusMessage);
     console.WriteLine("Name not found in list!");
-    core::PauseSeconds(run.host(), 4);
+    if (core::Status paused = core::PauseSeconds(run.host(), 4); !paused.ok()) return paused;
   }
   screen.Restore();
+  return {};
 }
 
 }  // namespace menu

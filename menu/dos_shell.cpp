@@ -1,31 +1,34 @@
 // Item 4: the sysop works in the command interpreter and comes back with EXIT.
-#include "core/error_trap.h"
+#include "core/status.h"
 #include "core/locations.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/window_stack.h"
 
 namespace menu {
 
-void DropToDosShell(store::RunData& run) {
+core::Status DropToDosShell(store::RunData& run) {
   textui::CloseWindow(run.windowStack);
   platform::Host& host = run.host();
   platform::Console& console = host.console();
-  console.ClearScreen();  // in 15 on 1, as the status line left them
+  textui::UseColours(console, textui::Attr::kClearedScreen);
+  console.ClearScreen();
   console.Locate(2, 22);
-  console.SetForeground(14);
+  textui::UseColours(console, textui::Attr::kShellBanner);
   console.WriteLine("Peltrano v1.0 DOS Shell");
-  console.SetForeground(14);
+  textui::UseColours(console, textui::Attr::kShellBanner);
   console.Locate(4, 20);
   console.WriteLine("Type EXIT and press <Return> to go back.");
   host.display().Flush();
   host.display().Suspend();
   int result = host.shell().RunInteractiveShell();
   host.display().Resume();
-  if (result != 0) core::RaiseError(result, core::loc::kShell);
+  if (result != 0) return core::FatalError{result, core::loc::kShell};
   // As at the start of the menu: everything drawn anew, the bar on item 1; the list is
   // not read again.
   DrawMenuScreen(run.windowStack);
+  return {};
 }
 
 }  // namespace menu

@@ -51,9 +51,10 @@ constexpr int kSmilingFace = 1;
 
 }  // namespace
 
-void ShowExitScreen(textui::WindowStack& windows) {
+core::Status ShowExitScreen(textui::WindowStack& windows) {
   platform::Host& host = *windows.host;
-  host.console().ClearScreen();  // in 15 on 1, as the status line left them
+  textui::UseColours(host.console(), textui::Attr::kClearedScreen);
+  host.console().ClearScreen();
   // The border colour port has no meaning on this host.
   textui::FillArea(host, 1, 1, 22, 80, kSmilingFace, textui::ColourAttribute(textui::Attr::kBackdrop));
   int number = 0;
@@ -70,10 +71,11 @@ void ShowExitScreen(textui::WindowStack& windows) {
         textui::PrintCentredInWindow(windows, text.row, text.text);
     }
   }
-  core::PauseSeconds(host, 2);
+  if (core::Status paused = core::PauseSeconds(host, 2); !paused.ok()) return paused;
   host.console().Locate(21, 1);
   host.console().LineEnd();
   host.display().Changed();
+  return {};
 }
 
 }  // namespace menu

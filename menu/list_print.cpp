@@ -7,6 +7,7 @@
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/status_row.h"
 
 namespace menu {
@@ -51,12 +52,15 @@ std::string ListPrintout(const store::UserList& users) {
   return out;
 }
 
-void PrintUserNames(store::RunData& run) {
-  if (run.users.empty()) return;
+core::Status PrintUserNames(store::RunData& run) {
+  if (run.users.empty()) return {};
   ShowStatusMessage(run.host(), "Ready Printer and Press Any Key");
-  if (core::WaitKey(run.host()) == platform::Key::kEsc) return;
+  core::Result<platform::Key> key = core::WaitKey(run.host());
+  if (!key.ok()) return key.status();
+  if (*key == platform::Key::kEsc) return {};
   platform::Host& host = run.host();
   host.console().Locate(textui::kStatusRow, 40);
+  textui::UseColours(host.console(), textui::Attr::kStatusMessage);
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
   // No spooler gives the printer's time-out (24), a refused job its I/O
@@ -66,12 +70,16 @@ void PrintUserNames(store::RunData& run) {
   // with the list as it was.
   if (int result = host.printer().PrintJob(ListPrintout(run.users))) {
     core::LogError(run.host(), {result, core::loc::kPrint}, {run.logLineNumber, run.callerLogPath});
-    RefuseOnStatusLine(run.host(),
-                       "Printing failed: " + std::string(platform::ErrorText(result)) + " (error " +
-                           std::to_string(result) + "); see PELTRANO.ERR",
-                       3);
+    if (core::Status paused =
+            RefuseOnStatusLine(run.host(),
+                               "Printing failed: " + std::string(platform::ErrorText(result)) + " (error " +
+                                   std::to_string(result) + "); see PELTRANO.ERR",
+                               3);
+        !paused.ok())
+      return paused;
   }
   ShowStatusInfo(run);
+  return {};
 }
 
 }  // namespace menu

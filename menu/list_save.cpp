@@ -2,44 +2,57 @@
 // progress on the status line between the steps.
 #include "core/data_folder_lock.h"
 #include "core/interaction.h"
+#include "menu/lock_wait_display.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "store/user_list.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 
 namespace menu {
 
-void SaveUserList(store::RunData& run, bool backUp) {
-  store::FolderChange change(run.host().files());
-  SaveUserList(run, change, backUp);
+namespace {
+
+core::Result<core::DataFolderLock> HoldTheFolder(store::RunData& run) {
+  return core::DataFolderLock::Take(run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()),
+                                    menu::EscGivesUpTheWait(run.host()));
 }
 
-void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp) {
+}  // namespace
+
+core::Status SaveUserList(store::RunData& run, bool backUp) {
+  store::FolderChange change(run.host().files());
+  return SaveUserList(run, change, backUp);
+}
+
+core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp) {
   const store::UserList& users = run.users;
-  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
-                                  stats::EscGivesUpTheWait(run.host()));
+  core::Result<core::DataFolderLock> folderLock = HoldTheFolder(run);
+  if (!folderLock.ok()) return folderLock.status();
   if (users.empty()) return store::CommitChange(change);
   platform::Console& console = run.host().console();
   textui::ClearStatusLine(run.host().console());
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Backing up Peltrano.Lst");
   // The old list becomes PELTRANO.BAK and the new one takes its place in
   // one change: a failure on the way leaves both files as they were.
   store::WriteUserList(users, change, backUp);
   console.Locate(textui::kStatusRow, 3);
+  textui::UseColours(console, textui::Attr::kStatus);
   console.Write("Writing new Peltrano.Lst file ..");
-  store::CommitChange(change);
+  if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
+  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Done!");
-  core::PauseSeconds(run.host(), 1);
+  return core::PauseSeconds(run.host(), 1);
 }
 
-void CommitUserList(store::RunData& run, bool backUp) {
-  core::DataFolderLock folderLock(run.host(), run.folderHolds, stats::LockWaitOnStatusLine(run.host()),
-                                  stats::EscGivesUpTheWait(run.host()));
+core::Status CommitUserList(store::RunData& run, bool backUp) {
+  core::Result<core::DataFolderLock> folderLock = HoldTheFolder(run);
+  if (!folderLock.ok()) return folderLock.status();
   store::FolderChange change(run.host().files());
   store::WriteUserList(run.users, change, backUp);
-  store::CommitChange(change);
+  return store::CommitChange(change);
 }
 
 void ShowStatusInfo(const store::RunData& run) {

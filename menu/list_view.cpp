@@ -30,28 +30,31 @@ std::string NameAsViewed(const std::string& name) {
 
 }  // namespace
 
-void ViewUserNames(store::RunData& run) {
+core::Status ViewUserNames(store::RunData& run) {
   const store::UserList& users = run.users;
-  if (users.empty()) return;
+  if (users.empty()) return {};
   platform::Console& console = run.host().console();
   textui::OpenWindow(run.windowStack, {.top = 2, .left = 3, .height = 18, .width = 60,
                                        .attr = textui::ColourAttribute(textui::Attr::kListWindow), .frame = 1,
                                        .shadow = textui::Shadow::kNone, .grow = true});
   textui::DrawTitle(run.windowStack, 1, kTitle);
   textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
-  textui::UseColours(console, textui::Attr::kListWindow);
 
   int viewLineCount = 0;
   bool stopListing = false;
   for (const store::UserEntry& user : users) {
     ++viewLineCount;
     textui::LocateInWindow(run.windowStack, viewLineCount + 1, 14);
+    textui::UseColours(console, textui::Attr::kListWindow);
     console.WriteLine(user.fileNumber);
     textui::LocateInWindow(run.windowStack, viewLineCount + 1, 30);
+    textui::UseColours(console, textui::Attr::kListWindow);
     console.WriteLine(NameAsViewed(user.name));
     if (viewLineCount == kLinesPerPage) {
       textui::PrintCentredInWindow(run.windowStack, 17, kPagePrompt);
-      if (core::WaitKey(run.host()) == platform::Key::kEsc) {
+      core::Result<platform::Key> key = core::WaitKey(run.host());
+      if (!key.ok()) return key.status();
+      if (*key == platform::Key::kEsc) {
         stopListing = true;
       } else {
         viewLineCount = 0;
@@ -65,8 +68,9 @@ void ViewUserNames(store::RunData& run) {
   // closing title would be read together with its right part.
   textui::RedrawBottomBorder(run.windowStack);
   textui::DrawTitle(run.windowStack, 4, kClosingTitle);
-  core::WaitKey(run.host());
+  if (core::Result<platform::Key> key = core::WaitKey(run.host()); !key.ok()) return key.status();
   textui::CloseWindow(run.windowStack);
+  return {};
 }
 
 }  // namespace menu

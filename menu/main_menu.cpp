@@ -30,23 +30,26 @@ constexpr std::array<std::string_view, kItemCount> kMenuItems = {
 
 // The dispatch on the item chosen: the item the bar comes back on after
 // the action, and the action, which may end the menu.
-using MenuStep = std::optional<MenuResult>;
+using MenuStep = core::Result<std::optional<MenuResult>>;
 struct MenuAction {
   int defaultAfter;
   MenuStep (*run)(store::RunData& run);
 };
 
+constexpr std::optional<MenuResult> kStay = std::nullopt;
+
 // An action after which the menu goes on.
-template <void (*Action)(store::RunData&)>
+template <core::Status (*Action)(store::RunData&)>
 MenuStep ThenStay(store::RunData& run) {
-  Action(run);
-  return std::nullopt;
+  if (core::Status done = Action(run); !done.ok()) return done;
+  return kStay;
 }
 
-MenuStep RunNow(store::RunData&) { return MenuResult::kRunNow; }
+MenuStep RunNow(store::RunData&) { return std::optional(MenuResult::kRunNow); }
 MenuStep QuitIfConfirmed(store::RunData& run) {
-  if (QuitDialog(run.windowStack)) return MenuResult::kQuit;
-  return std::nullopt;
+  core::Result<bool> quit = QuitDialog(run.windowStack);
+  if (!quit.ok()) return quit.status();
+  return *quit ? std::optional(MenuResult::kQuit) : kStay;
 }
 
 const MenuAction kDispatch[kItemCount] = {
@@ -65,13 +68,11 @@ const MenuAction kDispatch[kItemCount] = {
 // folder, or takes its change back); the screen is put back as it was.
 MenuStep RunUnlessGivenUp(const MenuAction& action, store::RunData& run) {
   ScreenOutsideStatusLine screen(run.host());
-  try {
-    return action.run(run);
-  } catch (const core::LockWaitGivenUp&) {
-    screen.Restore();
-    ShowNotDone(run.host());
-    return std::nullopt;
-  }
+  MenuStep step = action.run(run);
+  if (!step.status().givenUp()) return step;
+  screen.Restore();
+  if (core::Status shown = ShowNotDone(run.host()); !shown.ok()) return shown;
+  return kStay;
 }
 
 constexpr const char* kMenuTitle = "[ Peltrano v1.0 ]";
@@ -87,24 +88,27 @@ void DrawMenuScreen(textui::WindowStack& windows) {
   textui::DrawTitle(windows, 1, kMenuTitle);
 }
 
-MenuResult MenuStart(store::RunData& run) {
+core::Result<MenuResult> MenuStart(store::RunData& run) {
   DrawMenuScreen(run.windowStack);
   return MenuLoop(run);
 }
 
-void ShowNotDone(platform::Host& host) {
-  RefuseOnStatusLine(host, "Not done: another Peltrano is still working in this folder.", 2);
+core::Status ShowNotDone(platform::Host& host) {
+  return RefuseOnStatusLine(host, "Not done: another Peltrano is still working in this folder.", 2);
 }
 
-MenuResult MenuLoop(store::RunData& run, int startItem) {
+core::Result<MenuResult> MenuLoop(store::RunData& run, int startItem) {
   int menuDefault = startItem;
   for (;;) {
     ShowStatusInfo(run);
-    int choice = textui::ChooseFromMenu(run.windowStack, {.items = kMenuItems, .start = menuDefault});
-    if (choice < 1 || choice > kItemCount) continue;
-    const MenuAction& action = kDispatch[choice - 1];
+    core::Result<int> choice = textui::ChooseFromMenu(run.windowStack, {.items = kMenuItems, .start = menuDefault});
+    if (!choice.ok()) return choice.status();
+    if (*choice < 1 || *choice > kItemCount) continue;
+    const MenuAction& action = kDispatch[*choice - 1];
     menuDefault = action.defaultAfter;
-    if (MenuStep end = RunUnlessGivenUp(action, run)) return *end;
+    MenuStep step = RunUnlessGivenUp(action, run);
+    if (!step.ok()) return step.status();
+    if (*step) return **step;
   }
 }
 

@@ -1,29 +1,34 @@
 #pragma once
 #include <string>
 
+#include "core/status.h"
 #include "store/folder_change.h"
 #include "store/run_data.h"
 
 // The menu's actions, one per item; each returns to MenuLoop with the menu
-// window open, except where said otherwise.
+// window open, except where said otherwise. What an action cannot go on
+// from (a signal, a keyboard that is gone, a failure, the wait for the data
+// folder given up) is its status, handed back at once with the screen as it
+// stands.
 namespace menu {
 
 // The background, the menu window and its title, as the menu starts.
 void DrawMenuScreen(textui::WindowStack& windows);
 
-void AddUserNames(store::RunData& run);    // item 1
-void ViewUserNames(store::RunData& run);   // item 2
-void PrintUserNames(store::RunData& run);  // item 3
+core::Status AddUserNames(store::RunData& run);    // item 1
+core::Status ViewUserNames(store::RunData& run);   // item 2
+core::Status PrintUserNames(store::RunData& run);  // item 3
 // Item 4: the menu window is closed; the shell runs; the menu screen is
-// drawn anew with the bar on item 1, as at the start of the menu.
-void DropToDosShell(store::RunData& run);
-void DeleteUserNameDialog(store::RunData& run);  // item 5
-void StartDateResetDialog(store::RunData& run);  // item 7
+// drawn anew with the bar on item 1, as at the start of the menu. A shell
+// that cannot be started ends the program (location 520).
+core::Status DropToDosShell(store::RunData& run);
+core::Status DeleteUserNameDialog(store::RunData& run);  // item 5
+core::Status StartDateResetDialog(store::RunData& run);  // item 7
 // Item 8: true when the sysop confirmed and the exit screen is shown; on
 // "No." the menu goes on.
-bool QuitDialog(textui::WindowStack& windows);
+core::Result<bool> QuitDialog(textui::WindowStack& windows);
 
-void ShowExitScreen(textui::WindowStack& windows);
+core::Status ShowExitScreen(textui::WindowStack& windows);
 
 // The whole printout of the list as the printer receives it: page headers,
 // entry lines, form feeds, CR LF line ends.
@@ -33,11 +38,11 @@ std::string ListPrintout(const store::UserList& users);
 // list is empty), with its progress on the status line: one change of the
 // data folder, together with what `change` already holds (a deletion).
 // Without `backUp`, PELTRANO.BAK stays (this dialogue's first save made it).
-void SaveUserList(store::RunData& run, bool backUp = true);
-void SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp = true);
+core::Status SaveUserList(store::RunData& run, bool backUp = true);
+core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp = true);
 // The same without a word on the status line: a name is saved before it is
 // shown as assigned.
-void CommitUserList(store::RunData& run, bool backUp);
+core::Status CommitUserList(store::RunData& run, bool backUp);
 
 // The menu's status line: PCBOARD.DAT, the caller log, the positions.
 void ShowStatusInfo(const store::RunData& run);

@@ -6,13 +6,14 @@
 #include "textui/attributes.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
+#include "textui/prompt_input.h"
 
 namespace menu {
 namespace {
 
+using textui::kStatusFirstColumn;
+using textui::kStatusLastColumn;
 using textui::kStatusRow;
-constexpr int kStatusFirstColumn = 2;
-constexpr int kStatusLastColumn = 79;
 
 }  // namespace
 
@@ -29,16 +30,18 @@ void ShowStatusMessage(platform::Host& host, const std::string& text) {
   host.display().Changed();
 }
 
-void RefuseOnStatusLine(platform::Host& host, const std::string& text, int seconds) {
+core::Status RefuseOnStatusLine(platform::Host& host, const std::string& text, int seconds) {
   BeginStatusText(host);
   core::Beep(host);
   host.console().WriteLine(text);
-  core::PauseSeconds(host, seconds);
+  return core::PauseSeconds(host, seconds);
 }
 
-Answer WaitYesNo(platform::Host& host, bool escapeAnswers) {
+core::Result<Answer> WaitYesNo(platform::Host& host, bool escapeAnswers) {
   for (;;) {
-    platform::Key key = core::WaitKey(host);
+    core::Result<platform::Key> waited = core::WaitKey(host);
+    if (!waited.ok()) return waited.status();
+    platform::Key key = *waited;
     if (escapeAnswers && key == platform::Key::kEsc) return Answer::kEsc;
     if (key.extended()) continue;
     unsigned char typed = core::UpperCaseByte(key.character);
@@ -47,9 +50,11 @@ Answer WaitYesNo(platform::Host& host, bool escapeAnswers) {
   }
 }
 
-std::string PromptUserName(platform::Host& host) {
+core::Result<std::string> PromptUserName(platform::Host& host) {
   BeginStatusText(host);
-  return core::UpperCase(core::PromptInput(host, "Enter User Name "));
+  core::Result<std::string> typed = textui::PromptInput(host, "Enter User Name ");
+  if (!typed.ok()) return typed;
+  return core::UpperCase(*typed);
 }
 
 ScreenOutsideStatusLine::ScreenOutsideStatusLine(platform::Host& host) : host_(host), saved_(host.video().Cells()) {}

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "core/status.h"
 #include "platform/host.h"
 #include "platform/video_buffer.h"
 
@@ -13,17 +14,18 @@ namespace menu {
 void BeginStatusText(platform::Host& host);
 // BeginStatusText, then the text and a line end.
 void ShowStatusMessage(platform::Host& host, const std::string& text);
-// BeginStatusText; a beep; the text and a line end; a wait.
-void RefuseOnStatusLine(platform::Host& host, const std::string& text, int seconds);
+// BeginStatusText; a beep; the text and a line end; a wait (which a signal
+// cuts short: the status).
+core::Status RefuseOnStatusLine(platform::Host& host, const std::string& text, int seconds);
 
 enum class Answer { kYes, kNo, kEsc };
 
 // Waits for "Y" or "N" in either case; every other key is ignored, and so
 // is Esc unless `escapeAnswers`.
-Answer WaitYesNo(platform::Host& host, bool escapeAnswers);
+core::Result<Answer> WaitYesNo(platform::Host& host, bool escapeAnswers);
 
 // A prompt on the status line, upper-cased by the upper-casing rule.
-std::string PromptUserName(platform::Host& host);
+core::Result<std::string> PromptUserName(platform::Host& host);
 
 // A text typed or shown on the status line may run past column 80 (a name
 // may have 255 characters) and even scroll the screen. The status line's own

@@ -13,6 +13,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
+#include "platform/path_folder.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -310,14 +311,8 @@ bool IsTemporaryName(const std::string& entry, const std::string& of = {}) {
   return target.size() > kProgramPrefix.size() && target.starts_with(kProgramPrefix);
 }
 
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1);
-}
-
 int SyncFolderOf(const std::string& path) {
-  std::string folder = FolderOf(path);
+  std::string folder = FolderPrefixOf(path);
   int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return ErrorNumberFromErrno(errno);
   int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
@@ -406,7 +401,8 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
   bool keepMode = false;
   if (int error = ReplaceableFile(path, old, keepMode)) return error;
   static const std::string process = std::to_string(getpid());
-  std::string base = FolderOf(path) + "." + path.substr(FolderOf(path).size()) + ".";
+  const std::string folder = FolderPrefixOf(path);
+  std::string base = folder + "." + path.substr(folder.size()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = base + process + "-" + std::to_string(attempt) + ".tmp";
     // The replacement is created with the old file's mode where that shows
@@ -607,7 +603,7 @@ int PosixFileSystem::RemoveTemporaries(const std::string& directory) {
 }
 
 int PosixFileSystem::RemoveAbandonedTemporariesOf(const std::string& path) {
-  std::string folder = FolderOf(path);
+  std::string folder = FolderPrefixOf(path);
   std::vector<std::string> names;
   std::string listed = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
   if (ReadFolder(listed, names) != err::kNone) return 0;

@@ -2,9 +2,10 @@
 
 namespace platform {
 
-// SIGINT, SIGTERM and SIGHUP only set a flag: the program notices it at its
-// next line read, key wait or pause and unwinds to the entry point, which
-// logs the interruption, restores the terminal and exits with 128 + signal.
+// SIGINT, SIGTERM and SIGHUP only set a flag, which stays set: the program
+// notices it at its next line read, key wait or pause and hands it back to
+// the entry point, which logs the interruption, restores the terminal and
+// exits with 128 + signal.
 void InstallSignalHandlers();
 int PendingSignal();  // 0 when none arrived
 void ClearPendingSignal();

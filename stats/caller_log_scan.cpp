@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "core/error_trap.h"
+#include "core/status.h"
 #include "core/locations.h"
 #include "core/text.h"
+#include "platform/signals.h"
 #include "stats/caller_log_lines.h"
 #include "stats/history_update.h"
 #include "stats/statistics_update.h"
@@ -26,6 +27,7 @@ struct ScanPlace {
   int nameColumn;
   std::string& openedBy;  // the caller whose monitored call was opened last
   const HistoryPlace* history;  // none when the run adds nothing to the history
+  core::Status failure = {};  // what ended the scan, when a line could not be acted on
 };
 
 // The history's share of a monitored call, out of the line loop: a scan of
@@ -38,44 +40,54 @@ struct ScanPlace {
   history.recorder.CallBegins(line, name, lineNumber);
 }
 
-void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
+// A call ended or begun: false, with the failure kept, when the user's
+// statistics could not be had or given back.
+bool Went(core::Status status, ScanPlace& at) {
+  if (status.ok()) [[likely]]
+    return true;
+  at.failure = std::move(status);
+  return false;
+}
+
+// False when the scan cannot go on (`at.failure` says why).
+bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   // While no monitored call is open, a line that begins with six blanks is
   // a logoff line or a six-blank line, and neither changes anything then:
   // most lines of a large log need no further test.
-  if (!run.loadedUser.userFileOpen && BeginsWithSixBlanks(line)) return;
+  if (!run.loadedUser.userFileOpen && BeginsWithSixBlanks(line)) return true;
   switch (KindOfLine(line, at.nameColumn)) {
     case LineKind::kSeparator:
     case LineKind::kOther:
-      return;
+      return true;
     case LineKind::kLogoff:
-      EndCall(run, at.progress);
-      return;
+      return Went(EndCall(run, at.progress), at);
     case LineKind::kSixBlank: {
-      if (!run.loadedUser.userFileOpen || !RecordsMessage(line)) return;
+      if (!run.loadedUser.userFileOpen || !RecordsMessage(line)) return true;
       std::string label;
-      if (!ConferenceLabel(line, label)) return;
+      if (!ConferenceLabel(line, label)) return true;
       CountMessage(run, label);
       if (at.history) [[likely]]
         HistoryMessage(*at.history, label);
-      return;
+      return true;
     }
     case LineKind::kCaller: {
       std::string_view columns = CallerNameColumns(line, at.nameColumn);
       at.progress.CallerMet(columns);
-      EndCall(run, at.progress);
+      if (!Went(EndCall(run, at.progress), at)) return false;
       // Most callers are not monitored, and most of them are told so
       // without upper-casing their name.
-      if (!run.users.MayHold(columns)) return;
+      if (!run.users.MayHold(columns)) return true;
       core::UpperCaseInto(columns, at.name);
-      BeginCall(run, at.name, at.progress);
+      if (!Went(BeginCall(run, at.name, at.progress), at)) return false;
       if (run.loadedUser.userFileOpen) {
         at.openedBy = at.name;
         if (at.history) [[likely]]
           HistoryCall(*at.history, line, at.name, run.logLineNumber);
       }
-      return;
+      return true;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -84,10 +96,9 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
 // run's long body the line loop would be compiled with fewer registers and
 // without the status line's calls inlined (some 6% more instructions on a
 // log of short lines).
-[[gnu::noinline]] std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
-                                                          ScanProgress& progress,
-                                                          const std::optional<std::string>& callGoingOn,
-                                                          const ScanHistory& history) {
+[[gnu::noinline]] core::Result<std::optional<std::string>> ScanCallerLog(
+    store::RunData& run, core::InputFile& callerLog, ScanProgress& progress,
+    const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
   std::string name;
   // A call open at the end was opened by the last caller line that opened
   // one (no caller line after it opened none, or the call would be closed).
@@ -96,7 +107,7 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   if (history.recorder) historyPlace.emplace(HistoryPlace{*history.recorder, callerLog, history.offsetBase});
   ScanPlace at{progress, name, NameColumn(run.altLogLayout), openedBy, historyPlace ? &*historyPlace : nullptr};
   if (callGoingOn) {
-    BeginCall(run, *callGoingOn, progress);
+    if (core::Status begun = BeginCall(run, *callGoingOn, progress); !begun.ok()) return begun;
     openedBy = *callGoingOn;
     if (history.recorder && run.loadedUser.userFileOpen)
       history.recorder->CallGoesOn(*callGoingOn, history.monthGoingOn, 0);
@@ -118,6 +129,8 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     // change nothing (see ActOnLine): they are only counted. The line after
     // them is read as any other.
     if (!run.loadedUser.userFileOpen) {
+      if (platform::PendingSignal()) [[unlikely]]
+        return core::Interruption();
       if (std::size_t skipped = callerLog.SkipLinesWhoseStart(kSixBlanks.size(), BeginsWithSixBlanks)) {
         run.logLineNumber += static_cast<core::Number>(skipped);
         progress.LineCounted(run.logLineNumber);
@@ -127,13 +140,15 @@ void ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     }
     ++run.logLineNumber;
     progress.LineCounted(run.logLineNumber);
-    core::RaiseIfFailed(callerLog.ReadLine(line, core::loc::kCallerLogRead));
-    ActOnLine(run, line, at);
+    if (int error = callerLog.ReadLineInPlace(line)) [[unlikely]]
+      return core::Status(callerLog.FailedRead(error, core::loc::kCallerLogRead));
+    if (!ActOnLine(run, line, at)) [[unlikely]]
+      return at.failure;
     counted(1);
   }
   std::optional<std::string> stillOpen;
   if (run.loadedUser.userFileOpen) stillOpen = openedBy;
-  EndCall(run, progress);
+  if (core::Status ended = EndCall(run, progress); !ended.ok()) return ended;
   return stillOpen;
 }
 

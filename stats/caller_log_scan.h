@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/status.h"
 #include "stats/scan_progress.h"
 #include "store/history_file.h"
 #include "store/run_data.h"
@@ -24,9 +25,12 @@ struct ScanHistory {
 // monitored call is open afterwards. A run with /I that reads on from where
 // an earlier one stopped names the caller whose monitored call was going on
 // there, and gets back the one whose call is going on at the end. The
-// progress is told of every line, caller and user file.
-std::optional<std::string> ScanCallerLog(store::RunData& run, core::InputFile& callerLog, ScanProgress& progress,
-                                         const std::optional<std::string>& callGoingOn = {},
-                                         const ScanHistory& history = {});
+// progress is told of every line, caller and user file. What ends the run
+// instead (a line that cannot be read, a signal, a statistics file that
+// cannot be) is the status.
+core::Result<std::optional<std::string>> ScanCallerLog(store::RunData& run, core::InputFile& callerLog,
+                                                       ScanProgress& progress,
+                                                       const std::optional<std::string>& callGoingOn = {},
+                                                       const ScanHistory& history = {});
 
 }  // namespace stats

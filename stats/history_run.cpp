@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/error_trap.h"
+#include "core/status.h"
 #include "core/files.h"
 #include "core/locations.h"
 #include "platform/host.h"
@@ -12,44 +12,42 @@
 namespace stats {
 namespace {
 
-// PELTRANO.HST as it is on the disk, or none when this change erases it
-// (/E) or there is none yet. A file that cannot be read ends the run before
-// anything is counted, as PELTRANO.POS does; one that is not a history file
-// is not used (false), and stays as it is.
-bool ReadHistory(store::RunData& run, const store::FolderChange& change, store::History& history) {
-  if (change.StateOf(store::HostNameOf(change.files(), store::kHistoryFileName)) ==
-      store::FolderChange::State::kDeleted)
-    return true;
-  std::string text;
-  core::FileResult read = core::ReadOwnFile(change.files(), store::kHistoryFileName, text, core::loc::kHistoryRead);
-  if (core::IsMissing(read)) return true;
-  if (read.failed())
-    core::RaiseError(read.errorNumber, core::loc::kHistoryRead,
-                     std::string("PELTRANO.HST cannot be read: ") + platform::ErrorText(read.errorNumber) +
-                         "; nothing was counted.");
-  std::string problem;
-  if (!store::ParseHistory(text, history, problem)) {
-    run.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + problem +
-                 "): it is left as it is, and this run added nothing to the history. Erase it with /E to "
-                 "begin a new one.");
-    return false;
-  }
-  if (!history.keptLines().empty())
-    run.NoteOnce("Peltrano: " + std::to_string(history.keptLines().size()) +
-                 " lines of PELTRANO.HST cannot be used (the first is line " +
-                 std::to_string(history.firstKeptLine()) +
-                 "); they are kept unchanged at the end of the file and are not in the history.");
-  return true;
-}
-
 store::Month RunMonth(platform::Clock& clock) { return MonthOfDate(clock.Today()).value_or(0); }
 
 }  // namespace
 
-RunHistory::RunHistory(store::RunData& run, const store::FolderChange& change, const std::string& logPath,
-                       std::uint64_t scanStart, std::optional<std::uint64_t> scanEnd)
-    : logPath_(logPath) {
-  usable_ = ReadHistory(run, change, history_);
+core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderChange& change) {
+  FoundHistory found;
+  if (change.StateOf(store::HostNameOf(change.files(), store::kHistoryFileName)) ==
+      store::FolderChange::State::kDeleted)
+    return found;
+  std::string text;
+  core::FileResult read = core::ReadOwnFile(change.files(), store::kHistoryFileName, text, core::loc::kHistoryRead);
+  if (core::IsMissing(read)) return found;
+  if (core::IsSignalOrLink(read)) return core::Status(read);
+  if (read.failed())
+    return core::FatalError{read.errorNumber, core::loc::kHistoryRead,
+                            std::string("PELTRANO.HST cannot be read: ") + platform::ErrorText(read.errorNumber) +
+                                "; nothing was counted."};
+  std::string problem;
+  if (!store::ParseHistory(text, found.history, problem)) {
+    run.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + problem +
+                 "): it is left as it is, and this run added nothing to the history. Erase it with /E to "
+                 "begin a new one.");
+    found.usable = false;
+    return found;
+  }
+  if (!found.history.keptLines().empty())
+    run.NoteOnce("Peltrano: " + std::to_string(found.history.keptLines().size()) +
+                 " lines of PELTRANO.HST cannot be used (the first is line " +
+                 std::to_string(found.history.firstKeptLine()) +
+                 "); they are kept unchanged at the end of the file and are not in the history.");
+  return found;
+}
+
+RunHistory::RunHistory(store::RunData& run, FoundHistory found, const std::string& logPath, std::uint64_t scanStart,
+                       std::optional<std::uint64_t> scanEnd)
+    : history_(std::move(found.history)), usable_(found.usable), logPath_(logPath) {
   if (!usable_) return;
   platform::FileSystem& files = run.host().files();
   logName_ = files.AbsolutePath(logPath);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/status.h"
 #include "stats/caller_log_scan.h"
 #include "stats/history_update.h"
 #include "store/folder_change.h"
@@ -16,13 +17,25 @@ namespace stats {
 // as this change leaves it (/E deletes it), the part of the caller log it
 // has not yet seen, and at the end the file with the run's messages added,
 // written by the run's change.
+// PELTRANO.HST as the run found it on the disk; empty when this change
+// erases it (/E) or there is none yet. One that is not a history file is
+// not used, and stays as it is.
+struct FoundHistory {
+  store::History history;
+  bool usable = true;
+};
+
+// Reads PELTRANO.HST for the run, with a note for the sysop on what of it
+// cannot be used. A file that cannot be read is the failure that ends the
+// run before anything is counted, as PELTRANO.POS's is.
+core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderChange& change);
+
 class RunHistory {
  public:
   // `logPath` is the caller log's host path; the scan reads it from
   // `scanStart` up to `scanEnd` (the /I window) or, without one, to its end.
-  // A history file that is not one is left as it is, with a note.
-  RunHistory(store::RunData& run, const store::FolderChange& change, const std::string& logPath,
-             std::uint64_t scanStart, std::optional<std::uint64_t> scanEnd);
+  RunHistory(store::RunData& run, FoundHistory found, const std::string& logPath, std::uint64_t scanStart,
+             std::optional<std::uint64_t> scanEnd);
   RunHistory(const RunHistory&) = delete;
   RunHistory& operator=(const RunHistory&) = delete;
 

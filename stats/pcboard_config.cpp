@@ -4,18 +4,13 @@
 #include "core/host_path.h"
 #include "core/locations.h"
 #include "platform/host.h"
+#include "platform/path_folder.h"
 
 namespace stats {
 namespace {
 
 constexpr int kCallerLogItem = 30;
 constexpr int kLayoutItem = 90;
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool HasDriveLetter(const std::string& name) { return name.size() >= 2 && name[1] == ':'; }
 
@@ -38,7 +33,7 @@ std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run) {
     return PcbConfigFailure{"ERROR:  Unable to Open " + run.pcbDatPath + "!  Program aborted.",
                             OpenFailureLine(files, run.pcbDatPath, opened.path, opened.errorNumber, {})};
   std::string hostPath = core::ResolveForReading(files, run.pcbDatPath).value_or(run.pcbDatPath);
-  run.pcbDatFolder = FolderOf(hostPath);
+  run.pcbDatFolder = platform::FolderOf(hostPath);
 
   // How far the reads got, for the sysop when item 30 stays empty.
   int itemsRead = 0;

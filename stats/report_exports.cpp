@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/error_trap.h"
+#include "core/status.h"
 #include "core/files.h"
 #include "core/locations.h"
 #include "platform/file_system.h"
@@ -24,19 +24,20 @@ struct Export {
   int location;
 };
 
-void WriteExportFile(platform::FileSystem& files, const std::string& name, const std::string& text, int location) {
+core::FileResult WriteExportFile(platform::FileSystem& files, const std::string& name, const std::string& text,
+                                 int location) {
   // What a run killed while it wrote this export left beside it.
   if (auto path = core::ResolveForWriting(files, name)) files.RemoveAbandonedTemporariesOf(*path);
   core::OutputFile file;
-  core::RaiseIfFailed(file.Create(files, name, location));
-  core::RaiseIfFailed(file.Write(text));
-  core::RaiseIfFailed(file.Close());
+  if (core::FileResult created = file.Create(files, name, location); created.failed()) return created;
+  if (core::FileResult written = file.Write(text); written.failed()) return written;
+  return file.Close();
 }
 
 }  // namespace
 
-void WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
-                  const store::ExportTargets& targets, core::RunOutcome& outcome) {
+core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                          const store::ExportTargets& targets, core::RunOutcome& outcome) {
   const Export exports[] = {
       {targets.json, report::JsonReport, core::loc::kJsonExport},
       {targets.csv, report::CsvReport, core::loc::kCsvExport},
@@ -47,9 +48,11 @@ void WriteExports(platform::FileSystem& files, const report::ReportNumbers& numb
     if (!e.target) continue;
     if (*e.target == kStandardOutput)
       outcome.standardOutput = core::StandardOutputExport{e.write(numbers), e.location};
-    else
-      WriteExportFile(files, *e.target, e.write(numbers), e.location);
+    else if (core::FileResult written = WriteExportFile(files, *e.target, e.write(numbers), e.location);
+             written.failed())
+      return written;
   }
+  return {};
 }
 
 }  // namespace stats

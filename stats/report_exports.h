@@ -1,5 +1,6 @@
 #pragma once
 #include "core/run_outcome.h"
+#include "core/status.h"
 #include "report/report_numbers.h"
 #include "store/run_data.h"
 
@@ -7,11 +8,11 @@ namespace stats {
 
 // The exports asked for (--json=, --csv=, --html=), in that order, from the
 // numbers PELTRANO.RPT was written from. Each file is written anew through
-// a temporary file and a rename; a failure is raised with the export's own
-// location, so the exports after it are not written. One bound for
+// a temporary file and a rename; a failure is returned with the export's
+// own location, and the exports after it are not written. One bound for
 // standard output is kept in `outcome` for the entry point, which writes it
 // once the screen is put away.
-void WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
                   const store::ExportTargets& targets, core::RunOutcome& outcome);
 
 }  // namespace stats

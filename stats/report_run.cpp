@@ -11,27 +11,30 @@
 #include "stats/report_exports.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
-#include "textui/attributes.h"
 
 namespace stats {
 namespace {
 
+constexpr const char* kDoneLine = "Done!  See PELTRANO.RPT for statistics.";
+
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
-void WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers, RunProgress& progress) {
+core::Status WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers,
+                             RunProgress& progress) {
   rpt += report::ReportHeader(report::kUserReportTitle, numbers.period);
   for (int index = 0; index < run.users.size(); ++index) {
     const store::UserEntry& user = run.users[index];
     if (user.name == store::kFreeName) continue;
     // Read only: the sort below changes nothing the change writes.
     progress.UserFileOpened();
-    ReadUserStatsForReport(run, run.users.StatsFileName(index));
+    if (core::Status read = ReadUserStatsForReport(run, run.users.StatsFileName(index)); !read.ok()) return read;
     progress.UserReported(user.name);
     run.loadedUser.userConf.SortByCount();
     numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.userConf));
     rpt += report::UserBlock(numbers.users.back());
   }
   rpt += report::kFormFeedLine;
+  return {};
 }
 
 void WriteConferenceReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers,
@@ -47,7 +50,7 @@ void WriteConferenceReport(std::string& rpt, store::RunData& run, report::Report
 
 }  // namespace
 
-report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress) {
+core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress) {
   platform::Host& host = run.host();
   progress.UserReportBegins();
   std::string today = host.clock().Today();
@@ -57,20 +60,19 @@ report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& cha
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
   std::string rpt;
-  WriteUserReport(rpt, run, numbers, progress);
+  if (core::Status written = WriteUserReport(rpt, run, numbers, progress); !written.ok()) return written;
   WriteConferenceReport(rpt, run, numbers, progress);
   change.Write(store::HostNameOf(change.files(), kReportFile), std::move(rpt), core::loc::kUserReportWrite);
   store::SaveGlobalConf(run.globalConf, change);
   return numbers;
 }
 
-core::RunOutcome FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
-                               const store::ExportTargets& exports) {
+core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                                             const store::ExportTargets& exports, RunProgress& progress) {
   core::RunOutcome outcome;
-  WriteExports(host.files(), numbers, exports, outcome);
-  // At the cursor, right after "Sorting ..".
-  textui::UseColours(host.console(), textui::Attr::kRunLabel);
-  core::ShowEndLine(host, outcome, "Done!  See PELTRANO.RPT for statistics.");
+  if (core::Status written = WriteExports(files, numbers, exports, outcome); !written.ok()) return written;
+  outcome.lines.push_back(kDoneLine);
+  progress.RunDone(kDoneLine);
   return outcome;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/status.h"
 #include "core/run_outcome.h"
 #include "report/report_numbers.h"
 #include "stats/run_progress.h"
@@ -16,12 +17,14 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // sorted), then PELTRANO.CNF in that sorted order, both to be written by
 // the run's change. Returns the numbers the report was written from, for
 // the exports, which are written once the change is committed. The
-// progress is told of each report and each user.
-report::ReportNumbers WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress);
+// progress is told of each report and each user. A statistics file that
+// cannot be read is the failure.
+core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress);
 
-// After the commit: the exports from the committed numbers, then "Done!
-// See PELTRANO.RPT for statistics." right after "Sorting ..".
-core::RunOutcome FinishReports(platform::Host& host, const report::ReportNumbers& numbers,
-                               const store::ExportTargets& exports);
+// After the commit: the exports from the committed numbers, then the run
+// is done with "Done!  See PELTRANO.RPT for statistics.", told to the
+// progress and returned as the line that ends the program.
+core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                                             const store::ExportTargets& exports, RunProgress& progress);
 
 }  // namespace stats

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string_view>
 
 #include "core/text.h"
@@ -37,6 +38,9 @@ class ScanProgress {
   virtual void UserFileOpened() = 0;
   // The loaded statistics are written back ("CLOSED").
   virtual void UserFileClosed() = 0;
+  // The scan is over, however it ended: what the listener kept to show
+  // later is shown now.
+  virtual void ScanEnded() {}
 
  protected:
   core::Number LineNumber() const { return lineNumber_; }
@@ -46,6 +50,13 @@ class ScanProgress {
  private:
   core::Number lineNumber_ = 0;
   bool actOnNextLine_ = false;
+};
+
+// Makes the scan's progress, to live as long as the scan.
+class ScanProgressMaker {
+ public:
+  virtual ~ScanProgressMaker() = default;
+  virtual std::unique_ptr<ScanProgress> MakeScanProgress() = 0;
 };
 
 }  // namespace stats

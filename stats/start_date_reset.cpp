@@ -3,70 +3,30 @@
 #include <string>
 
 #include "core/data_folder_lock.h"
-#include "core/error_trap.h"
-#include "core/interaction.h"
 #include "core/locations.h"
+#include "core/status.h"
 #include "platform/host.h"
-#include "stats/lock_wait_display.h"
 #include "store/global_conf.h"
 #include "store/position_file.h"
 #include "store/start_date_file.h"
-#include "textui/status_line.h"
-#include "textui/status_row.h"
 
 namespace stats {
-namespace {
 
-constexpr int kRow = textui::kStatusRow;
-constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
-constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
-
-std::string AskDate(platform::Host& host) {
-  host.console().Locate(kRow, 2);
-  std::string reply = core::PromptInput(host, kDatePrompt);
-  return reply.empty() ? host.clock().Today() : reply;
-}
-
-// The DOS program checked only the length of the first reply and took the
-// second as typed, so "2026-12-01" or "12-22-99" became the start date and
-// every report's day count went wrong. Each reply must be a real date in
-// the form MM-DD-YYYY (an empty one is today's); any other gets the
-// message and the prompt again.
-std::string NewStartDate(platform::Host& host, bool menuMode) {
-  if (!menuMode) return host.clock().Today();
-  platform::Console& console = host.console();
-  for (;;) {
-    std::string date = AskDate(host);
-    if (store::IsStartDate(date)) return date;
-    textui::ClearStatusLine(console);
-    core::Beep(host);
-    console.Locate(kRow, 2);
-    console.WriteLine(kTooShort);
-    core::PauseSeconds(host, 2);
-    textui::ClearStatusLine(console);
-  }
-}
-
-}  // namespace
-
-void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommit commit) {
-  platform::Host& host = run.host();
-  platform::Console& console = host.console();
-  textui::ClearStatusLine(console);
-  const std::string startDate = NewStartDate(host, run.menuMode);
+core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, const std::string& startDate,
+                            ResetCommit commit, ResetProgress& progress, const LockWaitHandling& lockWait) {
   // The folder is locked once the date is typed, not while the sysop types;
   // in the menu, Esc gives up the wait, and then nothing has changed.
-  core::DataFolderLock folderLock(host, run.folderHolds, LockWaitOnStatusLine(host),
-                                  run.menuMode ? EscGivesUpTheWait(host) : core::LockWaitGiveUp());
+  core::Result<core::DataFolderLock> folderLock =
+      core::DataFolderLock::Take(run.host(), run.folderHolds, lockWait.display, lockWait.giveUp);
+  if (!folderLock.ok()) return folderLock.status();
   run.startDateFile.startDate = startDate;
 
-  console.Locate(kRow, 2);
-  console.Write("Writing new Date file ..");
+  progress.DateFileWriting();
   // The limits are written as used: a 0 read from the file is written as
   // its default.
   store::WriteStartDateFile(run.startDateFile, change, core::loc::kDatRewrite);
 
-  console.Write("Done!  Deleting user stats ..");
+  progress.StatisticsDeleting();
   // A user who never called has no statistics file, a first run no
   // PELTRANO.CNF: deleting what is not there is no failure.
   for (int index = 0; index < run.users.size(); ++index)
@@ -75,9 +35,11 @@ void ResetStartDate(store::RunData& run, store::FolderChange& change, ResetCommi
   // What the runs with /I counted goes with the counts: the next one counts
   // every caller log from its start, as a run without /I does.
   change.Delete(store::HostNameOf(change.files(), store::kPositionFileName), core::loc::kResetDelete);
-  if (commit == ResetCommit::kNow) store::CommitChange(change);
+  if (commit == ResetCommit::kNow)
+    if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
   run.globalConf.Clear();
-  console.WriteLine("Done!");
+  progress.ResetDone();
+  return {};
 }
 
 }  // namespace stats

@@ -1,10 +1,11 @@
 #include "stats/statistics_run.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/error_trap.h"
+#include "core/status.h"
 #include "core/files.h"
 #include "core/interaction.h"
 #include "core/locations.h"
@@ -15,8 +16,6 @@
 #include "stats/history_run.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
-#include "stats/run_screen.h"
-#include "stats/scan_status.h"
 #include "store/position_file.h"
 #include "store/stats_tables.h"
 #include "store/user_stats.h"
@@ -29,25 +28,33 @@ constexpr const char* kUnavailable = " Unavailable.  Program aborted. [Could be 
 // PELTRANO.POS as the last /I run left it, or as this change leaves it (a
 // reset deletes it); none when there is none. A file that cannot be read
 // or understood ends the run before anything is counted.
-std::optional<store::Positions> ReadPositions(const store::FolderChange& change) {
+core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderChange& change) {
   if (change.StateOf(store::HostNameOf(change.files(), store::kPositionFileName)) ==
       store::FolderChange::State::kDeleted)
-    return std::nullopt;
+    return std::optional<store::Positions>();
   store::Positions positions;
   std::string text;
   core::FileResult read = core::ReadOwnFile(change.files(), store::kPositionFileName, text, core::loc::kPositionsRead);
-  if (core::IsMissing(read)) return std::nullopt;
+  if (core::IsMissing(read)) return std::optional<store::Positions>();
+  if (core::IsSignalOrLink(read)) return core::Status(read);
   if (read.failed())
-    throw core::FatalError{read.errorNumber, core::loc::kPositionsRead,
-                           std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) +
-                               "; nothing was counted.",
-                           read.path};
+    return core::FatalError{read.errorNumber, core::loc::kPositionsRead,
+                            std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) +
+                                "; nothing was counted.",
+                            read.path};
   std::string problem;
   if (!store::ParsePositions(text, positions, problem))
-    throw core::FatalError{platform::err::kPathFileAccess, core::loc::kPositionsRead,
-                           "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.",
-                           store::kPositionFileName, problem};
-  return positions;
+    return core::FatalError{platform::err::kPathFileAccess, core::loc::kPositionsRead,
+                            "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.",
+                            store::kPositionFileName, problem};
+  return std::optional<store::Positions>(std::move(positions));
+}
+
+// The failure of measuring the caller log for /I.
+core::FatalError UncountableLog(const store::RunData& run, int error, const std::string& logPath) {
+  return {error, core::loc::kCallerLogWindow,
+          "The caller log " + run.callerLogPath + " cannot be counted with /I: " + platform::ErrorText(error) + ".",
+          logPath};
 }
 
 // What the run counts of the caller log: all of it, or with /I the part
@@ -68,17 +75,14 @@ struct Counting {
 // PCBOARD.DAT corrected), when the path of that log's entry is gone and
 // the new log begins with exactly the part that entry counted. The entry
 // then takes the new path.
-const store::CallerLogPosition* MovedLog(const store::RunData& run, Counting& counting) {
+core::Result<const store::CallerLogPosition*> MovedLog(const store::RunData& run, Counting& counting) {
   platform::FileSystem& files = run.host().files();
   for (store::CallerLogPosition& entry : counting.positions.logs) {
     platform::FileKind kind = platform::FileKind::kRegular;
     if (files.Inspect(entry.path, kind) != platform::err::kNone || kind != platform::FileKind::kMissing) continue;
     bool same = false;
     if (int error = IsCountedPartOf(files, counting.logPath, entry, same))
-      throw core::FatalError{error, core::loc::kCallerLogWindow,
-                             "The caller log " + run.callerLogPath + " cannot be counted with /I: " +
-                                 platform::ErrorText(error) + ".",
-                             counting.logPath};
+      return UncountableLog(run, error, counting.logPath);
     if (!same) continue;
     counting.notice = "Moved caller log: " + counting.logName + " is " + entry.path + ", moved; counting goes on at line " +
                       std::to_string(entry.lines + 1) + ".";
@@ -90,9 +94,10 @@ const store::CallerLogPosition* MovedLog(const store::RunData& run, Counting& co
 
 // Opens the caller log at the part to count; its failure when it cannot
 // be opened (PCBoard may hold it locked: the opening is tolerant). Without
-// /I the log opened before the data folder's lock was taken is read.
-core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opened, core::InputFile& callerLog,
-                               Counting& counting) {
+// /I the log opened before the data folder's lock was taken is read. What
+// ends the run instead (the log cannot be measured for /I) is the status.
+core::Result<core::FileResult> OpenCallerLog(const store::RunData& run, OpenedCallerLog& opened,
+                                             core::InputFile& callerLog, Counting& counting) {
   platform::FileSystem& files = run.host().files();
   if (!run.incremental) {
     // The history names the log by its host path.
@@ -102,43 +107,45 @@ core::FileResult OpenCallerLog(const store::RunData& run, OpenedCallerLog& opene
   }
   // With /I it is read by its path, from where the last run stopped.
   opened.file.Close();
-  if (opened.resolveError) return {opened.resolveError, core::loc::kCallerLogOpen, run.callerLogPath};
+  if (opened.resolveError) return core::FileResult{opened.resolveError, core::loc::kCallerLogOpen, run.callerLogPath};
   const std::string& logPath = opened.hostPath;
   counting.logPath = logPath;
   counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = counting.positions.Find(counting.logName);
-  if (!remembered) remembered = MovedLog(run, counting);
+  if (!remembered) {
+    core::Result<const store::CallerLogPosition*> moved = MovedLog(run, counting);
+    if (!moved.ok()) return moved.status();
+    remembered = *moved;
+  }
   if (int error = PlanCountingWindow(files, logPath, remembered, counting.window))
-    throw core::FatalError{error, core::loc::kCallerLogWindow,
-                           "The caller log " + run.callerLogPath + " cannot be counted with /I: " +
-                               platform::ErrorText(error) + ".",
-                           logPath};
+    return UncountableLog(run, error, logPath);
   core::FileResult result =
       callerLog.OpenHostRange(files, logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
   if (result.failed()) return result;
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
   if (remembered && !counting.window.newLog) counting.continued = *remembered;
-  return core::kFileOk;
+  return core::FileResult{};
 }
 
 // With /I, PELTRANO.POS to be written by the change: how far the log is
 // counted now, and the conferences in the order first met, so that the
 // next report's sort leaves equal counts as one run over the whole log
 // would.
-void WritePositions(store::RunData& run, Counting& counting, std::uint64_t counted,
-                    const std::optional<std::string>& callGoingOn, std::vector<std::string> order,
-                    store::FolderChange& change) {
+core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64_t counted,
+                            const std::optional<std::string>& callGoingOn, std::vector<std::string> order,
+                            store::FolderChange& change) {
   platform::FileSystem& files = change.files();
   store::CallerLogPosition position;
   const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
   if (int error = PositionAfterCounting(files, counting.logPath, counted, run.logLineNumber, callGoingOn,
                                         continued, position))
-    core::Raise({error, core::loc::kCallerLogWindow, counting.logPath});
+    return core::FileResult{error, core::loc::kCallerLogWindow, counting.logPath};
   position.path = counting.logName;
   counting.positions.Put(position);
   counting.positions.conferenceOrder = std::move(order);
   change.Write(store::HostNameOf(files, store::kPositionFileName), store::FormatPositions(counting.positions),
                core::loc::kCommit);
+  return {};
 }
 
 // The run's tables stay in memory while it counts, and go with it.
@@ -161,9 +168,11 @@ class TablesOfTheRun {
 // it counts each line once, or a run without /I (an old crontab line, the
 // menu started without it) would count again what the /I runs counted.
 // The note for the sysop, said when the run counts.
-std::optional<std::string> CountOnceWhereTheFolderDoes(store::RunData& run, Counting& counting,
-                                                       const store::FolderChange& change) {
-  std::optional<store::Positions> positions = ReadPositions(change);
+core::Result<std::optional<std::string>> CountOnceWhereTheFolderDoes(store::RunData& run, Counting& counting,
+                                                                     const store::FolderChange& change) {
+  core::Result<std::optional<store::Positions>> read = ReadPositions(change);
+  if (!read.ok()) return read.status();
+  std::optional<store::Positions>& positions = *read;
   std::optional<std::string> note;
   if (positions && !run.incremental)
     note =
@@ -202,60 +211,84 @@ std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedC
   return std::nullopt;
 }
 
-core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& opened) {
+core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
+                                             OpenedCallerLog& opened, RunProgress& progress,
+                                             ScanProgressMaker& scan) {
   Counting counting;
-  std::optional<std::string> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
-  DrawRunScreen(run);
-  RunScreen screen(run.host());
+  core::Result<std::optional<std::string>> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
+  if (!modeNote.ok()) return modeNote.status();
+  progress.RunBegins();
   core::InputFile callerLog;
-  if (core::FileResult failure = OpenCallerLog(run, opened, callerLog, counting); failure.failed()) {
+  core::Result<core::FileResult> openedLog = OpenCallerLog(run, opened, callerLog, counting);
+  if (!openedLog.ok()) return openedLog.status();
+  if (const core::FileResult& failure = *openedLog; failure.failed()) {
+    // An open that waited (a FIFO) and was cut short by a signal ends the
+    // run by it.
+    if (core::IsSignalOrLink(failure)) return core::Status(failure);
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
-    store::CommitChange(change);
+    if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
     core::RunOutcome outcome =
         core::EndWithLine(run.host(), core::exit_status::kFailed, run.callerLogPath + kUnavailable);
     core::AddHostLine(outcome, OpenFailureLine(run.host().files(), run.callerLogPath, failure.path, failure.errorNumber,
                                                run.pcbDatFolder));
     return outcome;
   }
-  if (modeNote) run.NoteOnce(*modeNote);
-  if (counting.notice) screen.Notice(*counting.notice);
+  if (*modeNote) run.NoteOnce(**modeNote);
+  if (counting.notice) {
+    progress.Notice(*counting.notice);
+    // The notice's pause gives way to a signal.
+    if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+  }
   if (run.incremental) run.globalConf.OrderAs(counting.positions.conferenceOrder);
 
   // The history adds what it has not seen of the log: the log's path is
   // known wherever it could be opened.
   std::optional<RunHistory> history;
-  if (!counting.logPath.empty())
-    history.emplace(run, change, counting.logPath, counting.window.start,
+  if (!counting.logPath.empty()) {
+    core::Result<FoundHistory> found = FindHistory(run, change);
+    if (!found.ok()) return found.status();
+    history.emplace(run, std::move(*found), counting.logPath, counting.window.start,
                     run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
+  }
 
   TablesOfTheRun tables(run.loadedUser, change);
-  screen.ScanBegins();
+  progress.ScanBegins();
   run.logLineNumber = counting.window.linesBefore;
-  std::optional<std::string> callGoingOn;
+  core::Result<std::optional<std::string>> scanned = std::optional<std::string>();
   {
-    // The status line catches up when the scan ends, also on a failure.
-    ScanStatus status(run.host());
-    callGoingOn = ScanCallerLog(run, callerLog, status, counting.window.openCaller,
-                                history ? history->ForScan() : ScanHistory{});
+    std::unique_ptr<ScanProgress> scanProgress = scan.MakeScanProgress();
+    scanned = ScanCallerLog(run, callerLog, *scanProgress, counting.window.openCaller,
+                            history ? history->ForScan() : ScanHistory{});
+    // What the scan's progress keeps to show is shown before the run goes
+    // on, or ends on a failure of the scan.
+    scanProgress->ScanEnded();
   }
+  if (!scanned.ok()) return scanned.status();
+  const std::optional<std::string>& callGoingOn = *scanned;
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
   std::vector<std::string> order;
   for (const store::Conference& conference : run.globalConf) order.push_back(conference.label);
 
-  report::ReportNumbers numbers = WriteReports(run, change, screen);
+  core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress);
+  if (!reported.ok()) return reported.status();
+  report::ReportNumbers& numbers = *reported;
   tables.tables().PutInChange();
-  if (run.incremental) WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
+  if (run.incremental)
+    if (core::Status written = WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
+        !written.ok())
+      return written;
   if (history) {
     history->Finish(run, counted, callGoingOn.has_value(), change);
     numbers.history = history->Rows();
   }
-  store::CommitChange(change);
+  if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
 
-  core::RunOutcome outcome = FinishReports(run.host(), numbers, run.exports);
-  if (counting.notice) outcome.lines.insert(outcome.lines.begin(), *counting.notice);
-  return outcome;
+  core::Result<core::RunOutcome> finished = FinishReports(run.host().files(), numbers, run.exports, progress);
+  if (!finished.ok()) return finished;
+  if (counting.notice) finished->lines.insert(finished->lines.begin(), *counting.notice);
+  return finished;
 }
 
 }  // namespace stats

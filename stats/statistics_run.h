@@ -4,6 +4,9 @@
 
 #include "core/files.h"
 #include "core/run_outcome.h"
+#include "core/status.h"
+#include "stats/run_progress.h"
+#include "stats/scan_progress.h"
 #include "store/folder_change.h"
 #include "store/run_data.h"
 
@@ -20,8 +23,8 @@ struct OpenedCallerLog {
   int resolveError = 0;
 };
 
-// The statistics run: the run screen, the caller-log scan, the user and
-// conference reports, all of it one change of the data folder (`change`,
+// The statistics run: the caller-log scan, the user and conference
+// reports, all of it one change of the data folder (`change`,
 // which may already hold what start-up changed: a new PELTRANO.DAT, a
 // reset), committed once at the end; then the exports. Returns how the
 // program ends: "Done!  See PELTRANO.RPT for statistics.", or the caller
@@ -36,7 +39,12 @@ struct OpenedCallerLog {
 // the command line says (a note says so).
 //
 // `callerLog` is the log as OpenCallerLogFirst opened it, or failed to.
-core::RunOutcome RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& callerLog);
+// The run tells its progress to `progress`, and the scan's to what `scan`
+// makes for it (the run screen both). A failure that ends the program
+// instead is the status.
+core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
+                                             OpenedCallerLog& callerLog, RunProgress& progress,
+                                             ScanProgressMaker& scan);
 
 // Opens the caller log before the data folder's lock is taken, so that a
 // log that keeps its open waiting (a FIFO nobody writes) holds up only this

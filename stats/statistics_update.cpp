@@ -12,24 +12,28 @@ void NoteBeyondTheTable(store::RunData& run, const std::string& fileName) {
 
 }  // namespace
 
-void ReadUserStatsForReport(store::RunData& run, const std::string& fileName) {
-  store::ReadUserStats(run.host().files(), run.loadedUser, fileName);
+core::Status ReadUserStatsForReport(store::RunData& run, const std::string& fileName) {
+  if (core::Status read = store::ReadUserStats(run.host().files(), run.loadedUser, fileName); !read.ok()) return read;
   NoteBeyondTheTable(run, fileName);
+  return {};
 }
 
-void EndCall(store::RunData& run, ScanProgress& progress) {
-  if (!run.loadedUser.userFileOpen) return;
-  store::RaiseIfFailed(run.host().files(), store::SaveUserStats(run.loadedUser));
+core::Status EndMonitoredCall(store::RunData& run, ScanProgress& progress) {
+  if (core::Status saved = store::StatusOf(run.host().files(), store::SaveUserStats(run.loadedUser)); !saved.ok())
+    return saved;
   progress.UserFileClosed();
+  return {};
 }
 
-void BeginCall(store::RunData& run, const std::string& name, ScanProgress& progress) {
+core::Status BeginCall(store::RunData& run, const std::string& name, ScanProgress& progress) {
   int index = run.users.Find(name);
-  if (index < 0) return;
+  if (index < 0) return {};
   const std::string fileName = run.users.StatsFileName(index);
   progress.UserFileOpened();
-  store::LoadUserStats(run.host().files(), run.loadedUser, fileName);
+  if (core::Status loaded = store::LoadUserStats(run.host().files(), run.loadedUser, fileName); !loaded.ok())
+    return loaded;
   NoteBeyondTheTable(run, fileName);
+  return {};
 }
 
 void CountMessage(store::RunData& run, const std::string& label) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/status.h"
 #include "stats/scan_progress.h"
 #include "store/run_data.h"
 #include "store/user_stats.h"
@@ -8,16 +9,21 @@
 namespace stats {
 
 // The events of the caller-log scan turned into counts. Called one at a
-// time, in the order in which the caller log gives the events.
+// time, in the order in which the caller log gives the events. A
+// statistics file that cannot be read or given back is the failure.
 
 // A call ends: a monitored user's counts go back to the run's change, which
 // writes the user's statistics file ("CLOSED"), even when the call left no
 // message.
-void EndCall(store::RunData& run, ScanProgress& progress);
+core::Status EndMonitoredCall(store::RunData& run, ScanProgress& progress);
+inline core::Status EndCall(store::RunData& run, ScanProgress& progress) {
+  if (!run.loadedUser.userFileOpen) return {};  // most calls
+  return EndMonitoredCall(run, progress);
+}
 
 // A call begins: a monitored caller's counts are loaded ("OPEN  "); for
 // anyone else nothing happens. Always preceded by EndCall.
-void BeginCall(store::RunData& run, const std::string& name, ScanProgress& progress);
+core::Status BeginCall(store::RunData& run, const std::string& name, ScanProgress& progress);
 
 // One message under the label, in UserConf and in GlobalConf. The tables
 // are counted independently: a full table takes no new conference, and the
@@ -26,6 +32,6 @@ void CountMessage(store::RunData& run, const std::string& label);
 
 // The statistics file read as UserConf for the user report: nothing is
 // saved. (The report shows "OPEN  " on the status line before it.)
-void ReadUserStatsForReport(store::RunData& run, const std::string& fileName);
+core::Status ReadUserStatsForReport(store::RunData& run, const std::string& fileName);
 
 }  // namespace stats

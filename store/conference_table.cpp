@@ -75,9 +75,12 @@ void ConferenceTable::OrderAs(const std::vector<std::string>& labels) {
   entries_ = std::move(ordered);
 }
 
-bool ConferenceTable::Load(platform::FileSystem& files, const std::string& dosName, int location, int openLocation) {
+core::Result<bool> ConferenceTable::Load(platform::FileSystem& files, const std::string& dosName, int location,
+                                         int openLocation) {
   Clear();
-  PairFileContent content = ReadPairFile(files, dosName, location, openLocation, capacity_);
+  core::Result<PairFileContent> read = ReadPairFile(files, dosName, location, openLocation, capacity_);
+  if (!read.ok()) return read.status();
+  PairFileContent& content = *read;
   for (Pair& pair : content.entries) {
     core::Number count = core::CountValue(pair.second);
     std::optional<std::string> asRead;

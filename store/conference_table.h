@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/file_result.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "store/pair_file.h"
 
@@ -71,8 +72,8 @@ class ConferenceTable {
 
   // The table emptied, then filled from the pair file (label, count text)
   // with as many entries as it has room for; the rest kept aside. False when
-  // the file does not exist; any other failure is raised (ReadPairFile).
-  bool Load(platform::FileSystem& files, const std::string& dosName, int location, int openLocation);
+  // the file does not exist; any other failure is returned (ReadPairFile).
+  core::Result<bool> Load(platform::FileSystem& files, const std::string& dosName, int location, int openLocation);
   // The table as its pair file holds it: counts as count text, then the
   // entries beyond it.
   std::string Text() const;

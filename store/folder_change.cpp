@@ -2,11 +2,21 @@
 
 #include <memory>
 
-#include "core/error_trap.h"
+#include "core/status.h"
+#include "platform/signals.h"
 #include "core/files.h"
 #include "core/locations.h"
 
 namespace store {
+namespace {
+
+// A signal that is pending, as the failure of the step it stops.
+JournalFailure PendingSignal() {
+  if (int signal = platform::PendingSignal()) return {128 + signal, {}, core::loc::kSignal};
+  return {};
+}
+
+}  // namespace
 
 using platform::err::kNone;
 
@@ -81,11 +91,10 @@ JournalFailure FolderChange::WriteNewFiles() {
     if (error != kNone) return {error, target, pending.location};
     // A signal while the new files are written ends the run before any of
     // them is put in place (the destructor throws them away).
-    core::CheckInterrupt();
+    if (JournalFailure signal = PendingSignal()) return signal;
   }
   if (int error = files_.SyncFolder("")) return {error, "."};
-  core::CheckInterrupt();
-  return {};
+  return PendingSignal();
 }
 
 JournalFailure FolderChange::Commit() {
@@ -121,18 +130,19 @@ std::string HostNameOf(platform::FileSystem& files, const std::string& dosName) 
   return core::ResolveForWriting(files, dosName).value_or(dosName);
 }
 
-void RaiseIfFailed(platform::FileSystem& files, const JournalFailure& failure) {
-  if (!failure) return;
+core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure) {
+  if (!failure) return {};
   int location = failure.location ? failure.location : core::loc::kCommit;
-  if (failure.link) core::RaiseOwnFileIsLink(files, failure.file, location);
-  core::Raise({failure.errorNumber, location, failure.file});
+  if (failure.link) return core::OwnFileIsLink(files, failure.file, location);
+  if (location == core::loc::kSignal) return core::FatalError{failure.errorNumber, location};
+  return core::FileResult{failure.errorNumber, location, failure.file};
 }
 
-void CommitChange(FolderChange& change) {
+core::Status CommitChange(FolderChange& change) {
   // A signal that came while the change was made ends the run here, before
   // anything of it is put in place.
-  core::CheckInterrupt();
-  RaiseIfFailed(change.files(), change.Commit());
+  if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+  return StatusOf(change.files(), change.Commit());
 }
 
 }  // namespace store

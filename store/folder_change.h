@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/status.h"
 #include "platform/file_system.h"
 #include "store/journal.h"
 
@@ -75,12 +76,12 @@ class FolderChange {
 // replaces it (an existing file in any letter case).
 std::string HostNameOf(platform::FileSystem& files, const std::string& dosName);
 
-// A failure of a change's writing ends the run through the error trap,
-// logged with the location of the file it failed on, or with 360 for the
-// commit record and the renames. A link at one of the names is refused
-// with its own message.
-void RaiseIfFailed(platform::FileSystem& files, const JournalFailure& failure);
-// Commit, and RaiseIfFailed.
-void CommitChange(FolderChange& change);
+// A failure of a change's writing is the failure that ends the run, logged
+// with the location of the file it failed on, or with 360 for the commit
+// record and the renames. A link at one of the names is refused with its
+// own message.
+core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure);
+// Commit, and its StatusOf.
+core::Status CommitChange(FolderChange& change);
 
 }  // namespace store

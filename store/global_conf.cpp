@@ -4,8 +4,8 @@
 
 namespace store {
 
-void LoadGlobalConf(platform::FileSystem& files, ConferenceTable& globalConf) {
-  globalConf.Load(files, kConfFile, core::loc::kConfRead, core::loc::kConfOpen);
+core::Status LoadGlobalConf(platform::FileSystem& files, ConferenceTable& globalConf) {
+  return globalConf.Load(files, kConfFile, core::loc::kConfRead, core::loc::kConfOpen).status();
 }
 
 void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change) {

@@ -9,8 +9,8 @@ namespace store {
 inline constexpr const char* kConfFile = "PELTRANO.CNF";
 
 // PELTRANO.CNF into GlobalConf (start-up): a missing file gives an empty
-// table; a file that cannot be opened or read is raised.
-void LoadGlobalConf(platform::FileSystem& files, ConferenceTable& globalConf);
+// table; a file that cannot be opened or read is the failure.
+core::Status LoadGlobalConf(platform::FileSystem& files, ConferenceTable& globalConf);
 // PELTRANO.CNF to be written from GlobalConf by the change.
 void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/error_trap.h"
+#include "core/status.h"
 
 namespace store {
 
@@ -51,7 +51,7 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
   return core::kFileOk;
 }
 
-PairFileContent ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
+core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
                              int capacity) {
   PairFileContent content;
   core::InputFile file;
@@ -60,13 +60,15 @@ PairFileContent ReadPairFile(platform::FileSystem& files, const std::string& dos
     content.missing = true;
     return content;
   }
-  if (opened.failed()) core::Raise({opened.errorNumber, openLocation, opened.path});
+  if (opened.failed()) return core::Status(opened);
   while (!file.AtEnd() && static_cast<int>(content.entries.size()) < capacity) {
     Pair pair;
-    core::RaiseIfFailed(ReadPair(file, pair, location));
+    if (core::FileResult read = ReadPair(file, pair, location); read.failed()) return core::Status(read);
     content.entries.push_back(std::move(pair));
   }
-  if (!file.AtEnd()) core::RaiseIfFailed(file.ReadRest(content.beyond, content.beyondCount, location));
+  if (!file.AtEnd())
+    if (core::FileResult read = file.ReadRest(content.beyond, content.beyondCount, location); read.failed())
+      return core::Status(read);
   file.Close();
   return content;
 }

@@ -5,6 +5,7 @@
 
 #include "core/file_result.h"
 #include "core/files.h"
+#include "core/status.h"
 
 namespace store {
 
@@ -34,10 +35,10 @@ struct PairFileContent {
 
 // The one load routine of the pair tables: at most `capacity` entries, the
 // lines after them kept in `beyond`. A file that does not exist is simply
-// missing; every other failure is raised: one that exists but cannot be
+// missing; every other failure is returned: one that exists but cannot be
 // opened with `openLocation`, a failed read with `location`, so that a
 // table is never taken for empty or short and then saved over the file.
-PairFileContent ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
+core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
                              int capacity);
 
 // The note a run gives when a pair file holds more entries than its table:

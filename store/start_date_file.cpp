@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/error_trap.h"
+#include "core/status.h"
+#include "core/text.h"
 #include "core/files.h"
 #include "core/locations.h"
 #include "platform/file_system.h"
@@ -63,34 +64,43 @@ bool IsStartDate(const std::string& text) {
   return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-int LimitValue(const std::string& item, int location) {
+core::Result<int> LimitValue(const std::string& item, int location) {
   std::string text = item.substr(std::min(item.find_first_not_of(' '), item.size()));
   double value = std::nearbyint(NumberPrefix(text));
-  if (!(value <= kLargestLimit)) core::RaiseError(platform::err::kOverflow, location);
-  if (value < 0) core::RaiseError(kSubscriptOutOfRange, core::loc::kTableLimits);
+  if (!(value <= kLargestLimit)) return core::FatalError{platform::err::kOverflow, location};
+  if (value < 0) return core::FatalError{kSubscriptOutOfRange, core::loc::kTableLimits};
   return static_cast<int>(value);
 }
 
-StartDateFile LoadOrCreateStartDateFile(FolderChange& change, platform::Clock& clock) {
+namespace {
+
+// The four items of PELTRANO.DAT, read in their order.
+core::Status ReadStartDateFile(core::InputFile& file, StartDateFile& dat) {
+  if (core::FileResult read = file.ReadItem(dat.startDate, core::loc::kDatRead); read.failed()) return read;
+  for (int* limit : {&dat.maxUsers, &dat.maxUserConfs, &dat.maxGlobalConfs}) {
+    std::string item;
+    if (core::FileResult read = file.ReadItem(item, core::loc::kDatRead); read.failed()) return read;
+    core::Result<int> value = LimitValue(item, core::loc::kDatRead);
+    if (!value.ok()) return value.status();
+    *limit = *value;
+  }
+  return {};
+}
+
+}  // namespace
+
+core::Result<StartDateFile> LoadOrCreateStartDateFile(FolderChange& change, platform::Clock& clock) {
   StartDateFile dat;
   core::InputFile file;
   core::FileResult opened = file.OpenOwnFile(change.files(), kFileName, core::loc::kDatOpen);
   // Only a file that does not exist is created: one that cannot be read
   // would otherwise be replaced by today's date and the default limits.
-  if (opened.failed() && !core::IsMissing(opened)) core::Raise({opened.errorNumber, core::loc::kDatOpen, opened.path});
+  if (opened.failed() && !core::IsMissing(opened)) return core::Status(opened);
   if (opened.failed()) {
     dat.startDate = clock.Today();
     WriteStartDateFile(dat, change, core::loc::kDatCreate);
   } else {
-    auto readItem = [&](std::string& item) { core::RaiseIfFailed(file.ReadItem(item, core::loc::kDatRead)); };
-    std::string item;
-    readItem(dat.startDate);
-    readItem(item);
-    dat.maxUsers = LimitValue(item, core::loc::kDatRead);
-    readItem(item);
-    dat.maxUserConfs = LimitValue(item, core::loc::kDatRead);
-    readItem(item);
-    dat.maxGlobalConfs = LimitValue(item, core::loc::kDatRead);
+    if (core::Status read = ReadStartDateFile(file, dat); !read.ok()) return read;
     file.Close();
   }
   dat.maxUsers = WithDefault(dat.maxUsers, kDefaultMaxUsers);

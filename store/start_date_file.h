@@ -20,8 +20,9 @@ struct StartDateFile {
 
 // Start-up: reads PELTRANO.DAT, or has the change create it with today's
 // date and three zeros when it does not exist. Limits read as 0 take their
-// defaults in memory only. A failed read or a limit out of range is raised.
-StartDateFile LoadOrCreateStartDateFile(FolderChange& change, platform::Clock& clock);
+// defaults in memory only. A failed read or a limit out of range is the
+// failure.
+core::Result<StartDateFile> LoadOrCreateStartDateFile(FolderChange& change, platform::Clock& clock);
 
 // PELTRANO.DAT to be written anew by the change.
 void WriteStartDateFile(const StartDateFile& dat, FolderChange& change, int location);
@@ -33,7 +34,7 @@ bool IsStartDate(const std::string& text);
 
 // The value of a number item of PELTRANO.DAT as a table limit: a fraction
 // is rounded to the nearest whole number; a value below zero or beyond the
-// 16-bit range is raised.
-int LimitValue(const std::string& item, int location);
+// 16-bit range is the failure.
+core::Result<int> LimitValue(const std::string& item, int location);
 
 }  // namespace store

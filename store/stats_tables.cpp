@@ -43,27 +43,28 @@ std::string StatsTables::HostName(const std::string& fileName, bool& exists) {
   return exists ? found->second : fileName;
 }
 
-void StatsTables::LoadUnkept(const std::string& fileName, ConferenceTable& table) {
+core::Status StatsTables::LoadUnkept(const std::string& fileName, ConferenceTable& table) {
   table.Clear();
   bool exists = false;
   std::string target = HostName(fileName, exists);
   switch (change_.StateOf(target)) {
     case FolderChange::State::kDeleted:
-      return;
+      return {};
     case FolderChange::State::kWrittenEarly:
-      table.Load(change_.files(), FolderChange::EarlyName(target), core::loc::kStatsRead, core::loc::kStatsOpen);
-      return;
+      return table.Load(change_.files(), FolderChange::EarlyName(target), core::loc::kStatsRead, core::loc::kStatsOpen)
+          .status();
     case FolderChange::State::kWritten:
       // Only PutInChange writes a statistics file, and nothing reads one
       // after it.
       throw std::logic_error("statistics file read after the change was made: " + fileName);
     case FolderChange::State::kUnchanged:
-      if (exists) table.Load(change_.files(), target, core::loc::kStatsRead, core::loc::kStatsOpen);
-      return;
+      if (exists) return table.Load(change_.files(), target, core::loc::kStatsRead, core::loc::kStatsOpen).status();
+      return {};
   }
+  return {};
 }
 
-void StatsTables::Take(const std::string& fileName, ConferenceTable& table) {
+core::Status StatsTables::Take(const std::string& fileName, ConferenceTable& table) {
   std::optional<Kept>& kept = kept_[NumberOf(fileName)];
   if (!kept) return LoadUnkept(fileName, table);
   bytesKept_ -= kept->bytes;
@@ -72,12 +73,14 @@ void StatsTables::Take(const std::string& fileName, ConferenceTable& table) {
   taken_ = {NumberOf(fileName), kept->bytes, kept->table.size()};
   table = std::move(kept->table);
   kept.reset();
+  return {};
 }
 
-void StatsTables::Read(const std::string& fileName, ConferenceTable& table) {
+core::Status StatsTables::Read(const std::string& fileName, ConferenceTable& table) {
   const std::optional<Kept>& kept = kept_[NumberOf(fileName)];
   if (!kept) return LoadUnkept(fileName, table);
   table = kept->table;
+  return {};
 }
 
 JournalFailure StatsTables::Give(const std::string& fileName, ConferenceTable&& table) {

@@ -36,8 +36,8 @@ class StatsTables {
   // table kept, the one written early, none for a file the change deletes,
   // else the file on the disk. Take moves a kept table out (it comes back
   // with Give); Read leaves it where it is.
-  void Take(const std::string& fileName, ConferenceTable& table);
-  void Read(const std::string& fileName, ConferenceTable& table);
+  core::Status Take(const std::string& fileName, ConferenceTable& table);
+  core::Status Read(const std::string& fileName, ConferenceTable& table);
   // The table of `fileName` as it is to be written by the change.
   JournalFailure Give(const std::string& fileName, ConferenceTable&& table);
 
@@ -54,7 +54,7 @@ class StatsTables {
   // own share from 0).
   static std::size_t BytesOf(const ConferenceTable& table, int fromEntry);
   static std::size_t NumberOf(const std::string& fileName);
-  void LoadUnkept(const std::string& fileName, ConferenceTable& table);
+  core::Status LoadUnkept(const std::string& fileName, ConferenceTable& table);
   // The host name of a statistics file, from the folder's names as read once.
   std::string HostName(const std::string& fileName, bool& exists);
 

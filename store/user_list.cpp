@@ -111,10 +111,13 @@ std::string UserList::StatsFileName(int index) const {
   return kStatsPrefix + (IsThreeDigits(number) ? number : OwnFileNumber(index));
 }
 
-bool UserList::Load(platform::FileSystem& files) {
+core::Result<bool> UserList::Load(platform::FileSystem& files) {
   entries_.clear();
   Changed();
-  PairFileContent content = ReadPairFile(files, kUserListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
+  core::Result<PairFileContent> read =
+      ReadPairFile(files, kUserListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
+  if (!read.ok()) return read.status();
+  PairFileContent& content = *read;
   for (Pair& pair : content.entries) entries_.push_back({std::move(pair.first), std::move(pair.second)});
   beyond_ = std::move(content.beyond);
   beyondCount_ = content.beyondCount;

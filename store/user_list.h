@@ -79,9 +79,9 @@ class UserList {
   std::string StatsFileName(int index) const;
 
   // PELTRANO.LST into the list, emptied first: false when the file does not
-  // exist (the list stays empty); one that cannot be opened or read is
-  // raised. Lines beyond the capacity are kept aside, unchanged.
-  bool Load(platform::FileSystem& files);
+  // exist (the list stays empty); one that cannot be opened or read is its
+  // failure. Lines beyond the capacity are kept aside, unchanged.
+  core::Result<bool> Load(platform::FileSystem& files);
   // Lines of PELTRANO.LST beyond the capacity: not monitored, but written
   // back by WritePending after the list's own positions.
   int beyondCount() const { return beyondCount_; }

@@ -10,27 +10,24 @@ namespace {
 
 // The file's counts into UserConf: from the run's tables (taken out of
 // them to be given back, or copied), or outside a run from the file.
-void Fill(platform::FileSystem& files, UserStats& stats, const std::string& fileName, bool toSaveBack) {
+core::Status Fill(platform::FileSystem& files, UserStats& stats, const std::string& fileName, bool toSaveBack) {
   stats.currentStatsFile = fileName;
   stats.userConf.Clear();
   stats.userFileOpen = toSaveBack;
-  if (!IsStatsFileName(fileName)) return;
-  if (!stats.tables)
-    stats.userConf.Load(files, fileName, core::loc::kStatsRead, core::loc::kStatsOpen);
-  else if (toSaveBack)
-    stats.tables->Take(fileName, stats.userConf);
-  else
-    stats.tables->Read(fileName, stats.userConf);
+  if (!IsStatsFileName(fileName)) return {};
+  if (!stats.tables) return stats.userConf.Load(files, fileName, core::loc::kStatsRead, core::loc::kStatsOpen).status();
+  if (toSaveBack) return stats.tables->Take(fileName, stats.userConf);
+  return stats.tables->Read(fileName, stats.userConf);
 }
 
 }  // namespace
 
-void LoadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName) {
-  Fill(files, stats, fileName, true);
+core::Status LoadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName) {
+  return Fill(files, stats, fileName, true);
 }
 
-void ReadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName) {
-  Fill(files, stats, fileName, false);
+core::Status ReadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName) {
+  return Fill(files, stats, fileName, false);
 }
 
 JournalFailure SaveUserStats(UserStats& stats) {

@@ -22,14 +22,14 @@ struct UserStats {
 
 // Makes that statistics file the loaded UserConf, which is to be written
 // back (UserFileOpen). A user without statistics (no such file) starts
-// empty; a file that exists but cannot be opened or read is raised, since
+// empty; a file that exists but cannot be opened or read is the failure, since
 // writing the table back would replace it with less. Any name that is not
 // a statistics file of this directory counts as not existing, and
 // SaveUserStats never writes it.
-void LoadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName);
+core::Status LoadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName);
 // The same for reading only (the user report): UserFileOpen stays clear,
 // and the table may be changed (sorted) without changing what is written.
-void ReadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName);
+core::Status ReadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName);
 // UserConf handed back to the change, to be written to CurrentStatsFile at
 // its commit; UserFileOpen is cleared.
 JournalFailure SaveUserStats(UserStats& stats);

@@ -38,21 +38,18 @@ TEST(Files, WritingToAFileThatIsNotOpenIsAFailureNotANothing) {
   }
 }
 
-TEST(Files, EveryReadRaisesAPendingSignalFirst) {
+TEST(Files, APendingSignalIsTheFailureOfEveryReadBeforeItReads) {
   testsupport::FakeHost host;
   host.WriteFile("PAIRS", "\"A\",\"B\"\r\n");
   for (bool item : {true, false}) {
     core::InputFile input;
     ASSERT_FALSE(input.Open(host.machine.files(), "PAIRS", 250).failed());
     platform::NoteSignal(15);
-    try {
-      std::string text;
-      core::Tolerate(item ? input.ReadItem(text, 250) : input.ReadLine(text, 320));
-      ADD_FAILURE() << "read on";
-    } catch (const core::FatalError& error) {
-      EXPECT_EQ(error.errorNumber, 128 + 15);
-      EXPECT_EQ(error.location, 900);
-    }
+    std::string text;
+    core::FileResult read = item ? input.ReadItem(text, 250) : input.ReadLine(text, 320);
+    EXPECT_EQ(read.errorNumber, 128 + 15);
+    EXPECT_EQ(read.location, 900);
+    EXPECT_EQ(text, "") << "read on";
     platform::ClearPendingSignal();
   }
 }

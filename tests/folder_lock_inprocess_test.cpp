@@ -10,6 +10,7 @@
 #include "core/data_folder_lock.h"
 #include "platform/host.h"
 #include "platform/lock_file.h"
+#include "platform/signals.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -88,13 +89,55 @@ TEST(FolderLockInProcess, HoldsNestAndTheLockIsLetGoWithTheOutermost) {
   std::unique_ptr<platform::LockFile> probe;
   core::DataFolderHolds holds;
   {
-    core::DataFolderLock outer(host, holds, {});
+    core::Result<core::DataFolderLock> outer = core::DataFolderLock::Take(host, holds, {});
+    ASSERT_TRUE(outer.ok());
     {
-      core::DataFolderLock inner(host, holds, {});
+      core::Result<core::DataFolderLock> inner = core::DataFolderLock::Take(host, holds, {});
+      ASSERT_TRUE(inner.ok());
     }
     EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kBusy);
   }
   EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kAcquired);
+}
+
+}  // namespace
+
+namespace {
+
+// How a wait for a busy folder ends is the status it hands back: the
+// failure of a minute's wait, the sysop's giving up, a signal.
+TEST(FolderLockInProcess, EachEndOfABusyWaitIsItsStatusNotAnUnwinding) {
+  struct Case {
+    const char* what;
+    bool giveUp;
+    int signal;
+    int errorNumber;  // 0: given up
+    std::int64_t waitedMs;
+  } cases[] = {
+      {"the minute is up", false, 0, 70, 60000},
+      {"Esc", true, 0, 0, 0},
+      {"SIGTERM", false, 15, 128 + 15, 0},
+  };
+  for (const Case& c : cases) {
+    LockedRunHost host;
+    std::vector<int> shown;
+    if (c.signal) platform::NoteSignal(c.signal);
+    core::DataFolderHolds holds;
+    core::Result<core::DataFolderLock> lock = core::DataFolderLock::Take(
+        host.machine, holds, [&](int seconds) { shown.push_back(seconds); }, [&] { return c.giveUp; });
+    platform::ClearPendingSignal();
+    ASSERT_FALSE(lock.ok()) << c.what;
+    EXPECT_EQ(holds.depth, 0) << c.what;
+    EXPECT_EQ(host.timer->now, c.waitedMs) << c.what;
+    if (!c.errorNumber) {
+      EXPECT_TRUE(lock.status().givenUp()) << c.what;
+      EXPECT_EQ(shown.back(), -1) << c.what;  // the status line is the menu's again
+      continue;
+    }
+    ASSERT_FALSE(lock.status().givenUp()) << c.what;
+    EXPECT_EQ(lock.status().failure().errorNumber, c.errorNumber) << c.what;
+    EXPECT_EQ(lock.status().failure().location, c.signal ? 900 : 330) << c.what;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/locations.h"
 #include "core/text.h"
 #include "support/fake_host.h"
 #include "support/pcboard_dat.h"
@@ -97,12 +98,13 @@ struct MenuSession {
     Type(kEnter);
   }
 
+  // The menu waited for a key after the script ran out: the session ends
+  // there, and nothing of that end is reported.
   int Run() {
-    try {
-      return app::RunProgram({"/F=PCBOARD.DAT", "/M"}, run).exitStatus;
-    } catch (const testsupport::KeyboardScriptExhausted&) {
+    core::Result<core::RunOutcome> ended = app::RunToTheEnd({"/F=PCBOARD.DAT", "/M"}, run);
+    if (!ended.ok() && !ended.status().givenUp() && ended.status().failure().location == core::loc::kKeyboard)
       return kWaiting;
-    }
+    return app::EndTheRun(std::move(ended), run).exitStatus;
   }
 
   std::string Text(int row, int from, int length) const { return host.ScreenText(row, from, from + length - 1); }

@@ -10,6 +10,7 @@
 #include "store/user_list.h"
 #include "store/user_stats.h"
 #include "support/faulty_file_system.h"
+#include "support/results.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -31,9 +32,9 @@ Pairs ConfEntries(const store::ConferenceTable& table) {
 }
 
 void LoadAll(store::RunData& run) {
-  run.users.Load(run.host().files());
-  store::LoadGlobalConf(run.host().files(), run.globalConf);
-  store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001");
+  testsupport::ExpectOk(run.users.Load(run.host().files()));
+  testsupport::ExpectOk(store::LoadGlobalConf(run.host().files(), run.globalConf));
+  testsupport::ExpectOk(store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"));
 }
 
 struct BadInput {
@@ -80,14 +81,16 @@ TEST(PairFiles, BadInputLosesNoOtherLineInAnyOfTheThreeKinds) {
 // wrote back with only the entries before the failure).
 struct LoadCase {
   const char* file;
-  void (*load)(store::RunData&);
+  core::Status (*load)(store::RunData&);
   int location;
 };
 const LoadCase kLoads[] = {
-    {"PELTRANO.LST", [](store::RunData& run) { run.users.Load(run.host().files()); }, 210},
-    {"PELTRANO.CNF", [](store::RunData& run) { store::LoadGlobalConf(run.host().files(), run.globalConf); }, 250},
+    {"PELTRANO.LST", [](store::RunData& run) { return run.users.Load(run.host().files()).status(); }, 210},
+    {"PELTRANO.CNF", [](store::RunData& run) { return store::LoadGlobalConf(run.host().files(), run.globalConf); },
+     250},
     {"PELTRANO.001",
-     [](store::RunData& run) { store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"); }, 230},
+     [](store::RunData& run) { return store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"); },
+     230},
 };
 
 TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
@@ -95,13 +98,9 @@ TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
   for (const auto& c : kLoads) {
     StoreHost host;
     host.WriteFile(c.file, truncated);
-    try {
-      c.load(host.run);
-      ADD_FAILURE() << c.file << " loaded";
-    } catch (const core::FatalError& error) {
-      EXPECT_EQ(error.errorNumber, 62) << c.file;
-      EXPECT_EQ(error.location, c.location) << c.file;
-    }
+    core::FatalError failure = testsupport::FailureOf(c.load(host.run));
+    EXPECT_EQ(failure.errorNumber, 62) << c.file;
+    EXPECT_EQ(failure.location, c.location) << c.file;
   }
 }
 
@@ -111,13 +110,10 @@ TEST(PairFiles, AReadFailureIsFatalForEveryKindNeverTakenForTheEnd) {
     StoreHost host;
     host.WriteFile(c.file, lines);
     testsupport::FaultyFileSystem::Install(host)->Fail(testsupport::FaultyFileSystem::Op::kRead, c.file, 57, 14);
-    try {
-      c.load(host.run);
-      ADD_FAILURE() << c.file << ": the failure was taken for the end of the file";
-    } catch (const core::FatalError& error) {
-      EXPECT_EQ(error.errorNumber, 57) << c.file;
-      EXPECT_EQ(error.location, c.location) << c.file;
-    }
+    core::Status loaded = c.load(host.run);
+    ASSERT_FALSE(loaded.ok()) << c.file << ": the failure was taken for the end of the file";
+    EXPECT_EQ(loaded.failure().errorNumber, 57) << c.file;
+    EXPECT_EQ(loaded.failure().location, c.location) << c.file;
   }
 }
 
@@ -140,7 +136,7 @@ TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
 TEST(PairFiles, CountsAreReadAsNumbersAndWrittenAsCountText) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN BOARD\",\" 5\"\r\n\"SALES, EAST\",\" 12\"\r\n");
-  store::LoadGlobalConf(host.machine.files(), host.run.globalConf);
+  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.globalConf));
   EXPECT_EQ(host.run.globalConf[0].count, 5);
   host.run.globalConf.CountMessage("MAIN BOARD");
   store::SaveGlobalConf(host.run.globalConf, host.Change());
@@ -152,7 +148,7 @@ TEST(PairFiles, AHandEditedCountIsWrittenBackAsItWasUntilItChanges) {
   StoreHost host;
   const std::string edited = "\"A\",\"7\"\r\n\"B\",\"\"\r\n\"C\",\"x\"\r\n";
   host.WriteFile("PELTRANO.CNF", edited);
-  store::LoadGlobalConf(host.machine.files(), host.run.globalConf);
+  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.globalConf));
   store::SaveGlobalConf(host.run.globalConf, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), edited);
@@ -179,7 +175,7 @@ TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields
   host.run.globalConf.Append({"SAY \"HI\"", 3, {}});
   store::SaveGlobalConf(host.run.globalConf, host.Change());
   host.CommitChange();
-  store::LoadGlobalConf(host.machine.files(), host.run.globalConf);
+  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.globalConf));
   EXPECT_EQ(ConfEntries(host.run.globalConf), (Pairs{{"SAY \"HI\"", " 3"}}));
 }
 

@@ -16,6 +16,7 @@
 #include "store/global_conf.h"
 #include "store/pair_file.h"
 #include "store/run_data.h"
+#include "support/results.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -71,9 +72,9 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
     host.CommitChange();
     const std::string firstSave = host.ReadFile("PELTRANO.CNF");
 
-    store::LoadGlobalConf(host.machine.files(), run.globalConf);
-    store::LoadUserStats(host.machine.files(), run.loadedUser, "PELTRANO.001");
-    run.users.Load(host.machine.files());
+    testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), run.globalConf));
+    testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), run.loadedUser, "PELTRANO.001"));
+    testsupport::ExpectOk(run.users.Load(host.machine.files()));
     ASSERT_EQ(run.globalConf.size(), count) << "round " << round;
     ASSERT_EQ(run.loadedUser.userConf.size(), count) << "round " << round;
     ASSERT_EQ(run.users.size(), count) << "round " << round;

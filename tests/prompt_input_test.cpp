@@ -4,8 +4,11 @@
 
 #include "core/error_trap.h"
 #include "core/interaction.h"
+#include "core/text.h"
 #include "platform/signals.h"
 #include "support/fake_host.h"
+#include "support/results.h"
+#include "textui/prompt_input.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ struct PromptTest : ::testing::Test {
 
 TEST_F(PromptTest, EchoesTheTypedLineAfterThePromptAndEndsTheLine) {
   host.keys->Type("john doe\r");
-  EXPECT_EQ(core::PromptInput(host, "Name"), "john doe");
+  EXPECT_EQ(testsupport::Ok(textui::PromptInput(host, "Name")), "john doe");
   EXPECT_EQ(host.ScreenText(23, 2, 15), "Name? john doe");
   EXPECT_EQ(host.AttrAt(23, 8), 0x1E);
   EXPECT_EQ(console.Row(), 24);
@@ -34,7 +37,7 @@ TEST_F(PromptTest, BackspaceAndLeftRemoveTheLastCharacterAndEscRemovesAll) {
   host.keys->Type("abc\b");
   host.keys->Extended(kLeft);
   host.keys->Type("xy\x1bok\r");
-  EXPECT_EQ(core::PromptInput(host, "P"), "ok");
+  EXPECT_EQ(testsupport::Ok(textui::PromptInput(host, "P")), "ok");
   EXPECT_EQ(host.ScreenText(23, 2, 8), "P? ok  ");
 }
 
@@ -43,14 +46,14 @@ TEST_F(PromptTest, RemovingAtTheStartOrOtherExtendedKeysChangeNothing) {
   host.keys->Extended(kLeft);
   host.keys->Extended(72);
   host.keys->Type("a\r");
-  EXPECT_EQ(core::PromptInput(host, "P"), "a");
+  EXPECT_EQ(testsupport::Ok(textui::PromptInput(host, "P")), "a");
   EXPECT_EQ(host.ScreenText(23, 2, 6), "P? a ");
 }
 
 TEST_F(PromptTest, AtMost255CharactersAreStored) {
   console.Locate(1, 1);
   host.keys->Type(std::string(300, 'x') + "\r");
-  std::string typed = core::PromptInput(host, "P");
+  std::string typed = testsupport::Ok(textui::PromptInput(host, "P"));
   EXPECT_EQ(typed, std::string(255, 'x'));
   // "P? " and 255 characters end in column 18 of the fourth row.
   EXPECT_EQ(host.ScreenText(4, 17, 19), "xx ");
@@ -59,7 +62,7 @@ TEST_F(PromptTest, AtMost255CharactersAreStored) {
 TEST_F(PromptTest, RemovalStillFindsCharactersAfterTheEchoScrolledTheScreen) {
   console.Locate(25, 77);
   host.keys->Type("abcde\b\b\b\r");
-  EXPECT_EQ(core::PromptInput(host, ""), "ab");
+  EXPECT_EQ(testsupport::Ok(textui::PromptInput(host, "")), "ab");
   // The echo scrolled once and the line end once more: "? ab" stands on
   // row 23, and what was removed from the row below it is blank.
   EXPECT_EQ(host.ScreenText(23, 77, 80), "? ab");
@@ -83,24 +86,17 @@ TEST(WaitKey, APendingSignalEndsTheWaitAsAnInterruption) {
   testsupport::FakeHost host;
   host.keys->Type("a");
   platform::NoteSignal(15);
-  try {
-    core::WaitKey(host);
-    FAIL() << "no interruption";
-  } catch (const core::FatalError& error) {
-    EXPECT_EQ(error.errorNumber, 128 + 15);
-  }
+  core::FatalError failure = testsupport::FailureOf(core::WaitKey(host));
+  EXPECT_EQ(failure.errorNumber, 128 + 15);
+  EXPECT_EQ(failure.location, 900);
 }
 
 TEST(WaitKey, NoKeyboardIsAFailure) {
   testsupport::FakeHost host;
   host.machine.services().keys = std::make_unique<platform::NoKeyboard>();
-  try {
-    core::WaitKey(host);
-    FAIL() << "no failure";
-  } catch (const core::FatalError& error) {
-    EXPECT_EQ(error.errorNumber, 24);
-    EXPECT_EQ(error.location, 530);
-  }
+  core::FatalError failure = testsupport::FailureOf(core::WaitKey(host));
+  EXPECT_EQ(failure.errorNumber, 24);
+  EXPECT_EQ(failure.location, 530);
 }
 
 }  // namespace

@@ -2,18 +2,26 @@
 // the users' files in, the events out.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "stats/pcboard_config.h"
 #include "stats/report_run.h"
 #include "stats/run_progress.h"
+#include "stats/statistics_run.h"
+#include "store/start_date_file.h"
 #include "store/stats_tables.h"
+#include "support/results.h"
+#include "support/run_fixture.h"
 #include "support/store_fixture.h"
 
 namespace {
 
 class RecordingProgress : public stats::RunProgress {
  public:
+  void RunBegins() override { Record("run"); }
   void Notice(const std::string& notice) override { events.push_back("notice " + notice); }
   void ScanBegins() override { Record("scan"); }
   void UserReportBegins() override { Record("user report"); }
@@ -21,6 +29,7 @@ class RecordingProgress : public stats::RunProgress {
   void UserReported(const std::string& name) override { events.push_back("reported " + name); }
   void ConferenceReportBegins() override { Record("conference report"); }
   void ConferencesSorted() override { Record("sorted"); }
+  void RunDone(const std::string& endLine) override { events.push_back("done " + endLine); }
   std::vector<std::string> events;
 
  private:
@@ -33,9 +42,63 @@ TEST(RunProgress, TheReportsTellEachUserBetweenItsFileOpenedAndTheConferenceRepo
   host.WriteFile("PELTRANO.001", "\"MAIN\",\" 2\"\r\n");
   host.BeginChange();
   RecordingProgress progress;
-  stats::WriteReports(host.run, host.Change(), progress);
+  testsupport::ExpectOk(stats::WriteReports(host.run, host.Change(), progress));
   EXPECT_EQ(progress.events, (std::vector<std::string>{"user report", "opened", "reported ANN LEE", "opened",
                                                        "reported BOB KING", "conference report", "sorted"}));
+}
+
+// The scan's events, into the same record as the run's.
+class RecordingScan : public stats::ScanProgress {
+ public:
+  explicit RecordingScan(std::vector<std::string>& events) : events_(events) {}
+  void ScanEnded() override { events_.emplace_back("scan over"); }
+  void CallerMet(std::string_view columns) override { events_.push_back("caller " + std::string(columns)); }
+  void UserFileOpened() override { events_.emplace_back("scan opened"); }
+  void UserFileClosed() override { events_.emplace_back("scan closed"); }
+
+ private:
+  std::vector<std::string>& events_;
+};
+
+class RecordingScanMaker : public stats::ScanProgressMaker {
+ public:
+  explicit RecordingScanMaker(std::vector<std::string>& events) : events_(events) {}
+  std::unique_ptr<stats::ScanProgress> MakeScanProgress() override {
+    events_.emplace_back("scan made");
+    return std::make_unique<RecordingScan>(events_);
+  }
+
+ private:
+  std::vector<std::string>& events_;
+};
+
+// The whole run, handed what it tells its progress to: it draws nothing
+// itself, and ends with the line it returns.
+TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
+  testsupport::RunHost host("\"ANN LEE\",\"001\"\r\n");
+  host.WriteFile("CALLER", testsupport::LogOf({testsupport::CallerLine("ANN LEE"), testsupport::MessageLine("A")}));
+  store::RunData& run = host.run;
+  run.pcbDatPath = "PCBOARD.DAT";
+  ASSERT_FALSE(stats::ReadPcbConfig(run));
+  stats::OpenedCallerLog callerLog;
+  ASSERT_FALSE(stats::OpenCallerLogFirst(run, callerLog));
+  store::FolderChange change(host.machine.files());
+  run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
+  run.CreateTables();
+  ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));
+  const auto screen = host.machine.video().Cells();
+
+  RecordingProgress progress;
+  RecordingScanMaker scan(progress.events);
+  core::RunOutcome outcome = testsupport::Ok(stats::RunStatistics(run, change, callerLog, progress, scan));
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
+  EXPECT_EQ(progress.events,
+            (std::vector<std::string>{"run", "scan", "scan made", "caller ANN LEE", "scan opened", "scan closed",
+                                      "scan over", "user report", "opened", "reported ANN LEE", "conference report",
+                                      "sorted", "done Done!  See PELTRANO.RPT for statistics."}));
+  EXPECT_EQ(host.machine.video().Cells(), screen);
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"A\",\" 1\"\r\n");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The run screen's status line, cell for cell.
 #include <gtest/gtest.h>
 
+#include "menu/run_screen.h"
 #include "platform/host.h"
-#include "stats/run_screen.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr unsigned char Attr(int foreground, int background) {
 
 TEST(RunScreen, TheScanStatusLineHasItsLabelsInTheirColours) {
   testsupport::FakeHost host;
-  stats::ShowScanStatusLine(host);
+  menu::ShowScanStatusLine(host);
   std::string expected = " Reading line number";
   expected.resize(27, ' ');
   expected += "| User ";
@@ -39,7 +39,7 @@ TEST(RunScreen, TheScanStatusLineHasItsLabelsInTheirColours) {
 TEST(RunScreen, TheLineCounterLooksAsIfWrittenWholeEveryTime) {
   testsupport::FakeHost host;
   platform::Console& console = host.machine.console();
-  stats::LineNumberDisplay counter(host);
+  menu::LineNumberDisplay counter(host);
   auto check = [&](core::Number number) {
     std::string printed = core::PrintedNumber(number);
     ASSERT_EQ(host.ScreenText(23, 21, 20 + static_cast<int>(printed.size())), printed) << number;
@@ -73,7 +73,7 @@ TEST(RunScreen, CallerNamesGoOverTwentyFourBlanksAndStopAtTheStatusLinesEnd) {
     console.SetColors(13, 9);
     console.Locate(23, 1);
     console.Write(std::string(80, '.'));
-    stats::ShowCallerName(host.machine.console(), c.name);
+    menu::ShowCallerName(host.machine.console(), c.name);
     EXPECT_EQ(host.ScreenText(23, 35, 80), c.cells);
     EXPECT_EQ(host.AttrAt(23, 35), Attr(14, 9));
     EXPECT_EQ(host.ScreenText(24), std::string(80, ' '));  // nothing wraps or scrolls

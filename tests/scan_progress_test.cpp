@@ -53,7 +53,7 @@ ScanResult Scan(const std::string& log, int linesPerNotice = 0, const std::optio
   EXPECT_FALSE(callerLog.Open(host.machine.files(), "CALLER", core::loc::kCallerLogRead).failed());
   RecordingProgress progress(linesPerNotice);
   ScanResult result;
-  result.callGoingOn = stats::ScanCallerLog(host.run, callerLog, progress, callGoingOn);
+  result.callGoingOn = testsupport::Ok(stats::ScanCallerLog(host.run, callerLog, progress, callGoingOn));
   result.events = progress.events;
   result.lastLine = progress.LastLine();
   return result;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fake_host.h"
+#include "support/results.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
 #include "textui/window_state.h"
@@ -73,7 +74,7 @@ TEST(SelectionBar, KeysMoveWrapAndEndAsMapped) {
     textui::CreateWindowStack(host.windows, host);
     const auto& items = OpenMenuWindow(host.windows, c.items);
     for (const Key& key : c.keys) host.keys->keys.push_back(key);
-    EXPECT_EQ(textui::ChooseFromMenu(host.windows, {.items = items, .start = c.start}), c.chosen) << c.what;
+    EXPECT_EQ(testsupport::Ok(textui::ChooseFromMenu(host.windows, {.items = items, .start = c.start})), c.chosen) << c.what;
     EXPECT_TRUE(host.keys->keys.empty()) << c.what;
   }
 }
@@ -85,7 +86,7 @@ TEST(SelectionBar, ItemsAreCentredAndTheBarCoversTheInteriorWhileAwaitingAKey) {
   host.display->snapshots = true;
   host.keys->Extended(kDown);
   host.keys->Type("\r");
-  int chosen = textui::ChooseFromMenu(host.windows, {.items = items, .start = 2});
+  int chosen = testsupport::Ok(textui::ChooseFromMenu(host.windows, {.items = items, .start = 2}));
   // "Drop to DOS Shell" (17 characters) on row 8: (10 + 70) div 2 - 8 = 32.
   EXPECT_EQ(host.ScreenText(8, 31, 49), " Drop to DOS Shell ");
   ASSERT_EQ(host.display->flushedScreens.size(), 2u);

@@ -4,6 +4,7 @@
 #include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "support/fake_host.h"
+#include "support/results.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(StartDateFile, LimitItemsReadAsBasicReadNumbers) {
       {"+7", 7}, {"-0.4", 0}, {"5E", 5}, {".", 0},
   };
   testsupport::FakeHost host;
-  for (const auto& c : cases) EXPECT_EQ(store::LimitValue(c.item, 120), c.value) << c.item;
+  for (const auto& c : cases) EXPECT_EQ(testsupport::Ok(store::LimitValue(c.item, 120)), c.value) << c.item;
 }
 
 TEST(StartDateFile, LimitsOutOfRangeAreFatal) {
@@ -28,23 +29,19 @@ TEST(StartDateFile, LimitsOutOfRangeAreFatal) {
   } cases[] = {{"32768", 6, 120}, {"1e400", 6, 120}, {"-1", 9, 130}, {"-1e400", 9, 130}};
   testsupport::FakeHost host;
   for (const auto& c : cases) {
-    try {
-      store::LimitValue(c.item, 120);
-      ADD_FAILURE() << c.item;
-    } catch (const core::FatalError& error) {
-      EXPECT_EQ(error.errorNumber, c.errorNumber) << c.item;
-      EXPECT_EQ(error.location, c.location) << c.item;
-    }
+    core::FatalError failure = testsupport::FailureOf(store::LimitValue(c.item, 120));
+    EXPECT_EQ(failure.errorNumber, c.errorNumber) << c.item;
+    EXPECT_EQ(failure.location, c.location) << c.item;
   }
 }
 
 TEST(StartDateFile, AnAbsentFileIsCreatedWithTodayAndZeros) {
   testsupport::FakeHost host;
   store::FolderChange change(host.machine.files());
-  store::StartDateFile s = store::LoadOrCreateStartDateFile(change, host.machine.clock());
+  store::StartDateFile s = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
   // Created with the change it belongs to, not before.
   EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
-  store::CommitChange(change);
+  testsupport::ExpectOk(store::CommitChange(change));
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   EXPECT_EQ(s.startDate, "12-22-2026");
   EXPECT_EQ(s.maxUsers, 20);
@@ -66,7 +63,7 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
     host.WriteFile("PELTRANO.DAT", c.dat);
     store::RunData run(host);
     store::FolderChange change(host.machine.files());
-    run.startDateFile = store::LoadOrCreateStartDateFile(change, host.machine.clock());
+    run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
     EXPECT_TRUE(change.empty()) << c.dat;
     run.CreateTables();
     EXPECT_EQ(run.startDateFile.startDate, "03-15-1990") << c.dat;
@@ -83,14 +80,10 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
 TEST(StartDateFile, AFileOfTwoLinesIsFatal) {
   testsupport::FakeHost host;
   host.WriteFile("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
-  try {
-    store::FolderChange change(host.machine.files());
-    (void)store::LoadOrCreateStartDateFile(change, host.machine.clock());
-    ADD_FAILURE() << "read";
-  } catch (const core::FatalError& error) {
-    EXPECT_EQ(error.errorNumber, 62);
-    EXPECT_EQ(error.location, 120);
-  }
+  store::FolderChange change(host.machine.files());
+  core::FatalError failure = testsupport::FailureOf(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
+  EXPECT_EQ(failure.errorNumber, 62);
+  EXPECT_EQ(failure.location, 120);
 }
 
 }  // namespace

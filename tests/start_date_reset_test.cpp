@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/error_trap.h"
+#include "menu/start_date_reset_screen.h"
 #include "platform/host.h"
-#include "stats/start_date_reset.h"
 #include "support/faulty_file_system.h"
+#include "support/results.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -71,9 +72,9 @@ struct ResetHost : testsupport::StoreHost {
 };
 
 // A reset on its own, as the menu makes it: one change, put in place at once.
-void Reset(ResetHost& host) {
+core::Status Reset(ResetHost& host) {
   store::FolderChange change(host.machine.files());
-  stats::ResetStartDate(host.run, change, stats::ResetCommit::kNow);
+  return menu::ResetStartDateOnStatusLine(host.run, change, stats::ResetCommit::kNow);
 }
 
 const char* kPrompt = "Enter Start Date <MM-DD-YEAR> ? ";
@@ -82,7 +83,7 @@ const char* kFinal = "Writing new Date file ..Done!  Deleting user stats ..Done!
 
 TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatistics) {
   ResetHost host(false);
-  Reset(host);  // the key script is empty: any wait would throw
+  testsupport::ExpectOk(Reset(host));  // the key script is empty: any wait would fail
   const store::RunData& s = host.run;
   EXPECT_EQ(s.startDateFile.startDate, "12-22-2026");
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
@@ -104,12 +105,12 @@ TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   host.WriteFile("PELTRANO.POS", "counted\r\n");
   host.WriteFile("PELTRANO.HST", "months\r\n");
   store::FolderChange change(host.machine.files());
-  stats::ResetStartDate(host.run, change, stats::ResetCommit::kWithTheRun);
+  testsupport::ExpectOk(menu::ResetStartDateOnStatusLine(host.run, change, stats::ResetCommit::kWithTheRun));
   EXPECT_EQ(StatusText(host.machine), kFinal);
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_TRUE(host.Exists(name)) << name;
   EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
-  store::CommitChange(change);
+  testsupport::ExpectOk(store::CommitChange(change));
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_FALSE(host.Exists(name)) << name;
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
@@ -136,7 +137,7 @@ TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
   for (const auto& c : cases) {
     ResetHost host(true);
     host.typed->Type(c.typed);
-    Reset(host);
+    testsupport::ExpectOk(Reset(host));
     EXPECT_EQ(host.run.startDateFile.startDate, c.date) << c.typed;
     EXPECT_TRUE(host.typed->keys.empty()) << c.typed;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), std::string(c.date) + "\r\n 20 \r\n 40 \r\n 40 \r\n");
@@ -152,7 +153,7 @@ TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
 TEST(ResetStartDate, PromptsAtColumnTwoAndAgainOnAClearedLine) {
   ResetHost host(true);
   host.typed->Type("12\r1\r\r");
-  Reset(host);
+  testsupport::ExpectOk(Reset(host));
   const auto& atKeys = host.recorder.atKeys;
   ASSERT_EQ(atKeys.size(), 6u);
   const std::string prompt = std::string(kPrompt).substr(0, 31);  // its blank is trimmed here
@@ -167,13 +168,9 @@ TEST(ResetStartDate, AFailedWriteOfTheDateFileIsFatalAndKeepsIt) {
   host.WriteFile("PELTRANO.DAT", "01-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   auto* files = testsupport::FaultyFileSystem::Install(host);
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.DAT", 61, 4);
-  try {
-    Reset(host);
-    ADD_FAILURE() << "no failure";
-  } catch (const core::FatalError& error) {
-    EXPECT_EQ(error.errorNumber, 61);
-    EXPECT_EQ(error.location, 270);
-  }
+  core::FatalError failure = testsupport::FailureOf(Reset(host));
+  EXPECT_EQ(failure.errorNumber, 61);
+  EXPECT_EQ(failure.location, 270);
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "01-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   EXPECT_TRUE(host.Exists("PELTRANO.001"));
 }

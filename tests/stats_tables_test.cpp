@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "store/stats_tables.h"
+#include "support/results.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::map<std::string, std::string> FilesAfterCalls(std::size_t budget, bool& wro
   for (int call = 0; call < 6; ++call) {
     std::string file = "PELTRANO.00" + std::to_string(1 + call % 3);
     store::ConferenceTable table(40);
-    tables.Take(file, table);
+    testsupport::ExpectOk(tables.Take(file, table));
     table.CountMessage("CONF " + std::to_string(call));
     table.CountMessage("OLD");
     EXPECT_FALSE(tables.Give(file, std::move(table)));
@@ -35,11 +36,11 @@ std::map<std::string, std::string> FilesAfterCalls(std::size_t budget, bool& wro
   }
   for (const char* file : {"PELTRANO.001", "PELTRANO.002"}) {
     store::ConferenceTable read(40);
-    tables.Read(file, read);  // as the user report does: nothing changes
+    testsupport::ExpectOk(tables.Read(file, read));  // as the user report does: nothing changes
     EXPECT_GE(read.Find("OLD"), 0) << file;
   }
   tables.PutInChange();
-  store::CommitChange(change);
+  testsupport::ExpectOk(store::CommitChange(change));
   std::map<std::string, std::string> files;
   for (const char* file : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003"})
     files[file] = host.Exists(file) ? host.ReadFile(file) : "(none)";

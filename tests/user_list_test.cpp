@@ -9,6 +9,7 @@
 #include "menu/menu_actions.h"
 #include "store/user_list.h"
 #include "support/faulty_file_system.h"
+#include "support/results.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -148,13 +149,13 @@ TEST(DeleteUserName, ANumberNamingAnotherFolderDeletesNothingThere) {
 TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
   StoreHost host;
   host.SetUsers({{"SMITH, JOHN  ", "001"}, {"**", "002"}});
-  menu::SaveUserList(host.run);
+  testsupport::ExpectOk(menu::SaveUserList(host.run));
   const std::string first = "\"SMITH, JOHN  \",\"001\"\r\n\"**\",\"002\"\r\n";
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), first);
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
 
   host.run.users.Add("MARY");
-  menu::SaveUserList(host.run);
+  testsupport::ExpectOk(menu::SaveUserList(host.run));
   EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), first);
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"SMITH, JOHN  \",\"001\"\r\n\"MARY\",\"002\"\r\n");
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Writing new Peltrano.Lst file ..Done! ");
@@ -162,7 +163,7 @@ TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
 
   // A name with a comma and blanks comes back unchanged.
   host.SetUsers({});
-  app::LoadUserList(host, host.run.users);
+  testsupport::ExpectOk(app::LoadUserList(host, host.run.users));
   EXPECT_EQ(host.run.users.size(), 2);
   EXPECT_EQ(Name(host, 1), "SMITH, JOHN  ");
 }
@@ -173,7 +174,7 @@ TEST(SaveUserList, MovesTheOldListToTheBackupAndWritesTheNewInOneChange) {
   host.WriteFile("PELTRANO.BAK", "older");
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.SetUsers({{"NEW", "001"}});
-  menu::SaveUserList(host.run);
+  testsupport::ExpectOk(menu::SaveUserList(host.run));
   EXPECT_EQ(files->operations,
             (std::vector<std::string>{"write PELTRANO.LST.NEW", "commit PELTRANO.LST.NEW", "write PELTRANO.BAK.NEW",
                                       "commit PELTRANO.BAK.NEW", "write PELTRANO.JNL", "commit PELTRANO.JNL",
@@ -192,13 +193,9 @@ TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
     auto* files = testsupport::FaultyFileSystem::Install(host);
     files->Fail(op, "PELTRANO.LST", 61, 10);
     host.SetUsers({{"NEW NAME", "001"}, {"OTHER", "002"}});
-    try {
-      menu::SaveUserList(host.run);
-      ADD_FAILURE() << "no failure";
-    } catch (const core::FatalError& error) {
-      EXPECT_EQ(error.errorNumber, 61);
-      EXPECT_EQ(error.location, 220);
-    }
+    core::FatalError failure = testsupport::FailureOf(menu::SaveUserList(host.run));
+    EXPECT_EQ(failure.errorNumber, 61);
+    EXPECT_EQ(failure.location, 220);
     EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"OLD\",\"001\"\r\n");
     EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), "older");
     std::size_t names = 0;
@@ -213,7 +210,7 @@ TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"KEPT\",\"001\"\r\n");
   std::string before = host.ScreenText(23);
-  menu::SaveUserList(host.run);
+  testsupport::ExpectOk(menu::SaveUserList(host.run));
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"KEPT\",\"001\"\r\n");
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
   EXPECT_EQ(host.ScreenText(23), before);
@@ -223,8 +220,8 @@ TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
 TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 5\"\r\n");
-  app::LoadUserList(host, host.run.users);
-  store::LoadGlobalConf(host.machine.files(), host.run.globalConf);
+  testsupport::ExpectOk(app::LoadUserList(host, host.run.users));
+  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.globalConf));
   EXPECT_EQ(host.run.users.size(), 0);
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Reading Peltrano.Lst file ..          ");
   EXPECT_TRUE(host.pauser->pauses.empty());
@@ -235,7 +232,7 @@ TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
 TEST(LoadUserList, ShowsDoneAndPausesOneSecond) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
-  app::LoadUserList(host, host.run.users);
+  testsupport::ExpectOk(app::LoadUserList(host, host.run.users));
   EXPECT_EQ(host.ScreenText(23, 3, 35), "Reading Peltrano.Lst file ..Done!");
   EXPECT_EQ(host.pauser->pauses, std::vector<int>{1});
   EXPECT_EQ(host.machine.console().Row(), 24);

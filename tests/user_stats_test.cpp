@@ -3,10 +3,11 @@
 #include <filesystem>
 
 #include "core/error_trap.h"
-#include "stats/scan_status.h"
+#include "menu/scan_status.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
 #include "support/faulty_file_system.h"
+#include "support/results.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -26,12 +27,12 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
   store::UserStats& user = host.run.loadedUser;
-  stats::ScanStatus status(host);
-  stats::BeginCall(host.run, "ANN", status);
+  menu::ScanStatus status(host);
+  testsupport::ExpectOk(stats::BeginCall(host.run, "ANN", status));
   EXPECT_EQ(user.userConf.size(), 3);
   user.userConf.CountMessage("MAIN");
-  stats::EndCall(host.run, status);
-  stats::BeginCall(host.run, "BOB", status);
+  testsupport::ExpectOk(stats::EndCall(host.run, status));
+  testsupport::ExpectOk(stats::BeginCall(host.run, "BOB", status));
   EXPECT_EQ(user.currentStatsFile, "PELTRANO.002");
   EXPECT_TRUE(user.userFileOpen);
   ASSERT_EQ(user.userConf.size(), 1);
@@ -40,11 +41,11 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   EXPECT_EQ(host.ScreenText(23, 72, 77), "OPEN  ");
   for (int column = 72; column <= 77; ++column) EXPECT_EQ(host.AttrAt(23, column), kYellowOnBlue);
   EXPECT_EQ(host.machine.console().Row(), 24);
-  stats::EndCall(host.run, status);
-  stats::BeginCall(host.run, "ANN", status);
+  testsupport::ExpectOk(stats::EndCall(host.run, status));
+  testsupport::ExpectOk(stats::BeginCall(host.run, "ANN", status));
   EXPECT_EQ(user.userConf[0].count, 3);
   user.userConf.CountMessage("MAIN");
-  stats::EndCall(host.run, status);
+  testsupport::ExpectOk(stats::EndCall(host.run, status));
   EXPECT_TRUE(files->operations.empty());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"MAIN\",\" 4\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
@@ -57,7 +58,7 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
 
 TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
   StoreHost host;
-  store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.005");
+  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.005"));
   EXPECT_EQ(host.run.loadedUser.userConf.size(), 0);
   EXPECT_TRUE(host.run.loadedUser.userFileOpen);
   // The end of the first call creates the file, empty.
@@ -75,10 +76,11 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   host.BeginChange();
   store::UserStats& user = host.run.loadedUser;
   {
-    stats::ScanStatus status(host);
-    stats::BeginCall(host.run, "CARL", status);
+    menu::ScanStatus status(host);
+    testsupport::ExpectOk(stats::BeginCall(host.run, "CARL", status));
     user.userConf.CountMessage("MAIN BOARD");
-    stats::EndCall(host.run, status);
+    testsupport::ExpectOk(stats::EndCall(host.run, status));
+    status.ScanEnded();
   }
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.003"), "\"MAIN BOARD\",\" 1\"\r\n");
@@ -92,7 +94,7 @@ TEST(SaveUserStats, AFailedWriteIsFatalAndKeepsThePreviousFile) {
   host.WriteFile("PELTRANO.003", "\"MAIN\",\" 4\"\r\n");
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
-  store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.003");
+  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.003"));
   host.run.loadedUser.userConf.CountMessage("MAIN");
   ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.003", 61, 5);
@@ -109,7 +111,7 @@ TEST(LoadUserStats, ANameOutsideTheStatisticsFilesIsNeverReadNorWritten) {
   StoreHost host;
   std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
   host.WriteFile("PELTRANO.sub/x", "\"SECRET\",\" 1\"\r\n");
-  store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.sub/x");
+  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.sub/x"));
   EXPECT_EQ(host.run.loadedUser.userConf.size(), 0);
   host.run.loadedUser.userConf.CountMessage("MAIN");
   host.BeginChange();

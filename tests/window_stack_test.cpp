@@ -239,7 +239,7 @@ TEST_F(WindowStackTest, OpeningBeyondTheStackIsAFailureNotAnOverrun) {
     textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1});
   EXPECT_EQ(host.windows.depth, 29);
   EXPECT_THROW(textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 3, .width = 3, .attr = 7, .frame = 1}),
-               core::FatalError);
+               core::ProgramFault);
   EXPECT_EQ(host.windows.depth, 29);
 
   textui::CreateWindowStack(host.windows, host);
@@ -248,7 +248,7 @@ TEST_F(WindowStackTest, OpeningBeyondTheStackIsAFailureNotAnOverrun) {
     textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1});
   EXPECT_THROW(
       textui::OpenWindow(host.windows, {.top = 1, .left = 1, .height = 25, .width = 80, .attr = 7, .frame = 1}),
-      core::FatalError);
+      core::ProgramFault);
 }
 
 }  // namespace

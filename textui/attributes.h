@@ -19,12 +19,14 @@ struct Attr {
   static constexpr Colours kMainWindow{15, 2};     // the menu's window and the run's window
   static constexpr Colours kDialog{15, 1};         // the confirmation dialogs
   static constexpr Colours kListWindow{15, 6};     // the list of user names
-  static constexpr Colours kStatus{15, 1};         // the status line, cleared
+  static constexpr Colours kStatus{15, 1};         // the status line, cleared, and its plain texts
   static constexpr Colours kStatusMessage{14, 1};  // the menu's messages and questions on the status line
   static constexpr Colours kRunBackdrop{0, 9};     // behind the run's window
   static constexpr Colours kRunLabel{13, 9};       // the run's status line: labels and progress
   static constexpr Colours kRunSeparator{15, 9};   // the run's status line: the bars between its parts
   static constexpr Colours kRunValue{14, 9};       // the run's status line: the caller and the user file
+  static constexpr Colours kClearedScreen{15, 1};  // the screen cleared for the exit screen and the DOS shell
+  static constexpr Colours kShellBanner{14, 1};    // the DOS shell's two lines
 };
 
 // The cell attribute of the colours (as ColourAttribute of two numbers).

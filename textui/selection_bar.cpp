@@ -65,7 +65,7 @@ void SelectionBar::Draw(platform::Host& host, const WindowRecord& w, bool highli
                  highlighted ? ColourAttribute(Attr::kHighlightBar) : w.attr);
 }
 
-int ChooseFromMenu(const WindowStack& s, const MenuOptions& options) {
+core::Result<int> ChooseFromMenu(const WindowStack& s, const MenuOptions& options) {
   const WindowRecord& w = s.windows[s.depth];
   platform::Host& host = *s.host;
   const int n = static_cast<int>(options.items.size());
@@ -73,9 +73,10 @@ int ChooseFromMenu(const WindowStack& s, const MenuOptions& options) {
   SelectionBar bar(n, options.start);
   for (;;) {
     bar.Draw(host, w, true);
-    Key key = core::WaitKey(host);
+    core::Result<Key> key = core::WaitKey(host);
+    if (!key.ok()) return key.status();
     bar.Draw(host, w, false);
-    if (std::optional<int> chosen = bar.OnKey(key)) return *chosen;
+    if (std::optional<int> chosen = bar.OnKey(*key)) return *chosen;
   }
 }
 

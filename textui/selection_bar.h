@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/status.h"
 #include "platform/host.h"
 #include "platform/key.h"
 
@@ -40,7 +41,8 @@ class SelectionBar {
 
 // Turns the top window into a vertical menu of the items and lets the user
 // move the highlight bar until Enter (the highlighted item) or Esc (the last
-// item). Returns the item chosen, counted from 1.
-int ChooseFromMenu(const WindowStack& stack, const MenuOptions& options);  // WMENU
+// item). Returns the item chosen, counted from 1, or the failure of the
+// wait for a key.
+core::Result<int> ChooseFromMenu(const WindowStack& stack, const MenuOptions& options);  // WMENU
 
 }  // namespace textui

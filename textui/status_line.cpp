@@ -8,8 +8,8 @@ namespace textui {
 
 void ClearStatusLine(platform::Console& console) {
   UseColours(console, Attr::kStatus);
-  console.Locate(kStatusRow, 2);
-  console.Write(std::string(78, ' '));
+  console.Locate(kStatusRow, kStatusFirstColumn);
+  console.Write(std::string(kStatusWidth, ' '));
 }
 
 void ShowStatusInfo(platform::Console& console, const std::string& pcbDatPath, const std::string& callerLogPath,
@@ -27,6 +27,7 @@ void ShowStatusInfo(platform::Console& console, const std::string& pcbDatPath, c
   ClearStatusLine(console);
   for (const StatusField& field : fields) {
     console.Locate(kStatusRow, field.column);
+    UseColours(console, Attr::kStatus);
     console.WriteLine("| " + field.value);
   }
 }

@@ -6,7 +6,8 @@
 
 namespace textui {
 
-// The status line: row kStatusRow, columns 2 to 79.
+// The status line: row kStatusRow, columns kStatusFirstColumn (2) to
+// kStatusLastColumn (79).
 
 // The status line blanked in 15 on 1; that colour stays set.
 void ClearStatusLine(platform::Console& console);

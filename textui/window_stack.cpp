@@ -113,7 +113,7 @@ void OpenWindow(WindowStack& s, const WindowOptions& options) {
   // failure of the program, never a write beyond the tables.
   if (n >= kHighestSlot || saved.height < 1 || saved.width < 1 ||
       start + saved.height * saved.width > static_cast<int>(s.saveBuffer.size())) {
-    core::RaiseError(platform::err::kOutOfMemory, core::loc::kWindowStack);
+    throw core::ProgramFault{{platform::err::kOutOfMemory, core::loc::kWindowStack}};
   }
   s.depth = n;
   s.windows[n + 1].saveStart = next;

@@ -37,20 +37,15 @@ class CountingBell : public platform::Bell {
   void Beep() override { ++beeps; }
 };
 
-// Not a std::exception: the program traps those as failures of its own,
-// and this one must reach the test.
-struct KeyboardScriptExhausted {
-  const char* what() const noexcept { return "the test's keyboard script ran out"; }
-};
-
-// Keys handed out in order; a test that waits for more keys than it
-// scripted fails instead of hanging.
+// Keys handed out in order. Once the script has run out there is no
+// keyboard any more (no key), as when a terminal goes away: the program
+// ends instead of hanging, and a menu test knows the menu waited for more.
 class ScriptedKeys : public platform::KeySource {
  public:
   std::deque<platform::Key> keys;
   bool KeyWaiting() override { return !keys.empty(); }
   std::optional<platform::Key> ReadKey() override {
-    if (keys.empty()) throw KeyboardScriptExhausted();
+    if (keys.empty()) return std::nullopt;
     platform::Key key = keys.front();
     keys.pop_front();
     return key;

@@ -10,6 +10,7 @@
 #include "store/run_data.h"
 #include "store/stats_tables.h"
 #include "support/fake_host.h"
+#include "support/results.h"
 
 namespace testsupport {
 
@@ -33,7 +34,7 @@ struct StoreHost : FakeHost {
   void CommitChange() {
     if (!change) BeginChange();
     tables->PutInChange();
-    store::CommitChange(*change);
+    ExpectOk(store::CommitChange(*change));
     run.loadedUser.tables = nullptr;
     tables.reset();
     change.reset();

@@ -38,26 +38,25 @@ core::RunOutcome RunDemo(platform::Host& host, bool quick) {
   textui::WindowStack windows;
   textui::CreateWindowStack(windows, host);
   if (quick) return core::EndWithLine(host, 0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
-  try {
-    textui::FillArea(host, 1, 1, 24, 80, 177, textui::ColourAttribute(0, 7));
-    textui::PrintAt(host, 25, 1, "blinking", textui::ColourAttribute(20, 1));
-    textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 6, .width = 60,
-                                 .attr = textui::ColourAttribute(15, 2), .frame = 2,
-                                 .shadow = textui::Shadow::kRight, .grow = true});
-    textui::DrawTitle(windows, 1, "[ Window demo ]");
-    for (int choice = 1;;) {
-      choice = textui::ChooseFromMenu(windows, {.items = kItems, .start = choice});
-      if (choice == static_cast<int>(kItems.size())) break;
-      if (choice == 3) RunShell(host);
-      textui::PrintAt(host, 24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ",
-                      textui::ColourAttribute(14, 1));
-    }
-    textui::CloseWindow(windows);
-    host.console().Locate(23, 1);
-    return core::EndWithLine(host, 0, "Window demo ended.");
-  } catch (const core::FatalError& error) {
-    return core::ReportFatalError(host, error, {});
+  textui::FillArea(host, 1, 1, 24, 80, 177, textui::ColourAttribute(0, 7));
+  textui::PrintAt(host, 25, 1, "blinking", textui::ColourAttribute(20, 1));
+  textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 6, .width = 60,
+                               .attr = textui::ColourAttribute(15, 2), .frame = 2,
+                               .shadow = textui::Shadow::kRight, .grow = true});
+  textui::DrawTitle(windows, 1, "[ Window demo ]");
+  for (int choice = 1;;) {
+    core::Result<int> chosen = textui::ChooseFromMenu(windows, {.items = kItems, .start = choice});
+    // A signal, or a terminal that is gone.
+    if (!chosen.ok()) return core::ReportFatalError(host, chosen.status().failure(), {});
+    choice = *chosen;
+    if (choice == static_cast<int>(kItems.size())) break;
+    if (choice == 3) RunShell(host);
+    textui::PrintAt(host, 24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ",
+                    textui::ColourAttribute(14, 1));
   }
+  textui::CloseWindow(windows);
+  host.console().Locate(23, 1);
+  return core::EndWithLine(host, 0, "Window demo ended.");
 }
 
 }  // namespace

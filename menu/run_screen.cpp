@@ -1,8 +1,9 @@
-#include "stats/run_screen.h"
+#include "menu/run_screen.h"
 
 #include <algorithm>
 
 #include "core/interaction.h"
+#include "menu/scan_status.h"
 #include "platform/host.h"
 #include "textui/attributes.h"
 #include "textui/direct_video.h"
@@ -10,17 +11,15 @@
 #include "textui/status_line.h"
 #include "textui/window_stack.h"
 
-namespace stats {
+namespace menu {
 namespace {
 
 using textui::Attr;
+using textui::kStatusFirstColumn;
 using textui::kStatusRow;
 constexpr int kLineNumberColumn = 21;
-constexpr int kNameColumn = 35;
-constexpr std::string_view kNameBlanks = "                        ";  // 24
-// A name runs on past its 24 places, but never beyond the status line's last
-// column: wrapping onto rows 24 and 25 would scroll the whole run screen.
-constexpr int kLastStatusColumn = 79;
+constexpr std::string_view kNameBlanks = "                        ";
+static_assert(kNameBlanks.size() == kCallerNameBlanks);
 
 struct StatusText {
   int column;
@@ -30,7 +29,7 @@ struct StatusText {
 
 // The status line of the scan, written left to right.
 constexpr StatusText kScanStatusTexts[] = {
-    {2, Attr::kRunLabel, "Reading line number"},
+    {kStatusFirstColumn, Attr::kRunLabel, "Reading line number"},
     {28, Attr::kRunSeparator, "|"},
     {29, Attr::kRunLabel, " User "},
     {60, Attr::kRunSeparator, "|"},
@@ -113,16 +112,16 @@ void LineNumberDisplay::ShowInFull(core::Number lineNumber, unsigned char attrib
 }
 
 void ShowCallerName(platform::Console& console, const std::string& name) {
-  std::string_view shown = std::string_view(name).substr(0, kLastStatusColumn - kNameColumn + 1);
+  std::string_view shown = std::string_view(name).substr(0, kCallerNameShown);
   // The 24 blanks go under the name; those the name covers need not be
   // written first, unless the name holds bytes the console acts on.
   bool plain = std::none_of(shown.begin(), shown.end(), [](char c) {
     return c == '\r' || c == '\n' || c == '\b' || c == '\a';
   });
   std::size_t covered = plain ? std::min(shown.size(), kNameBlanks.size()) : 0;
-  console.Locate(kStatusRow, kNameColumn + static_cast<int>(covered));
+  console.Locate(kStatusRow, kCallerNameColumn + static_cast<int>(covered));
   console.Write(kNameBlanks.substr(covered));
-  console.Locate(kStatusRow, kNameColumn);
+  console.Locate(kStatusRow, kCallerNameColumn);
   textui::UseColours(console, Attr::kRunValue);
   console.WriteLine(shown);
 }
@@ -142,10 +141,10 @@ void ShowReportedUserName(platform::Host& host, const std::string& name) {
   host.display().CatchUp();  // the scan's counter and name first
   platform::Console& console = host.console();
   textui::UseColours(console, Attr::kRunValue);
-  console.Locate(kStatusRow, kNameColumn);
+  console.Locate(kStatusRow, kCallerNameColumn);
   console.Write(kNameBlanks);
-  console.Locate(kStatusRow, kNameColumn);
-  console.WriteLine(std::string_view(name).substr(0, kLastStatusColumn - kNameColumn + 1));
+  console.Locate(kStatusRow, kCallerNameColumn);
+  console.WriteLine(std::string_view(name).substr(0, kCallerNameShown));
   host.display().Changed();
 }
 
@@ -160,16 +159,18 @@ void ShowStatusProgress(platform::Host& host, const char* text) {
 // One line on the status line, left there a moment for someone reading it.
 void RunScreen::Notice(const std::string& notice) {
   textui::ClearStatusLine(host_.console());
-  host_.console().Locate(kStatusRow, 2);
-  host_.console().Write(notice.substr(0, 78));
+  host_.console().Locate(kStatusRow, kStatusFirstColumn);
+  textui::UseColours(host_.console(), Attr::kStatus);
+  host_.console().Write(notice.substr(0, textui::kStatusWidth));
   host_.display().Changed();
-  core::PauseSeconds(host_, 2);
+  // A signal that cuts the pause short is the run's to hand back, next.
+  static_cast<void>(core::PauseSeconds(host_, 2));
 }
 
 void RunScreen::UserReportBegins() {
   platform::Console& console = host_.console();
   textui::ClearStatusLine(console);
-  console.Locate(kStatusRow, 2);
+  console.Locate(kStatusRow, kStatusFirstColumn);
   textui::UseColours(console, Attr::kRunLabel);
   console.WriteLine("Writing User Report ..");
   host_.display().Changed();
@@ -177,8 +178,17 @@ void RunScreen::UserReportBegins() {
 
 void RunScreen::ConferenceReportBegins() {
   textui::ClearStatusLine(host_.console());
-  host_.console().Locate(kStatusRow, 2);
+  host_.console().Locate(kStatusRow, kStatusFirstColumn);
   ShowStatusProgress(host_, "Writing Conference Report ..");
 }
 
-}  // namespace stats
+void RunScreen::RunDone(const std::string& endLine) {
+  // At the cursor, right after "Sorting ..", as a line that ends the program.
+  textui::UseColours(host_.console(), Attr::kRunLabel);
+  host_.console().WriteLine(endLine);
+  host_.display().Changed();
+}
+
+std::unique_ptr<stats::ScanProgress> RunScreen::MakeScanProgress() { return std::make_unique<ScanStatus>(host_); }
+
+}  // namespace menu

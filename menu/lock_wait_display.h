@@ -2,7 +2,7 @@
 #include "core/data_folder_lock.h"
 #include "platform/host.h"
 
-namespace stats {
+namespace menu {
 
 // How a run shows that it waits for the data folder's lock: in a terminal
 // on the status line, counting the seconds; without one, one line on
@@ -13,4 +13,4 @@ core::LockWaitDisplay LockWaitOnStatusLine(platform::Host& host);
 // typed meanwhile are dropped, as typed to a busy screen.
 core::LockWaitGiveUp EscGivesUpTheWait(platform::Host& host);
 
-}  // namespace stats
+}  // namespace menu

@@ -1,4 +1,4 @@
-#include "stats/scan_status.h"
+#include "menu/scan_status.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,11 +8,8 @@
 #include "platform/host.h"
 #include "textui/attributes.h"
 
-namespace stats {
+namespace menu {
 namespace {
-
-// The part of a name the status line shows (columns 35 to 79).
-constexpr std::size_t kShownLength = 45;
 
 // A name without bytes the console acts on only stores cells; any other
 // moves the cursor, may scroll the screen or beep, and is drawn at once.
@@ -24,7 +21,7 @@ constexpr std::size_t kShownLength = 45;
   constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   auto actsOn = [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; };
-  std::string_view shown = name.substr(0, kShownLength);
+  std::string_view shown = name.substr(0, kCallerNameShown);
   std::size_t at = 0;
   for (; at + 8 <= shown.size(); at += 8) {
     std::uint64_t word;
@@ -42,37 +39,30 @@ ScanStatus::ScanStatus(platform::Host& host) : console_(host.console()), display
   display_.SetDeferred(this);
 }
 
-ScanStatus::~ScanStatus() {
-  // Also on the way to the error trap: the screen it ends on is the one the
-  // line-by-line drawing would have left. Drawing only stores cells; should
-  // even that fail, the failure already under way is the one to report.
-  try {
-    CatchUp();
-  } catch (...) {
-  }
-  display_.SetDeferred(nullptr);
-}
+ScanStatus::~ScanStatus() { display_.SetDeferred(nullptr); }
 
 void ScanStatus::ShowCallerName(std::string_view columns) {
   // Upper-casing changes no byte below 128 but letters.
   if (!OnlyStoresCells(columns)) {
     CatchUp();
     core::UpperCaseInto(columns, upperCased_);
-    stats::ShowCallerName(console_, upperCased_);
+    textui::UseColours(console_, LastColours());  // the blanks
+    menu::ShowCallerName(console_, upperCased_);
+    valueShown_ = true;
     ActOnNextLine(console_.Row() != kCursorRow || console_.Column() != 1);
     return;
   }
   // A name still to be shown that runs on past its 24 places leaves its
   // tail there for a shorter name after it: it is drawn before it is
   // replaced.
-  if (namePending_ && nameSize_ > kNameRoom) CatchUp();
+  if (namePending_ && nameSize_ > kCallerNameBlanks) CatchUp();
   NoteShown();
   nameSize_ = std::min(columns.size(), sizeof name_);
   if (nameSize_ > 0) std::memcpy(name_, columns.data(), nameSize_);  // an empty view may hold no pointer
   namePending_ = true;
   nameLine_ = LineNumber();
-  blanksForeground_ = console_.Foreground();
-  blanksBackground_ = console_.Background();
+  blanksColours_ = LastColours();
+  valueShown_ = true;
   textui::UseColours(console_, textui::Attr::kRunValue);
   console_.Locate(kCursorRow, 1);
 }
@@ -81,6 +71,7 @@ void ScanStatus::ShowFileState(const char* text) {
   NoteShown();
   fileState_ = text;
   fileStateLine_ = LineNumber();
+  valueShown_ = true;
   textui::UseColours(console_, textui::Attr::kRunValue);
   console_.Locate(kCursorRow, 1);
 }
@@ -96,33 +87,32 @@ void ScanStatus::LinesNoticed() { display_.Changed(); }
 void ScanStatus::NoteShown() {
   if (shownOnLine_ == LineNumber()) return;
   shownOnLine_ = LineNumber();
-  counterForeground_ = console_.Foreground();
-  counterBackground_ = console_.Background();
+  counterColours_ = LastColours();
 }
 
 void ScanStatus::CatchUp() {
   if (!namePending_ && !fileState_ && LineNumber() == shownNumber_) return;
   const int row = console_.Row();
   const int column = console_.Column();
-  const int foreground = console_.Foreground();
-  const int background = console_.Background();
   // In the order they were shown: the counter of a line before what that
   // line showed (in the colours it had then), the name and the file's
   // state by their lines (on one line the name first), the counter of a
   // later line over all of them.
   const bool counterFirst = shownOnLine_ == LineNumber();
-  if (counterFirst) DrawNumber(counterForeground_, counterBackground_);
+  if (counterFirst) DrawNumber(counterColours_);
   if (fileState_ && namePending_ && fileStateLine_ < nameLine_) DrawFileState();
   if (namePending_) DrawName();
   if (fileState_) DrawFileState();
-  if (!counterFirst) DrawNumber(foreground, background);
+  if (!counterFirst) DrawNumber(LastColours());
+  // The cursor and the colours back where the drawing leaves them, for
+  // what follows the scan at the cursor (the line of a failure).
   console_.Locate(row, column);
-  console_.SetColors(foreground, background);
+  textui::UseColours(console_, LastColours());
 }
 
-void ScanStatus::DrawNumber(int foreground, int background) {
+void ScanStatus::DrawNumber(textui::Colours colours) {
   if (LineNumber() == shownNumber_) return;
-  console_.SetColors(foreground, background);
+  textui::UseColours(console_, colours);
   counter_.Show(LineNumber());
   shownNumber_ = LineNumber();
 }
@@ -133,10 +123,10 @@ void ScanStatus::DrawFileState() {
 }
 
 void ScanStatus::DrawName() {
-  console_.SetColors(blanksForeground_, blanksBackground_);
+  textui::UseColours(console_, blanksColours_);
   core::UpperCaseInto(std::string_view(name_, nameSize_), upperCased_);
-  stats::ShowCallerName(console_, upperCased_);
+  menu::ShowCallerName(console_, upperCased_);
   namePending_ = false;
 }
 
-}  // namespace stats
+}  // namespace menu

@@ -3,14 +3,15 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "menu/run_screen.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/sequential_input.h"
-#include "stats/run_screen.h"
 #include "stats/scan_progress.h"
+#include "textui/attributes.h"
 
-namespace stats {
+namespace menu {
 
 // The line counter and the caller's name on the status line while the caller
 // log is read, drawn only when they will be seen. A long log has millions of
@@ -20,27 +21,29 @@ namespace stats {
 // when the presenter takes a frame, before anything else is drawn on the
 // status line, and when the scan ends, also when a fatal failure or a
 // signal ends it. So is the state of the monitored user's file ("OPEN  ",
-// "CLOSED"), which changes at every monitored call. The console's cursor and colours are kept up
-// to date at once, as the drawing would leave them.
+// "CLOSED"), which changes at every monitored call. The console's cursor
+// and colours are kept up to date at once, as the drawing would leave them,
+// for the line of a failure that ends the scan: it follows at the cursor.
 //
 // The run screen's side of the scan's progress. One at a time, for the
 // scan's lifetime: the display is told of it.
-class ScanStatus : public platform::DeferredDrawing, public ScanProgress {
+class ScanStatus : public platform::DeferredDrawing, public stats::ScanProgress {
  public:
   explicit ScanStatus(platform::Host& host);
   ~ScanStatus() override;
   ScanStatus(const ScanStatus&) = delete;
   ScanStatus& operator=(const ScanStatus&) = delete;
 
-  // The counter at row 23, column 21, in the console's current colours,
-  // then a line end; for every line, before it is read. Nothing but this
-  // scan changes the console's colours without catching up first, so they
-  // are the counter's colours when it is drawn, unless the caller's name
-  // of the same line has been shown since.
+  // The counter at row 23, column 21, then a line end; for every line,
+  // before it is read. It is drawn in the colours the status line was last
+  // written in, as the line-by-line drawing printed it: the run's labels'
+  // (13 on 9, the last of the scan's status line, which is shown before
+  // the scan begins) until a caller's name or a file's state is shown, and
+  // theirs (14 on 9) from then on.
   void ShowLineNumber(core::Number lineNumber) { LineCounted(lineNumber); }
 
   // The caller's name, upper-cased, at row 23, column 35, over 24 blanks in
-  // the console's current colours, in 14 on 9 and followed by a line end.
+  // the counter's colours, in 14 on 9 and followed by a line end.
   // `columns` are the name's columns as the line holds them.
   void ShowCallerName(std::string_view columns);
 
@@ -57,16 +60,20 @@ class ScanStatus : public platform::DeferredDrawing, public ScanProgress {
   void CallerMet(std::string_view columns) override { ShowCallerName(columns); }
   void UserFileOpened() override { ShowFileState("OPEN  "); }
   void UserFileClosed() override { ShowFileState("CLOSED"); }
+  // The screen the scan ends on is the one the line-by-line drawing would
+  // have left, on a failure too.
+  void ScanEnded() override { CatchUp(); }
 
  protected:
   // The cursor was not where the counter's line end leaves it.
   void NextLineCounted() override { console_.Locate(kCursorRow, 1); }
 
  private:
-  static constexpr int kCursorRow = 24;  // where a line end on the status line leaves the cursor
-  static constexpr std::size_t kNameRoom = 24;
+  static constexpr int kCursorRow = textui::kStatusRow + 1;  // where a line end on the status line leaves the cursor
 
-  void DrawNumber(int foreground, int background);
+  void DrawNumber(textui::Colours colours);
+  // The colours the scan's last text on the status line was written in.
+  textui::Colours LastColours() const { return valueShown_ ? textui::Attr::kRunValue : textui::Attr::kRunLabel; }
   void DrawName();
   void DrawFileState();
   // The first thing shown after a line's counter keeps the colours the
@@ -84,13 +91,12 @@ class ScanStatus : public platform::DeferredDrawing, public ScanProgress {
   std::string upperCased_;
   bool namePending_ = false;
   core::Number nameLine_ = 0;  // the line the name came from
-  int blanksForeground_ = 0;
-  int blanksBackground_ = 0;
+  textui::Colours blanksColours_ = textui::Attr::kRunLabel;
   const char* fileState_ = nullptr;  // to be shown; none when shown
   core::Number fileStateLine_ = 0;
   core::Number shownOnLine_ = -1;  // the line of the first thing shown after its counter
-  int counterForeground_ = 0;
-  int counterBackground_ = 0;
+  textui::Colours counterColours_ = textui::Attr::kRunLabel;
+  bool valueShown_ = false;  // a name or a file's state has been shown
 };
 
-}  // namespace stats
+}  // namespace menu

@@ -1,12 +1,13 @@
-#include "stats/lock_wait_display.h"
+#include "menu/lock_wait_display.h"
 
 #include <optional>
 #include <string>
 
 #include "platform/host.h"
+#include "textui/attributes.h"
 #include "textui/status_line.h"
 
-namespace stats {
+namespace menu {
 
 core::LockWaitDisplay LockWaitOnStatusLine(platform::Host& host) {
   return [&host](int secondsWaited) {
@@ -18,7 +19,8 @@ core::LockWaitDisplay LockWaitOnStatusLine(platform::Host& host) {
     }
     textui::ClearStatusLine(host.console());
     if (secondsWaited < 0) return;  // the wait is over: the line is the next step's again
-    host.console().Locate(textui::kStatusRow, 2);
+    host.console().Locate(textui::kStatusRow, textui::kStatusFirstColumn);
+    textui::UseColours(host.console(), textui::Attr::kStatus);
     host.console().Write("Another Peltrano is working in this folder; waiting .. " + std::to_string(secondsWaited) +
                          " of " + std::to_string(core::kLockWaitSeconds) + " seconds");
     host.display().Changed();
@@ -37,4 +39,4 @@ core::LockWaitGiveUp EscGivesUpTheWait(platform::Host& host) {
   };
 }
 
-}  // namespace stats
+}  // namespace menu

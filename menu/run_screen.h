@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "core/text.h"
@@ -6,9 +7,18 @@
 #include "platform/host.h"
 #include "platform/video_buffer.h"
 #include "stats/run_progress.h"
+#include "stats/scan_progress.h"
 #include "store/run_data.h"
+#include "textui/status_row.h"
 
-namespace stats {
+namespace menu {
+
+// The caller's name on the run's status line: at column 35 over 24 blanks;
+// a longer name runs on, but never beyond the status line's last column:
+// wrapping onto rows 24 and 25 would scroll the whole run screen.
+inline constexpr int kCallerNameColumn = 35;
+inline constexpr std::size_t kCallerNameBlanks = 24;
+inline constexpr std::size_t kCallerNameShown = textui::kStatusLastColumn - kCallerNameColumn + 1;
 
 // The run screen: the blue background, the growing run window with its
 // title and the three texts (PcbDatPath, CallerLogPath, the period).
@@ -18,8 +28,9 @@ void DrawRunScreen(store::RunData& run);
 void ShowScanStatusLine(platform::Host& host);
 
 // The line counter at row 23, column 21, as a printed number in the
-// console's current colours, ended by a line end. It is shown for every line
-// of a log that may hold millions, so it writes only the cells that change.
+// console's current colours (ScanStatus sets them just before), ended by a
+// line end. It is shown for every line of a log that may hold millions, so
+// it writes only the cells that change.
 class LineNumberDisplay {
  public:
   explicit LineNumberDisplay(platform::Host& host);
@@ -37,7 +48,9 @@ class LineNumberDisplay {
   unsigned char attribute_ = 0;
 };
 
-// The caller's name at row 23, column 35, over 24 blanks.
+// The caller's name at row 23, column 35, in 14 on 9, over 24 blanks in the
+// console's current colours (ScanStatus sets them just before), followed
+// by a line end.
 void ShowCallerName(platform::Console& console, const std::string& name);
 
 // Whether the loaded user's statistics are to be written back, at row 23,
@@ -52,10 +65,12 @@ void ShowReportedUserName(platform::Host& host, const std::string& name);
 // Progress of the statistics run at the cursor, in 13 on 9.
 void ShowStatusProgress(platform::Host& host, const char* text);
 
-// The run's progress on its status line (the scan's own is ScanStatus).
-class RunScreen : public RunProgress {
+// The statistics run's screen: drawn when the run begins, its progress on
+// the status line, and the scan's (ScanStatus) made for the scan.
+class RunScreen : public stats::RunProgress, public stats::ScanProgressMaker {
  public:
-  explicit RunScreen(platform::Host& host) : host_(host) {}
+  explicit RunScreen(store::RunData& run) : run_(run), host_(run.host()) {}
+  void RunBegins() override { DrawRunScreen(run_); }
   void Notice(const std::string& notice) override;
   void ScanBegins() override { ShowScanStatusLine(host_); }
   void UserReportBegins() override;
@@ -63,9 +78,13 @@ class RunScreen : public RunProgress {
   void UserReported(const std::string& name) override { ShowReportedUserName(host_, name); }
   void ConferenceReportBegins() override;
   void ConferencesSorted() override { ShowStatusProgress(host_, "Sorting .."); }
+  void RunDone(const std::string& endLine) override;
+
+  std::unique_ptr<stats::ScanProgress> MakeScanProgress() override;
 
  private:
+  store::RunData& run_;
   platform::Host& host_;
 };
 
-}  // namespace stats
+}  // namespace menu

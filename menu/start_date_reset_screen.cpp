@@ -1,0 +1,88 @@
+#include "menu/start_date_reset_screen.h"
+
+#include <string>
+
+#include "core/interaction.h"
+#include "menu/lock_wait_display.h"
+#include "platform/host.h"
+#include "store/start_date_file.h"
+#include "textui/attributes.h"
+#include "textui/prompt_input.h"
+#include "textui/status_line.h"
+#include "textui/status_row.h"
+
+namespace menu {
+namespace {
+
+constexpr int kRow = textui::kStatusRow;
+constexpr int kColumn = textui::kStatusFirstColumn;
+constexpr const char* kDatePrompt = "Enter Start Date <MM-DD-YEAR> ";
+constexpr const char* kTooShort = "Not enough characters!  Must be in the format MM-DD-YEAR";
+
+core::Result<std::string> AskDate(platform::Host& host) {
+  host.console().Locate(kRow, kColumn);
+  textui::UseColours(host.console(), textui::Attr::kStatus);
+  core::Result<std::string> reply = textui::PromptInput(host, kDatePrompt);
+  if (reply.ok() && reply->empty()) return host.clock().Today();
+  return reply;
+}
+
+// The DOS program checked only the length of the first reply and took the
+// second as typed, so "2026-12-01" or "12-22-99" became the start date and
+// every report's day count went wrong. Each reply must be a real date in
+// the form MM-DD-YYYY (an empty one is today's); any other gets the
+// message and the prompt again.
+core::Result<std::string> NewStartDate(platform::Host& host, bool menuMode) {
+  if (!menuMode) return host.clock().Today();
+  platform::Console& console = host.console();
+  for (;;) {
+    core::Result<std::string> date = AskDate(host);
+    if (!date.ok() || store::IsStartDate(*date)) return date;
+    textui::ClearStatusLine(console);
+    core::Beep(host);
+    console.Locate(kRow, kColumn);
+    textui::UseColours(console, textui::Attr::kStatus);
+    console.WriteLine(kTooShort);
+    if (core::Status paused = core::PauseSeconds(host, 2); !paused.ok()) return paused;
+    textui::ClearStatusLine(console);
+  }
+}
+
+// The reset's steps written one after the other on the status line.
+class ResetOnStatusLine : public stats::ResetProgress {
+ public:
+  explicit ResetOnStatusLine(platform::Console& console) : console_(console) {}
+  void DateFileWriting() override {
+    console_.Locate(kRow, kColumn);
+    Write("Writing new Date file ..");
+  }
+  void StatisticsDeleting() override { Write("Done!  Deleting user stats .."); }
+  void ResetDone() override {
+    Write("Done!");
+    console_.LineEnd();
+  }
+
+ private:
+  // Each step after the one before, in the status line's colours.
+  void Write(const char* text) {
+    textui::UseColours(console_, textui::Attr::kStatus);
+    console_.Write(text);
+  }
+
+  platform::Console& console_;
+};
+
+}  // namespace
+
+core::Status ResetStartDateOnStatusLine(store::RunData& run, store::FolderChange& change, stats::ResetCommit commit) {
+  platform::Host& host = run.host();
+  textui::ClearStatusLine(host.console());
+  core::Result<std::string> startDate = NewStartDate(host, run.menuMode);
+  if (!startDate.ok()) return startDate.status();
+  ResetOnStatusLine progress(host.console());
+  return stats::ResetStartDate(
+      run, change, *startDate, commit, progress,
+      {LockWaitOnStatusLine(host), run.menuMode ? EscGivesUpTheWait(host) : core::LockWaitGiveUp()});
+}
+
+}  // namespace menu
