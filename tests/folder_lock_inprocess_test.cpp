@@ -15,22 +15,11 @@
 
 namespace {
 
-class ManualTimer : public testsupport::FixedClock {
- public:
-  std::int64_t now = 0;
-  std::function<void()> onSleep;
-  std::int64_t SteadyMicroseconds() override { return now * 1000; }
-  void Sleep(int milliseconds) override {
-    now += milliseconds;
-    if (onSleep) onSleep();
-  }
-};
-
 struct LockedRunHost : testsupport::RunHost {
-  ManualTimer* timer;
+  testsupport::ManualTimer* timer;
   std::unique_ptr<platform::LockFile> otherRun;
   LockedRunHost() : RunHost("\"JOHN DOE\",\"001\"\r\n") {
-    auto manual = std::make_unique<ManualTimer>();
+    auto manual = std::make_unique<testsupport::ManualTimer>();
     timer = manual.get();
     machine.services().clock = std::move(manual);
     clock = timer;

@@ -76,25 +76,14 @@ TEST(ScreenState, AFailureInTheScanFollowsTheScansStatusLine) {
   }
 }
 
-class ManualTimer : public testsupport::FixedClock {
- public:
-  std::int64_t now = 0;
-  std::function<void()> onSleep;
-  std::int64_t SteadyMicroseconds() override { return now * 1000; }
-  void Sleep(int milliseconds) override {
-    now += milliseconds;
-    if (onSleep) onSleep();
-  }
-};
-
 // Start-up clears the screen in the console's colours: its first ones (7
 // on 0), or those the wait for the folder's lock left on the status line
 // (15 on 1). The run screen covers all but row 25, which keeps them.
 TEST(ScreenState, StartUpClearsTheScreenInTheColoursTheConsoleHas) {
   for (bool waited : {false, true}) {
     RunHost host(kList);
-    auto timer = std::make_unique<ManualTimer>();
-    ManualTimer* manual = timer.get();
+    auto timer = std::make_unique<testsupport::ManualTimer>();
+    testsupport::ManualTimer* manual = timer.get();
     host.machine.services().clock = std::move(timer);
     host.clock = manual;
     std::unique_ptr<platform::LockFile> otherRun;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,19 @@ class FixedClock : public platform::Clock {
   std::string TimeOfDay() override { return time; }
   std::int64_t SteadyMicroseconds() override { return steadyMicroseconds; }
   void Sleep(int milliseconds) override { steadyMicroseconds += std::int64_t{milliseconds} * 1000; }
+};
+
+// A clock whose time is the milliseconds slept (`now`), with a hook at each
+// sleep: a wait of a minute takes none, and a test acts at any moment of it.
+class ManualTimer : public FixedClock {
+ public:
+  std::int64_t now = 0;
+  std::function<void()> onSleep;
+  std::int64_t SteadyMicroseconds() override { return now * 1000; }
+  void Sleep(int milliseconds) override {
+    now += milliseconds;
+    if (onSleep) onSleep();
+  }
 };
 
 class RecordingPauser : public platform::Pauser {
