@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,7 +54,8 @@ template <typename T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}
-  Result(Status status) : status_(std::move(status)) {}
+  // Only a status that is not ok stands for a value.
+  Result(Status status) : status_(std::move(status)) { assert(!status_.ok()); }
   Result(FatalError failure) : status_(std::move(failure)) {}
   Result(WaitGivenUp givenUp) : status_(givenUp) {}
 
