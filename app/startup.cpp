@@ -152,10 +152,9 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   RunPlan plan;
   plan.options = options;
   if (!options.menu) {
-    if (auto refusal = stats::OpenCallerLogFirst(run, plan.callerLog))
-      return Ending(core::EndWithLine(host, core::exit_status::kFailed, *refusal));
-    // An open that waits (a FIFO nobody writes) gives way to a signal.
-    if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+    core::Result<std::optional<std::string>> refusal = stats::OpenCallerLogFirst(run, plan.callerLog);
+    if (!refusal.ok()) return refusal.status();
+    if (*refusal) return Ending(core::EndWithLine(host, core::exit_status::kFailed, **refusal));
   }
   return plan;
 }
@@ -256,9 +255,9 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   for (;;) {
     if (!chosen.ok()) return chosen.status();
     if (*chosen == menu::MenuResult::kQuit) return Quit();
-    if (auto refusal = stats::OpenCallerLogFirst(run, folder.callerLog))
-      return std::optional(core::EndWithLine(host, core::exit_status::kFailed, *refusal));
-    if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+    core::Result<std::optional<std::string>> refusal = stats::OpenCallerLogFirst(run, folder.callerLog);
+    if (!refusal.ok()) return refusal.status();
+    if (*refusal) return std::optional(core::EndWithLine(host, core::exit_status::kFailed, **refusal));
     core::Result<core::DataFolderLock> held = core::DataFolderLock::Take(
         host, run.folderHolds, menu::LockWaitOnStatusLine(host), menu::EscGivesUpTheWait(host));
     if (held.ok()) {
@@ -341,7 +340,6 @@ core::Status LoadUserList(platform::Host& host, store::UserList& users) {
   console.Write("Reading Peltrano.Lst file ..");
   core::Result<bool> loaded = users.Load(host.files());
   if (!loaded.ok() || !*loaded) return loaded.status();
-  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Done!");
   return core::PauseSeconds(host, 1);
 }

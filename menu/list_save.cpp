@@ -31,18 +31,17 @@ core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool
   if (!folderLock.ok()) return folderLock.status();
   if (users.empty()) return store::CommitChange(change);
   platform::Console& console = run.host().console();
-  textui::ClearStatusLine(run.host().console());
+  textui::ClearStatusLine(console);
   console.Locate(textui::kStatusRow, 3);
+  // Every step of the save is written in the status line's colours.
   textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Backing up Peltrano.Lst");
   // The old list becomes PELTRANO.BAK and the new one takes its place in
   // one change: a failure on the way leaves both files as they were.
   store::WriteUserList(users, change, backUp);
   console.Locate(textui::kStatusRow, 3);
-  textui::UseColours(console, textui::Attr::kStatus);
   console.Write("Writing new Peltrano.Lst file ..");
   if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
-  textui::UseColours(console, textui::Attr::kStatus);
   console.WriteLine("Done!");
   return core::PauseSeconds(run.host(), 1);
 }

@@ -194,21 +194,25 @@ core::Result<std::optional<std::string>> CountOnceWhereTheFolderDoes(store::RunD
 
 }  // namespace
 
-std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
+core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
   platform::FileSystem& files = run.host().files();
   callerLog.file.Close();
   callerLog.result = core::kFileOk;
   callerLog.hostPath.clear();
   callerLog.resolveError =
       platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}, callerLog.hostPath);
+  using Refusal = std::optional<std::string>;
   if (!callerLog.resolveError && files.IsDevice(callerLog.hostPath))
-    return "The caller log " + run.callerLogPath + " is a device, not a file; nothing was read or changed.";
+    return Refusal("The caller log " + run.callerLogPath + " is a device, not a file; nothing was read or changed.");
   // With /I the log is read by its path, from where the last run stopped,
   // and only a file of its own can be: a FIFO is refused then, unopened.
-  if (run.incremental) return std::nullopt;
-  // A failure is reported where the run opens the log, as it always was.
+  if (run.incremental) return Refusal();
   callerLog.result = callerLog.file.Open(files, run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder);
-  return std::nullopt;
+  // An open that waits (a FIFO nobody writes) gives way to a signal, which
+  // ends the run; any other failure is reported where the run opens the
+  // log, as it always was.
+  if (core::IsSignalOrLink(callerLog.result)) return core::Status(callerLog.result);
+  return Refusal();
 }
 
 core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
@@ -222,9 +226,6 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   core::Result<core::FileResult> openedLog = OpenCallerLog(run, opened, callerLog, counting);
   if (!openedLog.ok()) return openedLog.status();
   if (const core::FileResult& failure = *openedLog; failure.failed()) {
-    // An open that waited (a FIFO) and was cut short by a signal ends the
-    // run by it.
-    if (core::IsSignalOrLink(failure)) return core::Status(failure);
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;

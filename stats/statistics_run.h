@@ -51,6 +51,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
 // run. A failure to open it is left for RunStatistics to report; a device
 // in its place (/dev/zero never ends) is refused here, with the line that
 // ends the program.
-std::optional<std::string> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog);
+// A signal that cuts the open short is the status.
+core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog);
 
 }  // namespace stats

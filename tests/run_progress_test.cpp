@@ -81,7 +81,7 @@ TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
   run.pcbDatPath = "PCBOARD.DAT";
   ASSERT_FALSE(stats::ReadPcbConfig(run));
   stats::OpenedCallerLog callerLog;
-  ASSERT_FALSE(stats::OpenCallerLogFirst(run, callerLog));
+  ASSERT_FALSE(testsupport::Ok(stats::OpenCallerLogFirst(run, callerLog)));
   store::FolderChange change(host.machine.files());
   run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
   run.CreateTables();
