@@ -22,6 +22,14 @@ std::string Row(const UserMessages& user, std::string_view label, core::Number m
 }  // namespace
 
 std::string CsvField(std::string_view utf8) {
+  // A spreadsheet takes a cell that begins with one of these for a formula
+  // (=1+1, @CMD, -2+3) and runs it; a leading apostrophe makes it text, as
+  // OWASP advises for CSV files. Names and labels come from callers.
+  std::string guarded;
+  if (!utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos) {
+    guarded = "'" + std::string(utf8);
+    utf8 = guarded;
+  }
   if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
   std::string out = "\"";
   for (char c : utf8) {

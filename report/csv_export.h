@@ -19,8 +19,11 @@ std::string CsvReport(const ReportNumbers& numbers);
 // and conference, sorted by month, user and conference.
 std::string CsvHistoryReport(const ReportNumbers& numbers);
 
-// A field, quoted (and its double quotes doubled) when it holds a comma, a
-// double quote or a line end.
+// A text field: with a leading apostrophe when it begins with "=", "+",
+// "-", "@", a tab or a CR, which a spreadsheet would take for a formula;
+// then quoted (and its double quotes doubled) when it holds a comma, a
+// double quote or a line end. Counts are written as numbers, never
+// through it.
 std::string CsvField(std::string_view utf8);
 
 }  // namespace report

@@ -76,7 +76,15 @@ TEST(ExportText, EscapingOfEachForm) {
       {"<script>alert(1)</script>", "\"<script>alert(1)</script>\"", "<script>alert(1)</script>",
        "&lt;script&gt;alert(1)&lt;/script&gt;"},
       {"O'HARA & CO", "\"O'HARA & CO\"", "O'HARA & CO", "O&#39;HARA &amp; CO"},
-      {"J\xc3\x9cRGEN", "\"J\xc3\x9cRGEN\"", "J\xc3\x9cRGEN", "J\xc3\x9cRGEN"},
+      {"J\xc3\x9cRGEN", "\"J\xc3\x9cRGEN\"", "J\xc3\x9cRGEN", "J\xc3\x9cRGEN"},      // A cell a spreadsheet would run as a formula is text in the CSV only.
+      {"=1+1", "\"=1+1\"", "'=1+1", "=1+1"},
+      {"+SUM(1)", "\"+SUM(1)\"", "'+SUM(1)", "+SUM(1)"},
+      {"-2+3", "\"-2+3\"", "'-2+3", "-2+3"},
+      {"@CMD", "\"@CMD\"", "'@CMD", "@CMD"},
+      {"\tTAB", "\"\\u0009TAB\"", "'\tTAB", "\tTAB"},
+      {"\rCR", "\"\\u000dCR\"", "\"'\rCR\"", "\rCR"},
+      {"=A,B", "\"=A,B\"", "\"'=A,B\"", "=A,B"},
+      {"A=B-C", "\"A=B-C\"", "A=B-C", "A=B-C"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(report::JsonString(c.text), c.json) << c.text;
@@ -180,6 +188,21 @@ TEST(CsvExport, TheHistoryOneRowPerMonthUserAndConferenceSorted) {
             "2026-12,<OLD>,A&B,1\r\n"
             "2026-12,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4\r\n");
   EXPECT_EQ(report::CsvHistoryReport(ReportNumbers{}), "month,user,conference,messages\r\n");
+}
+
+// Names and labels come from callers: one that starts like a formula is
+// text in both CSV files, and the counts beside it stay numbers.
+TEST(CsvExport, ANameOrLabelThatStartsLikeAFormulaIsWrittenAsText) {
+  ReportNumbers numbers;
+  numbers.period = {"01-20-1990", "03-05-1990", 44};
+  numbers.users = {{2, "-DASH", {{"=HYPERLINK(1)", 3}}, 3}};
+  numbers.history = {{199002, "@ME", "+ONE", 3}};
+  EXPECT_EQ(report::CsvReport(numbers),
+            "number,user,conference,messages,from,to,days\r\n"
+            "002,'-DASH,'=HYPERLINK(1),3,1990-01-20,1990-03-05,44\r\n");
+  EXPECT_EQ(report::CsvHistoryReport(numbers),
+            "month,user,conference,messages\r\n"
+            "1990-02,'@ME,'+ONE,3\r\n");
 }
 
 TEST(HtmlExport, OverTimeChartsEveryMonthWithItsNumbersInTables) {
