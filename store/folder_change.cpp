@@ -6,6 +6,7 @@
 #include "platform/signals.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "core/text.h"
 
 namespace store {
 namespace {
@@ -104,10 +105,12 @@ JournalFailure FolderChange::Commit() {
   bool finished = false;
   if (JournalFailure failure = FinishEarlierCommit(files_, finished)) return failure;
   if (JournalFailure failure = WriteNewFiles()) return failure;
+  // The record names each file as the program does: a target kept as
+  // peltrano.lst is PELTRANO.LST there, and CarryOut finds it again.
   CommitRecord record;
   for (const std::string& target : order_) {
     State state = pending_.at(target).state;
-    (state == State::kDeleted ? record.deleted : record.replaced).push_back(target);
+    (state == State::kDeleted ? record.deleted : record.replaced).push_back(core::UpperCase(target));
   }
   if (JournalFailure failure = WriteCommitRecord(files_, record)) return failure;
   recordWritten_ = true;

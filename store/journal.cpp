@@ -1,7 +1,10 @@
 #include "store/journal.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
+#include "core/files.h"
 #include "core/text.h"
 #include "store/escaped_fields.h"
 #include "store/user_list.h"
@@ -24,13 +27,18 @@ JournalFailure Refused(const std::string& why) {
 }  // namespace
 
 // Step 3; repeating it after it was cut short anywhere does the same.
+// The record names each file as the program names it (PELTRANO.LST); the
+// file itself is the one a file written anew replaces, an existing
+// peltrano.lst too, and its new file was written beside it.
 JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record) {
-  for (const auto& name : record.replaced) {
+  for (const auto& dosName : record.replaced) {
+    std::string name = core::ResolveForWriting(files, dosName).value_or(dosName);
     std::string newName = name + kNewFileSuffix;
     if (!files.Exists(newName)) continue;  // renamed before the run was cut short
     if (int error = files.Rename(newName, name)) return {error, name};
   }
-  for (const auto& name : record.deleted) {
+  for (const auto& dosName : record.deleted) {
+    std::string name = core::ResolveForWriting(files, dosName).value_or(dosName);
     int error = files.Remove(name);
     if (error != kNone && error != kFileNotFound) return {error, name};
   }
@@ -46,7 +54,7 @@ namespace {
 // temporary files of writes cut short are the file system's to remove.)
 bool IsNewFileLeftover(const std::string& name) {
   std::string upper = core::UpperCase(name);
-  return upper.ends_with(kNewFileSuffix) && IsJournalTarget(name.substr(0, name.size() - 4));
+  return upper.ends_with(kNewFileSuffix) && IsJournalTarget(upper.substr(0, upper.size() - 4));
 }
 
 JournalFailure Discard(platform::FileSystem& files, bool& discarded) {
@@ -71,23 +79,60 @@ JournalFailure ReadRecord(platform::FileSystem& files, std::string& text) {
   if (kind != platform::FileKind::kRegular) return Refused("it is not a regular file");
   std::unique_ptr<platform::InputStream> stream;
   if (int error = files.OpenRegularInput(kJournalFileName, stream)) return {error, kJournalFileName};
+  // No more than a record can hold is ever read: a planted file of any
+  // size costs a few KiB and is refused.
+  const std::size_t limit = MaxRecordBytes();
   char buffer[4096];
   for (;;) {
     std::size_t got = 0;
     if (int error = stream->Read(buffer, sizeof buffer, got)) return {error, kJournalFileName};
     if (got == 0) return {};
+    if (text.size() + got > limit)
+      return Refused("it is longer than the " + std::to_string(limit) + " bytes that a commit record can hold");
     text.append(buffer, got);
   }
 }
 
+// The record's lines, each ended by CR LF as the program writes them; a
+// lone CR or LF anywhere, or a last line without its end, is not of a
+// record of this program's.
+std::optional<std::vector<std::string_view>> RecordLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos || text.substr(end, 2) != "\r\n") return std::nullopt;
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+}  // namespace
+
+namespace {
+constexpr const char* kDataFileNames[] = {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF",
+                                          "PELTRANO.RPT", "PELTRANO.POS", "PELTRANO.HST"};
 }  // namespace
 
 bool IsJournalTarget(const std::string& name) {
-  std::string upper = core::UpperCase(name);
-  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
-                          "PELTRANO.POS", "PELTRANO.HST"})
-    if (upper == own) return true;
-  return IsStatsFileName(upper);
+  for (const char* own : kDataFileNames)
+    if (name == own) return true;
+  return IsStatsFileName(name);
+}
+
+std::size_t MaxRecordBytes() {
+  // Every data file once, each replaced (REPLACE is the longer entry), and
+  // every statistics file PELTRANO.000 to PELTRANO.999.
+  static const std::size_t bytes = [] {
+    CommitRecord all;
+    for (const char* own : kDataFileNames) all.replaced.emplace_back(own);
+    for (int number = 0; number < 1000; ++number) {
+      std::string digits = std::to_string(1000 + number).substr(1);
+      all.replaced.push_back("PELTRANO." + digits);
+    }
+    return FormatRecord(all).size();
+  }();
+  return bytes;
 }
 
 std::string FormatRecord(const CommitRecord& record) {
@@ -100,7 +145,12 @@ std::string FormatRecord(const CommitRecord& record) {
 
 bool ParseRecord(std::string_view text, CommitRecord& record, std::string& problem) {
   CommitRecord read;
-  auto lines = TextLines(text);
+  auto ended = RecordLines(text);
+  if (!ended) {
+    problem = "its lines do not end with CR LF as the program writes them";
+    return false;
+  }
+  const std::vector<std::string_view>& lines = *ended;
   auto first = lines.empty() ? std::nullopt : EscapedFields(lines.front());
   if (!first || *first != std::vector<std::string>{kJournalFileName, kFormat}) {
     problem = "its first line is not that of a commit record";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ namespace store {
 //
 // At start, RecoverJournal finishes step 3 for a complete commit record, or
 // throws away the .NEW files that have none. It obeys only a record that
-// this program could have written: a regular file (no link), whose every
-// entry is the plain name of one of the program's data files in the data
+// this program could have written: a regular file (no link) of no more
+// than MaxRecordBytes, its lines ended by CR LF, whose every entry is the
+// upper-case plain name of one of the program's data files in the data
 // folder. Anything else is refused and left as it is for the sysop.
 struct CommitRecord {
   std::vector<std::string> replaced;
@@ -50,9 +52,15 @@ constexpr const char* kJournalFileName = "PELTRANO.JNL";
 constexpr const char* kNewFileSuffix = ".NEW";
 
 // Whether a commit record may name `name`: one of the program's data files
-// (PELTRANO.DAT, .LST, .BAK, .CNF, .RPT, .POS, .HST, .nnn) in any letter case, as
-// a plain name in the data folder.
+// (PELTRANO.DAT, .LST, .BAK, .CNF, .RPT, .POS, .HST, .nnn) as the program
+// names it, in upper case, a plain name in the data folder. (The record of
+// a file kept as peltrano.lst names PELTRANO.LST; carrying it out finds
+// the file as every write does.)
 bool IsJournalTarget(const std::string& name);
+
+// The longest record there can be: every data file and every statistics
+// file replaced at once. A PELTRANO.JNL longer than this is not read.
+std::size_t MaxRecordBytes();
 
 // Steps 2 and 3, once the .NEW files are on the disk.
 JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record);

@@ -59,9 +59,11 @@ TEST(Journal, ReplacesWritesAndDeletesTogetherAndLeavesNothingBehind) {
   EXPECT_EQ(FolderNow(host), kNew);
 }
 
-TEST(Journal, KilledAtAnyStepAndRecoveredGivesTheOldSetOrTheNew) {
+// `commit` killed at each of its steps, then recovered: `oldSet` or `newSet`.
+void ExpectOldOrNewAtEveryKill(const Folder& oldSet, const Folder& newSet,
+                               store::JournalFailure (*commit)(platform::FileSystem&)) {
   PowerCutFileSystem start;
-  for (const auto& [name, bytes] : kOld) start.Plant(name, bytes);
+  for (const auto& [name, bytes] : oldSet) start.Plant(name, bytes);
   bool sawOld = false;
   bool sawNew = false;
   for (int step = 1;; ++step) {
@@ -69,21 +71,21 @@ TEST(Journal, KilledAtAnyStepAndRecoveredGivesTheOldSetOrTheNew) {
     PowerCutFileSystem files = start;
     files.KillAt(step);
     try {
-      EXPECT_FALSE(CommitTheChange(files));
+      EXPECT_FALSE(commit(files));
     } catch (const testsupport::PowerCut&) {
     }
     if (!files.wasCut()) {
-      EXPECT_EQ(files.Now(), kNew);
-      RecordProperty("killPoints", step - 1);
+      EXPECT_EQ(files.Now(), newSet);
+      ::testing::Test::RecordProperty("killPoints", step - 1);
       break;
     }
     files.Restart();
     Recovery recovery;
     ASSERT_FALSE(testsupport::RecoverAsAtStart(files, recovery));
     Folder after = files.Now();
-    EXPECT_TRUE(after == kOld || after == kNew);
-    sawOld = sawOld || after == kOld;
-    sawNew = sawNew || after == kNew;
+    EXPECT_TRUE(after == oldSet || after == newSet);
+    sawOld = sawOld || after == oldSet;
+    sawNew = sawNew || after == newSet;
     // Recovering again changes nothing.
     ASSERT_FALSE(testsupport::RecoverAsAtStart(files, recovery));
     EXPECT_EQ(recovery, Recovery::kNothingToDo);
@@ -91,6 +93,27 @@ TEST(Journal, KilledAtAnyStepAndRecoveredGivesTheOldSetOrTheNew) {
   }
   EXPECT_TRUE(sawOld);
   EXPECT_TRUE(sawNew);
+}
+
+TEST(Journal, KilledAtAnyStepAndRecoveredGivesTheOldSetOrTheNew) {
+  ExpectOldOrNewAtEveryKill(kOld, kNew, CommitTheChange);
+}
+
+// Files kept in lower case are written anew under their own names (the
+// writers name them so). The record names them in upper case, as every
+// record does, and carrying it out after a kill finds them again: no second
+// PELTRANO.001 beside peltrano.001.
+TEST(Journal, FilesKeptInLowerCaseAreReplacedUnderTheirNamesAtAnyKill) {
+  const Folder oldSet = {{"peltrano.001", "old one\r\n"}, {"Peltrano.Cnf", "old totals\r\n"},
+                         {"peltrano.002", "x"}};
+  const Folder newSet = {{"peltrano.001", "new one\r\n"}, {"Peltrano.Cnf", "new totals\r\n"}};
+  ExpectOldOrNewAtEveryKill(oldSet, newSet, [](platform::FileSystem& files) {
+    store::FolderChange change(files);
+    change.Write("peltrano.001", "new one\r\n", 0);
+    change.Write("Peltrano.Cnf", "new totals\r\n", 0);
+    change.Delete("peltrano.002", 0);
+    return change.Commit();
+  });
 }
 
 TEST(Journal, OtherFilesOfTheFolderAreLeftAlone) {
@@ -121,8 +144,24 @@ TEST(Journal, ARecordThisProgramCouldNotHaveWrittenIsObeyedInNothing) {
       {"no first line", replace + remove + Line("END", "2")},
       {"an entry that is no entry", header + replace + "\"DELETE\"\r\n" + Line("END", "2")},
   };
+  // Only the CR LF form the program writes: a record with LF-only line
+  // ends, a lone CR, or a last line without its end is no record of its.
+  const std::string written = store::FormatRecord({{"PELTRANO.CNF"}, {"PELTRANO.001"}});
+  std::string lfOnly;
+  for (char c : written)
+    if (c != '\r') lfOnly += c;
+  records.push_back({"LF-only line ends", lfOnly});
+  records.push_back({"a lone CR", header + "\"REPLACE\",\r\"PELTRANO.CNF\"\r\n" + Line("END", "1")});
+  records.push_back({"no end to its last line", written.substr(0, written.size() - 2)});
+  // No longer than the longest record there can be, whatever it holds.
+  std::string padded = header;
+  std::size_t entries = 0;
+  for (; padded.size() <= store::MaxRecordBytes(); ++entries) padded += replace;
+  records.push_back({"longer than a record can be", padded + Line("END", std::to_string(entries))});
+  // Only the names as the program writes them: peltrano.001 would be a
+  // second file beside PELTRANO.001.
   for (const char* name : {"sub/PELTRANO.CNF", "../PELTRANO.CNF", "..", "/tmp/victim", "PELTRANO.JNL",
-                           "PELTRANO.ERR", "OTHER.TXT"})
+                           "PELTRANO.ERR", "OTHER.TXT", "peltrano.001", "Peltrano.Cnf", "PELTRANO.cnf"})
     for (const char* verb : {"REPLACE", "DELETE"})
       records.push_back({std::string(verb) + " " + name, header + replace + Line(verb, name) + Line("END", "2")});
 
@@ -149,6 +188,24 @@ TEST(Journal, ARecordThisProgramCouldNotHaveWrittenIsObeyedInNothing) {
     }
     EXPECT_EQ(files.Now(), before);
   }
+}
+
+// The longest record the program can write (every data file and every
+// statistics file at once) is within the bound, and read back whole.
+TEST(Journal, TheLongestRecordThereCanBeIsWithinTheBoundAndReadBack) {
+  store::CommitRecord all;
+  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
+                          "PELTRANO.POS", "PELTRANO.HST"})
+    all.replaced.emplace_back(own);
+  for (int number = 0; number < 1000; ++number)
+    all.replaced.push_back("PELTRANO." + std::to_string(1000 + number).substr(1));
+  const std::string text = store::FormatRecord(all);
+  EXPECT_EQ(text.size(), store::MaxRecordBytes());
+  EXPECT_EQ(store::MaxRecordBytes(), 26216u);  // the figure docs/data-files.md gives
+  store::CommitRecord read;
+  std::string problem;
+  ASSERT_TRUE(store::ParseRecord(text, read, problem)) << problem;
+  EXPECT_EQ(read.replaced, all.replaced);
 }
 
 TEST(Journal, ARecordThatIsASymbolicLinkIsObeyedInNothing) {
