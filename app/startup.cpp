@@ -366,6 +366,9 @@ core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData&
   else
     outcome = Trapped(run, ended.status().failure());
   outcome = WithNotes(std::move(outcome), run);
+  // Last, so that the files of the end (PELTRANO.ERR) are among them.
+  if (platform::GivenAwayFiles* given = run.host().files().GivenAway())
+    for (const std::string& note : given->Notes()) core::ShowFailureLine(run.host(), outcome, note);
   // Standard output holds the export alone, whatever the end.
   outcome.linesToStandardError = run.exports.AnyToStandardOutput();
   return outcome;

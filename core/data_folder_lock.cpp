@@ -45,7 +45,8 @@ Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHold
              waited = true;
              if (display) display(seconds);
            },
-       .giveUp = giveUp},
+       .giveUp = giveUp,
+       .givenAway = host.files().GivenAway()},
       held.lock);
   switch (attempt.outcome) {
     case platform::LockFile::Outcome::kInterrupted:
@@ -78,7 +79,7 @@ MenuLock::MenuLock() = default;
 MenuLock::~MenuLock() = default;
 
 Result<bool> MenuLock::Take(platform::FileSystem& files) {
-  platform::LockFile::Attempt attempt = platform::LockFile::TryLock(kMenuLockFile, held_);
+  platform::LockFile::Attempt attempt = platform::LockFile::TryLock(kMenuLockFile, held_, files.GivenAway());
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
     return LockFileFailure(files, kMenuLockFile, attempt.errorNumber, loc::kMenuLock);
   return attempt.outcome == platform::LockFile::Outcome::kAcquired;

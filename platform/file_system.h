@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/new_file_owner.h"
+
 namespace platform {
 
 // Failures are reported as the classic BASIC run-time error numbers, which
@@ -35,6 +37,14 @@ int ErrorNumberFromErrno(int error);
 // anything that is not a regular file is closed again (EINVAL). The
 // descriptor, or -1 with errno.
 int OpenRegularNoFollow(const std::string& path, int flags, int mode = 0);
+// The same, creating a missing file (`flags` without O_CREAT): `created`
+// tells whether this open made it, which is when it may be given away.
+int OpenOrCreateRegularNoFollow(const std::string& path, int flags, int mode, bool& created);
+
+// Gives the file that this process has just created at `path` (open as
+// `fd`) to the owner and group of the folder it is in, where
+// OwnerOfNewFile says so, and records it in `record` when one is given.
+void GiveNewFileToFolderOwner(int fd, const std::string& path, GivenAwayFiles* record);
 
 // A few words for a message to the sysop: 70 is "permission denied".
 const char* ErrorText(int errorNumber);
@@ -88,7 +98,9 @@ class FileSystem {
   // Writes a temporary file in the same folder, renamed over `path` on Commit.
   // A file replaced so keeps its permission bits (and its owner and group
   // where the process may set them); one that its owner may not write, or
-  // this process may not write, is not replaced (70).
+  // this process may not write, is not replaced (70). A new file gets the
+  // folder's owner where OwnerOfNewFile says so, as every file that the
+  // program creates does.
   virtual int WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) = 0;
   // Appends directly; Commit only flushes. Only to a regular file, and never
   // through a symbolic link (a link or anything else in its place gives 75):
@@ -186,6 +198,10 @@ class FileSystem {
     (void)folder;
     return err::kNone;
   }
+  // The files created in a folder of another account and given to it (see
+  // OwnerOfNewFile), for the lines that say so; none where the file system
+  // creates no files of the host's.
+  virtual GivenAwayFiles* GivenAway() { return nullptr; }
 };
 
 class PosixFileSystem : public FileSystem {
@@ -217,6 +233,10 @@ class PosixFileSystem : public FileSystem {
                   std::unique_ptr<OutputStream>& stream) override;
   int SyncFile(const std::string& path) override;
   int SyncFolder(const std::string& folder) override;
+  GivenAwayFiles* GivenAway() override { return &givenAway_; }
+
+ private:
+  GivenAwayFiles givenAway_;
 };
 
 }  // namespace platform

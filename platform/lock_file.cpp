@@ -11,15 +11,19 @@
 
 namespace platform {
 
-LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<LockFile>& lock) {
+LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<LockFile>& lock,
+                                    GivenAwayFiles* givenAway) {
   // Open for writing where allowed: over NFS, flock is carried out as a
   // POSIX lock, which needs it. A lock file of another user that this one
   // may only read is opened read-only, which is all a local flock needs.
   // Never through a link, nor of anything but a file: a run never creates
   // or locks the file a link at the name points at.
-  int fd = OpenRegularNoFollow(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  bool created = false;
+  int fd = OpenOrCreateRegularNoFollow(path, O_RDWR | O_CLOEXEC | O_NOCTTY, 0666, created);
   if (fd < 0 && errno == EACCES) fd = OpenRegularNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return {Outcome::kFailed, ErrorNumberFromErrno(errno)};
+  // Made by root in the board account's folder: the account's runs lock it too.
+  if (created) GiveNewFileToFolderOwner(fd, path, givenAway);
   for (;;) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       lock.reset(new LockFile(fd));
@@ -42,7 +46,7 @@ LockFile::Attempt WaitForLock(const LockWaitRequest& request, std::unique_ptr<Lo
   const std::int64_t start = clock.SteadyMicroseconds() / 1000;
   int secondsShown = -1;
   for (;;) {
-    LockFile::Attempt attempt = LockFile::TryLock(request.path, lock);
+    LockFile::Attempt attempt = LockFile::TryLock(request.path, lock, request.givenAway);
     if (attempt.outcome != LockFile::Outcome::kBusy) return attempt;
     // The program is to end, or the person waiting no longer wants to.
     if (PendingSignal()) return {LockFile::Outcome::kInterrupted, err::kNone};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/new_file_owner.h"
 
 namespace platform {
 
@@ -31,9 +32,11 @@ class LockFile {
     int errorNumber = 0;  // with kFailed: why the file could not be opened or locked
   };
 
-  // Creates the file when it is missing (mode 0666 less the umask) and tries
-  // once, without waiting.
-  static Attempt TryLock(const std::string& path, std::unique_ptr<LockFile>& lock);
+  // Creates the file when it is missing (mode 0666 less the umask, and the
+  // folder's owner where OwnerOfNewFile says so, recorded in `givenAway`)
+  // and tries once, without waiting.
+  static Attempt TryLock(const std::string& path, std::unique_ptr<LockFile>& lock,
+                         GivenAwayFiles* givenAway = nullptr);
 
   ~LockFile();
   LockFile(const LockFile&) = delete;
@@ -54,6 +57,8 @@ struct LockWaitRequest {
   // Asked at every try while the lock is busy (a few times a second): true
   // ends the wait (a key that says so).
   std::function<bool()> giveUp;
+  // Where a lock file made here and given away is recorded.
+  GivenAwayFiles* givenAway = nullptr;
 };
 
 // Tries until the lock is had or `timeoutSeconds` have passed (kBusy), or

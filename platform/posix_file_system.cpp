@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +63,25 @@ int OpenRegular(const std::string& path, int flags, int mode = 0) {
 
 int OpenRegularNoFollow(const std::string& path, int flags, int mode) {
   return OpenRegular(path, flags | O_NOFOLLOW, mode);
+}
+
+int OpenOrCreateRegularNoFollow(const std::string& path, int flags, int mode, bool& created) {
+  created = false;
+  // An existing file is opened as it is; a missing one is made with
+  // O_EXCL, so that the file given away is surely the one made here. A
+  // file made or removed by another process between the two tries one more
+  // round.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = OpenRegularNoFollow(path, flags & ~O_CREAT);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = OpenRegularNoFollow(path, flags | O_CREAT | O_EXCL, mode);
+    if (fd >= 0) {
+      created = true;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 const char* ErrorText(int errorNumber) {
@@ -359,7 +381,44 @@ int OpenAnythingButAFolder(const std::string& path, int& fd) {
   return err::kNone;
 }
 
+// An account or a group by name, as ls shows it; its number when it has none.
+std::string AccountName(uid_t user) {
+  struct passwd entry {}, *found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
+  return std::to_string(user);
+}
+std::string GroupName(gid_t group) {
+  struct group entry {}, *found = nullptr;
+  char buffer[4096];
+  if (getgrgid_r(group, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->gr_name;
+  return std::to_string(group);
+}
+
+// A folder from the root, as the lines about it name it.
+std::string FolderName(const std::string& folder) {
+  std::error_code failure;
+  std::string name = std::filesystem::absolute(folder, failure).lexically_normal().string();
+  if (failure) return folder;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return name;
+}
+
 }  // namespace
+
+void GiveNewFileToFolderOwner(int fd, const std::string& path, GivenAwayFiles* record) {
+  if (!MayGiveFilesAway(EffectiveUser())) return;
+  std::string folder = FolderOf(path);
+  if (folder.empty()) folder = ".";
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) return;
+  std::optional<Ownership> owner = OwnerOfNewFile(EffectiveUser(), {info.st_uid, info.st_gid});
+  if (!owner) return;
+  // On the descriptor: the name may already be another file's.
+  std::string failure;
+  if (fchown(fd, owner->user, owner->group) != 0) failure = std::strerror(errno);
+  if (record) record->Record(FolderName(folder), AccountName(owner->user) + ":" + GroupName(owner->group), failure);
+}
 
 int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
   int fd = -1;
@@ -418,7 +477,10 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
       close(fd);
       continue;
     }
-    if (keepMode) KeepOwnerAndMode(fd, old);
+    if (keepMode)
+      KeepOwnerAndMode(fd, old);
+    else
+      GiveNewFileToFolderOwner(fd, temporary, &givenAway_);
     stream = std::make_unique<ReplacingOutput>(fd, temporary, path);
     return err::kNone;
   }
@@ -442,7 +504,10 @@ int PosixFileSystem::WriteBeside(const std::string& path, const std::string& mod
     fd = open(path.c_str(), flags, mode);
   }
   if (fd < 0) return ErrorNumberFromErrno(errno);
-  if (keepMode) KeepOwnerAndMode(fd, old);
+  if (keepMode)
+    KeepOwnerAndMode(fd, old);
+  else
+    GiveNewFileToFolderOwner(fd, path, &givenAway_);
   stream = std::make_unique<BesideOutput>(fd, path, synced);
   return err::kNone;
 }
@@ -531,8 +596,10 @@ int PosixFileSystem::SyncFolder(const std::string& folder) {
 }
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
-  int fd = OpenRegularNoFollow(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
+  bool created = false;
+  int fd = OpenOrCreateRegularNoFollow(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644, created);
   if (fd < 0) return ErrorNumberFromErrno(errno);  // a link or anything but a file: 75
+  if (created) GiveNewFileToFolderOwner(fd, path, &givenAway_);
   stream = std::make_unique<AppendOutput>(fd);
   return err::kNone;
 }
