@@ -6,13 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/shell_exit_word.h"
 #include "platform/signals.h"
 
 extern char** environ;
@@ -84,6 +89,49 @@ int SpoolerPrinter::PrintJob(const std::string& bytes) {
   return err::kNone;
 }
 
+namespace {
+
+// The shell's start file (see shell_exit_word.h), for as long as the shell
+// runs: private to this account, in TMPDIR or /tmp. The shell expands the
+// name ENV gives, so a folder whose name the expansion would change is not
+// used. Without the file the shell still starts, and only a POSIX sh then
+// lacks EXIT.
+class ShellStartFile {
+ public:
+  ShellStartFile() {
+    const char* user = std::getenv("ENV");
+    std::string text = ShellStartFileText(user ? std::optional<std::string>(user) : std::nullopt);
+    const char* folder = std::getenv("TMPDIR");
+    if (!folder || folder[0] != '/' || !PlainPath(folder)) folder = "/tmp";
+    std::string name = std::string(folder) + "/peltrano-shell.XXXXXX";
+    int descriptor = mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0) return;
+    bool written = write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (close(descriptor) != 0 || !written) {
+      unlink(name.c_str());
+      return;
+    }
+    path_ = name;
+  }
+  ~ShellStartFile() {
+    if (path_) unlink(path_->c_str());
+  }
+  ShellStartFile(const ShellStartFile&) = delete;
+  ShellStartFile& operator=(const ShellStartFile&) = delete;
+  const std::optional<std::string>& path() const { return path_; }
+
+ private:
+  static bool PlainPath(const char* path) {
+    for (const char* c = path; *c; ++c)
+      if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '/' && *c != '.' && *c != '_' && *c != '-')
+        return false;
+    return true;
+  }
+  std::optional<std::string> path_;
+};
+
+}  // namespace
+
 int InteractiveShell::RunInteractiveShell() {
   const char* program = std::getenv("COMSPEC");
   if (!program || !*program) program = std::getenv("SHELL");
@@ -105,16 +153,24 @@ int InteractiveShell::RunInteractiveShell() {
   sigaddset(&defaults, SIGQUIT);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  std::optional<ShellStartFile> startFile;
+  if (GetsStartFile(program)) startFile.emplace();
+  std::vector<std::string> inherited;
+  for (char** entry = environ; *entry; ++entry) inherited.emplace_back(*entry);
+  std::vector<std::string> environment = ShellEnvironment(inherited, startFile ? startFile->path() : std::nullopt);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t child = 0;
   // A bare name (COMSPEC=bash) is looked for on PATH, as a shell would.
-  int spawned = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
+  int spawned = posix_spawnp(&child, program, nullptr, &attributes, argv, envp.data());
   posix_spawnattr_destroy(&attributes);
   int status = spawned == 0 ? WaitFor(child) : 0;
   sigaction(SIGINT, &previousInterrupt, nullptr);
   sigaction(SIGQUIT, &previousQuit, nullptr);
   // posix_spawn itself reports a program that cannot be started. What the
   // shell ends with is the status of the sysop's last command (127 after a
-  // command not found, such as EXIT typed in capitals), no failure of ours.
+  // command not found), no failure of ours.
   if (spawned != 0) return err::kFileNotFound;
   if (status < 0) return err::kDeviceIO;
   return err::kNone;

@@ -60,4 +60,34 @@ TEST(InteractiveShell, ABareNameIsLookedForOnThePath) {
   setenv("PATH", path.c_str(), 1);
 }
 
+// A POSIX sh reads the file ENV names; this interpreter reads it as one
+// would, then says what it found. EXIT goes back, and the sysop's own ENV
+// (expanded as the shell expands it) is read and handed on unchanged.
+TEST(InteractiveShell, APosixShellGetsExitAndKeepsTheSysopsStartFile) {
+  testsupport::TempDir dir;
+  dir.Write(".shrc", "FROM_RC=read\n");
+  std::string script = dir.path() + "/POSIXSH";
+  std::ofstream(script) << "#!/bin/sh\n. \"$ENV\"\nprintf '%s|%s' \"${ENV-unset}\" \"${FROM_RC-}\" >\"$HOME/seen\"\n"
+                           "EXIT 0\necho EXIT-missing >\"$HOME/seen\"\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", dir.path().c_str(), 1);
+  struct Case {
+    const char* env;  // nullptr: unset
+    std::string seen;
+  };
+  const Case cases[] = {
+      {nullptr, "unset|"},
+      {"${HOME}/.shrc", "${HOME}/.shrc|read"},
+      {"/no/such/it's rc", "/no/such/it's rc|"},
+  };
+  for (const Case& c : cases) {
+    if (c.env) setenv("ENV", c.env, 1); else unsetenv("ENV");
+    EXPECT_EQ(ShellResult(script), 0);
+    EXPECT_EQ(dir.Read("seen"), c.seen) << (c.env ? c.env : "unset");
+  }
+  unsetenv("ENV");
+  setenv("HOME", home.c_str(), 1);
+}
+
 }  // namespace
