@@ -146,8 +146,10 @@ def main():
     with open(os.path.join(args.out, "PELTRANO.LST"), "wb") as out:
         for position, name in enumerate(monitored, 1):
             out.write(('"%s","%03d"\r\n' % (name, position)).encode("cp437"))
+    # The statistics start on the first day a log may be dated (a call
+    # before the start date is not counted).
     with open(os.path.join(args.out, "PELTRANO.DAT"), "wb") as out:
-        out.write(("12-01-2026\r\n %d \r\n 40 \r\n 40 \r\n" % max(args.monitored, 1)).encode("cp437"))
+        out.write(("01-01-2026\r\n %d \r\n 40 \r\n 40 \r\n" % max(args.monitored, 1)).encode("cp437"))
 
     line_end = "\n" if args.unix_line_ends else "\r\n"
     target = int(args.size_mb * 1024 * 1024)

@@ -18,7 +18,7 @@ constexpr int kFirstTwoDigitYear = 80;
 }  // namespace
 
 // Read once per monitored call: plain tests of the characters.
-std::optional<store::Month> CallMonth(std::string_view line) {
+std::optional<CallDay> DayOfCall(std::string_view line) {
   if (line.size() < 8 || line[2] != '-' || line[5] != '-') return std::nullopt;
   const char* at = line.data();
   for (int i : {0, 1, 3, 4, 6, 7})
@@ -35,7 +35,13 @@ std::optional<store::Month> CallMonth(std::string_view line) {
   if (line.size() > end && line[end] != ' ') return std::nullopt;
   int month = TwoDigits(at), day = TwoDigits(at + 3);
   if (month < 1 || month > 12 || day < 1 || day > DaysIn(month, year)) return std::nullopt;
-  return year * 100 + month;
+  return (year * 100 + month) * 100 + day;
+}
+
+std::optional<store::Month> CallMonth(std::string_view line) {
+  std::optional<CallDay> day = DayOfCall(line);
+  if (!day) return std::nullopt;
+  return static_cast<store::Month>(*day / 100);
 }
 
 std::optional<store::Month> MonthOfDate(std::string_view mmddyyyy) {

@@ -6,12 +6,19 @@
 
 namespace stats {
 
-// The month of a call, from the date that begins its caller line:
+// A day as a number that orders days: year * 10000 + month * 100 + day
+// (12-20-26 is 20261220).
+using CallDay = int;
+
+// The day of a call, from the date that begins its caller line:
 // MM-DD-YY, as PCBoard writes it, or MM-DD-YYYY, in column 1 in either
 // layout, followed by a blank or the end of the line. A two-digit year is
 // read in the window of the BBS era: 80 to 99 are 1980 to 1999, 00 to 79
 // are 2000 to 2079. Nothing for a line that does not begin with a real
 // date (13-01-26, 02-30-26, 12-2O-26).
+std::optional<CallDay> DayOfCall(std::string_view line);
+
+// The month of the same date (year * 100 + month).
 std::optional<store::Month> CallMonth(std::string_view line);
 
 // The month of today's date as the host gives it (MM-DD-YYYY).

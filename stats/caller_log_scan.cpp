@@ -8,6 +8,7 @@
 #include "platform/signals.h"
 #include "stats/caller_log_lines.h"
 #include "stats/history_update.h"
+#include "stats/start_date_bound.h"
 #include "stats/statistics_update.h"
 
 namespace stats {
@@ -27,6 +28,8 @@ struct ScanPlace {
   int nameColumn;
   std::string& openedBy;  // the caller whose monitored call was opened last
   const HistoryPlace* history;  // none when the run adds nothing to the history
+  StartDateBound& bound;
+  bool passingOver = false;  // the open monitored call is dated before the start date
   core::Status failure = {};  // what ended the scan, when a line could not be acted on
 };
 
@@ -49,6 +52,19 @@ bool Went(core::Status status, ScanPlace& at) {
   return false;
 }
 
+// The open call ends. One that was passed over goes without being given
+// back: its user's statistics are as they were, and a user who had none
+// gets no file for it.
+bool Ended(store::RunData& run, ScanPlace& at) {
+  if (at.passingOver) [[unlikely]] {
+    at.passingOver = false;
+    run.loadedUser.userFileOpen = false;
+    at.progress.UserFileClosed();
+    return true;
+  }
+  return Went(EndCall(run, at.progress), at);
+}
+
 // False when the scan cannot go on (`at.failure` says why).
 bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   // While no monitored call is open, a line that begins with six blanks is
@@ -60,12 +76,15 @@ bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     case LineKind::kOther:
       return true;
     case LineKind::kLogoff:
-      return Went(EndCall(run, at.progress), at);
+      return Ended(run, at);
     case LineKind::kSixBlank: {
       if (!run.loadedUser.userFileOpen || !RecordsMessage(line)) return true;
       std::string label;
       if (!ConferenceLabel(line, label)) return true;
-      CountMessage(run, label);
+      if (at.passingOver) [[unlikely]]
+        at.bound.MessagePassedOver();
+      else
+        CountMessage(run, label);
       if (at.history) [[likely]]
         HistoryMessage(*at.history, label);
       return true;
@@ -73,13 +92,17 @@ bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     case LineKind::kCaller: {
       std::string_view columns = CallerNameColumns(line, at.nameColumn);
       at.progress.CallerMet(columns);
-      if (!Went(EndCall(run, at.progress), at)) return false;
+      if (!Ended(run, at)) return false;
       // Most callers are not monitored, and most of them are told so
       // without upper-casing their name.
       if (!run.users.MayHold(columns)) return true;
       core::UpperCaseInto(columns, at.name);
       if (!Went(BeginCall(run, at.name, at.progress), at)) return false;
       if (run.loadedUser.userFileOpen) {
+        if (!at.bound.Counts(line)) [[unlikely]] {
+          at.passingOver = true;
+          at.bound.CallPassedOver(line);
+        }
         at.openedBy = at.name;
         if (at.history) [[likely]]
           HistoryCall(*at.history, line, at.name, run.logLineNumber);
@@ -105,7 +128,9 @@ bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   std::string openedBy;
   std::optional<HistoryPlace> historyPlace;
   if (history.recorder) historyPlace.emplace(HistoryPlace{*history.recorder, callerLog, history.offsetBase});
-  ScanPlace at{progress, name, NameColumn(run.altLogLayout), openedBy, historyPlace ? &*historyPlace : nullptr};
+  StartDateBound bound(run.startDateFile.startDate);
+  ScanPlace at{progress, name, NameColumn(run.altLogLayout), openedBy, historyPlace ? &*historyPlace : nullptr,
+               bound};
   if (callGoingOn) {
     if (core::Status begun = BeginCall(run, *callGoingOn, progress); !begun.ok()) return begun;
     openedBy = *callGoingOn;
@@ -148,7 +173,8 @@ bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
   }
   std::optional<std::string> stillOpen;
   if (run.loadedUser.userFileOpen) stillOpen = openedBy;
-  if (core::Status ended = EndCall(run, progress); !ended.ok()) return ended;
+  if (!Ended(run, at)) return at.failure;
+  if (std::optional<std::string> passedOver = bound.Note()) run.NoteOnce(*passedOver);
   return stillOpen;
 }
 

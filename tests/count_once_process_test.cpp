@@ -124,8 +124,9 @@ TEST(CountOnceProcess, AFolderKeptWithICountsWithIWhateverTheCommandLineSays) {
   EXPECT_EQ(WithoutPositions(bbs.Counts()), WholeRun(first + more));
 
   // /S starts over: the log is counted whole once more, and nothing is
-  // remembered, so the next run without /I is a plain run.
-  result = bbs.Run({"/S"});
+  // remembered, so the next run without /I is a plain run. (The reset is
+  // made on the day of the log's calls, which the new start date bounds.)
+  result = RunPeltrano(bbs.dir.path(), bbs.Arguments({"/S"}), "2026-12-20 03:14:15");
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_FALSE(bbs.dir.Exists("PELTRANO.POS"));

@@ -32,13 +32,14 @@ struct Bbs {
   TempDir dir;
   Bbs() {
     dir.Write("PCB/PCBOARD.DAT", PcboardDat());
-    dir.Write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
+    dir.Write("PELTRANO.DAT", "11-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
     dir.Write("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n\"MARY SMITH\",\"002\"\r\n");
   }
-  testsupport::ProcessResult Run(const std::vector<std::string>& more = {}) {
+  // Today is 12-22-2026 unless `today` ("1999-12-01 03:14:15") says otherwise.
+  testsupport::ProcessResult Run(const std::vector<std::string>& more = {}, const std::string& today = "") {
     std::vector<std::string> arguments = {"/F=C:\\PCB\\PCBOARD.DAT"};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    return RunPeltrano(dir.path(), arguments);
+    return today.empty() ? RunPeltrano(dir.path(), arguments) : RunPeltrano(dir.path(), arguments, today);
   }
   // The history's rows, without its notes of how far each log was added.
   std::string Rows() const {
@@ -64,9 +65,12 @@ const std::string kLog = Caller("12-30-99", "JOHN DOE") + Message("RIME") + Mess
                          Caller("01-05-00", "PETER PAN") + Message("RIME") + kOff;
 
 TEST(HistoryProcess, EachMessageCountsUnderItsCallsMonthAndEachLineOnceAcrossResets) {
+  // The statistics, and each reset, start on the day before the first call.
+  const std::string today = "1999-12-29 03:14:15";
   Bbs bbs;
+  bbs.dir.Write("PELTRANO.DAT", "12-29-1999\r\n 0 \r\n 0 \r\n 0 \r\n");
   bbs.dir.Write("PCB/CALLER", kLog);
-  auto result = bbs.Run();
+  auto result = bbs.Run({}, today);
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
   const std::string rows = Row("1999-12", "JOHN DOE", "FIDONET", 1) + Row("1999-12", "JOHN DOE", "RIME", 2) +
@@ -75,16 +79,16 @@ TEST(HistoryProcess, EachMessageCountsUnderItsCallsMonthAndEachLineOnceAcrossRes
   // The same log again: the counts double, as they always did; the history
   // has seen every line. So after /S, which starts the counts over.
   for (const std::vector<std::string>& again : {std::vector<std::string>{}, {"/S"}, {"/I"}, {"/S", "/I"}}) {
-    ASSERT_EQ(bbs.Run(again).exitStatus, 0);
+    ASSERT_EQ(bbs.Run(again, today).exitStatus, 0);
     EXPECT_EQ(bbs.Rows(), rows) << again.size();
   }
   // What the log gains is added, once.
   bbs.dir.Write("PCB/CALLER", kLog + Caller("02-01-00", "MARY SMITH") + Message("RIME"));
-  ASSERT_EQ(bbs.Run({"/S"}).exitStatus, 0);
-  ASSERT_EQ(bbs.Run().exitStatus, 0);
+  ASSERT_EQ(bbs.Run({"/S"}, today).exitStatus, 0);
+  ASSERT_EQ(bbs.Run({}, today).exitStatus, 0);
   EXPECT_EQ(bbs.Rows(), rows + Row("2000-02", "MARY SMITH", "RIME", 1));
   // /E erases it; the run that follows begins it anew from the log's start.
-  ASSERT_EQ(bbs.Run({"/E"}).exitStatus, 0);
+  ASSERT_EQ(bbs.Run({"/E"}, today).exitStatus, 0);
   EXPECT_EQ(bbs.Rows(), rows + Row("2000-02", "MARY SMITH", "RIME", 1));
   // /E alone erases nothing else: the counts go on (a run without /I adds
   // the whole log to them, the third time here since /S).

@@ -192,7 +192,8 @@ TEST(IncrementalProcess, AResetStartsTheCountingOver) {
   bbs.dir.Write("PCB/CALLER", SmallLog());
   ASSERT_EQ(bbs.Run().exitStatus, 0);
   ASSERT_TRUE(bbs.dir.Exists("PELTRANO.POS"));
-  auto result = bbs.Run({"/S", "/I"});
+  // Reset on the day of the log's calls, which the new start date then bounds.
+  auto result = RunPeltrano(bbs.dir.path(), {"/F=C:\\PCB\\PCBOARD.DAT", "/S", "/I"}, "2026-12-20 03:14:15");
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   // The report differs only in its start date.
   auto counts = bbs.Counts();

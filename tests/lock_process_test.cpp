@@ -31,7 +31,7 @@ struct Bbs {
     dir.Write("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
     std::string log;
     for (int call = 0; call < calls; ++call)
-      log += "12-20-26 (08:14) " + caller + " (SPRINGFIELD, IL)\r\n      Message Left: RIME #1 (To: ALL)\r\n";
+      log += "12-22-26 (08:14) " + caller + " (SPRINGFIELD, IL)\r\n      Message Left: RIME #1 (To: ALL)\r\n";
     dir.Write("CALLER", log);
   }
   std::string Folder() const { return std::filesystem::canonical(dir.path()).string(); }

@@ -52,6 +52,7 @@ TEST(LockUsersProcess, AnotherUserLocksTheLockFileThatRootMadeAndWaitsForRoot) {
   std::string pcboard;
   for (int line = 1; line <= 95; ++line) pcboard += (line == 30 ? "CALLER" : "x") + std::string("\r\n");
   dir.Write("PCBOARD.DAT", pcboard);
+  dir.Write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   dir.Write("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
   dir.Write("CALLER", Log(3));
   mode_t previous = umask(022);

@@ -36,6 +36,7 @@ TEST(PcbDatPathProcess, TheFolderTypedIsOpenedAndAnotherCaseOnlyWhereItDoesNotEx
   };
   for (const Case& c : cases) {
     TempDir data;
+    data.Write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
     data.Write("PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n");
     std::string typed = bbs.path() + c.typed;
     auto result = testsupport::RunPeltrano(data.path(), {"/F=" + typed});

@@ -22,9 +22,10 @@ std::string SourceFile(const std::string& name) {
   return bytes.str();
 }
 
-// The sample BBS of examples/bbs: PCBOARD.DAT names C:\PCB\CALLER.
+// The sample BBS of examples/bbs: PCBOARD.DAT names C:\PCB\CALLER, and
+// the statistics start on the day of its first call.
 void CopySampleBbs(const TempDir& dir) {
-  for (const char* name : {"PCB/PCBOARD.DAT", "PCB/CALLER", "PELTRANO.LST"})
+  for (const char* name : {"PCB/PCBOARD.DAT", "PCB/CALLER", "PELTRANO.DAT", "PELTRANO.LST"})
     dir.Write(name, SourceFile(std::string("examples/bbs/") + name));
 }
 
@@ -44,8 +45,8 @@ TEST(StatisticsProcess, TheSampleBbsGivesItsReportAndEndsWithDone) {
   EXPECT_NE(report.find(" 2 )  MARY SMITH\r\n \r\n      Messages left:    2    Conf: FIDONET\r\n"
                         "      Messages left:    2    Conf: RIME\r\n      Messages left:    1    Conf: INTELEC\r\n"),
             std::string::npos);
-  EXPECT_NE(report.find(std::string(26, ' ') + "From 12-22-2026 to 12-22-2026\r\n" + std::string(28, ' ') +
-                        "Statistics over 1 days.\r\n"),
+  EXPECT_NE(report.find(std::string(26, ' ') + "From 12-20-2026 to 12-22-2026\r\n" + std::string(28, ' ') +
+                        "Statistics over 2 days.\r\n"),
             std::string::npos);
   EXPECT_FALSE(dir.Exists("PELTRANO.ERR"));
   for (const std::string& name : dir.Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;

@@ -49,6 +49,7 @@ def enter_a_name(term, name):
 
 def a_menu_without_i_executes_with_i_in_a_folder_kept_with_i(binary, build_dir, folder):
     folder.write("PELTRANO.LST", list_file(["BOB"]))
+    folder.write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n")
     folder.write("CALLER", CALLER_LOG)
     first = headless_run(binary, folder, "/I")
     check(first.returncode == 0, "the /I run: %r" % first.stderr)

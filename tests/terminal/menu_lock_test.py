@@ -50,6 +50,7 @@ def a_second_menu_is_refused_at_once(binary, build_dir, folder):
 
 def a_run_while_the_menu_sits_idle_runs(binary, build_dir, folder):
     folder.write("PELTRANO.LST", list_file(["BOB"]))
+    folder.write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n")
     folder.write("CALLER", CALLER_LOG)
     term = Terminal(binary, folder)
     try:
@@ -69,6 +70,7 @@ def a_run_while_the_menu_sits_idle_runs(binary, build_dir, folder):
 
 def a_run_during_a_menu_save_waits_for_it(binary, build_dir, folder):
     folder.write("PELTRANO.LST", list_file(["BOB"]))
+    folder.write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n")
     folder.write("CALLER", CALLER_LOG)
     # The real clock: the run must come within the save's pause of one second.
     term = Terminal(binary, folder, real_clock=True)
@@ -141,6 +143,7 @@ def a_menu_started_with_i_executes_with_i(binary, build_dir, folder):
 
 def the_menus_run_keeps_what_a_run_counted_while_it_sat_idle(binary, build_dir, folder):
     folder.write("PELTRANO.LST", list_file(["BOB"]))
+    folder.write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n")
     folder.write("CALLER", CALLER_LOG)
     term = Terminal(binary, folder, arguments=("/M", "/I"))
     try:

@@ -1,0 +1,23 @@
+#include "stats/start_date_bound.h"
+
+namespace stats {
+namespace {
+
+std::string Counted(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+void StartDateBound::CallPassedOver(std::string_view callerLine) {
+  if (calls_++ == 0) firstPassedOver_ = std::string(callerLine.substr(0, callerLine.find(' ')));
+}
+
+std::optional<std::string> StartDateBound::Note() const {
+  if (calls_ == 0) return std::nullopt;
+  return "Peltrano: " + Counted(calls_, "call", "calls") + " of monitored users with " +
+         Counted(messages_, "message", "messages") + ", dated before the start date " + startDate_ +
+         ", passed over (the first dated " + firstPassedOver_ + "); the history keeps them.";
+}
+
+}  // namespace stats
