@@ -93,7 +93,10 @@ TEST(RootInAccountFolderProcess, EveryFileItCreatesIsTheAccountsAndTheAccountsNe
     GiveFolderToAccount(bbs);
     bbs.SetMode("PELTRANO.001", 0640);
 
-    auto root = bbs.Run(kind);
+    // On the day of the log's call, which a reset's start date then bounds.
+    std::vector<std::string> arguments = {"/F=PCBOARD.DAT"};
+    arguments.insert(arguments.end(), kind.begin(), kind.end());
+    auto root = testsupport::RunPeltrano(bbs.dir.path(), arguments, "2026-12-20 03:14:15");
     ASSERT_EQ(root.exitStatus, 0) << root.err;
     EXPECT_EQ(NotTheAccounts(bbs), std::vector<std::string>{}) << kind.size();
     EXPECT_EQ(Occurrences(root.err, kNote), 1) << root.err;
