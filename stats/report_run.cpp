@@ -9,6 +9,7 @@
 #include "report/report_lines.h"
 #include "report/user_report.h"
 #include "stats/report_exports.h"
+#include "stats/start_date_bound.h"
 #include "stats/statistics_update.h"
 #include "store/user_stats.h"
 
@@ -56,6 +57,8 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
   std::string today = host.clock().Today();
   report::ReportNumbers numbers;
   numbers.period = {run.startDateFile.startDate, today, report::CountElapsedDays(run.startDateFile.startDate, today)};
+  if (std::optional<std::string> backwards = BackwardsPeriodNote(run.startDateFile.startDate, today))
+    run.NoteOnce(*backwards);
   platform::Clock& clock = host.clock();
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 

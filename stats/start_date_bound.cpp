@@ -20,4 +20,11 @@ std::optional<std::string> StartDateBound::Note() const {
          ", passed over (the first dated " + firstPassedOver_ + "); the history keeps them.";
 }
 
+std::optional<std::string> BackwardsPeriodNote(const std::string& startDate, const std::string& today) {
+  std::optional<CallDay> first = DayOfCall(startDate), now = DayOfCall(today);
+  if (!first || !now || *now >= *first) return std::nullopt;
+  return "Peltrano: the period runs backwards: today, " + today + ", is before the start date " + startDate +
+         " (was the clock set back?); the report shows it as it stands.";
+}
+
 }  // namespace stats

@@ -43,4 +43,10 @@ class StartDateBound {
   std::string firstPassedOver_;  // the date of the first call passed over, as the log gives it
 };
 
+// The line that says the period runs backwards (today, as the host gives
+// it, before the start date: a clock set back after a reset); none when it
+// does not, or when either date cannot be read. The report still shows
+// the period as it stands.
+std::optional<std::string> BackwardsPeriodNote(const std::string& startDate, const std::string& today);
+
 }  // namespace stats

@@ -131,3 +131,39 @@ TEST(StatisticsRun, AResetInTheMenuBoundsTheRunItExecutes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BackwardsPeriod, IsSaidOnlyWhenTodayIsBeforeTheStartDate) {
+  struct Case {
+    const char* startDate;
+    const char* today;
+    bool said;
+  } cases[] = {
+      {"01-04-2027", "12-25-2026", true},
+      {"01-04-2027", "01-03-2027", true},
+      {"01-04-2027", "01-04-2027", false},
+      {"01-04-2027", "01-05-2027", false},
+      {"01-01-2000", "12-31-1999", true},
+      {"13-45-2027", "12-25-2026", false},  // no date: nothing to compare
+      {"", "12-25-2026", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(stats::BackwardsPeriodNote(c.startDate, c.today).has_value(), c.said) << c.startDate << " " << c.today;
+}
+
+// The clock set back after /S: the run says so, and its report shows the
+// period as it stands.
+TEST(StatisticsRun, APeriodThatRunsBackwardsIsSaidAndReportedAsItStands) {
+  RunHost host(kAnnAndBob, "01-04-2027\r\n 0 \r\n 0 \r\n 0 \r\n");
+  host.clock->today = "12-25-2026";
+  ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), MessageLine("A")})), 0);
+  EXPECT_TRUE(Holds(host.outcome.failureLines,
+                    "Peltrano: the period runs backwards: today, 12-25-2026, is before the start date 01-04-2027 "
+                    "(was the clock set back?); the report shows it as it stands."));
+  const std::string report = host.ReadFile("PELTRANO.RPT");
+  EXPECT_NE(report.find("From 01-04-2027 to 12-25-2026\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Statistics over 1 days.\r\n"), std::string::npos) << report;
+}
+
+}  // namespace
