@@ -6,22 +6,26 @@ find_program(GZIP gzip REQUIRED)
 # The manual page and the changelog are installed compressed, as Debian
 # wants them: gzip -9n, so that the archive holds no time stamp or name.
 set(peltrano_generated ${CMAKE_BINARY_DIR}/generated)
-# The page names the version the package has.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/peltrano.1)
-file(READ ${CMAKE_SOURCE_DIR}/docs/peltrano.1 peltrano_manual)
-string(REPLACE "\"Peltrano\" \"User Commands\"" "\"Peltrano ${PROJECT_VERSION}\" \"User Commands\""
-       peltrano_manual "${peltrano_manual}")
-file(CONFIGURE OUTPUT ${peltrano_generated}/peltrano.1 CONTENT "${peltrano_manual}" @ONLY)
+# The pages name the version the package has.
+foreach(page peltrano.1 peltrano-nodes.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/${page})
+  file(READ ${CMAKE_SOURCE_DIR}/docs/${page} peltrano_manual)
+  string(REPLACE "\"Peltrano\" \"User Commands\"" "\"Peltrano ${PROJECT_VERSION}\" \"User Commands\""
+         peltrano_manual "${peltrano_manual}")
+  file(CONFIGURE OUTPUT ${peltrano_generated}/${page} CONTENT "${peltrano_manual}" @ONLY)
+endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${peltrano_generated}/changelog @ONLY)
-foreach(page peltrano.1 changelog)
+foreach(page peltrano.1 peltrano-nodes.1 changelog)
   add_custom_command(OUTPUT ${peltrano_generated}/${page}.gz
                      COMMAND ${GZIP} -9nc ${peltrano_generated}/${page} > ${peltrano_generated}/${page}.gz
                      DEPENDS ${peltrano_generated}/${page} VERBATIM)
 endforeach()
 add_custom_target(peltrano_compressed_docs ALL
-                  DEPENDS ${peltrano_generated}/peltrano.1.gz ${peltrano_generated}/changelog.gz)
+                  DEPENDS ${peltrano_generated}/peltrano.1.gz ${peltrano_generated}/peltrano-nodes.1.gz
+                          ${peltrano_generated}/changelog.gz)
 
-install(FILES ${peltrano_generated}/peltrano.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${peltrano_generated}/peltrano.1.gz ${peltrano_generated}/peltrano-nodes.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The doc folder holds what a sysop reads: the guide in README.md, the
 # formats of the files, every number of PELTRANO.ERR, the menu's keys.
 # Nothing there is needed to run anything (minimal systems leave it out).
@@ -40,6 +44,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/data-files.md
 # and the file to copy to /etc/peltrano/NAME.conf.
 install(FILES ${CMAKE_SOURCE_DIR}/systemd/peltrano@.service ${CMAKE_SOURCE_DIR}/systemd/peltrano@.timer
         DESTINATION lib/systemd/system)
+# What the service starts: one run for each node's PCBOARD.DAT. Beside the
+# program, where systemd looks for a command named without its folder.
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/systemd/peltrano-nodes DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/systemd/instance.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/peltrano)
 
 # The sample BBS that the manual page's examples run on, with a monitored

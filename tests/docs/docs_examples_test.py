@@ -228,6 +228,7 @@ class ReadmeExamples(unittest.TestCase):
         """What the install put under `prefix`, checked; its files, as
         the install's manifest lists them."""
         for installed in ("bin/peltrano", "share/man/man1/peltrano.1.gz",
+                          "bin/peltrano-nodes", "share/man/man1/peltrano-nodes.1.gz",
                           "share/doc/peltrano/README.md", "share/doc/peltrano/docs/error-log.md",
                           "lib/systemd/system/peltrano@.service", "lib/systemd/system/peltrano@.timer",
                           "share/peltrano/instance.conf"):

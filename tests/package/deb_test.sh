@@ -9,17 +9,21 @@
 # package, checks the installed units with systemd-analyze verify, makes a
 # statistics run on the shipped sample BBS, sets up an instance as the
 # guide does (an account, a data folder that is a link to the BBS's own,
-# its settings, the timer enabled), runs the instance's command as the
-# service would, upgrades the package in place, and purges it, checking
-# that the purge removed the instance's links; everything it made is
-# removed again, also when a step fails.
+# its settings, the timer enabled) for a board of two nodes, checks the
+# service's time limit, runs the instance's command as the service would
+# (both nodes counted; an export outside the data folder refused, then
+# written once a drop-in names its folder with ReadWritePaths=), upgrades
+# the package in place, and purges it, checking that the purge removed the
+# instance's links; everything it made is removed again, also when a step
+# fails.
 #
 # Where systemd runs (PID 1), the instance is started for real with
 # systemctl, sandbox and all. Where it does not (a container), the
 # maintainer scripts leave systemd alone, as debhelper's do, and the run
 # is made in a mount namespace of its own in which, as under the
 # service's ProtectSystem=strict and ReadWritePaths=, everything is
-# read-only but the folder that the data folder's link points at.
+# read-only but the folders that the unit's and its drop-ins'
+# ReadWritePaths= name (the data folder's link: the folder it points at).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -67,6 +71,7 @@ cleanup() {
     dpkg -P peltrano >/dev/null || echo "deb_test: dpkg -P peltrano failed" >&2
   fi
   rm -f "/etc/peltrano/$account.conf" "/var/lib/peltrano/$account"
+  rm -rf "/etc/systemd/system/peltrano@$account.service.d"
   rmdir /etc/peltrano /var/lib/peltrano 2>/dev/null || true
   rm -f "/etc/systemd/system/timers.target.wants/peltrano@$account.timer"
   if id "$account" >/dev/null 2>&1; then userdel "$account" || echo "deb_test: userdel $account failed" >&2; fi
@@ -88,43 +93,118 @@ output=$(cd "$work/sample" && /usr/bin/peltrano '/F=C:\PCB\PCBOARD.DAT' </dev/nu
 grep -q "From 12-20-2026 to" "$work/sample/PELTRANO.RPT" || fail "the report does not start on the sample log's first day"
 
 # An instance as the guide sets it up: the BBS's own data folder, owned by
-# the account, and the instance's data folder a link to it.
+# the account, and the instance's data folder a link to it. The board has
+# two nodes, each with its PCBOARD.DAT and caller log, counted by the one
+# instance.
 useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$account"
 mkdir -p "$work/bbs/c" /etc/peltrano /var/lib/peltrano
 cp -r /usr/share/doc/peltrano/examples/bbs/PCB "$work/bbs/c/PCB"
+cp -r "$work/bbs/c/PCB" "$work/bbs/c/NODE2"
+sed -i '30s/.*/C:\\NODE2\\CALLER\r/' "$work/bbs/c/NODE2/PCBOARD.DAT"
 mkdir "$work/bbs/c/peltrano"
 cp /usr/share/doc/peltrano/examples/bbs/PELTRANO.LST /usr/share/doc/peltrano/examples/bbs/PELTRANO.DAT \
    "$work/bbs/c/peltrano/"
 chown -R "$account:" "$work/bbs/c/peltrano"
 ln -s "$work/bbs/c/peltrano" "/var/lib/peltrano/$account"
-sed "s|^PELTRANO_PCBOARD_DAT=.*|PELTRANO_PCBOARD_DAT=$work/bbs/c/PCB/PCBOARD.DAT|" \
-    /usr/share/peltrano/instance.conf >"/etc/peltrano/$account.conf"
+conf="/etc/peltrano/$account.conf"
+sed "s|^PELTRANO_PCBOARD_DAT=.*|PELTRANO_PCBOARD_DAT=\"$work/bbs/c/PCB/PCBOARD.DAT $work/bbs/c/NODE2/PCBOARD.DAT\"|" \
+    /usr/share/peltrano/instance.conf >"$conf"
 systemctl enable "peltrano@$account.timer" 2>/dev/null
 wants="/etc/systemd/system/timers.target.wants/peltrano@$account.timer"
 [ -L "$wants" ] || fail "systemctl enable made no $wants"
+unit=/usr/lib/systemd/system/peltrano@.service
+dropins="/etc/systemd/system/peltrano@$account.service.d"
 
+# A run that hangs cannot hold the folder for ever.
+grep -qx 'TimeoutStartSec=1h' "$unit" || fail "peltrano@.service has no TimeoutStartSec=1h"
 if [ "$systemd_runs" = yes ]; then
-  systemctl start "peltrano@$account.service" || fail "peltrano@$account.service failed"
-else
-  # ExecStart as the service runs it: as the account, in the data folder
-  # through its link, with the settings file's values, and with the file
-  # system read-only but for the folder that link points at.
-  unshare --mount --propagation private sh -e -c '
-    real=$(readlink -f "/var/lib/peltrano/$1")
-    mount --bind "$real" "$real"
-    mount -o remount,bind,ro "$(findmnt -n -o TARGET -T "$2")"
-    [ "$(findmnt -n -o TARGET -T "$2")" = / ] || mount -o remount,bind,ro /
-    cd "/var/lib/peltrano/$1"
-    set -a; . "/etc/peltrano/$1.conf"; set +a
-    exec runuser -u "$1" -- peltrano "/F=$PELTRANO_PCBOARD_DAT" $PELTRANO_OPTIONS
-  ' sh "$account" "$work" </dev/null >"$work/instance.log" 2>&1 ||
-    fail "the instance's run failed: $(cat "$work/instance.log")"
+  [ "$(systemctl show -P TimeoutStartUSec "peltrano@$account.service")" = 1h ] ||
+    fail "systemd sees no one-hour TimeoutStartSec in peltrano@$account.service"
 fi
-report="$work/bbs/c/peltrano/PELTRANO.RPT"
+
+# Runs the instance once, as the service does: status 0 when it succeeded,
+# what it printed in $work/instance.log. Without systemd, a command given
+# is run in the service's place, as the account in the same namespace.
+run_instance() {
+  if [ "$systemd_runs" = yes ]; then
+    systemctl daemon-reload
+    systemctl start "peltrano@$account.service" >"$work/instance.log" 2>&1
+    return
+  fi
+  # The unit's ExecStart as the service runs it: as the account, in the
+  # data folder through its link, with the settings file's values, and
+  # with the file system read-only but for the folders that the unit's
+  # ReadWritePaths= and its drop-ins' name (a link: the folder it points
+  # at).
+  local writable exec_start
+  writable=$(cat "$unit" "$dropins"/*.conf 2>/dev/null | sed -n "s/^ReadWritePaths=//p" | sed "s/%i/$account/g")
+  exec_start=${1:-$(sed -n 's/^ExecStart=//p' "$unit")}
+  # shellcheck disable=SC2086 # the folders, one word each
+  unshare --mount --propagation private sh -e "$work/as-the-service.sh" "$account" "$work" "$exec_start" \
+    $writable </dev/null >"$work/instance.log" 2>&1
+}
+cat >"$work/as-the-service.sh" <<'SCRIPT'
+account=$1 work=$2 exec_start=$3
+shift 3
+for folder in "$@"; do
+  real=$(readlink -f "$folder")
+  mount --bind "$real" "$real"
+done
+mount -o remount,bind,ro "$(findmnt -n -o TARGET -T "$work")"
+[ "$(findmnt -n -o TARGET -T "$work")" = / ] || mount -o remount,bind,ro /
+cd "/var/lib/peltrano/$account"
+# The settings file as systemd reads it (EnvironmentFile=): NAME=VALUE
+# lines, blanks and all, a value in quotes without them.
+while IFS= read -r line; do
+  case $line in "" | "#"* | ";"*) continue ;; esac
+  value=${line#*=}
+  case $value in
+    \"*\") value=${value#\"} value=${value%\"} ;;
+    \'*\') value=${value#\'} value=${value%\'} ;;
+  esac
+  export "${line%%=*}=$value"
+done <"/etc/peltrano/$account.conf"
+# $PELTRANO_OPTIONS in the line is split into words, as systemd does.
+eval "exec runuser -u \"\$account\" -- $exec_start"
+SCRIPT
+
+# The sum of the counts of a pair file.
+total() { awk -F'"' '{ sum += $4 } END { print sum + 0 }' "$1"; }
+
+run_instance || fail "the instance's run failed: $(cat "$work/instance.log")"
+data="$work/bbs/c/peltrano"
+report="$data/PELTRANO.RPT"
 [ -f "$report" ] || fail "the instance wrote no PELTRANO.RPT in the folder its data folder links to"
 [ "$(stat -c %U "$report")" = "$account" ] || fail "PELTRANO.RPT is not the account's"
-[ -f "$work/bbs/c/peltrano/PELTRANO.POS" ] || fail "the instance's run was not made with /I"
-[ "$(ls "$work/bbs/c/PCB")" = "$(printf 'CALLER\nPCBOARD.DAT')" ] || fail "the run wrote beside PCBoard's files"
+[ -f "$data/PELTRANO.POS" ] || fail "the instance's run was not made with /I"
+for node in PCB NODE2; do
+  grep -qF "$work/bbs/c/$node/CALLER" "$data/PELTRANO.POS" || fail "the instance did not count node $node's caller log"
+  [ "$(ls "$work/bbs/c/$node")" = "$(printf 'CALLER\nPCBOARD.DAT')" ] || fail "the run wrote beside $node's files"
+done
+[ "$(total "$data/PELTRANO.CNF")" -eq $((2 * $(total "$work/sample/PELTRANO.CNF"))) ] ||
+  fail "the two nodes' counts are not twice one node's: $(cat "$data/PELTRANO.CNF")"
+
+# An export outside the data folder: read-only to the service, until a
+# drop-in names its folder with ReadWritePaths=.
+mkdir "$work/www"
+chown "$account:" "$work/www"
+sed -i "s|^PELTRANO_OPTIONS=.*|PELTRANO_OPTIONS=/I --html=$work/www/stats.html|" "$conf"
+run_instance && fail "the instance wrote outside its data folder: $(cat "$work/instance.log")"
+[ -e "$work/www/stats.html" ] && fail "the instance wrote $work/www/stats.html without a drop-in"
+if [ "$systemd_runs" = no ]; then
+  grep -q "^peltrano: $work/www/stats.html: \(Read-only file system\|Permission denied\)$" "$work/instance.log" ||
+    fail "the failed export is not named with its reason: $(cat "$work/instance.log")"
+  # The account may write the folder; the service's mount is what refuses.
+  run_instance "touch $work/www/probe" && fail "the namespace lets the account write $work/www"
+  grep -q "Read-only file system" "$work/instance.log" ||
+    fail "the namespace refuses $work/www for another reason: $(cat "$work/instance.log")"
+fi
+mkdir -p "$dropins"
+printf '[Service]\nReadWritePaths=%s\n' "$work/www" >"$dropins/export.conf"
+run_instance || fail "the instance's run with the drop-in failed: $(cat "$work/instance.log")"
+[ -f "$work/www/stats.html" ] || fail "the drop-in did not let the instance write $work/www/stats.html"
+[ "$(stat -c %U "$work/www/stats.html")" = "$account" ] || fail "stats.html is not the account's"
+rm -r "$dropins"
 
 # An upgrade in place keeps the instance enabled, and systemd has read the
 # units anew.
@@ -146,4 +226,4 @@ dpkg-query -W peltrano >/dev/null 2>&1 && fail "peltrano is still installed afte
 
 trap - EXIT
 cleanup
-echo "deb_test: lintian clean; rated $rating; installed, verified, run, an instance enabled and run (systemd running: $systemd_runs), upgraded and purged"
+echo "deb_test: lintian clean; rated $rating; installed, verified, run, an instance of two nodes enabled and run, an export refused and let through by a drop-in (systemd running: $systemd_runs), upgraded and purged"
