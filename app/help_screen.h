@@ -46,6 +46,8 @@ inline constexpr const char* kGnuHelp[] = {
     "  --csv=FILE     the report as CSV",
     "  --html=FILE    the report as one HTML page, with the history \"Over time\"",
     "  --csv-history=FILE  the history of messages per month as CSV",
+    "  --title=TEXT   the board's name, for the page's title and heading and the",
+    "                 JSON's \"title\" (without it they name the data folder)",
     "",
     "Each argument is one switch; DOS switches in any letter case (/m, /f=), and",
     "one-letter switches may be joined (/M/S). Quote a DOS name for the shell:",

@@ -23,6 +23,7 @@
 #include "menu/run_screen.h"
 #include "menu/start_date_reset_screen.h"
 #include "platform/host.h"
+#include "report/export_text.h"
 #include "stats/pcboard_config.h"
 #include "stats/statistics_run.h"
 #include "store/global_conf.h"
@@ -173,6 +174,9 @@ struct OpenedFolder {
   // Everything this invocation changes up to the statistics run is one
   // change with it: a PELTRANO.DAT created, a reset (/S).
   std::unique_ptr<store::FolderChange> change;
+  // What the exports are headed by: --title=, or the data folder they
+  // come from, so that two boards' pages are told apart.
+  std::string exportTitle;
 };
 
 // Each of the folder's tables, loaded for the run; a note for each that
@@ -212,6 +216,8 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
     }
   }
   folder.callerLog = std::move(plan.callerLog);
+  folder.exportTitle =
+      report::ExportTitle(options.title ? *options.title : "Message statistics of " + files.CurrentFolder());
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
   core::Result<core::DataFolderLock> held =
@@ -293,7 +299,7 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolde
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
   menu::RunScreen screen(run);
-  return stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen);
+  return stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen, folder.exportTitle);
 }
 
 // Each step hands what it made to the next, or ends the program.

@@ -36,13 +36,15 @@ bool SetJoinedSwitches(std::string_view argument, CommandLineOptions& options) {
 struct LongOption {
   std::string_view name;
   std::optional<std::string> CommandLineOptions::*value;
+  bool namesFile = true;  // an export's file, "-" for standard output
 };
 
-constexpr LongOption kFileOptions[] = {
+constexpr LongOption kValueOptions[] = {
     {"--json", &CommandLineOptions::jsonPath},
     {"--csv", &CommandLineOptions::csvPath},
     {"--html", &CommandLineOptions::htmlPath},
     {"--csv-history", &CommandLineOptions::csvHistoryPath},
+    {"--title", &CommandLineOptions::title, false},
 };
 
 // "-x", "--long", "/X", "/XYZ": what a mistyped switch looks like, as
@@ -100,11 +102,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     bool matched = false;
-    for (const LongOption& option : kFileOptions) {
+    for (const LongOption& option : kValueOptions) {
       bool joined = argument.size() > option.name.size() &&
                     argument.compare(0, option.name.size(), option.name) == 0 && argument[option.name.size()] == '=';
       if (argument != option.name && !joined) continue;
-      // One file per export: a second one would be dropped without a word.
+      // One file per export, one title: a second would be dropped without a word.
       if (options.*option.value) {
         parsed.refusal = std::string(option.name) + " is given twice";
         return parsed;
@@ -122,10 +124,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parsed.refusal = (LooksLikeSwitch(argument) ? "unknown switch " : "unexpected argument ") + Quoted(argument);
     return parsed;
   }
-  for (const LongOption& option : kFileOptions) {
+  for (const LongOption& option : kValueOptions) {
     const auto& value = options.*option.value;
     if (value && value->empty()) {
-      parsed.refusal = std::string(option.name) + " needs a file name";
+      parsed.refusal = std::string(option.name) + (option.namesFile ? " needs a file name" : " needs a text");
       return parsed;
     }
   }
@@ -142,8 +144,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   // "-" is standard output: it can hold one export, and with /M it is the
   // menu's screen.
   int toStandardOutput = 0;
-  for (const LongOption& option : kFileOptions) {
-    if (options.*option.value != "-") continue;
+  for (const LongOption& option : kValueOptions) {
+    if (!option.namesFile || options.*option.value != "-") continue;
     if (++toStandardOutput > 1) {
       parsed.refusal = "only one export can go to standard output ('-')";
       return parsed;

@@ -9,7 +9,7 @@ namespace core {
 // letter case: the DOS switches (/F=path, /M, /H or /Help, /S, /I, /E, and
 // one-letter switches joined as DOS users type them, /M/S) and the usual
 // Unix forms (--help, -h, --version, -V, -C DIR, --json=, --csv=, --html=,
-// --csv-history=).
+// --csv-history=, --title=).
 struct CommandLineOptions {
   bool help = false;       // /H, /Help: the DOS help screen
   bool gnuHelp = false;    // --help, -h: every switch and option, exit statuses, documents
@@ -24,6 +24,7 @@ struct CommandLineOptions {
   std::optional<std::string> csvPath;
   std::optional<std::string> htmlPath;
   std::optional<std::string> csvHistoryPath;
+  std::optional<std::string> title;       // --title=: the board's name in the exports
 };
 
 struct ParsedCommandLine {

@@ -14,9 +14,11 @@ std::string PeriodFields(const ReportPeriod& period) {
          std::to_string(period.elapsedDays);
 }
 
-std::string Row(const UserMessages& user, std::string_view label, core::Number messages, const std::string& period) {
+std::string Row(const UserMessages& user, std::string_view label, core::Number messages, core::Number added,
+                const std::string& period) {
   return UserNumber(user.position) + "," + CsvField(ExportText(user.name)) + "," +
-         CsvField(ExportText(label)) + "," + std::to_string(messages) + "," + period + kLineEnd;
+         CsvField(ExportText(label)) + "," + std::to_string(messages) + "," + std::to_string(added) + "," + period +
+         kLineEnd;
 }
 
 }  // namespace
@@ -39,13 +41,14 @@ std::string CsvField(std::string_view utf8) {
   return out + "\"";
 }
 
-std::string CsvReport(const ReportNumbers& numbers) {
-  std::string out = std::string("number,user,conference,messages,from,to,days") + kLineEnd;
+std::string CsvReport(const ReportNumbers& numbers, const RunAdditions& added) {
+  std::string out = std::string("number,user,conference,messages,added,from,to,days") + kLineEnd;
   const std::string period = PeriodFields(numbers.period);
-  for (const UserMessages& user : numbers.users) {
-    if (user.conferences.empty()) out += Row(user, "", 0, period);
-    for (const ConferenceMessages& conference : user.conferences)
-      out += Row(user, conference.label, conference.messages, period);
+  for (std::size_t u = 0; u < numbers.users.size(); ++u) {
+    const UserMessages& user = numbers.users[u];
+    if (user.conferences.empty()) out += Row(user, "", 0, 0, period);
+    for (std::size_t k = 0; k < user.conferences.size(); ++k)
+      out += Row(user, user.conferences[k].label, user.conferences[k].messages, added.OfUserConference(u, k), period);
   }
   return out;
 }

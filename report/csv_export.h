@@ -3,16 +3,18 @@
 #include <string_view>
 
 #include "report/report_numbers.h"
+#include "report/run_additions.h"
 
 namespace report {
 
 // The user report as RFC 4180 CSV in UTF-8 with CR LF line ends: the header
-// "number,user,conference,messages,from,to,days", then one row per
+// "number,user,conference,messages,added,from,to,days", then one row per
 // monitored user and conference in the order of the user report, each with
-// the report's period (the JSON's "from", "to" and "days"). A user with no conference
-// still gets one row, with an empty conference and 0 messages, so that
-// every user of the report is in the file.
-std::string CsvReport(const ReportNumbers& numbers);
+// what this run added to it and the report's period (the JSON's "from",
+// "to" and "days"). A user with no conference still gets one row, with an
+// empty conference and 0 messages, so that every user of the report is in
+// the file.
+std::string CsvReport(const ReportNumbers& numbers, const RunAdditions& added);
 
 // The history as the same kind of CSV: the header
 // "month,user,conference,messages", then one row per month (YYYY-MM), user

@@ -22,6 +22,12 @@ std::optional<std::string> IsoDate(std::string_view date);
 // edited by hand.
 std::string ExportDate(std::string_view date);
 
+// A title for the exports from the command line or a folder's path (the
+// host's bytes, meant as UTF-8): valid UTF-8 is kept, a byte that is not
+// becomes U+FFFD and a control character a blank, so the title can never
+// break the form it is written into.
+std::string ExportTitle(std::string_view bytes);
+
 // Three digits of a position: the number the program gives its statistics
 // file, and how the exports name a user's place in the list ("001").
 std::string UserNumber(int position);

@@ -46,23 +46,35 @@ core::Number Largest(const std::vector<ConferenceMessages>& conferences) {
   return largest;
 }
 
-std::string ChartRow(const std::string& headerCells, core::Number value, core::Number largest) {
-  return "<tr>" + headerCells + "<td class=\"number\">" + Count(value) + "</td><td class=\"bar\">" +
-         Bar(value, largest) + "</td></tr>\n";
+// What this run added beside a count: "+3", or a quiet 0.
+std::string AddedCell(core::Number added) {
+  if (added <= 0) return "<td class=\"number added none\">0</td>";
+  return "<td class=\"number added\">+" + Count(added) + "</td>";
 }
 
-// A conference chart: one row per conference with its count and bar, the
-// total in the foot.
+std::string ChartRow(const std::string& headerCells, core::Number value, core::Number added, core::Number largest) {
+  return "<tr>" + headerCells + "<td class=\"number\">" + Count(value) + "</td>" + AddedCell(added) +
+         "<td class=\"bar\">" + Bar(value, largest) + "</td></tr>\n";
+}
+
+constexpr const char* kCountHeads =
+    "<th scope=\"col\" class=\"number\">Messages</th><th scope=\"col\" class=\"number\">This run</th>"
+    "<th scope=\"col\"><span class=\"hidden-label\">Bar</span></th></tr></thead>\n<tbody>\n";
+
+// A conference chart: one row per conference with its count, what this run
+// added to it (`added(k)` for the k-th) and its bar, the totals in the foot.
+template <typename AddedOf>
 std::string ConferenceChart(const std::vector<ConferenceMessages>& conferences, core::Number total,
-                            const std::string& caption, const std::string& footLabel) {
+                            core::Number totalAdded, AddedOf added, const std::string& caption,
+                            const std::string& footLabel) {
   std::string out = "<table class=\"chart\">\n<caption>" + caption + "</caption>\n";
-  out += "<thead><tr><th scope=\"col\">Conference</th><th scope=\"col\" class=\"number\">Messages</th>"
-         "<th scope=\"col\"><span class=\"hidden-label\">Bar</span></th></tr></thead>\n<tbody>\n";
+  out += std::string("<thead><tr><th scope=\"col\">Conference</th>") + kCountHeads;
   core::Number largest = Largest(conferences);
-  for (const ConferenceMessages& conference : conferences)
-    out += ChartRow("<th scope=\"row\">" + Html(conference.label) + "</th>", conference.messages, largest);
+  for (std::size_t k = 0; k < conferences.size(); ++k)
+    out += ChartRow("<th scope=\"row\">" + Html(conferences[k].label) + "</th>", conferences[k].messages, added(k),
+                    largest);
   out += "</tbody>\n<tfoot><tr><th scope=\"row\">" + footLabel + "</th><td class=\"number\">" + Count(total) +
-         "</td><td></td></tr></tfoot>\n</table>\n";
+         "</td>" + AddedCell(totalAdded) + "<td></td></tr></tfoot>\n</table>\n";
   return out;
 }
 
@@ -70,10 +82,19 @@ std::string Plural(core::Number count, const char* one, const char* many) {
   return Count(count) + " " + (count == 1 ? one : many);
 }
 
-std::string Header(const ReportNumbers& numbers) {
-  std::string out = "<header>\n<h1>Message statistics</h1>\n";
+// When the run wrote the report, as the reader reads it: 2026-12-22 03:14:15.
+std::string RunTimeElement(const std::string& written) {
+  std::string shown = written.substr(0, 19);
+  if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
+  return "<time datetime=\"" + HtmlText(written) + "\">" + HtmlText(shown) + "</time>";
+}
+
+std::string Header(const ReportNumbers& numbers, const ExportContext& context) {
+  std::string out = "<header>\n<h1>" + HtmlText(context.title) + "</h1>\n";
   out += "<p class=\"period\">From " + DateElement(numbers.period.startDate) + " to " + DateElement(numbers.period.today) +
          ": statistics over <strong>" + Plural(numbers.period.elapsedDays, "day", "days") + "</strong>.</p>\n";
+  out += "<p class=\"added-line\">This run added <strong>" + Plural(context.added.total, "message", "messages") +
+         "</strong> (" + RunTimeElement(numbers.written) + ").</p>\n";
   out += "<p class=\"summary\"><strong>" + Plural(numbers.total, "message", "messages") + "</strong> by " +
          Plural(static_cast<core::Number>(numbers.users.size()), "monitored user", "monitored users") +
          " in " + Plural(static_cast<core::Number>(numbers.conferences.size()), "conference", "conferences") +
@@ -81,33 +102,35 @@ std::string Header(const ReportNumbers& numbers) {
   return out;
 }
 
-std::string ConferenceSection(const ReportNumbers& numbers) {
+std::string ConferenceSection(const ReportNumbers& numbers, const RunAdditions& added) {
   std::string out = "<section aria-labelledby=\"conferences\">\n<h2 id=\"conferences\">Messages per conference</h2>\n";
   if (numbers.conferences.empty()) return out + "<p class=\"note\">No messages counted yet.</p>\n</section>\n";
-  out += ConferenceChart(numbers.conferences, numbers.total,
+  out += ConferenceChart(numbers.conferences, numbers.total, added.total,
+                         [&](std::size_t k) { return added.OfConference(k); },
                          "All monitored users together, highest count first",
                          "All " + Plural(static_cast<core::Number>(numbers.conferences.size()), "conference",
                                          "conferences"));
   return out + "</section>\n";
 }
 
-std::string UserChart(const ReportNumbers& numbers) {
+std::string UserChart(const ReportNumbers& numbers, const RunAdditions& added) {
   std::string out = "<section aria-labelledby=\"users\">\n<h2 id=\"users\">Messages per user</h2>\n";
   if (numbers.users.empty()) return out + "<p class=\"note\">No monitored users.</p>\n</section>\n";
   out += "<table class=\"chart users\">\n<caption>Each monitored user's total, in list order</caption>\n"
          "<thead><tr><th scope=\"col\" class=\"number\">No.</th><th scope=\"col\">User</th>"
-         "<th scope=\"col\" class=\"number\">Messages</th>"
-         "<th scope=\"col\"><span class=\"hidden-label\">Bar</span></th></tr></thead>\n<tbody>\n";
+         + std::string(kCountHeads);
   core::Number largest = 0;
   for (const UserMessages& user : numbers.users) largest = std::max(largest, user.total);
-  for (const UserMessages& user : numbers.users)
+  for (std::size_t u = 0; u < numbers.users.size(); ++u) {
+    const UserMessages& user = numbers.users[u];
     out += ChartRow("<td class=\"number\">" + Count(user.position) + "</td><th scope=\"row\"><a href=\"#user-" +
                         UserNumber(user.position) + "\">" + Html(user.name) + "</a></th>",
-                    user.total, largest);
+                    user.total, added.OfUser(u), largest);
+  }
   return out + "</tbody>\n</table>\n</section>\n";
 }
 
-std::string UserBlock(const UserMessages& user) {
+std::string UserBlock(const UserMessages& user, std::size_t u, const RunAdditions& added) {
   std::string id = "user-" + UserNumber(user.position);
   std::string out = "<section class=\"user\" id=\"" + id + "\" aria-labelledby=\"" + id + "-name\">\n";
   out += "<h3 id=\"" + id + "-name\">" + Count(user.position) + ") " + Html(user.name) + "</h3>\n";
@@ -115,15 +138,16 @@ std::string UserBlock(const UserMessages& user) {
          Plural(static_cast<core::Number>(user.conferences.size()), "conference", "conferences") + ", " +
          Plural(user.total, "message", "messages") + " in all.</p>\n";
   if (!user.conferences.empty())
-    out += ConferenceChart(user.conferences, user.total, "Messages per conference, highest count first",
-                           "Total");
+    out += ConferenceChart(user.conferences, user.total, added.OfUser(u),
+                           [&](std::size_t k) { return added.OfUserConference(u, k); },
+                           "Messages per conference, highest count first", "Total");
   return out + "</section>\n";
 }
 
-std::string UserBlocks(const ReportNumbers& numbers) {
+std::string UserBlocks(const ReportNumbers& numbers, const RunAdditions& added) {
   if (numbers.users.empty()) return "";
   std::string out = "<section aria-labelledby=\"each-user\">\n<h2 id=\"each-user\">Each user</h2>\n";
-  for (const UserMessages& user : numbers.users) out += UserBlock(user);
+  for (std::size_t u = 0; u < numbers.users.size(); ++u) out += UserBlock(numbers.users[u], u, added);
   return out + "</section>\n";
 }
 
@@ -145,7 +169,7 @@ std::string HtmlText(std::string_view utf8) {
   return out;
 }
 
-std::string HtmlReport(const ReportNumbers& numbers) {
+std::string HtmlReport(const ReportNumbers& numbers, const ExportContext& context) {
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -153,11 +177,10 @@ std::string HtmlReport(const ReportNumbers& numbers) {
       // Nothing may be fetched or run, wherever the page is put.
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
       "<meta name=\"generator\" content=\"peltrano " PELTRANO_VERSION "\">\n";
-  out += "<title>Message statistics from " + HtmlText(ExportDate(numbers.period.startDate)) + " to " +
-         HtmlText(ExportDate(numbers.period.today)) + "</title>\n";
+  out += "<title>" + HtmlText(context.title) + "</title>\n";
   out += std::string("<style>") + kHtmlStyle + kHtmlHistoryStyle + "</style>\n</head>\n<body>\n<main>\n";
-  out += Header(numbers) + ConferenceSection(numbers) + UserChart(numbers) + UserBlocks(numbers) +
-         HistorySection(numbers);
+  out += Header(numbers, context) + ConferenceSection(numbers, context.added) + UserChart(numbers, context.added) +
+         UserBlocks(numbers, context.added) + HistorySection(numbers);
   out += "<footer><p>Written by peltrano " PELTRANO_VERSION " on " + DateElement(numbers.period.today) +
          ".</p></footer>\n</main>\n</body>\n</html>\n";
   return out;

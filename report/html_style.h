@@ -22,8 +22,9 @@ h2 { font-size: 1.25rem; margin: 1.75rem 0 .25rem; }
 h3 { font-size: 1.05rem; margin: 0 0 .25rem; overflow-wrap: anywhere; }
 p { margin: .25rem 0; }
 a { color: var(--link); }
-.period, .note, caption, footer { color: var(--muted); }
-.period strong, .summary strong { color: var(--text); }
+.period, .added-line, .note, caption, footer { color: var(--muted); }
+.period strong, .added-line strong, .summary strong { color: var(--text); }
+td.added.none { color: var(--muted); }
 table { width: 100%; border-collapse: collapse; margin: .25rem 0 1rem; }
 caption { text-align: left; font-size: .9rem; padding-bottom: .25rem; }
 th, td { padding: .3rem .5rem; border-bottom: 1px solid var(--line); text-align: left; vertical-align: middle; }

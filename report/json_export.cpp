@@ -14,34 +14,39 @@ std::string Field(std::string_view name, const std::string& value) {
 
 std::string Count(core::Number value) { return std::to_string(value); }
 
-std::string ConferenceObject(const ConferenceMessages& conference) {
+std::string ConferenceObject(const ConferenceMessages& conference, core::Number added) {
   return "{" + Field("name", JsonString(ExportText(conference.label))) + ", " +
-         Field("messages", Count(conference.messages)) + "}";
+         Field("messages", Count(conference.messages)) + ", " + Field("added", Count(added)) + "}";
 }
 
 // `indent` before each conference, which ends the list's lines with
-// commas as JSON needs them.
-std::string ConferenceList(const std::vector<ConferenceMessages>& conferences, const std::string& indent) {
+// commas as JSON needs them; `added` gives what this run added to the k-th.
+template <typename AddedOf>
+std::string ConferenceList(const std::vector<ConferenceMessages>& conferences, const std::string& indent,
+                           AddedOf added) {
   if (conferences.empty()) return "[]";
   std::string out = "[\n";
   for (std::size_t k = 0; k < conferences.size(); ++k) {
-    out += indent + ConferenceObject(conferences[k]);
+    out += indent + ConferenceObject(conferences[k], added(k));
     out += k + 1 < conferences.size() ? ",\n" : "\n";
   }
   return out + indent.substr(2) + "]";
 }
 
-std::string UserObject(const UserMessages& user) {
+std::string UserObject(const UserMessages& user, std::size_t u, const RunAdditions& added) {
   return "{" + Field("number", JsonString(UserNumber(user.position))) + ", " +
-         Field("name", JsonString(ExportText(user.name))) + ", " + Field("messages", Count(user.total)) +
-         ", " + Field("conferences", ConferenceList(user.conferences, "      ")) + "}";
+         Field("name", JsonString(ExportText(user.name))) + ", " + Field("messages", Count(user.total)) + ", " +
+         Field("added", Count(added.OfUser(u))) + ", " +
+         Field("conferences", ConferenceList(user.conferences, "      ",
+                                             [&](std::size_t k) { return added.OfUserConference(u, k); })) +
+         "}";
 }
 
-std::string UserList(const std::vector<UserMessages>& users) {
+std::string UserList(const std::vector<UserMessages>& users, const RunAdditions& added) {
   if (users.empty()) return "[]";
   std::string out = "[\n";
   for (std::size_t u = 0; u < users.size(); ++u) {
-    out += "    " + UserObject(users[u]);
+    out += "    " + UserObject(users[u], u, added);
     out += u + 1 < users.size() ? ",\n" : "\n";
   }
   return out + "  ]";
@@ -84,19 +89,22 @@ std::string JsonString(std::string_view utf8) {
   return out + "\"";
 }
 
-std::string JsonReport(const ReportNumbers& numbers) {
+std::string JsonReport(const ReportNumbers& numbers, const ExportContext& context) {
+  const RunAdditions& added = context.added;
   std::string out = "{\n";
   out += "  " + Field("program", JsonString("peltrano")) + ",\n";
   out += "  " + Field("version", JsonString(PELTRANO_VERSION)) + ",\n";
   // The form of this object, raised when a field changes meaning or goes.
   out += "  " + Field("format", Count(kJsonFormat)) + ",\n";
+  out += "  " + Field("title", JsonString(context.title)) + ",\n";
   out += "  " + Field("written", JsonString(numbers.written)) + ",\n";
   out += "  " + Field("from", JsonString(ExportDate(numbers.period.startDate))) + ",\n";
   out += "  " + Field("to", JsonString(ExportDate(numbers.period.today))) + ",\n";
   out += "  " + Field("days", Count(numbers.period.elapsedDays)) + ",\n";
-  out += "  " + Field("users", UserList(numbers.users)) + ",\n";
-  out += "  " + Field("conferences", ConferenceList(numbers.conferences, "    ")) + ",\n";
+  out += "  " + Field("users", UserList(numbers.users, added)) + ",\n";
+  out += "  " + Field("conferences", ConferenceList(numbers.conferences, "    ", [&](std::size_t k) { return added.OfConference(k); })) + ",\n";
   out += "  " + Field("messages", Count(numbers.total)) + ",\n";
+  out += "  " + Field("added", Count(added.total)) + ",\n";
   out += "  " + Field("history", HistoryList(numbers.history)) + "\n";
   return out + "}\n";
 }

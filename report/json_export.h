@@ -1,21 +1,25 @@
 #pragma once
 #include <string>
 
+#include "report/export_context.h"
 #include "report/report_numbers.h"
 
 namespace report {
 
 // The report as one UTF-8 JSON object for scripts and dashboards:
-//   {"program": "peltrano", "version": ..., "format": 1, "written": ...,
-//    "from": ..., "to": ..., "days": ...,
-//    "users": [{"number": "001", "name": ..., "messages": ...,
-//               "conferences": [{"name": ..., "messages": ...}, ...]}, ...],
-//    "conferences": [{"name": ..., "messages": ...}, ...], "messages": ...}
-// in the order of the report, one conference per line.
-std::string JsonReport(const ReportNumbers& numbers);
+//   {"program": "peltrano", "version": ..., "format": 2, "title": ...,
+//    "written": ..., "from": ..., "to": ..., "days": ...,
+//    "users": [{"number": "001", "name": ..., "messages": ..., "added": ...,
+//               "conferences": [{"name": ..., "messages": ..., "added": ...}, ...]}, ...],
+//    "conferences": [{"name": ..., "messages": ..., "added": ...}, ...],
+//    "messages": ..., "added": ..., "history": [...]}
+// in the order of the report, one conference per line; "added" is what
+// this run counted.
+std::string JsonReport(const ReportNumbers& numbers, const ExportContext& context);
 
-// The "format" of the object JsonReport writes.
-inline constexpr int kJsonFormat = 1;
+// The "format" of the object JsonReport writes: 2 since it names its board
+// ("title") and says what each run added ("added").
+inline constexpr int kJsonFormat = 2;
 
 // A UTF-8 text as a JSON string, quotes included: the double quote, the
 // backslash and every control character escaped.

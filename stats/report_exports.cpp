@@ -16,7 +16,14 @@ namespace {
 
 constexpr const char* kStandardOutput = "-";
 
-using ExportWriter = std::string (*)(const report::ReportNumbers&);
+using ExportWriter = std::string (*)(const report::ReportNumbers&, const report::ExportContext&);
+
+std::string Csv(const report::ReportNumbers& numbers, const report::ExportContext& context) {
+  return report::CsvReport(numbers, context.added);
+}
+std::string CsvHistory(const report::ReportNumbers& numbers, const report::ExportContext&) {
+  return report::CsvHistoryReport(numbers);
+}
 
 struct Export {
   const std::optional<std::string>& target;
@@ -37,18 +44,19 @@ core::FileResult WriteExportFile(platform::FileSystem& files, const std::string&
 }  // namespace
 
 core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
-                          const store::ExportTargets& targets, core::RunOutcome& outcome) {
+                          const report::ExportContext& context, const store::ExportTargets& targets,
+                          core::RunOutcome& outcome) {
   const Export exports[] = {
       {targets.json, report::JsonReport, core::loc::kJsonExport},
-      {targets.csv, report::CsvReport, core::loc::kCsvExport},
+      {targets.csv, Csv, core::loc::kCsvExport},
       {targets.html, report::HtmlReport, core::loc::kHtmlExport},
-      {targets.csvHistory, report::CsvHistoryReport, core::loc::kCsvHistoryExport},
+      {targets.csvHistory, CsvHistory, core::loc::kCsvHistoryExport},
   };
   for (const Export& e : exports) {
     if (!e.target) continue;
     if (*e.target == kStandardOutput)
-      outcome.standardOutput = core::StandardOutputExport{e.write(numbers), e.location};
-    else if (core::FileResult written = WriteExportFile(files, *e.target, e.write(numbers), e.location);
+      outcome.standardOutput = core::StandardOutputExport{e.write(numbers, context), e.location};
+    else if (core::FileResult written = WriteExportFile(files, *e.target, e.write(numbers, context), e.location);
              written.failed())
       return written;
   }

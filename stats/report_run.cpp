@@ -71,9 +71,10 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
 }
 
 core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                                             const report::ExportContext& context,
                                              const store::ExportTargets& exports, RunProgress& progress) {
   core::RunOutcome outcome;
-  if (core::Status written = WriteExports(files, numbers, exports, outcome); !written.ok()) return written;
+  if (core::Status written = WriteExports(files, numbers, context, exports, outcome); !written.ok()) return written;
   outcome.lines.push_back(kDoneLine);
   progress.RunDone(kDoneLine);
   return outcome;

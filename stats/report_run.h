@@ -1,6 +1,7 @@
 #pragma once
 #include "core/status.h"
 #include "core/run_outcome.h"
+#include "report/export_context.h"
 #include "report/report_numbers.h"
 #include "stats/run_progress.h"
 #include "store/folder_change.h"
@@ -25,6 +26,7 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
 // is done with "Done!  See PELTRANO.RPT for statistics.", told to the
 // progress and returned as the line that ends the program.
 core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+                                             const report::ExportContext& context,
                                              const store::ExportTargets& exports, RunProgress& progress);
 
 }  // namespace stats

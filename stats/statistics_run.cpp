@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "stats/caller_log_scan.h"
 #include "stats/caller_log_window.h"
+#include "stats/counts_before.h"
 #include "stats/history_run.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
@@ -217,7 +218,7 @@ core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData
 
 core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
                                              OpenedCallerLog& opened, RunProgress& progress,
-                                             ScanProgressMaker& scan) {
+                                             ScanProgressMaker& scan, const std::string& exportTitle) {
   Counting counting;
   core::Result<std::optional<std::string>> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
   if (!modeNote.ok()) return modeNote.status();
@@ -254,6 +255,10 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   }
 
   TablesOfTheRun tables(run.loadedUser, change);
+  // What the run adds is told only by the exports that show it.
+  const store::ExportTargets& exports = run.exports;
+  std::optional<report::CountsBefore> before;
+  if (exports.json || exports.csv || exports.html) before = KeepCountsBefore(run, tables.tables());
   progress.ScanBegins();
   run.logLineNumber = counting.window.linesBefore;
   core::Result<std::optional<std::string>> scanned = std::optional<std::string>();
@@ -286,7 +291,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   }
   if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
 
-  core::Result<core::RunOutcome> finished = FinishReports(run.host().files(), numbers, run.exports, progress);
+  report::ExportContext context{exportTitle, before ? before->AddedTo(numbers) : report::RunAdditions{}};
+  core::Result<core::RunOutcome> finished = FinishReports(run.host().files(), numbers, context, exports, progress);
   if (!finished.ok()) return finished;
   if (counting.notice) finished->lines.insert(finished->lines.begin(), *counting.notice);
   return finished;

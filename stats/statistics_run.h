@@ -40,11 +40,12 @@ struct OpenedCallerLog {
 //
 // `callerLog` is the log as OpenCallerLogFirst opened it, or failed to.
 // The run tells its progress to `progress`, and the scan's to what `scan`
-// makes for it (the run screen both). A failure that ends the program
-// instead is the status.
+// makes for it (the run screen both). The exports are headed by
+// `exportTitle` (UTF-8) and say what the run added to each count. A
+// failure that ends the program instead is the status.
 core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
                                              OpenedCallerLog& callerLog, RunProgress& progress,
-                                             ScanProgressMaker& scan);
+                                             ScanProgressMaker& scan, const std::string& exportTitle);
 
 // Opens the caller log before the data folder's lock is taken, so that a
 // log that keeps its open waiting (a FIFO nobody writes) holds up only this

@@ -33,6 +33,26 @@ ReportNumbers WorkedNumbers() {
   return numbers;
 }
 
+store::ConferenceTable TableOf(const std::vector<std::pair<std::string, core::Number>>& entries) {
+  store::ConferenceTable table(10);
+  for (const auto& [label, count] : entries) table.Append({label, count, std::nullopt});
+  return table;
+}
+
+// What the worked run added, from the counts before it: JOHN DOE had
+// FIDONET 1 and MAIN BOARD 2 (so this run added one to FIDONET and met
+// INTELEC), the second user had nothing (all 4 are new), the others had
+// what they have now.
+report::ExportContext WorkedContext() {
+  report::CountsBefore before;
+  before.KeepUser(1, TableOf({{"FIDONET", 1}, {"MAIN BOARD", 2}}));
+  before.KeepUser(3, TableOf({}));
+  before.KeepUser(4, TableOf({{"A&B", 1}}));
+  before.KeepUser(5, TableOf({}));
+  before.KeepConferences(TableOf({{"FIDONET", 1}, {"MAIN BOARD", 2}, {"A&B", 1}}));
+  return {"Board <1> & \"Friends\" 'n' \\ J\xc3\x9crgen", before.AddedTo(WorkedNumbers())};
+}
+
 TEST(ExportText, EveryByteAsItsScreenGlyphInUtf8) {
   struct Case {
     std::string cp437;
@@ -45,6 +65,21 @@ TEST(ExportText, EveryByteAsItsScreenGlyphInUtf8) {
       {"\xb0\xdb", "\xe2\x96\x91\xe2\x96\x88"},        // shades and blocks
   };
   for (const auto& c : cases) EXPECT_EQ(report::ExportText(c.cp437), c.utf8) << c.cp437;
+}
+
+TEST(ExportText, ATitleIsValidUtf8WithoutControlCharacters) {
+  struct Case {
+    std::string typed;
+    std::string exported;
+  } cases[] = {
+      {"Bob's <BBS> & \"Co\"", "Bob's <BBS> & \"Co\""},  // escaping is each form's own
+      {"J\xc3\x9crgen \xe2\x98\xba \xf0\x9f\x93\xa0", "J\xc3\x9crgen \xe2\x98\xba \xf0\x9f\x93\xa0"},
+      {"LINE\r\nEND\t\x7f", "LINE  END  "},
+      {"CP437 \x9a", "CP437 \xef\xbf\xbd"},                // a lone byte that is no UTF-8
+      {"\xc3", "\xef\xbf\xbd"},                            // a sequence cut short
+      {"\xc0\xaf \xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // overlong, surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(report::ExportTitle(c.typed), c.exported) << c.typed;
 }
 
 TEST(ExportText, DatesInIsoFormOnlyWhenValid) {
@@ -94,39 +129,41 @@ TEST(ExportText, EscapingOfEachForm) {
 }
 
 TEST(JsonExport, TheWorkedRunInReportOrder) {
-  EXPECT_EQ(report::JsonReport(WorkedNumbers()),
+  EXPECT_EQ(report::JsonReport(WorkedNumbers(), WorkedContext()),
             "{\n"
             "  \"program\": \"peltrano\",\n"
             "  \"version\": \"" PELTRANO_VERSION "\",\n"
-            "  \"format\": 1,\n"
+            "  \"format\": 2,\n"
+            "  \"title\": \"Board <1> & \\\"Friends\\\" 'n' \\\\ J\xc3\x9crgen\",\n"
             "  \"written\": \"1990-03-05T04:15:02+01:00\",\n"
             "  \"from\": \"1990-01-20\",\n"
             "  \"to\": \"1990-03-05\",\n"
             "  \"days\": 44,\n"
             "  \"users\": [\n"
-            "    {\"number\": \"001\", \"name\": \"JOHN DOE\", \"messages\": 5, \"conferences\": [\n"
-            "      {\"name\": \"FIDONET\", \"messages\": 2},\n"
-            "      {\"name\": \"MAIN BOARD\", \"messages\": 2},\n"
-            "      {\"name\": \"INTELEC\", \"messages\": 1}\n"
+            "    {\"number\": \"001\", \"name\": \"JOHN DOE\", \"messages\": 5, \"added\": 2, \"conferences\": [\n"
+            "      {\"name\": \"FIDONET\", \"messages\": 2, \"added\": 1},\n"
+            "      {\"name\": \"MAIN BOARD\", \"messages\": 2, \"added\": 0},\n"
+            "      {\"name\": \"INTELEC\", \"messages\": 1, \"added\": 1}\n"
             "    ]},\n"
             "    {\"number\": \"003\", \"name\": \"DOE, \\\"BIG\\\" J\xc3\x9cRGEN\", \"messages\": 4, "
-            "\"conferences\": [\n"
-            "      {\"name\": \"RIME\", \"messages\": 4}\n"
+            "\"added\": 4, \"conferences\": [\n"
+            "      {\"name\": \"RIME\", \"messages\": 4, \"added\": 4}\n"
             "    ]},\n"
             "    {\"number\": \"004\", \"name\": \"<script>alert(1)</script>\", \"messages\": 1, "
-            "\"conferences\": [\n"
-            "      {\"name\": \"A&B\", \"messages\": 1}\n"
+            "\"added\": 0, \"conferences\": [\n"
+            "      {\"name\": \"A&B\", \"messages\": 1, \"added\": 0}\n"
             "    ]},\n"
-            "    {\"number\": \"005\", \"name\": \"CY DEE\", \"messages\": 0, \"conferences\": []}\n"
+            "    {\"number\": \"005\", \"name\": \"CY DEE\", \"messages\": 0, \"added\": 0, \"conferences\": []}\n"
             "  ],\n"
             "  \"conferences\": [\n"
-            "    {\"name\": \"RIME\", \"messages\": 4},\n"
-            "    {\"name\": \"FIDONET\", \"messages\": 2},\n"
-            "    {\"name\": \"MAIN BOARD\", \"messages\": 2},\n"
-            "    {\"name\": \"INTELEC\", \"messages\": 1},\n"
-            "    {\"name\": \"A&B\", \"messages\": 1}\n"
+            "    {\"name\": \"RIME\", \"messages\": 4, \"added\": 4},\n"
+            "    {\"name\": \"FIDONET\", \"messages\": 2, \"added\": 1},\n"
+            "    {\"name\": \"MAIN BOARD\", \"messages\": 2, \"added\": 0},\n"
+            "    {\"name\": \"INTELEC\", \"messages\": 1, \"added\": 1},\n"
+            "    {\"name\": \"A&B\", \"messages\": 1, \"added\": 0}\n"
             "  ],\n"
             "  \"messages\": 10,\n"
+            "  \"added\": 6,\n"
             "  \"history\": [\n"
             "    {\"month\": \"2026-10\", \"user\": \"JOHN DOE\", \"conference\": \"FIDONET\", \"messages\": 2},\n"
             "    {\"month\": \"2026-12\", \"user\": \"<OLD>\", \"conference\": \"A&B\", \"messages\": 1},\n"
@@ -139,28 +176,28 @@ TEST(JsonExport, TheWorkedRunInReportOrder) {
 TEST(JsonExport, AStartDateThatIsNoDateIsGivenAsStoredAndEmptyListsStayLists) {
   ReportNumbers numbers;
   numbers.period = {"13-45-1990", "12-22-2026", 1};
-  std::string json = report::JsonReport(numbers);
+  std::string json = report::JsonReport(numbers, {});
   EXPECT_NE(json.find("\"from\": \"13-45-1990\",\n  \"to\": \"2026-12-22\",\n  \"days\": 1,\n"
-                      "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0,\n  \"history\": []\n}"),
+                      "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0,\n  \"added\": 0,\n  \"history\": []\n}"),
             std::string::npos)
       << json;
 }
 
 TEST(CsvExport, OneRowPerUserAndConferenceInReportOrder) {
-  EXPECT_EQ(report::CsvReport(WorkedNumbers()),
-            "number,user,conference,messages,from,to,days\r\n"
-            "001,JOHN DOE,FIDONET,2,1990-01-20,1990-03-05,44\r\n"
-            "001,JOHN DOE,MAIN BOARD,2,1990-01-20,1990-03-05,44\r\n"
-            "001,JOHN DOE,INTELEC,1,1990-01-20,1990-03-05,44\r\n"
-            "003,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4,1990-01-20,1990-03-05,44\r\n"
-            "004,<script>alert(1)</script>,A&B,1,1990-01-20,1990-03-05,44\r\n"
-            "005,CY DEE,,0,1990-01-20,1990-03-05,44\r\n");
+  EXPECT_EQ(report::CsvReport(WorkedNumbers(), WorkedContext().added),
+            "number,user,conference,messages,added,from,to,days\r\n"
+            "001,JOHN DOE,FIDONET,2,1,1990-01-20,1990-03-05,44\r\n"
+            "001,JOHN DOE,MAIN BOARD,2,0,1990-01-20,1990-03-05,44\r\n"
+            "001,JOHN DOE,INTELEC,1,1,1990-01-20,1990-03-05,44\r\n"
+            "003,\"DOE, \"\"BIG\"\" J\xc3\x9cRGEN\",RIME,4,4,1990-01-20,1990-03-05,44\r\n"
+            "004,<script>alert(1)</script>,A&B,1,0,1990-01-20,1990-03-05,44\r\n"
+            "005,CY DEE,,0,0,1990-01-20,1990-03-05,44\r\n");
 }
 
 TEST(CsvExport, AStartDateThatIsNoDateIsGivenAsStoredOnEveryRow) {
   ReportNumbers numbers = WorkedNumbers();
   numbers.period = {"13-45,1990", "12-22-2026", 1};
-  EXPECT_NE(report::CsvReport(numbers).find("\r\n005,CY DEE,,0,\"13-45,1990\",2026-12-22,1\r\n"), std::string::npos);
+  EXPECT_NE(report::CsvReport(numbers, {}).find("\r\n005,CY DEE,,0,0,\"13-45,1990\",2026-12-22,1\r\n"), std::string::npos);
 }
 
 // Each bar's length against the largest of its chart; one message beside
@@ -169,7 +206,7 @@ TEST(HtmlExport, ASmallCountBesideAHugeOneKeepsAVisibleBar) {
   ReportNumbers numbers;
   numbers.period = {"01-20-1990", "03-05-1990", 44};
   numbers.conferences = {{"BUSY", 10000}, {"HALF", 5000}, {"ONE", 1}, {"NONE", 0}};
-  std::string html = report::HtmlReport(numbers);
+  std::string html = report::HtmlReport(numbers, {});
   auto barOf = [&](const std::string& label) {
     std::size_t row = html.find("<th scope=\"row\">" + label + "</th>");
     std::size_t width = html.find("<rect width=\"", row) + 13;
@@ -197,16 +234,16 @@ TEST(CsvExport, ANameOrLabelThatStartsLikeAFormulaIsWrittenAsText) {
   numbers.period = {"01-20-1990", "03-05-1990", 44};
   numbers.users = {{2, "-DASH", {{"=HYPERLINK(1)", 3}}, 3}};
   numbers.history = {{199002, "@ME", "+ONE", 3}};
-  EXPECT_EQ(report::CsvReport(numbers),
-            "number,user,conference,messages,from,to,days\r\n"
-            "002,'-DASH,'=HYPERLINK(1),3,1990-01-20,1990-03-05,44\r\n");
+  EXPECT_EQ(report::CsvReport(numbers, {}),
+            "number,user,conference,messages,added,from,to,days\r\n"
+            "002,'-DASH,'=HYPERLINK(1),3,0,1990-01-20,1990-03-05,44\r\n");
   EXPECT_EQ(report::CsvHistoryReport(numbers),
             "month,user,conference,messages\r\n"
             "1990-02,'@ME,'+ONE,3\r\n");
 }
 
 TEST(HtmlExport, OverTimeChartsEveryMonthWithItsNumbersInTables) {
-  std::string html = report::HtmlReport(WorkedNumbers());
+  std::string html = report::HtmlReport(WorkedNumbers(), WorkedContext());
   std::size_t section = html.find("<h2 id=\"over-time\">Over time</h2>");
   ASSERT_NE(section, std::string::npos);
   std::string over = html.substr(section);
@@ -222,11 +259,11 @@ TEST(HtmlExport, OverTimeChartsEveryMonthWithItsNumbersInTables) {
   };
   for (const char* text : expected) EXPECT_NE(over.find(text), std::string::npos) << text;
   EXPECT_EQ(over.find("<rect x=\"1.15\""), std::string::npos) << "a column for November";
-  EXPECT_NE(report::HtmlReport(ReportNumbers{}).find("<p class=\"note\">No history yet.</p>"), std::string::npos);
+  EXPECT_NE(report::HtmlReport(ReportNumbers{}, {}).find("<p class=\"note\">No history yet.</p>"), std::string::npos);
 }
 
 TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {
-  std::string html = report::HtmlReport(WorkedNumbers());
+  std::string html = report::HtmlReport(WorkedNumbers(), WorkedContext());
   const char* expected[] = {
       "<!DOCTYPE html>",
       "<meta charset=\"utf-8\">",
@@ -235,10 +272,17 @@ TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {
       "@media print",
       "From <time datetime=\"1990-01-20\">1990-01-20</time> to <time datetime=\"1990-03-05\">1990-03-05</time>"
       ": statistics over <strong>44 days</strong>.",
-      "<th scope=\"row\">RIME</th><td class=\"number\">4</td><td class=\"bar\">",
+      "<title>Board &lt;1&gt; &amp; &quot;Friends&quot; &#39;n&#39; \\ J\xc3\x9crgen</title>",
+      "<h1>Board &lt;1&gt; &amp; &quot;Friends&quot; &#39;n&#39; \\ J\xc3\x9crgen</h1>",
+      "<p class=\"added-line\">This run added <strong>6 messages</strong> (<time "
+      "datetime=\"1990-03-05T04:15:02+01:00\">1990-03-05 04:15:02</time>).</p>",
+      "<th scope=\"col\" class=\"number\">Messages</th><th scope=\"col\" class=\"number\">This run</th>",
+      "<th scope=\"row\">RIME</th><td class=\"number\">4</td><td class=\"number added\">+4</td><td class=\"bar\">",
+      "<th scope=\"row\">MAIN BOARD</th><td class=\"number\">2</td><td class=\"number added none\">0</td>",
       "<rect width=\"100.0\" height=\"1\"/>",
       "<rect width=\"25.0\" height=\"1\"/>",
-      "<th scope=\"row\">All 5 conferences</th><td class=\"number\">10</td>",
+      "<th scope=\"row\">All 5 conferences</th><td class=\"number\">10</td><td class=\"number added\">+6</td>",
+      "<th scope=\"row\">Total</th><td class=\"number\">5</td><td class=\"number added\">+2</td>",
       "<h3 id=\"user-003-name\">3) DOE, &quot;BIG&quot; J\xc3\x9cRGEN</h3>",
       "&lt;script&gt;alert(1)&lt;/script&gt;",
       "<th scope=\"row\">A&amp;B</th>",
@@ -259,7 +303,7 @@ TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {
 TEST(HtmlExport, NoUsersAndNoMessagesSaySo) {
   ReportNumbers numbers;
   numbers.period = {"xx", "12-22-2026", 1};
-  std::string html = report::HtmlReport(numbers);
+  std::string html = report::HtmlReport(numbers, {});
   EXPECT_NE(html.find("From xx to <time"), std::string::npos);
   EXPECT_NE(html.find("No messages counted yet."), std::string::npos);
   EXPECT_NE(html.find("No monitored users."), std::string::npos);

@@ -90,7 +90,7 @@ TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
 
   RecordingProgress progress;
   RecordingScanMaker scan(progress.events);
-  core::RunOutcome outcome = testsupport::Ok(stats::RunStatistics(run, change, callerLog, progress, scan));
+  core::RunOutcome outcome = testsupport::Ok(stats::RunStatistics(run, change, callerLog, progress, scan, ""));
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
   EXPECT_EQ(progress.events,

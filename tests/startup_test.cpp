@@ -93,6 +93,8 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
       {{"/F=X", "--json=a.json", "--json=b.json"}, "--json is given twice"},
       {{"/F=X", "--csv", "a.csv", "--csv=a.csv"}, "--csv is given twice"},
       {{"/F=X", "--html=-", "--json=x", "--html", "y"}, "--html is given twice"},
+      {{"/F=X", "--title=A", "--title", "B"}, "--title is given twice"},
+      {{"/F=X", "--title="}, "--title needs a text"},
       {{"/F=X", "--json=-", "--csv", "-"}, "only one export can go to standard output ('-')"},
       {{"/F=X", "/M", "--html=-"}, "--html=- cannot be used with /M: standard output shows the menu"},
   };
@@ -113,6 +115,15 @@ TEST(CommandLine, TheHistorysEraseSwitchAndItsExport) {
   EXPECT_EQ(core::ParseCommandLine({"/F=X", "--csv-history"}).refusal, "--csv-history needs a value");
   EXPECT_EQ(core::ParseCommandLine({"/F=X", "--csv=-", "--csv-history=-"}).refusal,
             "only one export can go to standard output ('-')");
+}
+
+TEST(CommandLine, TheTitleIsTakenAsTypedAndIsNoFile) {
+  // "-" is a title like any other, beside an export to standard output.
+  core::ParsedCommandLine parsed = core::ParseCommandLine({"/F=X", "--title", "-", "--json=-"});
+  ASSERT_EQ(parsed.refusal, "");
+  EXPECT_EQ(parsed.options.title.value_or(""), "-");
+  EXPECT_EQ(core::ParseCommandLine({"/F=X", "--title=/S <Bob's> BBS"}).options.title.value_or(""), "/S <Bob's> BBS");
+  EXPECT_FALSE(core::ParseCommandLine({"/F=X", "--title=/S"}).options.reset);
 }
 
 }  // namespace

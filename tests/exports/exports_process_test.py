@@ -58,6 +58,8 @@ class Run:
                                          cwd=self.folder, stdin=subprocess.DEVNULL, stdout=stdout,
                                          stderr=subprocess.PIPE, timeout=120)
         self.files = files_of(self.folder)
+        # The page and the JSON name the folder as well.
+        self.stdout = (self.result.stdout or b"").replace(os.path.realpath(self.folder).encode(), b"<folder>")
         report = os.path.join(self.folder, "PELTRANO.RPT")
         self.numbers = worked_bbs.read_report(report) if os.path.exists(report) else None
         self.tmp.cleanup()
@@ -82,18 +84,20 @@ class ExportsCarryTheReport(unittest.TestCase):
     def test_json_holds_the_report_numbers_in_its_order(self):
         report = self.exported.report()
         document = json.loads(self.exported.files["m.json"].decode("utf-8"))
-        self.assertEqual(list(document), ["program", "version", "format", "written", "from", "to", "days", "users",
-                                          "conferences", "messages", "history"])
+        self.assertEqual(list(document), ["program", "version", "format", "title", "written", "from", "to", "days",
+                                          "users", "conferences", "messages", "added", "history"])
         self.assertEqual(document["program"], "peltrano")
         self.assertEqual(document["version"], VERSION)
-        self.assertEqual(document["format"], 1)
+        self.assertEqual(document["format"], 2)
+        # Without --title, the data folder the report comes from.
+        self.assertEqual(document["title"], "Message statistics of <folder>")
         # The time of writing: the run's local time, with its offset from UTC.
         self.assertRegex(document["written"], r"^2026-12-22T03:14:15[+-]\d\d:\d\d$")
         self.assertEqual(document["from"], worked_bbs.iso(report["from"]))
         self.assertEqual(document["to"], worked_bbs.iso(report["to"]))
         self.assertEqual(document["days"], report["days"])
-        self.assertEqual(document["users"], report["users"])
-        self.assertEqual(document["conferences"], report["conferences"])
+        self.assertEqual(without_added(document["users"]), report["users"])
+        self.assertEqual(without_added(document["conferences"]), report["conferences"])
         self.assertEqual(document["messages"], report["messages"])
         names = [user["name"] for user in document["users"]]
         self.assertIn("J\u00dcRGEN M\u00dcLLER, JR.", names)  # a comma and letters outside ASCII
@@ -123,13 +127,102 @@ class ExportsCarryTheReport(unittest.TestCase):
         self.assertNotIn("\n", text.replace("\r\n", ""))
         report = self.exported.report()
         period = [worked_bbs.iso(report["from"]), worked_bbs.iso(report["to"]), str(report["days"])]
-        self.assertIn('004,"J\u00dcRGEN M\u00dcLLER, JR.","12"" SINGLES",2,%s\r\n' % ",".join(period), text)
+        self.assertIn('004,"J\u00dcRGEN M\u00dcLLER, JR.","12"" SINGLES",2,2,%s\r\n' % ",".join(period), text)
         rows = list(csv.reader(io.StringIO(text, newline="")))
-        expected = [["number", "user", "conference", "messages", "from", "to", "days"]]
+        expected = [["number", "user", "conference", "messages", "added", "from", "to", "days"]]
         for user in report["users"]:
-            expected += [[user["number"], user["name"], c["name"], str(c["messages"])] + period
-                         for c in user["conferences"]] or [[user["number"], user["name"], "", "0"] + period]
+            # A first run: every count is what it added, but for the counts
+            # that user 005 carried over from earlier runs.
+            carried = user["name"] == worked_bbs.HOSTILE_NAME
+            expected += [[user["number"], user["name"], c["name"], str(c["messages"]),
+                          "0" if carried else str(c["messages"])] + period
+                         for c in user["conferences"]] or [[user["number"], user["name"], "", "0", "0"] + period]
         self.assertEqual(rows, expected)
+
+
+def without_added(items):
+    """Users or conferences of the JSON as PELTRANO.RPT gives them."""
+    out = []
+    for item in items:
+        item = {key: value for key, value in item.items() if key != "added"}
+        if "conferences" in item:
+            item["conferences"] = without_added(item["conferences"])
+        out.append(item)
+    return out
+
+
+def added_of(document):
+    """What the JSON says the run added: per user name its sum and its
+    conferences', per conference of the totals, the whole."""
+    users = {u["name"]: (u["added"], {c["name"]: c["added"] for c in u["conferences"]}) for u in document["users"]}
+    return users, {c["name"]: c["added"] for c in document["conferences"]}, document["added"]
+
+
+class WhatEachRunAdded(unittest.TestCase):
+    """Runs with /I in one folder: the first counts the whole log, the second
+    nothing, the third the calls appended since."""
+
+    def run_in(self, folder, argument):
+        result = worked_bbs.run(BINARY, folder, argument, "/I", "--json=m.json", "--csv=m.csv")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(folder, "m.json"), encoding="utf-8") as f:
+            document = json.load(f)
+        with open(os.path.join(folder, "m.csv"), encoding="utf-8", newline="") as f:
+            rows = list(csv.reader(f))
+        self.assertEqual(rows[0][:5], ["number", "user", "conference", "messages", "added"])
+        csv_added = {(r[1], r[2]): int(r[4]) for r in rows[1:]}
+        json_added = {(u["name"], c["name"]): c["added"] for u in document["users"] for c in u["conferences"]}
+        self.assertEqual({key: value for key, value in csv_added.items() if key[1]}, json_added)
+        return document
+
+    def test_each_run_adds_what_it_counted_and_0_where_it_counted_nothing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            argument = worked_bbs.make(folder, SOURCE)
+            first = self.run_in(folder, argument)
+            users, conferences, total = added_of(first)
+            self.assertEqual(users["JOHN DOE"], (3, {"FIDONET": 2, "MAIN BOARD": 1}))
+            self.assertEqual(users[worked_bbs.HOSTILE_NAME], (0, {"<B>BOLD</B> & CO": 0, "FIDONET": 0}))
+            self.assertEqual(users["NEVER CALLED"], (0, {}))
+            self.assertEqual(total, first["messages"])  # the totals began with this run
+
+            second = self.run_in(folder, argument)
+            self.assertEqual(without_added(second["users"]), without_added(first["users"]))
+            users, conferences, total = added_of(second)
+            self.assertEqual(total, 0)
+            self.assertEqual(set(conferences.values()), {0})
+            self.assertEqual({name: added[0] for name, added in users.items()}, dict.fromkeys(users, 0))
+
+            # MARY SMITH calls again: one message in a conference she had,
+            # one in a new one; nobody else calls.
+            with open(os.path.join(folder, "PCB", "CALLER"), "ab") as f:
+                f.write("".join(line + "\r\n" for line in [
+                    worked_bbs.SEPARATOR, worked_bbs.caller("MARY SMITH"), worked_bbs.message("RIME"),
+                    worked_bbs.message("SPORTS"), "      Off Normally (12:59)"]).encode("latin-1"))
+            third = self.run_in(folder, argument)
+            users, conferences, total = added_of(third)
+            self.assertEqual(users["MARY SMITH"], (2, {"RIME": 1, "SPORTS": 1, "INTELEC": 0}))
+            self.assertEqual(users["JOHN DOE"], (0, {"FIDONET": 0, "MAIN BOARD": 0}))
+            self.assertEqual({name for name, added in conferences.items() if added}, {"RIME", "SPORTS"})
+            self.assertEqual((conferences["RIME"], conferences["SPORTS"], total), (1, 1, 2))
+
+
+class Title(unittest.TestCase):
+    def test_the_title_is_escaped_for_each_form(self):
+        title = "Bob's <BBS> & \"Friends\" \\ J\u00fcrgen"
+        run = Run("--title=" + title, "--json=m.json", "--html=m.html")
+        self.assertEqual(run.result.returncode, 0, run.result.stderr)
+        self.assertEqual(json.loads(run.files["m.json"].decode("utf-8"))["title"], title)
+        page = run.files["m.html"].decode("utf-8")
+        escaped = "Bob&#39;s &lt;BBS&gt; &amp; &quot;Friends&quot; \\ J\u00fcrgen"
+        self.assertIn("<title>%s</title>" % escaped, page)
+        self.assertIn("<h1>%s</h1>" % escaped, page)
+
+    def test_given_twice_it_is_a_usage_error(self):
+        before = Run("/H")
+        run = Run("--title=A", "--title=B", "--html=m.html")
+        self.assertEqual((run.result.returncode, run.result.stdout), (2, b""))
+        self.assertIn(b"peltrano: --title is given twice", run.result.stderr)
+        self.assertEqual(run.files, before.files)
 
 
 class StandardOutput(unittest.TestCase):
@@ -139,7 +232,7 @@ class StandardOutput(unittest.TestCase):
                 to_file = Run("--%s=out" % option)
                 to_stdout = Run("--%s=-" % option)
                 self.assertEqual(to_stdout.result.returncode, 0, to_stdout.result.stderr)
-                self.assertEqual(to_stdout.result.stdout, to_file.files["out"])
+                self.assertEqual(to_stdout.stdout, to_file.files["out"])
                 self.assertEqual(to_stdout.result.stderr, DONE)
                 to_file.files.pop("out")
                 self.assertEqual(to_stdout.files, to_file.files)

@@ -102,12 +102,18 @@ class HtmlPageInBrowser(unittest.TestCase):
         rows = [item for kind, item in parsed.items if kind == "tr"]
         headings = [item for kind, item in parsed.items if kind == "h3"]
         report = self.report
-        conferences = [[c["name"], str(c["messages"]), ""] for c in report["conferences"]]
-        total = ["All %d conferences" % len(conferences), str(report["messages"]), ""]
-        users = [[str(int(u["number"])), u["name"], str(u["messages"]), ""] for u in report["users"]]
-        start = rows.index(["Conference", "Messages", "Bar"])
+
+        # A first run: it added every count, but those user 005 carried over.
+        def added(count, carried=False):
+            return "0" if carried or count == 0 else "+%d" % count
+
+        conferences = [[c["name"], str(c["messages"]), added(c["messages"]), ""] for c in report["conferences"]]
+        total = ["All %d conferences" % len(conferences), str(report["messages"]), added(report["messages"]), ""]
+        users = [[str(int(u["number"])), u["name"], str(u["messages"]),
+                  added(u["messages"], u["name"] == worked_bbs.HOSTILE_NAME), ""] for u in report["users"]]
+        start = rows.index(["Conference", "Messages", "This run", "Bar"])
         self.assertEqual(rows[start + 1:start + 2 + len(conferences)], conferences + [total])
-        start = rows.index(["No.", "User", "Messages", "Bar"])
+        start = rows.index(["No.", "User", "Messages", "This run", "Bar"])
         self.assertEqual(rows[start + 1:start + 1 + len(users)], users)
         # The user blocks, then "Over time" with a block per user in the history.
         over_time = [h for h in headings if not re.match(r"\d+\) ", h)]
@@ -115,10 +121,13 @@ class HtmlPageInBrowser(unittest.TestCase):
                          ["%d) %s" % (int(u["number"]), u["name"]) for u in report["users"]])
         self.assertEqual(over_time, sorted(over_time, key=lambda name: name.encode("utf-8")))
         self.assertIn("JOHN DOE", over_time)
-        blocks = [[[c["name"], str(c["messages"]), ""] for c in u["conferences"]] for u in report["users"]]
-        expected = [row for block in blocks if block for row in
-                    [["Conference", "Messages", "Bar"]] + block + [["Total", str(sum(int(r[1]) for r in block)), ""]]]
-        after_user_chart = rows[rows.index(["No.", "User", "Messages", "Bar"]) + 1 + len(users):]
+        blocks = [[[c["name"], str(c["messages"]), added(c["messages"], u["name"] == worked_bbs.HOSTILE_NAME), ""]
+                   for c in u["conferences"]] for u in report["users"]]
+        expected = [row for user, block in zip(report["users"], blocks) if block for row in
+                    [["Conference", "Messages", "This run", "Bar"]] + block +
+                    [["Total", str(user["messages"]), added(user["messages"], user["name"] == worked_bbs.HOSTILE_NAME),
+                      ""]]]
+        after_user_chart = rows[rows.index(["No.", "User", "Messages", "This run", "Bar"]) + 1 + len(users):]
         months = after_user_chart.index(["Month", "Messages"])
         self.assertEqual(after_user_chart[:months], expected)
         # Over time: one month in this log, all users together first.

@@ -29,10 +29,11 @@ def exports_after_a_run_from_the_menu(binary, build_dir, folder):
               in report, "report %r" % report)
         csv = folder.read("m.csv")
         period = b",2026-12-22,2026-12-22,1\r\n"
-        check(csv == b"number,user,conference,messages,from,to,days\r\n001,BOB,MAIN BOARD,2" + period +
-              b"001,BOB,FIDO,1" + period + b"003,ANN,,0" + period, "csv %r" % csv)
+        # What the run from the menu added: all of it, in a new folder.
+        check(csv == b"number,user,conference,messages,added,from,to,days\r\n001,BOB,MAIN BOARD,2,2" + period +
+              b"001,BOB,FIDO,1,1" + period + b"003,ANN,,0,0" + period, "csv %r" % csv)
         json = folder.read("m.json")
-        check(b'"days": 1,' in json and b'"messages": 3,\n  "history": [\n' in json, "json %r" % json)
+        check(b'"days": 1,' in json and b'"messages": 3,\n  "added": 3,\n  "history": [\n' in json, "json %r" % json)
     finally:
         term.close()
 

@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "report/report_numbers.h"
+#include "store/conference_table.h"
+
+namespace report {
+
+// What one statistics run counted, beside the numbers of its report: for
+// each user of the report (in its order) the messages added to each of the
+// user's conferences (in their order) and their sum, the same for the
+// conferences of the totals, and the grand sum. Empty (0 everywhere) for a
+// report that counted nothing.
+struct RunAdditions {
+  struct User {
+    std::vector<core::Number> conferences;
+    core::Number total = 0;
+  };
+  std::vector<User> users;
+  std::vector<core::Number> conferences;
+  core::Number total = 0;
+
+  // 0 where nothing is known: the writers ask by the report's indexes.
+  core::Number OfUser(std::size_t user) const { return user < users.size() ? users[user].total : 0; }
+  core::Number OfUserConference(std::size_t user, std::size_t conference) const;
+  core::Number OfConference(std::size_t conference) const {
+    return conference < conferences.size() ? conferences[conference] : 0;
+  }
+};
+
+// The counts as they stood before a run counted, kept apart from the
+// counting itself: set against the report's numbers afterwards, they give
+// what the run added.
+class CountsBefore {
+ public:
+  // The counts of the user at this list position (counted from 1).
+  void KeepUser(int position, const store::ConferenceTable& table);
+  void KeepConferences(const store::ConferenceTable& totals);
+  RunAdditions AddedTo(const ReportNumbers& after) const;
+
+ private:
+  using Counts = std::map<std::string, core::Number>;
+  static Counts CountsOf(const store::ConferenceTable& table);
+  std::map<int, Counts> users_;
+  Counts conferences_;
+};
+
+}  // namespace report
