@@ -14,6 +14,7 @@
 #include "core/command_line.h"
 #include "core/data_folder_lock.h"
 #include "core/error_trap.h"
+#include "core/files.h"
 #include "core/interaction.h"
 #include "core/locations.h"
 #include "core/text.h"
@@ -70,11 +71,11 @@ core::RunOutcome PrintAndEnd(platform::TextOutput& output, std::string first, st
 core::Status FinishWhatARunLeft(platform::FileSystem& files) {
   store::Recovery recovery;
   store::JournalFailure failure = store::RecoverJournal(files, recovery);
-  if (failure.link || !failure.refusal.empty())
+  if (failure.fault != platform::OwnFileFault::kNone || !failure.refusal.empty())
     return core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
                             std::string(store::kJournalFileName) + " in " + core::DataFolderName(files) +
                                 " is not a commit record of this program (" +
-                                (failure.link ? std::string("it is a symbolic link") : failure.refusal) +
+                                (failure.refusal.empty() ? "it " + core::OwnFileFaultReason(failure.fault) : failure.refusal) +
                                 "), so nothing of it was done and nothing was changed. Look at it and at the "
                                 "PELTRANO.*.NEW files beside it; remove it to go on.",
                             store::kJournalFileName, "not a commit record of this program"};

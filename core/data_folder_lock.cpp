@@ -8,13 +8,13 @@
 namespace core {
 namespace {
 
-// A lock file is never opened through a link: one at its name is refused
-// with the message that says so; any other failure names the file.
+// A lock file is never opened through a link of either kind, nor (to root)
+// when a third user's: one at its name is refused with the message that
+// says so; any other failure names the file.
 FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile, int errorNumber, int location) {
-  platform::FileKind kind;
-  if (files.Inspect(lockFile, kind) == platform::err::kNone && kind == platform::FileKind::kSymbolicLink) {
-    FileResult link = OwnFileIsLink(files, lockFile, location);
-    return {link.errorNumber, link.location, link.refusal->message, link.path, link.refusal->reason};
+  if (platform::OwnFileFault fault = files.OwnFileFaultAt(lockFile); fault != platform::OwnFileFault::kNone) {
+    FileResult refused = OwnFileRefused(files, lockFile, location, fault);
+    return {refused.errorNumber, refused.location, refused.refusal->message, refused.path, refused.refusal->reason};
   }
   return {errorNumber, location,
           std::string("The lock file ") + lockFile + " in " + DataFolderName(files) +

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/files.h"
 #include "core/host_path.h"
 #include "core/locations.h"
 #include "platform/host.h"
@@ -41,11 +42,12 @@ bool AppendToErrorLog(platform::FileSystem& files, const std::string& entry, std
     if (UpperCase(name) == path) path = name;
   std::unique_ptr<platform::OutputStream> stream;
   if ((errorNumber = files.OpenAppend(path, stream)) != platform::err::kNone) {
-    // The platform appends only to a regular file, never through a link.
+    // The platform appends only to a regular file, never through a link of
+    // either kind.
     platform::FileKind kind = platform::FileKind::kMissing;
     files.Inspect(path, kind);
-    if (kind == platform::FileKind::kSymbolicLink)
-      refusal = path + " is a symbolic link, which the program does not follow";
+    if (platform::OwnFileFault fault = files.OwnFileFaultAt(path); fault != platform::OwnFileFault::kNone)
+      refusal = path + " " + OwnFileFaultReason(fault);
     else if (kind == platform::FileKind::kDirectory || kind == platform::FileKind::kOther)
       refusal = path + " is not a regular file";
     return false;

@@ -76,10 +76,9 @@ FileResult OpenOwn(platform::FileSystem& files, const std::string& dosName, int 
   path = dosName;
   if (int error = Resolve(files, dosName, false, path)) return {error, location, path};
   int error = files.OpenRegularInput(path, stream);
-  platform::FileKind kind;
-  if (error == platform::err::kPathFileAccess && files.Inspect(path, kind) == platform::err::kNone &&
-      kind == platform::FileKind::kSymbolicLink)
-    return OwnFileIsLink(files, dosName, location);
+  if (error && error != platform::err::kFileNotFound)
+    if (platform::OwnFileFault fault = files.OwnFileFaultAt(path); fault != platform::OwnFileFault::kNone)
+      return OwnFileRefused(files, dosName, location, fault);
   if (error) return {error, location, path};
   return kFileOk;
 }
@@ -113,16 +112,44 @@ FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, 
   return kFileOk;
 }
 
-FileResult OwnFileIsLink(platform::FileSystem& files, const std::string& name, int location) {
+std::string OwnFileFaultReason(platform::OwnFileFault fault) {
+  switch (fault) {
+    case platform::OwnFileFault::kHardLink:
+      return "is a hard link (the file has other names too), which the program does not use";
+    case platform::OwnFileFault::kForeignOwner:
+      return "belongs to neither root nor the data folder's owner, which a run as root does not use";
+    default: return "is a symbolic link, which the program does not follow";
+  }
+}
+
+FileResult OwnFileRefused(platform::FileSystem& files, const std::string& name, int location,
+                          platform::OwnFileFault fault) {
+  const std::string where = name + " in " + files.CurrentFolder();
+  std::string message;
+  switch (fault) {
+    case platform::OwnFileFault::kHardLink:
+      message = where +
+                " is a hard link, a file with other names besides this one: the program reads and writes its own "
+                "files only as plain files in the data folder that have no other name, never through a link, and "
+                "nothing was changed. Remove the name, or copy the file in its place; to keep the data elsewhere, "
+                "link the data folder itself or name it with -C.";
+      break;
+    case platform::OwnFileFault::kForeignOwner:
+      message = where +
+                " belongs to neither root nor the owner of the data folder: run as root, the program uses only "
+                "its own files of those two, since anyone who may write the folder could have put it there, and "
+                "nothing was changed. Give it to the folder's owner (chown) or remove it.";
+      break;
+    default:
+      message = where +
+                " is a symbolic link: the program reads and writes its own files only as plain files in the "
+                "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
+                "the data folder itself or name it with -C.";
+  }
   return {.errorNumber = platform::err::kPathFileAccess,
           .location = location,
           .path = name,
-          .refusal = std::make_shared<const Refusal>(Refusal{
-              name + " in " + files.CurrentFolder() +
-                  " is a symbolic link: the program reads and writes its own files only as plain files in the "
-                  "data folder, never through a link, and nothing was changed. To keep the data elsewhere, link "
-                  "the data folder itself or name it with -C.",
-              "is a symbolic link, which the program does not follow"})};
+          .refusal = std::make_shared<const Refusal>(Refusal{std::move(message), OwnFileFaultReason(fault)})};
 }
 
 FileResult InputFile::OpenHostRange(platform::FileSystem& files, const std::string& hostPath, std::uint64_t offset,

@@ -23,8 +23,8 @@ class InputFile {
                   const std::string& driveSearchStart = {});
   // One of the program's own files, which is never anything but a regular
   // file at its own name: a FIFO, a device or a folder in its place gives
-  // 75, and a symbolic link is refused with its message
-  // (OwnFileIsLink), never followed.
+  // 75, and a link of either kind or (to root) a third user's file is
+  // refused with its message (OwnFileRefused), never read.
   FileResult OpenOwnFile(platform::FileSystem& files, const std::string& dosName, int location);
   // The bytes `offset` up to `end` of a file named by its host path (a
   // caller log read from where an earlier run stopped counting).
@@ -100,11 +100,14 @@ class OutputFile {
 // it: 53 when it does not exist.
 FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, std::string& bytes, int location);
 
-// A symbolic link at the name of one of the program's own files (`name`, as
-// the messages name it): nothing is read or written through it. The
-// failure that ends the run: error 75 at `location`, with a message that
-// says so and what to do instead.
-FileResult OwnFileIsLink(platform::FileSystem& files, const std::string& name, int location);
+// What stands at the name of one of the program's own files (`name`, as
+// the messages name it) has `fault`: nothing is read or written through
+// it. The failure that ends the run: error 75 at `location`, with a
+// message that says so and what to do instead.
+FileResult OwnFileRefused(platform::FileSystem& files, const std::string& name, int location,
+                          platform::OwnFileFault fault);
+// The reason alone, for the line that names the file ("is a hard link ...").
+std::string OwnFileFaultReason(platform::OwnFileFault fault);
 
 FileResult DeleteFile(platform::FileSystem& files, const std::string& dosName, int location);
 FileResult RenameFile(platform::FileSystem& files, const std::string& fromDosName, const std::string& toDosName,

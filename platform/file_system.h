@@ -46,6 +46,24 @@ int OpenOrCreateRegularNoFollow(const std::string& path, int flags, int mode, bo
 // OwnerOfNewFile says so, and records it in `record` when one is given.
 void GiveNewFileToFolderOwner(int fd, const std::string& path, GivenAwayFiles* record);
 
+// Why what stands at a name cannot be one of the program's own files,
+// which are regular files known by that one name and, to root, files of
+// root's or of the folder's owner: a symbolic link; a file with other names
+// too (a hard link to a file elsewhere would be read, replaced or appended
+// to through the folder); or, when this process is root, a file of a third
+// user, which whoever may write the folder could have put there for root
+// to read out into the report.
+enum class OwnFileFault { kNone, kSymbolicLink, kHardLink, kForeignOwner };
+
+// open(2) of one of the program's own files: as OpenRegularNoFollow, and
+// only when the file opened has no fault of the above (checked on the
+// descriptor, so nothing is read or written through what was checked
+// otherwise); -1 with errno EMLINK for a hard link, EPERM for a file of a
+// third user.
+int OpenOwnFileNoFollow(const std::string& path, int flags, int mode = 0);
+// The same, creating a missing file as OpenOrCreateRegularNoFollow does.
+int OpenOrCreateOwnFileNoFollow(const std::string& path, int flags, int mode, bool& created);
+
 // A few words for a message to the sysop: 70 is "permission denied".
 const char* ErrorText(int errorNumber);
 // The same as the host's own message for the usual cause ("Permission
@@ -89,9 +107,10 @@ class FileSystem {
   virtual int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) = 0;
   // As OpenInput, for one of the program's own files, which is never
   // anything but a regular file at its own name: a symbolic link there is
-  // not followed (75, and Inspect tells it is a link), and a FIFO, a device
-  // or a folder in its place is refused (75) without waiting for a writer
-  // or reading an endless stream.
+  // not followed, a hard link or (to root) a third user's file is not read
+  // (75, and OwnFileFaultAt tells why), and a FIFO, a device or a folder in
+  // its place is refused (75) without waiting for a writer or reading an
+  // endless stream.
   virtual int OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
     return OpenInput(path, stream);
   }
@@ -102,10 +121,11 @@ class FileSystem {
   // folder's owner where OwnerOfNewFile says so, as every file that the
   // program creates does.
   virtual int WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) = 0;
-  // Appends directly; Commit only flushes. Only to a regular file, and never
-  // through a symbolic link (a link or anything else in its place gives 75):
-  // a link in a folder others may write must not make this process append
-  // to a file it points at. A missing file is created.
+  // Appends directly; Commit only flushes. Only to one of the program's own
+  // files as OpenRegularInput opens them (a link of either kind, a third
+  // user's file or anything else in its place gives 75): a link in a
+  // folder others may write must not make this process append to a file
+  // it points at. A missing file is created.
   virtual int OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) = 0;
   virtual int Remove(const std::string& path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
@@ -117,6 +137,14 @@ class FileSystem {
   virtual int Inspect(const std::string& path, FileKind& kind) {
     kind = IsDirectory(path) ? FileKind::kDirectory : Exists(path) ? FileKind::kRegular : FileKind::kMissing;
     return err::kNone;
+  }
+  // The fault of what stands at `path` as one of the program's own files
+  // (a symbolic link at its name not followed), for the message of a
+  // refused open; kNone for a missing file and for anything else.
+  virtual OwnFileFault OwnFileFaultAt(const std::string& path) {
+    FileKind kind = FileKind::kMissing;
+    return Inspect(path, kind) == err::kNone && kind == FileKind::kSymbolicLink ? OwnFileFault::kSymbolicLink
+                                                                                 : OwnFileFault::kNone;
   }
   // The names in a folder, or the error number when it cannot be read.
   virtual int ReadFolder(const std::string& directory, std::vector<std::string>& names) {
@@ -216,6 +244,7 @@ class PosixFileSystem : public FileSystem {
   bool IsDirectory(const std::string& path) override;
   std::vector<std::string> ListNames(const std::string& directory) override;
   int Inspect(const std::string& path, FileKind& kind) override;
+  OwnFileFault OwnFileFaultAt(const std::string& path) override;
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override;
   int RemoveTemporaries(const std::string& directory) override;
   int RemoveAbandonedTemporariesOf(const std::string& path) override;

@@ -16,11 +16,11 @@ LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<Loc
   // Open for writing where allowed: over NFS, flock is carried out as a
   // POSIX lock, which needs it. A lock file of another user that this one
   // may only read is opened read-only, which is all a local flock needs.
-  // Never through a link, nor of anything but a file: a run never creates
-  // or locks the file a link at the name points at.
+  // Never through a link of either kind, nor of anything but a file: a run
+  // never creates or locks the file a link at the name points at.
   bool created = false;
-  int fd = OpenOrCreateRegularNoFollow(path, O_RDWR | O_CLOEXEC | O_NOCTTY, 0666, created);
-  if (fd < 0 && errno == EACCES) fd = OpenRegularNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  int fd = OpenOrCreateOwnFileNoFollow(path, O_RDWR | O_CLOEXEC | O_NOCTTY, 0666, created);
+  if (fd < 0 && errno == EACCES) fd = OpenOwnFileNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return {Outcome::kFailed, ErrorNumberFromErrno(errno)};
   // Made by root in the board account's folder: the account's runs lock it too.
   if (created) GiveNewFileToFolderOwner(fd, path, givenAway);

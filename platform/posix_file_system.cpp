@@ -84,6 +84,45 @@ int OpenOrCreateRegularNoFollow(const std::string& path, int flags, int mode, bo
   return -1;
 }
 
+namespace {
+
+// The fault of a regular file `info` at `path` as one of the program's
+// own (see OwnFileFault). Root trusts its own files and those of the
+// folder's owner, whom a run as root works for: the files it makes there
+// are given to that owner.
+OwnFileFault FaultOfRegularFile(const struct stat& info, const std::string& path) {
+  if (info.st_nlink != 1) return OwnFileFault::kHardLink;
+  // Asked each time: a test's child process may give up root after start.
+  if (geteuid() != 0 || info.st_uid == 0) return OwnFileFault::kNone;
+  const std::string folder = FolderPrefixOf(path);
+  struct stat owner {};
+  if (stat(folder.empty() ? "." : folder.c_str(), &owner) != 0 || owner.st_uid != info.st_uid)
+    return OwnFileFault::kForeignOwner;
+  return OwnFileFault::kNone;
+}
+
+// `fd`, opened at `path`, when it is one of the program's own files as
+// OwnFileFault has them; else closed, and -1 with errno.
+int KeepIfOwnFile(int fd, const std::string& path) {
+  if (fd < 0) return -1;
+  struct stat info {};
+  OwnFileFault fault = fstat(fd, &info) == 0 ? FaultOfRegularFile(info, path) : OwnFileFault::kHardLink;
+  if (fault == OwnFileFault::kNone) return fd;
+  close(fd);
+  errno = fault == OwnFileFault::kHardLink ? EMLINK : EPERM;
+  return -1;
+}
+
+}  // namespace
+
+int OpenOwnFileNoFollow(const std::string& path, int flags, int mode) {
+  return KeepIfOwnFile(OpenRegularNoFollow(path, flags, mode), path);
+}
+
+int OpenOrCreateOwnFileNoFollow(const std::string& path, int flags, int mode, bool& created) {
+  return KeepIfOwnFile(OpenOrCreateRegularNoFollow(path, flags, mode, created), path);
+}
+
 const char* ErrorText(int errorNumber) {
   switch (errorNumber) {
     case err::kNone: return "no error";
@@ -427,9 +466,18 @@ int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStr
   return err::kNone;
 }
 
+namespace {
+
+// An own file refused for what it is gives 75, whatever errno said why.
+int OwnFileError(int error) {
+  return error == EMLINK || error == EPERM || error == ELOOP ? err::kPathFileAccess : ErrorNumberFromErrno(error);
+}
+
+}  // namespace
+
 int PosixFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
-  int fd = OpenRegularNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return ErrorNumberFromErrno(errno);  // a link or anything but a file: 75
+  int fd = OpenOwnFileNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return OwnFileError(errno);  // a link or anything but a file: 75
   stream = std::make_unique<PosixInput>(fd);
   return err::kNone;
 }
@@ -584,8 +632,8 @@ bool PosixFileSystem::SameFile(const std::string& first, const std::string& seco
 }
 
 int PosixFileSystem::SyncFile(const std::string& path) {
-  int fd = OpenRegularNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
+  int fd = OpenOwnFileNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return OwnFileError(errno);
   int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
   close(fd);
   return result;
@@ -597,8 +645,8 @@ int PosixFileSystem::SyncFolder(const std::string& folder) {
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   bool created = false;
-  int fd = OpenOrCreateRegularNoFollow(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644, created);
-  if (fd < 0) return ErrorNumberFromErrno(errno);  // a link or anything but a file: 75
+  int fd = OpenOrCreateOwnFileNoFollow(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644, created);
+  if (fd < 0) return OwnFileError(errno);  // a link or anything but a file: 75
   if (created) GiveNewFileToFolderOwner(fd, path, &givenAway_);
   stream = std::make_unique<AppendOutput>(fd);
   return err::kNone;
@@ -653,6 +701,13 @@ int PosixFileSystem::Inspect(const std::string& path, FileKind& kind) {
   else if (S_ISLNK(info.st_mode)) kind = FileKind::kSymbolicLink;
   else kind = FileKind::kOther;
   return err::kNone;
+}
+
+OwnFileFault PosixFileSystem::OwnFileFaultAt(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return OwnFileFault::kNone;
+  if (S_ISLNK(info.st_mode)) return OwnFileFault::kSymbolicLink;
+  return S_ISREG(info.st_mode) ? FaultOfRegularFile(info, path) : OwnFileFault::kNone;
 }
 
 int PosixFileSystem::RemoveTemporaries(const std::string& directory) {

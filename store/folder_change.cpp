@@ -62,18 +62,18 @@ FolderChange::State FolderChange::StateOf(const std::string& target) const {
   return at == pending_.end() ? State::kUnchanged : at->second.state;
 }
 
-
 // Step 1 of the commit (store/journal.h). Every target is looked at
 // without following a link first: a link at one of the program's names is
-// neither written through nor replaced.
+// neither written through nor replaced. Nor is a hard link, or (to root) a
+// third user's file: the new file would take its owner and mode.
 JournalFailure FolderChange::WriteNewFiles() {
   for (const std::string& target : order_) {
     const Pending& pending = pending_.at(target);
     platform::FileKind kind;
     if (int error = files_.Inspect(target, kind)) return {error, target, pending.location};
-    if (kind == platform::FileKind::kSymbolicLink) {
+    if (platform::OwnFileFault fault = files_.OwnFileFaultAt(target); fault != platform::OwnFileFault::kNone) {
       JournalFailure failure{platform::err::kPathFileAccess, target, pending.location};
-      failure.link = true;
+      failure.fault = fault;
       return failure;
     }
     // A folder, FIFO or device at the name could be neither replaced nor
@@ -136,7 +136,8 @@ std::string HostNameOf(platform::FileSystem& files, const std::string& dosName) 
 core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure) {
   if (!failure) return {};
   int location = failure.location ? failure.location : core::loc::kCommit;
-  if (failure.link) return core::OwnFileIsLink(files, failure.file, location);
+  if (failure.fault != platform::OwnFileFault::kNone)
+    return core::OwnFileRefused(files, failure.file, location, failure.fault);
   if (location == core::loc::kSignal) return core::FatalError{failure.errorNumber, location};
   return core::FileResult{failure.errorNumber, location, failure.file};
 }

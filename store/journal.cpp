@@ -77,6 +77,8 @@ JournalFailure ReadRecord(platform::FileSystem& files, std::string& text) {
   if (int error = files.Inspect(kJournalFileName, kind)) return {error, kJournalFileName};
   if (kind == platform::FileKind::kSymbolicLink) return Refused("it is a symbolic link");
   if (kind != platform::FileKind::kRegular) return Refused("it is not a regular file");
+  if (platform::OwnFileFault fault = files.OwnFileFaultAt(kJournalFileName); fault != platform::OwnFileFault::kNone)
+    return Refused("it " + core::OwnFileFaultReason(fault));
   std::unique_ptr<platform::InputStream> stream;
   if (int error = files.OpenRegularInput(kJournalFileName, stream)) return {error, kJournalFileName};
   // No more than a record can hold is ever read: a planted file of any

@@ -42,9 +42,10 @@ struct JournalFailure {
   // Set when PELTRANO.JNL was not carried out because it is not a record
   // of this program's: why, for the sysop.
   std::string refusal;
-  // Set when `file`, one of the program's own, is a symbolic link, which
-  // is never read or written through.
-  bool link = false;
+  // Set when `file`, one of the program's own, is a link of either kind or
+  // (to root) a third user's file, which is never read, written through or
+  // replaced.
+  platform::OwnFileFault fault = platform::OwnFileFault::kNone;
   explicit operator bool() const { return errorNumber != platform::err::kNone; }
 };
 

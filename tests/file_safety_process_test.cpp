@@ -43,7 +43,12 @@ TEST(FileSafetyProcess, AReplacedFileKeepsItsModeAndOwnerANewOneGetsTheUsualMode
   bbs.dir.Write("PELTRANO.CNF", "\"FIDONET\",\" 4\"\r\n");
   bbs.SetMode("PELTRANO.001", 0600);
   bbs.SetMode("PELTRANO.CNF", 0640);
-  if (testsupport::RunningAsRoot()) bbs.GiveToOtherUser("PELTRANO.CNF");
+  // Root keeps a file of the folder's owner (a file of a third user it
+  // would refuse): here the folder is nobody's, as a BBS account's is.
+  if (testsupport::RunningAsRoot()) {
+    bbs.GiveToOtherUser("PELTRANO.CNF");
+    ASSERT_EQ(chown(bbs.dir.path().c_str(), 65534, 65534), 0);
+  }
   mode_t umaskNow = umask(022);
   umask(umaskNow);
 

@@ -130,3 +130,25 @@ TEST(FolderLockInProcess, EachEndOfABusyWaitIsItsStatusNotAnUnwinding) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's lock file, hard-linked to a file elsewhere, is neither opened
+// nor locked: the menu is refused with the reason, and the file is as it
+// was.
+TEST(FolderLockInProcess, AHardLinkAtTheMenusLockFileIsRefused) {
+  testsupport::RunHost host("");
+  const std::string outside = host.dir + "/outside";
+  host.WriteFile("outside", "elsewhere");
+  ASSERT_EQ(link(outside.c_str(), "PELTRANO.MNU"), 0);
+  core::MenuLock lock;
+  core::Result<bool> taken = lock.Take(host.machine.files());
+  ASSERT_FALSE(taken.ok());
+  const core::FatalError& failure = taken.status().failure();
+  EXPECT_EQ(failure.location, 335);
+  EXPECT_NE(failure.message.find("PELTRANO.MNU in "), std::string::npos) << failure.message;
+  EXPECT_NE(failure.message.find(" is a hard link"), std::string::npos) << failure.message;
+  EXPECT_EQ(host.ReadFile("outside"), "elsewhere");
+}
+
+}  // namespace

@@ -241,7 +241,7 @@ TEST(Journal, AChangeOfALinkIsRefusedAndLeavesTheFolderAsItWas) {
     change.Write("PELTRANO.001", "new one", 0);
     change.Write("PELTRANO.LST", "list", 0);
     store::JournalFailure failure = change.Commit();
-    EXPECT_TRUE(failure.link);
+    EXPECT_EQ(failure.fault, platform::OwnFileFault::kSymbolicLink);
     EXPECT_EQ(failure.file, "PELTRANO.LST");
   }
   EXPECT_EQ(files.Now(), before);

@@ -72,6 +72,7 @@ class FaultyFileSystem : public platform::FileSystem {
   int Inspect(const std::string& path, platform::FileKind& kind) override {
     return inner_->Inspect(path, kind);
   }
+  platform::OwnFileFault OwnFileFaultAt(const std::string& path) override { return inner_->OwnFileFaultAt(path); }
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override {
     return inner_->ReadFolder(directory, names);
   }
