@@ -112,6 +112,50 @@ FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, 
   return kFileOk;
 }
 
+FileResult ReadOwnFileLines(platform::FileSystem& files, const std::string& dosName, int location,
+                            std::size_t maxLength, const std::function<bool(std::string_view)>& take, bool& tooLong) {
+  tooLong = false;
+  std::unique_ptr<platform::InputStream> stream;
+  std::string path;
+  if (FileResult opened = OpenOwn(files, dosName, location, stream, path); opened.failed()) return opened;
+  // The line begun in an earlier piece; at most maxLength bytes and a CR.
+  std::string pending;
+  auto hand = [&](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > maxLength) {
+      tooLong = true;
+      return false;
+    }
+    return take(line);
+  };
+  char buffer[1 << 14];
+  for (;;) {
+    if (FileResult signal = PendingSignal(); signal.failed()) return signal;
+    std::size_t got = 0;
+    if (int error = stream->Read(buffer, sizeof buffer, got)) return Named(ReadResult(error, location), path);
+    if (got == 0) break;
+    std::string_view piece(buffer, got);
+    for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+      bool going = true;
+      if (pending.empty()) {
+        going = hand(piece.substr(0, end));
+      } else {
+        pending.append(piece.substr(0, end));
+        going = hand(pending);
+        pending.clear();
+      }
+      if (!going) return kFileOk;
+    }
+    if (pending.size() + piece.size() > maxLength + 1) {
+      tooLong = true;
+      return kFileOk;
+    }
+    pending.append(piece);
+  }
+  if (!pending.empty()) hand(pending);
+  return kFileOk;
+}
+
 std::string OwnFileFaultReason(platform::OwnFileFault fault) {
   switch (fault) {
     case platform::OwnFileFault::kHardLink:

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,14 @@ class OutputFile {
 // The whole of one of the program's own files, opened as OpenOwnFile opens
 // it: 53 when it does not exist.
 FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, std::string& bytes, int location);
+
+// The same file a line at a time, for a file that need not be held whole:
+// `take` gets each line without its line end (an LF, with the CR before
+// it), a last line without one included, and stops the reading by
+// returning false. A line longer than `maxLength` bytes stops it too:
+// `tooLong` is then set, and that line is not handed on.
+FileResult ReadOwnFileLines(platform::FileSystem& files, const std::string& dosName, int location,
+                            std::size_t maxLength, const std::function<bool(std::string_view)>& take, bool& tooLong);
 
 // What stands at the name of one of the program's own files (`name`, as
 // the messages name it) has `fault`: nothing is read or written through

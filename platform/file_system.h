@@ -91,6 +91,16 @@ class OutputStream {
   virtual int Commit() = 0;
 };
 
+// Which file a path leads to, whatever path leads there (a bind mount, a
+// hard link, a renamed folder): its device and inode. Both 0 when the file
+// system cannot tell.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool known() const { return device != 0 || inode != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // What stands at a name, a symbolic link at its end not followed.
 enum class FileKind { kMissing, kRegular, kDirectory, kSymbolicLink, kOther };
 
@@ -191,6 +201,13 @@ class FileSystem {
   virtual std::string AbsolutePath(const std::string& path) { return path; }
   // Whether two existing paths name one file (also through links).
   virtual bool SameFile(const std::string& first, const std::string& second) { return first == second; }
+  // The file `path` leads to (links followed); an unknown identity where
+  // the file system has none to give.
+  virtual int IdentityOf(const std::string& path, FileIdentity& identity) {
+    (void)path;
+    identity = {};
+    return err::kNone;
+  }
 
   // Like WriteNew, but the content and the name are on the disk (the file
   // and its folder synced) once Commit returns, so a power cut after that
@@ -256,6 +273,7 @@ class PosixFileSystem : public FileSystem {
   bool IsDevice(const std::string& path) override;
   std::string AbsolutePath(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
+  int IdentityOf(const std::string& path, FileIdentity& identity) override;
   int WriteNewDurable(const std::string& path, const std::string& modeOf,
                       std::unique_ptr<OutputStream>& stream) override;
   int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,

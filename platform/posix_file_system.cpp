@@ -631,6 +631,13 @@ bool PosixFileSystem::SameFile(const std::string& first, const std::string& seco
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+int PosixFileSystem::IdentityOf(const std::string& path, FileIdentity& identity) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return ErrorNumberFromErrno(errno);
+  identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  return err::kNone;
+}
+
 int PosixFileSystem::SyncFile(const std::string& path) {
   int fd = OpenOwnFileNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return OwnFileError(errno);

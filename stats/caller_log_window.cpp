@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "core/files.h"
+#include "core/locations.h"
+#include "store/counted_part.h"
+
 namespace stats {
 namespace {
 
@@ -17,18 +21,22 @@ std::uint32_t Crc32(const std::string& bytes) {
 
 
 // The CRC-32 `crc` carried on over the bytes `from` up to `to`, read in
-// pieces.
+// pieces; at each whole MiB from the start, up to the last checkpoint kept,
+// the CRC-32 so far is added to `checkpoints` (when given).
 int CrcOfRange(platform::FileSystem& files, const std::string& path, std::uint64_t from, std::uint64_t to,
-               std::uint32_t& crc) {
-  constexpr std::uint64_t kPiece = 1 << 20;
+               std::uint32_t& crc, std::vector<std::uint32_t>* checkpoints = nullptr) {
+  constexpr std::uint64_t kPiece = store::kCheckpointBytes;
   std::string bytes;
   uLong carried = crc;
   for (std::uint64_t at = from; at < to;) {
-    std::size_t size = static_cast<std::size_t>(std::min(kPiece, to - at));
+    std::uint64_t nextCheckpoint = (at / kPiece + 1) * kPiece;
+    std::size_t size = static_cast<std::size_t>(std::min(nextCheckpoint, to) - at);
     if (int error = files.ReadAt(path, at, size, bytes)) return error;
     if (bytes.size() != size) return platform::err::kInputPastEnd;
     carried = crc32(carried, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(size));
     at += size;
+    if (checkpoints && at % kPiece == 0 && checkpoints->size() < store::CheckpointsFor(at))
+      checkpoints->push_back(static_cast<std::uint32_t>(carried));
   }
   crc = static_cast<std::uint32_t>(carried);
   return kNone;
@@ -90,8 +98,6 @@ int SkipRestOfLineEnd(platform::FileSystem& files, const std::string& path, std:
   return kNone;
 }
 
-}  // namespace
-
 int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
                 std::uint32_t& head, std::uint32_t& tail) {
   std::string bytes;
@@ -106,28 +112,177 @@ int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint6
   return kNone;
 }
 
-int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
-                       const store::CallerLogPosition* remembered, CountingWindow& window) {
-  CountingWindow plan;
-  std::uint64_t size = 0;
-  if (int error = files.SizeOf(path, size)) return error;
-  if (remembered) {
-    std::uint32_t head = 0;
-    std::uint32_t tail = 0;
-    bool same = remembered->counted <= size;
-    if (same) {
-      // A failed read is a failure, never a new log: that would count the
-      // whole log again.
-      if (int error = Fingerprint(files, path, remembered->counted, head, tail)) return error;
-      same = head == remembered->headCheck && tail == remembered->tailCheck;
+// The lines the scan's reader makes of the first `size` bytes: what the
+// line counter stands at once they are read.
+int CountLines(platform::FileSystem& files, const std::string& path, std::uint64_t size, std::int64_t& lines) {
+  core::InputFile input;
+  if (core::FileResult opened = input.OpenHostRange(files, path, 0, size, core::loc::kCallerLogWindow);
+      opened.failed())
+    return opened.errorNumber;
+  std::int64_t read = 0;
+  // Up to a Ctrl-Z where a line begins too, where the scan stops.
+  while (!input.AtEnd()) {
+    std::string_view line;
+    if (int error = input.ReadLineInPlace(line)) return error;
+    ++read;
+  }
+  lines = read;
+  return kNone;
+}
+
+bool CheckpointsAreWhole(const KnownPart& part) {
+  return part.checkpoints && part.checkpoints->size() == store::CheckpointsFor(part.size);
+}
+
+// Whether the log, `size` bytes now, is a piece of the part's beginning:
+// its head check, when the log reaches that far, and every checkpoint it
+// reaches agree.
+int IsPieceOf(platform::FileSystem& files, const std::string& path, std::uint64_t size, const KnownPart& part,
+              bool& piece) {
+  piece = false;
+  std::uint64_t headSize = std::min<std::uint64_t>(part.size, kHeadCheckBytes);
+  if (size == 0 || size >= part.size || size < headSize) return kNone;
+  std::size_t reached = store::CheckpointsFor(size);
+  if (reached > 0 && !CheckpointsAreWhole(part)) return kNone;
+  std::string bytes;
+  if (int error = files.ReadAt(path, 0, static_cast<std::size_t>(headSize), bytes)) return error;
+  if (bytes.size() != headSize) return platform::err::kInputPastEnd;
+  if (Crc32(bytes) != part.headCheck) return kNone;
+  std::uint32_t crc = 0;
+  std::vector<std::uint32_t> checkpoints;
+  if (int error = CrcOfRange(files, path, 0, reached * store::kCheckpointBytes, crc, &checkpoints)) return error;
+  piece = reached == 0 || std::equal(checkpoints.begin(), checkpoints.end(), part.checkpoints->begin());
+  return kNone;
+}
+
+int Compare(platform::FileSystem& files, const std::string& path, std::uint64_t size, const KnownPart& part,
+            bool wholeMustAgree, Likeness& likeness) {
+  likeness = Likeness::kOther;
+  if (size < part.size) {
+    bool piece = false;
+    if (int error = IsPieceOf(files, path, size, part, piece)) return error;
+    if (piece) likeness = Likeness::kCutShort;
+    return kNone;
+  }
+  if (wholeMustAgree && !part.wholeCheck) return kNone;
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  // A failed read is a failure, never a new log: that would count the
+  // whole log again.
+  if (int error = Fingerprint(files, path, part.size, head, tail)) return error;
+  if (head != part.headCheck || tail != part.tailCheck) return kNone;
+  if (wholeMustAgree) {
+    // The few KiB first: most other logs differ there, and are not read whole.
+    std::uint32_t whole = 0;
+    if (int error = CrcOfRange(files, path, 0, part.size, whole)) return error;
+    if (whole != *part.wholeCheck) return kNone;
+  }
+  likeness = Likeness::kGoesOn;
+  return kNone;
+}
+
+bool PathIsGone(platform::FileSystem& files, const std::string& path) {
+  platform::FileKind kind = platform::FileKind::kRegular;
+  return files.Inspect(path, kind) == kNone && kind == platform::FileKind::kMissing;
+}
+
+}  // namespace
+
+KnownPart PartOf(const store::CallerLogPosition& entry) {
+  return {&entry.path, entry.counted, entry.headCheck, entry.tailCheck, entry.wholeCheck, &entry.checkpoints,
+          entry.file};
+}
+
+KnownPart PartOf(const store::HistoryLog& entry) {
+  return {&entry.path, entry.added, entry.headCheck, entry.tailCheck, entry.wholeCheck, &entry.checkpoints,
+          entry.file};
+}
+
+int ChecksOfPart(platform::FileSystem& files, const std::string& path, std::uint64_t size, const KnownPart* before,
+                 PartChecks& checks) {
+  PartChecks made;
+  if (int error = files.IdentityOf(path, made.file)) return error;
+  if (int error = Fingerprint(files, path, size, made.headCheck, made.tailCheck)) return error;
+  // Only what is new is read for the CRC-32 of the whole part, when the
+  // part it goes on from has its checkpoints (an entry of an older format
+  // is read again once).
+  std::uint64_t from = 0;
+  if (before && before->wholeCheck && before->size <= size && CheckpointsAreWhole(*before)) {
+    from = before->size;
+    made.wholeCheck = *before->wholeCheck;
+    made.checkpoints = *before->checkpoints;
+  }
+  if (int error = CrcOfRange(files, path, from, size, made.wholeCheck, &made.checkpoints)) return error;
+  checks = std::move(made);
+  return kNone;
+}
+
+int Recognize(platform::FileSystem& files, const std::string& path, const std::string& name,
+              const std::vector<KnownPart>& known, Recognition& recognition) {
+  Recognition found;
+  if (int error = files.SizeOf(path, found.size)) return error;
+  platform::FileIdentity file;
+  if (int error = files.IdentityOf(path, file)) return error;
+  using Way = Recognition::Way;
+  auto decide = [&](Way way, std::size_t entry, bool wholeMustAgree) -> int {
+    Likeness likeness = Likeness::kOther;
+    if (int error = Compare(files, path, found.size, known[entry], wholeMustAgree, likeness)) return error;
+    if (wholeMustAgree && likeness == Likeness::kOther) return kNone;
+    found.way = way;
+    found.entry = entry;
+    found.likeness = likeness;
+    return kNone;
+  };
+  for (std::size_t entry = 0; entry < known.size() && found.way == Way::kNone; ++entry)
+    if (*known[entry].path == name)
+      if (int error = decide(Way::kByPath, entry, false)) return error;
+  for (std::size_t entry = 0; entry < known.size() && found.way == Way::kNone; ++entry)
+    if (file.known() && known[entry].file == file) {
+      // A renamed folder keeps the file: that is a move, said as one.
+      if (int error = decide(PathIsGone(files, *known[entry].path) ? Way::kMoved : Way::kByFile, entry, false))
+        return error;
     }
-    if (same) {
-      plan.start = remembered->counted;
-      plan.linesBefore = remembered->lines;
-      plan.openCaller = remembered->openCaller;
-      if (int error = SkipRestOfLineEnd(files, path, size, plan.start)) return error;
-    } else {
-      plan.newLog = true;
+  // By content: an entry whose path is gone before one whose path still
+  // holds its log (the original of a copy).
+  std::optional<Recognition> copied;
+  for (std::size_t entry = 0; entry < known.size() && found.way == Way::kNone; ++entry) {
+    if (known[entry].size == 0) continue;
+    bool gone = PathIsGone(files, *known[entry].path);
+    if (!gone && copied) continue;
+    if (int error = decide(gone ? Way::kMoved : Way::kCopied, entry, true)) return error;
+    if (found.way == Way::kCopied) {
+      copied = found;
+      found.way = Way::kNone;
+    }
+  }
+  if (found.way == Way::kNone && copied) found = *copied;
+  recognition = found;
+  return kNone;
+}
+
+int PlanWindow(platform::FileSystem& files, const std::string& path, const std::vector<KnownPart>& known,
+               const Recognition& recognition, std::int64_t linesBefore, std::optional<std::string> openCaller,
+               CountingWindow& window) {
+  CountingWindow plan;
+  const std::uint64_t size = recognition.size;
+  if (recognition.way != Recognition::Way::kNone) {
+    switch (recognition.likeness) {
+      case Likeness::kGoesOn:
+        plan.start = known[recognition.entry].size;
+        plan.linesBefore = linesBefore;
+        plan.openCaller = std::move(openCaller);
+        if (int error = SkipRestOfLineEnd(files, path, size, plan.start)) return error;
+        break;
+      case Likeness::kCutShort:
+        // All of it was counted: the counting goes on at its end, where
+        // the lines the BBS adds from now on begin.
+        plan.start = size;
+        plan.cutShort = true;
+        if (int error = CountLines(files, path, size, plan.linesBefore)) return error;
+        break;
+      case Likeness::kOther:
+        plan.newLog = true;
+        break;
     }
   }
   if (int error = EndOfLastLine(files, path, plan.start, size, plan.end)) return error;
@@ -135,47 +290,50 @@ int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
   return kNone;
 }
 
+int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
+                       const store::CallerLogPosition* remembered, CountingWindow& window) {
+  std::vector<KnownPart> known;
+  Recognition recognition;
+  if (int error = files.SizeOf(path, recognition.size)) return error;
+  if (remembered) {
+    known.push_back(PartOf(*remembered));
+    recognition.way = Recognition::Way::kByPath;
+    if (int error = Compare(files, path, recognition.size, known[0], false, recognition.likeness)) return error;
+  }
+  return PlanWindow(files, path, known, recognition, remembered ? remembered->lines : 0,
+                    remembered ? remembered->openCaller : std::nullopt, window);
+}
+
 int PositionAfterCounting(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
                           const store::CallerLogPosition* continued, store::CallerLogPosition& position) {
+  PartChecks checks;
+  KnownPart before;
+  if (continued) before = PartOf(*continued);
+  if (int error = ChecksOfPart(files, path, counted, continued ? &before : nullptr, checks)) return error;
   store::CallerLogPosition after;
   after.path = path;
   after.counted = counted;
   after.lines = lines;
   after.openCaller = std::move(openCaller);
-  if (int error = Fingerprint(files, path, counted, after.headCheck, after.tailCheck)) return error;
-  // Only what is new is read for the CRC-32 of the whole counted part.
-  std::uint64_t from = 0;
-  std::uint32_t whole = 0;
-  if (continued && continued->wholeCheck && continued->counted <= counted) {
-    from = continued->counted;
-    whole = *continued->wholeCheck;
-  }
-  if (int error = CrcOfRange(files, path, from, counted, whole)) return error;
-  after.wholeCheck = whole;
+  after.headCheck = checks.headCheck;
+  after.tailCheck = checks.tailCheck;
+  after.wholeCheck = checks.wholeCheck;
+  after.file = checks.file;
+  after.checkpoints = std::move(checks.checkpoints);
   position = std::move(after);
   return kNone;
 }
 
-}  // namespace stats
-
-namespace stats {
-
 int IsCountedPartOf(platform::FileSystem& files, const std::string& path, const store::CallerLogPosition& entry,
                     bool& same) {
   same = false;
-  if (!entry.wholeCheck) return kNone;
   std::uint64_t size = 0;
   if (int error = files.SizeOf(path, size)) return error;
   if (entry.counted > size) return kNone;
-  // The few KiB first: most other logs differ there, and are not read whole.
-  std::uint32_t head = 0;
-  std::uint32_t tail = 0;
-  if (int error = Fingerprint(files, path, entry.counted, head, tail)) return error;
-  if (head != entry.headCheck || tail != entry.tailCheck) return kNone;
-  std::uint32_t whole = 0;
-  if (int error = CrcOfRange(files, path, 0, entry.counted, whole)) return error;
-  same = whole == *entry.wholeCheck;
+  Likeness likeness = Likeness::kOther;
+  if (int error = Compare(files, path, size, PartOf(entry), true, likeness)) return error;
+  same = likeness == Likeness::kGoesOn;
   return kNone;
 }
 

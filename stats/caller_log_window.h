@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "store/history_file.h"
 #include "store/position_file.h"
 
 namespace stats {
@@ -28,15 +30,76 @@ struct CountingWindow {
   // What was counted before is no longer there (the log is shorter, or its
   // counted part no longer matches its fingerprint): counted from its start.
   bool newLog = false;
+  // The log is shorter than the part counted before and begins with it (cut
+  // short, an older backup put back): counted on from its end.
+  bool cutShort = false;
 };
 
-// The CRC-32 of the first bytes and of the bytes just before `counted`: a
-// few KiB read whatever the log's size, yet a log replaced, rotated or cut
-// and grown again under the same name differs in one of them.
-int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted, std::uint32_t& head,
-                std::uint32_t& tail);
+// What PELTRANO.POS or PELTRANO.HST knows of a part of a caller log it has
+// read: a view of its entry, which stays where it is.
+struct KnownPart {
+  const std::string* path = nullptr;
+  std::uint64_t size = 0;
+  std::uint32_t headCheck = 0;
+  std::uint32_t tailCheck = 0;
+  std::optional<std::uint32_t> wholeCheck;
+  const std::vector<std::uint32_t>* checkpoints = nullptr;
+  platform::FileIdentity file;
+};
+KnownPart PartOf(const store::CallerLogPosition& entry);
+KnownPart PartOf(const store::HistoryLog& entry);
 
-// `remembered` is null for a log no /I run has counted.
+// The checks of the first `size` bytes of a log, as the entries keep them.
+struct PartChecks {
+  std::uint32_t headCheck = 0;
+  std::uint32_t tailCheck = 0;
+  std::uint32_t wholeCheck = 0;
+  std::vector<std::uint32_t> checkpoints;
+  platform::FileIdentity file;
+};
+// `before`, when given, holds the checks of the log's first bytes (the part
+// a run went on from): the CRC-32 is carried on from it, so that only the
+// bytes after it are read.
+int ChecksOfPart(platform::FileSystem& files, const std::string& path, std::uint64_t size, const KnownPart* before,
+                 PartChecks& checks);
+
+// How a log stands to a known part.
+enum class Likeness {
+  kOther,     // another log, or the same one rotated, replaced, changed
+  kGoesOn,    // it begins with the whole part
+  kCutShort,  // it is shorter, and a piece of the part's beginning
+};
+
+// Which known part, if any, the log at `path` (`name` from the root) is.
+//   kByPath: the entry of its own path;
+//   kByFile: the entry of the same file (device and inode) under another
+//     path: a bind mount, a hard link, a renamed folder;
+//   kMoved: by its content, an entry whose own path is gone;
+//   kCopied: by its content, an entry whose path still holds a file: a copy,
+//     which must get an entry of its own, the original keeping its one.
+// Known by path or file, the head and tail checks decide whether the log
+// goes on; known by content alone, the whole part's CRC-32 must agree too,
+// so two nodes whose logs begin and end alike are never taken for one
+// another. A piece of a part's beginning agrees with its head check and
+// each checkpoint it reaches.
+struct Recognition {
+  enum class Way { kNone, kByPath, kByFile, kMoved, kCopied };
+  Way way = Way::kNone;
+  std::size_t entry = 0;  // into the known parts, unless kNone
+  Likeness likeness = Likeness::kOther;
+  std::uint64_t size = 0;  // of the log now
+};
+int Recognize(platform::FileSystem& files, const std::string& path, const std::string& name,
+              const std::vector<KnownPart>& known, Recognition& recognition);
+
+// The window for a recognized log; `linesBefore` and `openCaller` are those
+// of its entry, used when it goes on.
+int PlanWindow(platform::FileSystem& files, const std::string& path, const std::vector<KnownPart>& known,
+               const Recognition& recognition, std::int64_t linesBefore, std::optional<std::string> openCaller,
+               CountingWindow& window);
+
+// `remembered` is null for a log no /I run has counted; otherwise it is
+// taken for the entry of this path.
 int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
                        const store::CallerLogPosition* remembered, CountingWindow& window);
 

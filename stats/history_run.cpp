@@ -21,8 +21,13 @@ core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderC
   if (change.StateOf(store::HostNameOf(change.files(), store::kHistoryFileName)) ==
       store::FolderChange::State::kDeleted)
     return found;
-  std::string text;
-  core::FileResult read = core::ReadOwnFile(change.files(), store::kHistoryFileName, text, core::loc::kHistoryRead);
+  // A line at a time: the file is never held whole.
+  store::HistoryReader reader;
+  bool tooLong = false;
+  core::FileResult read =
+      core::ReadOwnFileLines(change.files(), store::kHistoryFileName, core::loc::kHistoryRead, store::kMaxOwnLineBytes,
+                             [&](std::string_view line) { return reader.Line(line); }, tooLong);
+  if (tooLong) reader.LineTooLong();
   if (core::IsMissing(read)) return found;
   if (core::IsSignalOrLink(read)) return core::Status(read);
   if (read.failed())
@@ -30,7 +35,7 @@ core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderC
                             std::string("PELTRANO.HST cannot be read: ") + platform::ErrorText(read.errorNumber) +
                                 "; nothing was counted."};
   std::string problem;
-  if (!store::ParseHistory(text, found.history, problem)) {
+  if (!reader.Finish(found.history, problem)) {
     run.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + problem +
                  "): it is left as it is, and this run added nothing to the history. Erase it with /E to "
                  "begin a new one.");
@@ -45,63 +50,107 @@ core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderC
   return found;
 }
 
-RunHistory::RunHistory(store::RunData& run, FoundHistory found, const std::string& logPath, std::uint64_t scanStart,
-                       std::optional<std::uint64_t> scanEnd)
-    : history_(std::move(found.history)), usable_(found.usable), logPath_(logPath) {
-  if (!usable_) return;
+core::Status RunHistory::Start(store::RunData& run, const std::string& logPath, std::uint64_t scanStart,
+                               std::optional<std::uint64_t> scanEnd) {
+  if (!usable_) return {};
   platform::FileSystem& files = run.host().files();
+  logPath_ = logPath;
   logName_ = files.AbsolutePath(logPath);
-  const store::HistoryLog* noted = history_.FindLog(logName_);
-  if (!noted && history_.logs().size() >= store::History::kMaxLogs) {
+  // A run without /I counts a log it cannot measure (a pipe) as it always
+  // did; only the history leaves it out.
+  std::uint64_t size = 0;
+  if (int error = files.SizeOf(logPath, size); error == platform::err::kPathFileAccess) {
+    run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " cannot be added to the history (" +
+                 platform::ErrorText(error) + "); PELTRANO.HST is left as it was.");
+    return {};
+  }
+  std::vector<KnownPart> known;
+  for (const store::HistoryLog& log : history_.logs()) known.push_back(PartOf(log));
+  Recognition recognition;
+  CountingWindow window;
+  int error = Recognize(files, logPath, logName_, known, recognition);
+  const store::HistoryLog* noted =
+      recognition.way == Recognition::Way::kNone ? nullptr : &history_.logs()[recognition.entry];
+  if (!error) error = PlanWindow(files, logPath, known, recognition, 0, std::nullopt, window);
+  if (error) return UnreadableForTheHistory(run, error);
+  if (noted && recognition.likeness == Likeness::kGoesOn) continued_ = *noted;
+  // A run with /I that goes on with a call begun before it: the history
+  // knows the call's month when it stopped where the run begins.
+  if (noted && recognition.likeness == Likeness::kGoesOn && window.start == scanStart)
+    scan_.monthGoingOn = noted->callMonth;
+  // The note of a moved log, or of its file under another path, follows
+  // it; a copy gets a note of its own when the history is written.
+  const bool follows =
+      recognition.way == Recognition::Way::kMoved || recognition.way == Recognition::Way::kByFile;
+  if (follows) history_.logs()[recognition.entry].path = logName_;
+  DropNotesOfLogsGone(files, noted && recognition.way != Recognition::Way::kCopied ? &logName_ : nullptr);
+  if (!history_.FindLog(logName_) && history_.logs().size() >= store::History::kMaxLogs) {
     // Without a note of how far it was added, the log's lines would be
     // added again by the next run: none are added.
     run.NoteOnce("Peltrano: PELTRANO.HST notes " + std::to_string(store::History::kMaxLogs) +
                  " caller logs, its limit: the messages of " + logName_ + " were not added to the history.");
-    return;
-  }
-  store::CallerLogPosition remembered;
-  if (noted) remembered = {noted->path, noted->added, 0, noted->headCheck, noted->tailCheck, std::nullopt, std::nullopt};
-  CountingWindow window;
-  // A run without /I counts a log it cannot measure (a pipe) as it always
-  // did; only the history leaves it out.
-  if (int error = PlanCountingWindow(files, logPath, noted ? &remembered : nullptr, window)) {
-    run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " cannot be added to the history (" +
-                 platform::ErrorText(error) + "); PELTRANO.HST is left as it was.");
-    return;
+    return {};
   }
   std::uint64_t to = scanEnd ? std::min(window.end, *scanEnd) : window.end;
   recorder_.emplace(history_, RunMonth(run.host().clock()), window.start, to);
   scan_.recorder = &*recorder_;
   scan_.offsetBase = scanStart;
-  // A run with /I that goes on with a call begun before it: the history
-  // knows the call's month when it stopped where the run begins.
-  if (noted && !window.newLog && window.start == scanStart) scan_.monthGoingOn = noted->callMonth;
+  return {};
 }
 
-void RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn,
-                        store::FolderChange& change) {
-  if (!usable_ || !recorder_) return;
+void RunHistory::DropNotesOfLogsGone(platform::FileSystem& files, const std::string* kept) {
+  std::vector<store::HistoryLog>& logs = history_.logs();
+  std::erase_if(logs, [&](store::HistoryLog& log) {
+    if (kept && log.path == *kept) {
+      log.gone = false;
+      return false;
+    }
+    platform::FileKind kind = platform::FileKind::kRegular;
+    bool gone = files.Inspect(log.path, kind) == platform::err::kNone && kind == platform::FileKind::kMissing;
+    if (gone && log.gone) return true;
+    log.gone = gone;
+    return false;
+  });
+}
+
+core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn,
+                                store::FolderChange& change) {
+  if (!usable_ || !recorder_) return {};
   std::uint64_t added = std::min(scannedEnd, recorder_->to());
   // Nothing new was seen (the history is ahead of an /I run): its note stays.
   if (added >= recorder_->from()) {
-    std::uint32_t headCheck = 0;
-    std::uint32_t tailCheck = 0;
-    if (int error = Fingerprint(run.host().files(), logPath_, added, headCheck, tailCheck)) {
-      // The log was cut short or removed while it was read: without a note
-      // of how far it was added, none of it is, and the next run adds what
-      // the log then holds.
+    KnownPart before;
+    if (continued_) before = PartOf(*continued_);
+    PartChecks checks;
+    if (int error = ChecksOfPart(run.host().files(), logPath_, added, continued_ ? &before : nullptr, checks)) {
+      // A read that fails fails the run: PELTRANO.POS, when there is one,
+      // must not go on without the history.
+      if (error != platform::err::kFileNotFound && error != platform::err::kInputPastEnd)
+        return UnreadableForTheHistory(run, error);
+      // The log was cut short or removed while it was read (a run with /I
+      // then fails on its own checks): without a note of how far it was
+      // added, none of it is, and the next run adds what the log then holds.
       run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " changed while it was read (" +
                    platform::ErrorText(error) + "); nothing was added to the history (PELTRANO.HST).");
-      return;
+      return {};
     }
     store::Month month = callGoingOn && added == scannedEnd ? recorder_->callMonth() : 0;
-    history_.PutLog({logName_, added, headCheck, tailCheck, month});
+    history_.PutLog({logName_, added, checks.headCheck, checks.tailCheck, month, checks.wholeCheck, checks.file,
+                     std::move(checks.checkpoints), false});
   }
   for (const std::string& note : {recorder_->DatelessNote(), recorder_->FullNote()})
     if (!note.empty()) run.NoteOnce(note);
   written_.emplace();
   change.Write(store::HostNameOf(change.files(), store::kHistoryFileName), store::FormatHistory(history_, &*written_),
                core::loc::kCommit);
+  return {};
+}
+
+core::Status RunHistory::UnreadableForTheHistory(const store::RunData& run, int error) const {
+  return core::FatalError{error, core::loc::kCallerLogWindow,
+                          "The caller log " + run.callerLogPath + " cannot be read for the history (PELTRANO.HST): " +
+                              platform::ErrorText(error) + "; nothing was changed.",
+                          logPath_};
 }
 
 std::vector<store::HistoryRow> RunHistory::Rows() const {

@@ -32,27 +32,41 @@ core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderC
 
 class RunHistory {
  public:
-  // `logPath` is the caller log's host path; the scan reads it from
-  // `scanStart` up to `scanEnd` (the /I window) or, without one, to its end.
-  RunHistory(store::RunData& run, FoundHistory found, const std::string& logPath, std::uint64_t scanStart,
-             std::optional<std::uint64_t> scanEnd);
+  explicit RunHistory(FoundHistory found) : history_(std::move(found.history)), usable_(found.usable) {}
   RunHistory(const RunHistory&) = delete;
   RunHistory& operator=(const RunHistory&) = delete;
+
+  // `logPath` is the caller log's host path; the scan reads it from
+  // `scanStart` up to `scanEnd` (the /I window) or, without one, to its end.
+  // Finds the history's note of the log as PELTRANO.POS finds its entry (by
+  // its path, its file, or the part added), and drops the notes of logs
+  // that have been gone for a run. A read of the log that fails ends the
+  // run (the status), as any read of it does.
+  core::Status Start(store::RunData& run, const std::string& logPath, std::uint64_t scanStart,
+                     std::optional<std::uint64_t> scanEnd);
 
   ScanHistory ForScan() const { return scan_; }
   // The scan read the log up to `scannedEnd`, a monitored call going on
   // there or not: the messages and the note of how far the log is added go
-  // to the change, and what is worth saying to the run's notes.
-  void Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn, store::FolderChange& change);
+  // to the change, and what is worth saying to the run's notes. A read of
+  // the log that fails ends the run.
+  core::Status Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn, store::FolderChange& change);
 
   // Every month, user and conference, sorted, for the exports.
   std::vector<store::HistoryRow> Rows() const;
 
  private:
+  // Marks the notes of logs whose path is gone, and drops those that were
+  // so already when the history was last written: no log was found to take
+  // them on in between. `kept` is the note of this run's log, if any.
+  void DropNotesOfLogsGone(platform::FileSystem& files, const std::string* kept);
+  core::Status UnreadableForTheHistory(const store::RunData& run, int error) const;
+
   store::History history_;
   bool usable_ = true;
   std::string logName_;  // from the root, as PELTRANO.HST names it
   std::string logPath_;
+  std::optional<store::HistoryLog> continued_;  // the note the history goes on from
   std::optional<HistoryRecorder> recorder_;
   ScanHistory scan_;
   std::optional<std::vector<store::HistoryRow>> written_;  // the rows Finish wrote

@@ -34,8 +34,14 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
       store::FolderChange::State::kDeleted)
     return std::optional<store::Positions>();
   store::Positions positions;
-  std::string text;
-  core::FileResult read = core::ReadOwnFile(change.files(), store::kPositionFileName, text, core::loc::kPositionsRead);
+  // A line at a time: the file is never held whole.
+  store::PositionsReader reader;
+  bool tooLong = false;
+  core::FileResult read =
+      core::ReadOwnFileLines(change.files(), store::kPositionFileName, core::loc::kPositionsRead,
+                             store::kMaxOwnLineBytes, [&](std::string_view line) { return reader.Line(line); },
+                             tooLong);
+  if (tooLong) reader.LineTooLong();
   if (core::IsMissing(read)) return std::optional<store::Positions>();
   if (core::IsSignalOrLink(read)) return core::Status(read);
   if (read.failed())
@@ -44,7 +50,7 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
                                 "; nothing was counted.",
                             read.path};
   std::string problem;
-  if (!store::ParsePositions(text, positions, problem))
+  if (!reader.Finish(positions, problem))
     return core::FatalError{platform::err::kPathFileAccess, core::loc::kPositionsRead,
                             "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.",
                             store::kPositionFileName, problem};
@@ -71,33 +77,61 @@ struct Counting {
   std::optional<store::CallerLogPosition> continued;
 };
 
-// A log under a path that PELTRANO.POS does not know is a log counted
-// before, moved (the BBS's folder renamed or mounted elsewhere, and
-// PCBOARD.DAT corrected), when the path of that log's entry is gone and
-// the new log begins with exactly the part that entry counted. The entry
-// then takes the new path.
-core::Result<const store::CallerLogPosition*> MovedLog(const store::RunData& run, Counting& counting) {
+// Which entry of PELTRANO.POS the log is, if any: the one of its path, of
+// its file under another path (a bind mount, a renamed folder), or by the
+// part counted (moved, or copied with the original still there). An entry
+// found under another path follows the log there, but for a copy's
+// original, which keeps its entry beside the copy's new one. What is worth
+// saying goes to the counting's notice or the run's notes.
+core::Status FindTheLogsEntry(store::RunData& run, Counting& counting, const store::CallerLogPosition*& entry) {
   platform::FileSystem& files = run.host().files();
-  for (store::CallerLogPosition& entry : counting.positions.logs) {
-    platform::FileKind kind = platform::FileKind::kRegular;
-    if (files.Inspect(entry.path, kind) != platform::err::kNone || kind != platform::FileKind::kMissing) continue;
-    bool same = false;
-    if (int error = IsCountedPartOf(files, counting.logPath, entry, same))
-      return UncountableLog(run, error, counting.logPath);
-    if (!same) continue;
-    counting.notice = "Moved caller log: " + counting.logName + " is " + entry.path + ", moved; counting goes on at line " +
-                      std::to_string(entry.lines + 1) + ".";
-    entry.path = counting.logName;
-    return &entry;
+  std::vector<KnownPart> known;
+  for (const store::CallerLogPosition& log : counting.positions.logs) known.push_back(PartOf(log));
+  Recognition recognition;
+  if (int error = Recognize(files, counting.logPath, counting.logName, known, recognition))
+    return UncountableLog(run, error, counting.logPath);
+  entry = recognition.way == Recognition::Way::kNone ? nullptr : &counting.positions.logs[recognition.entry];
+  if (int error = PlanWindow(files, counting.logPath, known, recognition, entry ? entry->lines : 0,
+                             entry ? entry->openCaller : std::nullopt, counting.window))
+    return UncountableLog(run, error, counting.logPath);
+  if (!entry) return {};
+  const std::string line = std::to_string(counting.window.linesBefore + 1);
+  const bool goesOn = recognition.likeness != Likeness::kOther;
+  switch (recognition.way) {
+    case Recognition::Way::kMoved:
+      if (goesOn)
+        counting.notice = "Moved caller log: " + counting.logName + " is " + entry->path +
+                          ", moved; counting goes on at line " + line + ".";
+      break;
+    case Recognition::Way::kByFile:
+      if (goesOn)
+        run.NoteOnce("Peltrano: the caller log " + counting.logName + " is the file counted as " + entry->path +
+                     " (the same file under another path); counting goes on at line " + line + ".");
+      break;
+    case Recognition::Way::kCopied:
+      run.NoteOnce("Peltrano: the caller log " + counting.logName + " begins with the part counted of " +
+                   entry->path + ", which is still there: it is counted as a copy, on from line " + line +
+                   ", and each keeps a count of its own.");
+      break;
+    default:
+      break;
   }
-  return nullptr;
+  if (counting.window.cutShort)
+    run.NoteOnce("Peltrano: the caller log " + counting.logName +
+                 " is shorter than the part counted of it and begins with it (cut short, or an older copy put "
+                 "back): nothing of it is counted again, and counting goes on at its end, line " + line + ".");
+  // The entry of a moved log, or of the same file under another path,
+  // takes the new path; a copy gets its own entry when the run is written.
+  if (recognition.way == Recognition::Way::kMoved || recognition.way == Recognition::Way::kByFile)
+    counting.positions.logs[recognition.entry].path = counting.logName;
+  return {};
 }
 
 // Opens the caller log at the part to count; its failure when it cannot
 // be opened (PCBoard may hold it locked: the opening is tolerant). Without
 // /I the log opened before the data folder's lock was taken is read. What
 // ends the run instead (the log cannot be measured for /I) is the status.
-core::Result<core::FileResult> OpenCallerLog(const store::RunData& run, OpenedCallerLog& opened,
+core::Result<core::FileResult> OpenCallerLog(store::RunData& run, OpenedCallerLog& opened,
                                              core::InputFile& callerLog, Counting& counting) {
   platform::FileSystem& files = run.host().files();
   if (!run.incremental) {
@@ -112,19 +146,13 @@ core::Result<core::FileResult> OpenCallerLog(const store::RunData& run, OpenedCa
   const std::string& logPath = opened.hostPath;
   counting.logPath = logPath;
   counting.logName = files.AbsolutePath(logPath);
-  const store::CallerLogPosition* remembered = counting.positions.Find(counting.logName);
-  if (!remembered) {
-    core::Result<const store::CallerLogPosition*> moved = MovedLog(run, counting);
-    if (!moved.ok()) return moved.status();
-    remembered = *moved;
-  }
-  if (int error = PlanCountingWindow(files, logPath, remembered, counting.window))
-    return UncountableLog(run, error, logPath);
+  const store::CallerLogPosition* remembered = nullptr;
+  if (core::Status found = FindTheLogsEntry(run, counting, remembered); !found.ok()) return found;
   core::FileResult result =
       callerLog.OpenHostRange(files, logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
   if (result.failed()) return result;
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
-  if (remembered && !counting.window.newLog) counting.continued = *remembered;
+  if (remembered && !counting.window.newLog && !counting.window.cutShort) counting.continued = *remembered;
   return core::FileResult{};
 }
 
@@ -250,8 +278,12 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   if (!counting.logPath.empty()) {
     core::Result<FoundHistory> found = FindHistory(run, change);
     if (!found.ok()) return found.status();
-    history.emplace(run, std::move(*found), counting.logPath, counting.window.start,
-                    run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
+    history.emplace(std::move(*found));
+    if (core::Status started = history->Start(run, counting.logPath, counting.window.start,
+                                              run.incremental ? std::optional<std::uint64_t>(counting.window.end)
+                                                              : std::nullopt);
+        !started.ok())
+      return started;
   }
 
   TablesOfTheRun tables(run.loadedUser, change);
@@ -286,7 +318,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
         !written.ok())
       return written;
   if (history) {
-    history->Finish(run, counted, callGoingOn.has_value(), change);
+    if (core::Status finished = history->Finish(run, counted, callGoingOn.has_value(), change); !finished.ok())
+      return finished;
     numbers.history = history->Rows();
   }
   if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;

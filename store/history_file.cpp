@@ -4,18 +4,14 @@
 #include <charconv>
 #include <cstdio>
 
+#include "store/counted_part.h"
 #include "store/escaped_fields.h"
+#include "store/position_file.h"
 
 namespace store {
 namespace {
 
-constexpr const char* kFormat = "1";
-
-std::string Hex8(std::uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-  return text;
-}
+constexpr const char* kFormat = "2";
 
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value, int base = 10) {
@@ -24,20 +20,31 @@ bool ParseNumber(std::string_view text, Number& value, int base = 10) {
   return failure == std::errc() && end == text.data() + text.size();
 }
 
+// Format 1 ends after the call's month.
 bool ParseLog(const std::vector<std::string>& f, HistoryLog& log) {
-  if (f.size() != 5 || f[1].empty()) return false;
+  if ((f.size() != 5 && f.size() != 10) || f[1].empty()) return false;
   log.path = f[1];
   if (!ParseNumber(f[2], log.added)) return false;
   if (f[3].size() != 17 || f[3][8] != '-') return false;
-  if (!ParseNumber(std::string_view(f[3]).substr(0, 8), log.headCheck, 16) ||
-      !ParseNumber(std::string_view(f[3]).substr(9), log.tailCheck, 16))
+  if (!ParseHex8(std::string_view(f[3]).substr(0, 8), log.headCheck) ||
+      !ParseHex8(std::string_view(f[3]).substr(9), log.tailCheck))
     return false;
   log.callMonth = 0;
-  if (f[4].empty()) return true;
-  auto month = ParseMonthText(f[4]);
-  if (!month) return false;
-  log.callMonth = *month;
-  return true;
+  if (!f[4].empty()) {
+    auto month = ParseMonthText(f[4]);
+    if (!month) return false;
+    log.callMonth = *month;
+  }
+  if (f.size() == 5) return true;
+  std::uint32_t whole = 0;
+  if (!f[5].empty()) {
+    if (!ParseHex8(f[5], whole)) return false;
+    log.wholeCheck = whole;
+  }
+  if (f[9] != "" && f[9] != "GONE") return false;
+  log.gone = f[9] == "GONE";
+  return ParseFileIdentity(f[6], f[7], log.file) && ParseCheckpoints(f[8], log.checkpoints) &&
+         (log.checkpoints.empty() || log.checkpoints.size() == CheckpointsFor(log.added));
 }
 
 }  // namespace
@@ -155,14 +162,21 @@ std::vector<HistoryRow> History::Rows() const {
 void History::Keep(std::string_view line, int lineNumber) {
   if (kept_.empty()) firstKeptLine_ = lineNumber;
   kept_.emplace_back(line);
+  keptBytes_ += line.size() + 2;
 }
 
 std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsOut) {
   std::string text = EscapedField(kHistoryFileName) + "," + EscapedField(kFormat) + "\r\n";
-  for (const HistoryLog& log : history.logs())
+  for (const HistoryLog& log : history.logs()) {
     text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.added)) + "," +
             EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
-            EscapedField(log.callMonth ? MonthText(log.callMonth) : "") + "\r\n";
+            EscapedField(log.callMonth ? MonthText(log.callMonth) : "") + "," +
+            EscapedField(log.wholeCheck ? Hex8(*log.wholeCheck) : "") + ",";
+    text += log.file.known()
+                ? EscapedField(std::to_string(log.file.device)) + "," + EscapedField(std::to_string(log.file.inode))
+                : std::string("\"\",\"\"");
+    text += "," + EscapedField(FormatCheckpoints(log.checkpoints)) + "," + EscapedField(log.gone ? "GONE" : "") + "\r\n";
+  }
   std::vector<HistoryRow> rows = history.Rows();
   for (const HistoryRow& row : rows) {
     text += "\"MONTH\",\"";
@@ -180,39 +194,67 @@ std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsO
   return text;
 }
 
-bool ParseHistory(std::string_view text, History& history, std::string& problem) {
-  auto lines = TextLines(text);
-  if (lines.empty()) {
-    problem = "the file is empty";
-    return false;
+bool HistoryReader::Line(std::string_view line) {
+  if (!problem_.empty()) return false;
+  ++lineNumber_;
+  if (lineNumber_ == 1) {
+    auto first = EscapedFields(line);
+    if (!first || first->size() != 2 || (*first)[0] != kHistoryFileName || ((*first)[1] != "1" && (*first)[1] != kFormat))
+      problem_ = "its first line is not that of a history file of format 1 or 2";
+    return problem_.empty();
   }
-  auto first = EscapedFields(lines.front());
-  if (!first || *first != std::vector<std::string>{kHistoryFileName, kFormat}) {
-    problem = "its first line is not that of a history file of format 1";
-    return false;
+  auto fields = EscapedFields(line);
+  bool used = false;
+  if (fields && !fields->empty() && (*fields)[0] == "LOG") {
+    HistoryLog log;
+    used = ParseLog(*fields, log) && !read_.FindLog(log.path) && read_.PutLog(log);
+  } else if (fields && fields->size() == 5 && (*fields)[0] == "MONTH") {
+    const auto& f = *fields;
+    auto month = ParseMonthText(f[1]);
+    core::Number messages = 0;
+    // A second line of the same month, user and conference is kept, not
+    // added to the first.
+    used = month && ParseNumber(f[4], messages) && read_.rowCount() < History::kMaxRows &&
+           !read_.Holds(*month, f[2], f[3]);
+    if (used) read_.Count(*month, f[2], f[3], messages);
   }
-  History read;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const int lineNumber = static_cast<int>(i + 1);
-    auto fields = EscapedFields(lines[i]);
-    bool used = false;
-    if (fields && !fields->empty() && (*fields)[0] == "LOG") {
-      HistoryLog log;
-      used = ParseLog(*fields, log) && !read.FindLog(log.path) && read.PutLog(log);
-    } else if (fields && fields->size() == 5 && (*fields)[0] == "MONTH") {
-      const auto& f = *fields;
-      auto month = ParseMonthText(f[1]);
-      core::Number messages = 0;
-      // A second line of the same month, user and conference is kept, not
-      // added to the first.
-      used = month && ParseNumber(f[4], messages) && read.rowCount() < History::kMaxRows &&
-             !read.Holds(*month, f[2], f[3]);
-      if (used) read.Count(*month, f[2], f[3], messages);
+  if (!used) {
+    if (read_.keptBytes() + line.size() + 2 > History::kMaxKeptBytes) {
+      problem_ = "more than " + std::to_string(History::kMaxKeptBytes / (1024 * 1024)) +
+                 " MiB of its lines cannot be used, from line " + std::to_string(read_.firstKeptLine());
+      return false;
     }
-    if (!used) read.Keep(lines[i], lineNumber);
+    read_.Keep(line, lineNumber_);
   }
-  history = std::move(read);
   return true;
+}
+
+void HistoryReader::LineTooLong() {
+  if (problem_.empty())
+    problem_ = "line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(kMaxOwnLineBytes) +
+               " bytes";
+}
+
+bool HistoryReader::Finish(History& history, std::string& problem) {
+  if (problem_.empty() && lineNumber_ == 0) problem_ = "the file is empty";
+  if (!problem_.empty()) {
+    problem = problem_;
+    return false;
+  }
+  history = std::move(read_);
+  return true;
+}
+
+bool ParseHistory(std::string_view text, History& history, std::string& problem) {
+  HistoryReader reader;
+  for (std::string_view line : TextLines(text)) {
+    if (line.size() > kMaxOwnLineBytes) {
+      reader.LineTooLong();
+      break;
+    }
+    if (!reader.Line(line)) break;
+  }
+  return reader.Finish(history, problem);
 }
 
 }  // namespace store

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "platform/file_system.h"
 
 namespace store {
 
@@ -21,16 +22,20 @@ namespace store {
 // the double quote, the percent sign and the control characters written as
 // "%" and two hexadecimal digits. The lines:
 //
-//   "PELTRANO.HST","1"                                         first line, format 1
-//   "LOG","<path>","<added>","<check>","<call month>"
+//   "PELTRANO.HST","2"                                         first line, format 2
+//   "LOG","<path>","<added>","<check>","<call month>","<whole>","<device>","<inode>","<checkpoints>","<gone>"
 //   "MONTH","<YYYY-MM>","<user>","<conference>","<messages>"
 //
 // LOG, one per caller log: its full path; the bytes of it whose messages
 // the history holds, always up to a line end; the fingerprint of that part
 // as in PELTRANO.POS; the month of the monitored call going on at that
-// point, or empty. It is the history's own note of how far each log was
-// added, which /S leaves alone, so a log counted again after a reset adds
-// nothing.
+// point, or empty; then, as in PELTRANO.POS, the CRC-32 of the whole part,
+// the file's device and inode and the checkpoints, by which the log is
+// known under another path; "GONE" when the run that wrote the file found
+// the log's path gone and no log to take the note on, else empty. It is the
+// history's own note of how far each log was added, which /S leaves alone,
+// so a log counted again after a reset adds nothing. Format 1 is read too:
+// its LOG lines end after the call's month.
 //
 // MONTH, one per month, user and conference with messages, sorted by month,
 // user and conference (bytes compared). A line that is not of this form, a
@@ -49,6 +54,10 @@ struct HistoryLog {
   std::uint32_t headCheck = 0;
   std::uint32_t tailCheck = 0;
   Month callMonth = 0;  // 0: no monitored call going on at `added`, or its month unknown
+  std::optional<std::uint32_t> wholeCheck;  // none from format 1
+  platform::FileIdentity file;
+  std::vector<std::uint32_t> checkpoints;
+  bool gone = false;  // the history was written once with the log gone
 
   bool operator==(const HistoryLog&) const = default;
 };
@@ -66,6 +75,9 @@ class History {
  public:
   static constexpr std::size_t kMaxRows = 250000;
   static constexpr std::size_t kMaxLogs = 100;
+  // The lines that cannot be used, all together: a file with more of them
+  // is not used at all (it is left as it is).
+  static constexpr std::size_t kMaxKeptBytes = 4 * 1024 * 1024;
 
   // One more message; false when the month, user and conference are new
   // and the history holds kMaxRows already (the message is not added).
@@ -77,6 +89,7 @@ class History {
   // Replaces the entry of the same path, or adds one (false beyond kMaxLogs).
   bool PutLog(const HistoryLog& log);
   const std::vector<HistoryLog>& logs() const { return logs_; }
+  std::vector<HistoryLog>& logs() { return logs_; }
 
   // Sorted by month, user and conference.
   std::vector<HistoryRow> Rows() const;
@@ -86,6 +99,7 @@ class History {
   // line ends), and the first of their line numbers.
   const std::vector<std::string>& keptLines() const { return kept_; }
   int firstKeptLine() const { return firstKeptLine_; }
+  std::size_t keptBytes() const { return keptBytes_; }
   void Keep(std::string_view line, int lineNumber);
 
   bool operator==(const History& other) const {
@@ -106,6 +120,7 @@ class History {
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
   std::unordered_map<std::uint64_t, core::Number> counts_;
   std::vector<std::string> kept_;
+  std::size_t keptBytes_ = 0;
   int firstKeptLine_ = 0;
 };
 
@@ -115,9 +130,28 @@ constexpr const char* kHistoryFileName = "PELTRANO.HST";
 // that a caller who needs them too does not sort them twice.
 std::string FormatHistory(const History& history, std::vector<HistoryRow>* rows = nullptr);
 
-// False, with why, for a text that is not a history file at all (its first
-// line is not that of one); `history` is then left as it was. Otherwise
-// every line is read: those that cannot be used are kept (keptLines).
+// Reads PELTRANO.HST a line at a time (each without its line end), so that
+// the file is never held whole: every line is read, and those that cannot
+// be used are kept (keptLines).
+class HistoryReader {
+ public:
+  // False once the file cannot be used at all; nothing more should be given.
+  bool Line(std::string_view line);
+  // A line longer than kMaxOwnLineBytes (store/position_file.h), which the
+  // caller does not hand on: the file cannot be used.
+  void LineTooLong();
+  // False, with why, for a file that is not a history file at all (its
+  // first line is not that of one) or cannot be used within the limits;
+  // `history` is then left as it was.
+  bool Finish(History& history, std::string& problem);
+
+ private:
+  History read_;
+  int lineNumber_ = 0;
+  std::string problem_;
+};
+
+// The same for a whole text.
 bool ParseHistory(std::string_view text, History& history, std::string& problem);
 
 }  // namespace store

@@ -1,46 +1,45 @@
 #include "store/position_file.h"
 
 #include <charconv>
-#include <cstdio>
 
+#include "store/counted_part.h"
 #include "store/escaped_fields.h"
 
 namespace store {
 namespace {
 
-std::string Hex8(std::uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-  return text;
-}
-
 template <typename Number>
-bool ParseNumber(const std::string& text, Number& value, int base = 10) {
+bool ParseNumber(const std::string& text, Number& value) {
   if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
   return failure == std::errc() && end == text.data() + text.size();
 }
 
+// Format 1 ends after the caller, format 2 after the whole part's CRC-32.
 bool ParseLog(const std::vector<std::string>& f, CallerLogPosition& log) {
-  if ((f.size() != 7 && f.size() != 8) || f[1].empty()) return false;
+  if ((f.size() != 7 && f.size() != 8 && f.size() != 11) || f[1].empty()) return false;
   log.path = f[1];
   if (!ParseNumber(f[2], log.counted) || !ParseNumber(f[3], log.lines)) return false;
   // Every line counted ends with at least one byte, and counting always
   // stops at a line end: no more lines than bytes, and no bytes without one.
   if (static_cast<std::uint64_t>(log.lines) > log.counted || (log.counted > 0 && log.lines == 0)) return false;
   if (f[4].size() != 17 || f[4][8] != '-') return false;
-  if (!ParseNumber(f[4].substr(0, 8), log.headCheck, 16) || !ParseNumber(f[4].substr(9), log.tailCheck, 16))
+  if (!ParseHex8(std::string_view(f[4]).substr(0, 8), log.headCheck) ||
+      !ParseHex8(std::string_view(f[4]).substr(9), log.tailCheck))
     return false;
   if (f[5] == "OPEN") {
     log.openCaller = f[6];
   } else if (f[5] != "NONE" || !f[6].empty()) {
     return false;
   }
-  if (f.size() == 7) return true;  // as format 1 wrote it
+  if (f.size() == 7) return true;
   std::uint32_t whole = 0;
-  if (f[7].size() != 8 || !ParseNumber(f[7], whole, 16)) return false;
+  if (!ParseHex8(f[7], whole)) return false;
   log.wholeCheck = whole;
-  return true;
+  if (f.size() == 8) return true;
+  // The checkpoints, when there are any, are all of the counted part's.
+  return ParseFileIdentity(f[8], f[9], log.file) && ParseCheckpoints(f[10], log.checkpoints) &&
+         (log.checkpoints.empty() || log.checkpoints.size() == CheckpointsFor(log.counted));
 }
 
 }  // namespace
@@ -62,46 +61,73 @@ void Positions::Put(const CallerLogPosition& position) {
 }
 
 std::string FormatPositions(const Positions& positions) {
-  std::string text = EscapedField("PELTRANO.POS") + "," + EscapedField("2") + "\r\n";
+  std::string text = EscapedField("PELTRANO.POS") + "," + EscapedField("3") + "\r\n";
   for (const auto& log : positions.logs) {
     text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.counted)) + "," +
             EscapedField(std::to_string(log.lines)) + "," + EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
-            EscapedField(log.openCaller ? "OPEN" : "NONE") + "," + EscapedField(log.openCaller.value_or("")) +
-            (log.wholeCheck ? "," + EscapedField(Hex8(*log.wholeCheck)) : std::string()) + "\r\n";
+            EscapedField(log.openCaller ? "OPEN" : "NONE") + "," + EscapedField(log.openCaller.value_or(""));
+    // An entry read from format 1 and not counted since keeps its form.
+    if (log.wholeCheck) {
+      text += "," + EscapedField(Hex8(*log.wholeCheck)) + ",";
+      text += log.file.known() ? EscapedField(std::to_string(log.file.device)) + "," +
+                                     EscapedField(std::to_string(log.file.inode))
+                               : std::string("\"\",\"\"");
+      text += "," + EscapedField(FormatCheckpoints(log.checkpoints));
+    }
+    text += "\r\n";
   }
   for (const auto& label : positions.conferenceOrder) text += EscapedField("CONF") + "," + EscapedField(label) + "\r\n";
   return text;
 }
 
-bool ParsePositions(std::string_view text, Positions& positions, std::string& problem) {
-  Positions read;
-  int lineNumber = 0;
-  for (std::string_view line : TextLines(text)) {
-    ++lineNumber;
-    auto fields = EscapedFields(line);
-    bool good = fields.has_value();
-    if (good && lineNumber == 1) {
-      good = fields->size() == 2 && (*fields)[0] == "PELTRANO.POS" && ((*fields)[1] == "1" || (*fields)[1] == "2");
-    } else if (good && (*fields)[0] == "LOG") {
-      CallerLogPosition log;
-      good = ParseLog(*fields, log) && !read.Find(log.path);
-      if (good) read.logs.push_back(std::move(log));
-    } else if (good && (*fields)[0] == "CONF" && fields->size() == 2) {
-      read.conferenceOrder.push_back((*fields)[1]);
-    } else {
-      good = false;
-    }
-    if (!good) {
-      problem = "line " + std::to_string(lineNumber) + " is not understood";
-      return false;
-    }
+bool PositionsReader::Line(std::string_view line) {
+  if (!problem_.empty()) return false;
+  ++lineNumber_;
+  auto fields = EscapedFields(line);
+  bool good = fields.has_value();
+  if (good && lineNumber_ == 1) {
+    const auto& f = *fields;
+    good = f.size() == 2 && f[0] == "PELTRANO.POS" && (f[1] == "1" || f[1] == "2" || f[1] == "3");
+  } else if (good && (*fields)[0] == "LOG") {
+    CallerLogPosition log;
+    good = read_.logs.size() < kMaxPositionLogs && ParseLog(*fields, log) && !read_.Find(log.path);
+    if (good) read_.logs.push_back(std::move(log));
+  } else if (good && (*fields)[0] == "CONF" && fields->size() == 2) {
+    good = read_.conferenceOrder.size() < kMaxPositionConferences;
+    if (good) read_.conferenceOrder.push_back(std::move((*fields)[1]));
+  } else {
+    good = false;
   }
-  if (lineNumber == 0) {
-    problem = "the file is empty";
+  if (!good) problem_ = "line " + std::to_string(lineNumber_) + " is not understood";
+  return good;
+}
+
+void PositionsReader::LineTooLong() {
+  if (problem_.empty())
+    problem_ = "line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(kMaxOwnLineBytes) +
+               " bytes";
+}
+
+bool PositionsReader::Finish(Positions& positions, std::string& problem) {
+  if (problem_.empty() && lineNumber_ == 0) problem_ = "the file is empty";
+  if (!problem_.empty()) {
+    problem = problem_;
     return false;
   }
-  positions = std::move(read);
+  positions = std::move(read_);
   return true;
+}
+
+bool ParsePositions(std::string_view text, Positions& positions, std::string& problem) {
+  PositionsReader reader;
+  for (std::string_view line : TextLines(text)) {
+    if (line.size() > kMaxOwnLineBytes) {
+      reader.LineTooLong();
+      break;
+    }
+    if (!reader.Line(line)) break;
+  }
+  return reader.Finish(positions, problem);
 }
 
 }  // namespace store

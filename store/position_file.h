@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace store {
 
@@ -16,8 +19,8 @@ namespace store {
 // as "%" and two hexadecimal digits (%22, %25, %0D), so that any path or
 // caller name survives. The lines:
 //
-//   "PELTRANO.POS","2"                                    first line, format 2
-//   "LOG","<path>","<counted>","<lines>","<check>","<call>","<caller>","<whole>"
+//   "PELTRANO.POS","3"                                    first line, format 3
+//   "LOG","<path>","<counted>","<lines>","<check>","<call>","<caller>","<whole>","<device>","<inode>","<checkpoints>"
 //   "CONF","<label>"
 //
 // LOG, one per caller log: its full path; the bytes counted, always up to a
@@ -28,16 +31,25 @@ namespace store {
 // when a call was still going on at that point (its later messages still
 // count for that caller), else "NONE" and an empty name; the CRC-32 of the
 // whole counted part, in eight hexadecimal digits, by which a log found
-// under another path is known as this one, moved.
+// under another path is known as this one; the device and inode of the
+// file counted (empty when the file system gave none), by which the same
+// file under a second path (a bind mount, a renamed folder) is known; the
+// CRC-32 of each whole MiB from the start (store/counted_part.h), by which
+// a log shorter than the counted part is known as a piece of it.
 //
-// Format 1, written before the whole part's CRC-32 was kept, is read too:
-// its LOG lines end after the caller (so does one written for an entry
-// without that CRC), and such a log is not known when moved.
+// Formats 1 and 2 are read too: a LOG line of format 1 ends after the
+// caller (and such a log is not known under another path), one of format 2
+// after the whole part's CRC-32 (known by its content only, not as a piece
+// of it). The next run writes format 3.
 //
 // CONF, in order: the conferences of PELTRANO.CNF in the order the counting
 // first met them since the statistics were last reset. The conference
 // report sorts them from that order every time, so that conferences with
 // equal counts stand as one run over the whole log would leave them.
+//
+// The file is read a line at a time: at most kMaxPositionLogs LOG lines,
+// kMaxPositionConferences CONF lines and kMaxOwnLineBytes bytes to a line;
+// a file beyond them is not understood.
 struct CallerLogPosition {
   std::string path;
   std::uint64_t counted = 0;
@@ -46,6 +58,8 @@ struct CallerLogPosition {
   std::uint32_t tailCheck = 0;
   std::optional<std::string> openCaller;
   std::optional<std::uint32_t> wholeCheck;  // none from format 1
+  platform::FileIdentity file;              // unknown from formats 1 and 2
+  std::vector<std::uint32_t> checkpoints;   // none from formats 1 and 2
 
   bool operator==(const CallerLogPosition&) const = default;
 };
@@ -62,11 +76,35 @@ struct Positions {
 };
 
 constexpr const char* kPositionFileName = "PELTRANO.POS";
+// Far more caller logs than a board has nodes (a copy of a log takes a
+// place of its own), and every conference PELTRANO.CNF can hold.
+constexpr std::size_t kMaxPositionLogs = 1000;
+constexpr std::size_t kMaxPositionConferences = 32767;
+// The longest line of PELTRANO.POS and PELTRANO.HST: a path and two names
+// at their longest, all escaped, and every checkpoint, fit with room.
+constexpr std::size_t kMaxOwnLineBytes = 64 * 1024;
 
 std::string FormatPositions(const Positions& positions);
 
-// False for a text that is not such a file (`problem` then says where);
-// `positions` is changed only on success.
+// Reads PELTRANO.POS a line at a time (each without its line end), so that
+// the file is never held whole.
+class PositionsReader {
+ public:
+  // False at a line that is not understood; nothing more should be given.
+  bool Line(std::string_view line);
+  // A line longer than kMaxOwnLineBytes, which the caller does not hand on.
+  void LineTooLong();
+  // False, with why (`problem`), for a text that is not such a file;
+  // `positions` is changed only on success.
+  bool Finish(Positions& positions, std::string& problem);
+
+ private:
+  Positions read_;
+  int lineNumber_ = 0;
+  std::string problem_;
+};
+
+// The same for a whole text.
 bool ParsePositions(std::string_view text, Positions& positions, std::string& problem);
 
 }  // namespace store

@@ -200,8 +200,11 @@ Files DataFiles(const Files& all) {
 }
 
 // The folder holds exactly `files` again.
+// The caller log is the BBS's, which no run changes: it stays the same file
+// (PELTRANO.POS and PELTRANO.HST know it by its device and inode too).
 void Restore(const TempDir& dir, const Files& files) {
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename() != "CALLER") std::filesystem::remove_all(entry.path());
   for (const auto& [name, bytes] : files) dir.Write(name, bytes);
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <regex>
 #include <string>
 
 #include "app/startup.h"
@@ -279,6 +280,11 @@ TEST(Faults, ACallerLogCutShortDuringTheRunIsCountedUpToItsNewEnd) {
   EXPECT_EQ(cut.errorLog, "");
   shortLog.files.erase("CALLER");
   cut.files.erase("CALLER");
+  // The two logs are two files: their devices and inodes are not compared.
+  for (Files* files : {&shortLog.files, &cut.files}) {
+    static const std::regex kFile(R"(("LOG"(,"[^"]*"){5}),"[0-9]*","[0-9]*")");
+    (*files)["PELTRANO.HST"] = std::regex_replace((*files)["PELTRANO.HST"], kFile, "$1,\"\",\"\"");
+  }
   EXPECT_EQ(cut.files, shortLog.files);
 }
 

@@ -5,18 +5,19 @@
 
 #include "stats/call_month.h"
 #include "store/history_file.h"
+#include "store/position_file.h"
 
 namespace {
 
 using store::History;
 using store::HistoryRow;
 
-const std::string kHeader = "\"PELTRANO.HST\",\"1\"\r\n";
+const std::string kHeader = "\"PELTRANO.HST\",\"2\"\r\n";
 
 History Worked() {
   History history;
-  history.PutLog({"/srv/bbs/node1/CALLER", 1520335, 0x9C3A17F0, 0x0B44D2E1, 202612});
-  history.PutLog({"/srv/bbs/node2/CALLER", 0, 0, 1, 0});
+  history.PutLog({"/srv/bbs/node1/CALLER", 1520335, 0x9C3A17F0, 0x0B44D2E1, 202612, 0x1234, {2049, 77}, {0xAB}, false});
+  history.PutLog({"/srv/bbs/node2/CALLER", 0, 0, 1, 0, std::nullopt, {}, {}, true});
   history.Count(202612, "JOHN DOE", "FIDONET");
   history.Count(202611, "MARY SMITH", "RIME");
   history.Count(202612, "JOHN DOE", "FIDONET");
@@ -27,8 +28,9 @@ History Worked() {
 TEST(HistoryFile, IsWrittenSortedByMonthUserAndConference) {
   EXPECT_EQ(store::FormatHistory(Worked()),
             kHeader +
-                "\"LOG\",\"/srv/bbs/node1/CALLER\",\"1520335\",\"9C3A17F0-0B44D2E1\",\"2026-12\"\r\n"
-                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"0\",\"00000000-00000001\",\"\"\r\n"
+                "\"LOG\",\"/srv/bbs/node1/CALLER\",\"1520335\",\"9C3A17F0-0B44D2E1\",\"2026-12\",\"00001234\",\"2049\","
+                "\"77\",\"000000AB\",\"\"\r\n"
+                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"0\",\"00000000-00000001\",\"\",\"\",\"\",\"\",\"\",\"GONE\"\r\n"
                 "\"MONTH\",\"2026-11\",\"MARY SMITH\",\"RIME\",\"1\"\r\n"
                 "\"MONTH\",\"2026-12\",\"ANN LEE\",\"MAIN BOARD\",\"1\"\r\n"
                 "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"FIDONET\",\"2\"\r\n");
@@ -82,11 +84,17 @@ TEST(HistoryFile, LinesThatCannotBeUsedAreKeptAsTheyWere) {
 }
 
 TEST(HistoryFile, AFileThatIsNoHistoryIsNotReadAtAll) {
-  for (const std::string& text : {std::string(""), std::string("\"PELTRANO.POS\",\"1\"\r\n"),
-                                  std::string("\"PELTRANO.HST\",\"2\"\r\n"), std::string("MONTH,2026-12\r\n")}) {
+  // Beyond the bounds of what is kept in memory: a line too long, or more
+  // lines that cannot be used than the history keeps.
+  std::string tooMuchKept = kHeader;
+  while (tooMuchKept.size() <= History::kMaxKeptBytes) tooMuchKept += std::string(60000, 'x') + "\r\n";
+  for (const std::string& text :
+       {std::string(""), std::string("\"PELTRANO.POS\",\"1\"\r\n"), std::string("\"PELTRANO.HST\",\"3\"\r\n"),
+        std::string("MONTH,2026-12\r\n"), kHeader + std::string(store::kMaxOwnLineBytes + 1, 'x') + "\r\n",
+        tooMuchKept}) {
     History read = Worked();
     std::string problem;
-    EXPECT_FALSE(store::ParseHistory(text, read, problem)) << text;
+    EXPECT_FALSE(store::ParseHistory(text, read, problem)) << text.substr(0, 40);
     EXPECT_FALSE(problem.empty());
     EXPECT_EQ(read, Worked()) << "left as it was";
   }

@@ -135,7 +135,7 @@ TEST(HistoryProcess, AHistoryThatCannotBeUsedIsKeptAsItIsAndTheRunGoesOn) {
     const char* note;
   } cases[] = {
       {"not a history file", "\"PELTRANO.HST\",\"9\"\r\n\"MONTH\",\"2026-12\",\"A\",\"B\",\"1\"\r\n", false,
-       "Peltrano: PELTRANO.HST cannot be used (its first line is not that of a history file of format 1): it is "
+       "Peltrano: PELTRANO.HST cannot be used (its first line is not that of a history file of format 1 or 2): it is "
        "left as it is, and this run added nothing to the history. Erase it with /E to begin a new one.\n"},
       {"a damaged line", "\"PELTRANO.HST\",\"1\"\r\n\"MONTH\",\"2026-13\",\"A\",\"B\",\"1\"\r\n", true,
        "Peltrano: 1 lines of PELTRANO.HST cannot be used (the first is line 2); they are kept unchanged at the "

@@ -10,12 +10,30 @@ namespace {
 using store::CallerLogPosition;
 using store::Positions;
 
-const std::string kHeader = "\"PELTRANO.POS\",\"2\"\r\n";
+const std::string kHeader = "\"PELTRANO.POS\",\"3\"\r\n";
+
+CallerLogPosition Log(const std::string& path, std::uint64_t counted, std::int64_t lines,
+                      std::optional<std::string> caller = std::nullopt, std::optional<std::uint32_t> whole = 1) {
+  CallerLogPosition log;
+  log.path = path;
+  log.counted = counted;
+  log.lines = lines;
+  log.openCaller = std::move(caller);
+  log.wholeCheck = whole;
+  return log;
+}
 
 Positions TwoLogs() {
   Positions positions;
-  positions.logs.push_back({"/srv/bbs/node1/CALLER", 300000000, 4200000, 0x0123ABCD, 0xFFFFFFFF, std::nullopt, 0xBEEF});
-  positions.logs.push_back({"/srv/bbs/node2/CALLER", 52, 3, 0, 1, std::string("JOHN DOE"), 0xA0B1C2D3});
+  CallerLogPosition first = Log("/srv/bbs/node1/CALLER", 3 * 1048576 + 5, 42000, std::nullopt, 0xBEEF);
+  first.headCheck = 0x0123ABCD;
+  first.tailCheck = 0xFFFFFFFF;
+  first.file = {2049, 1311077};
+  first.checkpoints = {0xA, 0xB, 0xC};
+  positions.logs.push_back(first);
+  CallerLogPosition second = Log("/srv/bbs/node2/CALLER", 52, 3, std::string("JOHN DOE"), 0xA0B1C2D3);
+  second.tailCheck = 1;
+  positions.logs.push_back(second);
   positions.conferenceOrder = {"MAIN BOARD", "FIDONET"};
   return positions;
 }
@@ -23,18 +41,18 @@ Positions TwoLogs() {
 TEST(PositionFile, IsWrittenAsQuotedFieldsWithCrLf) {
   EXPECT_EQ(store::FormatPositions(TwoLogs()),
             kHeader +
-                "\"LOG\",\"/srv/bbs/node1/CALLER\",\"300000000\",\"4200000\",\"0123ABCD-FFFFFFFF\",\"NONE\",\"\","
-                "\"0000BEEF\"\r\n"
+                "\"LOG\",\"/srv/bbs/node1/CALLER\",\"3145733\",\"42000\",\"0123ABCD-FFFFFFFF\",\"NONE\",\"\","
+                "\"0000BEEF\",\"2049\",\"1311077\",\"0000000A-0000000B-0000000C\"\r\n"
                 "\"LOG\",\"/srv/bbs/node2/CALLER\",\"52\",\"3\",\"00000000-00000001\",\"OPEN\",\"JOHN DOE\","
-                "\"A0B1C2D3\"\r\n"
+                "\"A0B1C2D3\",\"\",\"\",\"\"\r\n"
                 "\"CONF\",\"MAIN BOARD\"\r\n\"CONF\",\"FIDONET\"\r\n");
 }
 
 TEST(PositionFile, AnyPathNameAndLabelSurvivesWritingAndReading) {
   Positions positions;
   std::string awkward = std::string("A \"quoted\", 100% \r\n\x01\x7f\x82 name", 27);
-  positions.logs.push_back({"/bbs/" + awkward, 7, 1, 2, 3, awkward, std::nullopt});
-  positions.logs.push_back({"/bbs/empty-name-call", 7, 1, 2, 3, std::string(), 9});
+  positions.logs.push_back(Log("/bbs/" + awkward, 7, 1, awkward, std::nullopt));
+  positions.logs.push_back(Log("/bbs/empty-name-call", 7, 1, std::string(), 9));
   positions.conferenceOrder = {awkward, ""};
   std::string text = store::FormatPositions(positions);
   EXPECT_NE(text.find("%22quoted%22, 100%25 %0D%0A%01%7F\x82 name"), std::string::npos);
@@ -46,17 +64,25 @@ TEST(PositionFile, AnyPathNameAndLabelSurvivesWritingAndReading) {
   EXPECT_EQ(read, TwoLogs());
 }
 
-// A file of format 1 has no CRC-32 of the whole counted part: its logs are
-// read, and written again without one.
-TEST(PositionFile, AFileOfFormatOneIsRead) {
-  const std::string line = "\"LOG\",\"/l\",\"5\",\"1\",\"00000001-00000002\",\"NONE\",\"\"\r\n";
-  Positions read;
-  std::string problem;
-  ASSERT_TRUE(store::ParsePositions("\"PELTRANO.POS\",\"1\"\r\n" + line, read, problem)) << problem;
-  ASSERT_EQ(read.logs.size(), 1u);
-  EXPECT_EQ(read.logs[0].headCheck, 1u);
-  EXPECT_EQ(read.logs[0].wholeCheck, std::nullopt);
-  EXPECT_EQ(store::FormatPositions(read), kHeader + line);
+// A file of format 1 has no CRC-32 of the whole counted part, one of
+// format 2 no file identity and no checkpoints: their logs are read, and
+// written again in the new format with what they have.
+TEST(PositionFile, FilesOfTheOlderFormatsAreRead) {
+  const std::string one = "\"LOG\",\"/l\",\"5\",\"1\",\"00000001-00000002\",\"NONE\",\"\"\r\n";
+  const std::string two = "\"LOG\",\"/m\",\"5\",\"1\",\"00000001-00000002\",\"NONE\",\"\",\"00000003\"\r\n";
+  for (const char* format : {"1", "2"}) {
+    Positions read;
+    std::string problem;
+    ASSERT_TRUE(store::ParsePositions("\"PELTRANO.POS\",\"" + std::string(format) + "\"\r\n" + one + two, read,
+                                      problem))
+        << problem;
+    ASSERT_EQ(read.logs.size(), 2u);
+    EXPECT_EQ(read.logs[0].headCheck, 1u);
+    EXPECT_EQ(read.logs[0].wholeCheck, std::nullopt);
+    EXPECT_EQ(read.logs[1].wholeCheck, 3u);
+    EXPECT_FALSE(read.logs[1].file.known());
+    EXPECT_EQ(store::FormatPositions(read), kHeader + one + two.substr(0, two.size() - 2) + ",\"\",\"\",\"\"\r\n");
+  }
 }
 
 TEST(PositionFile, ReadsLoneLineFeedsAndAMissingLastLineEnd) {
@@ -79,7 +105,15 @@ TEST(PositionFile, ADamagedFileIsRefusedWithTheLineAtFault) {
   const std::vector<Damaged> cases = {
       {"empty", "", "the file is empty"},
       {"no header", log, "line 1 is not understood"},
-      {"other format", "\"PELTRANO.POS\",\"3\"\r\n", "line 1 is not understood"},
+      {"other format", "\"PELTRANO.POS\",\"4\"\r\n", "line 1 is not understood"},
+      {"device without inode",
+       kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\",\"00000000\",\"7\",\"\",\"\"\r\n",
+       "line 2 is not understood"},
+      {"checkpoints not of the counted part",
+       kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\",\"00000000\",\"7\",\"8\",\"00000001\"\r\n",
+       "line 2 is not understood"},
+      {"a line beyond the bound", kHeader + "\"CONF\",\"" + std::string(store::kMaxOwnLineBytes, 'A') + "\"\r\n",
+       "line 2 is longer than 65536 bytes"},
       {"short whole check", kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\",\"0\"\r\n",
        "line 2 is not understood"},
       {"unknown kind", kHeader + "\"SIZE\",\"5\"\r\n", "line 2 is not understood"},
@@ -117,8 +151,8 @@ TEST(PositionFile, ADamagedFileIsRefusedWithTheLineAtFault) {
 
 TEST(PositionFile, PutReplacesTheEntryOfTheSamePath) {
   Positions positions = TwoLogs();
-  positions.Put({"/srv/bbs/node2/CALLER", 99, 5, 7, 8, std::nullopt, 1});
-  positions.Put({"/srv/bbs/node3/CALLER", 1, 1, 1, 1, std::nullopt, 1});
+  positions.Put(Log("/srv/bbs/node2/CALLER", 99, 5));
+  positions.Put(Log("/srv/bbs/node3/CALLER", 1, 1));
   ASSERT_EQ(positions.logs.size(), 3u);
   EXPECT_EQ(positions.Find("/srv/bbs/node2/CALLER")->counted, 99u);
   EXPECT_EQ(positions.logs[2].path, "/srv/bbs/node3/CALLER");

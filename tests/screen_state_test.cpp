@@ -53,9 +53,7 @@ TEST(ScreenState, TheUnavailableLineFollowsStartUpsLastText) {
 
 // A failure that ends the scan is shown where the scan's status line left
 // the cursor (the start of row 24), in the colours it last wrote in: the
-// labels' before any caller was shown, the values' after. The lines after
-// it (the note that the history is left as it was) scroll the screen up
-// by two rows.
+// labels' before any caller was shown, the values' after.
 TEST(ScreenState, AFailureInTheScanFollowsTheScansStatusLine) {
   struct Case {
     const char* what;
@@ -71,8 +69,8 @@ TEST(ScreenState, AFailureInTheScanFollowsTheScansStatusLine) {
     FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, c.log.size() - 4);
     ASSERT_EQ(host.Run(c.log), 1) << c.what;
     ASSERT_EQ(host.outcome.failureLines.front(), "Program Aborted; See PELTRANO.ERR for details.") << c.what;
-    EXPECT_EQ(host.ScreenText(21, 1, 20), " Reading line number") << c.what;
-    ExpectShownAt(host, 22, 1, host.outcome.failureLines.front(), c.attribute, c.what);
+    EXPECT_EQ(host.ScreenText(23, 1, 20), " Reading line number") << c.what;
+    ExpectShownAt(host, 24, 1, host.outcome.failureLines.front(), c.attribute, c.what);
   }
 }
 

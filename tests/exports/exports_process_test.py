@@ -31,16 +31,21 @@ with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
     VERSION = re.search(r"project\(peltrano VERSION (\S+)", f.read()).group(1)
 
 
+# The device and inode of the caller log in a LOG line of PELTRANO.HST.
+LOG_FILE = re.compile(rb'("LOG"(,"[^"]*"){5}),"[0-9]*","[0-9]*"')
+
+
 def files_of(folder):
     """Every file under `folder` with its bytes, the folder's own path (which
-    PELTRANO.HST names the caller log by) as <folder>."""
+    PELTRANO.HST names the caller log by) as <folder>, and the log's device
+    and inode (another folder's log is another file) left out."""
     found = {}
     for root, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(root, name)
             with open(path, "rb") as f:
-                found[os.path.relpath(path, folder)] = f.read().replace(
-                    os.path.realpath(folder).encode(), b"<folder>")
+                found[os.path.relpath(path, folder)] = LOG_FILE.sub(rb'\1,"",""', f.read().replace(
+                    os.path.realpath(folder).encode(), b"<folder>"))
     return found
 
 

@@ -85,6 +85,12 @@ class FaultyOutput : public platform::OutputStream {
 
 }  // namespace
 
+int FaultyFileSystem::ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes) {
+  std::size_t calls = readsAt[core::UpperCase(BaseName(path))]++;
+  if (const Fault* fault = FaultFor(Op::kReadAt, path); fault && calls >= fault->afterBytes) return fault->error;
+  return inner_->ReadAt(path, offset, size, bytes);
+}
+
 std::string BaseName(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +18,16 @@ namespace testsupport {
 //   files->Fail(Op::kWrite, "PELTRANO.LST", 61, 10);  // disk full after 10 bytes
 class FaultyFileSystem : public platform::FileSystem {
  public:
-  enum class Op { kOpenInput, kRead, kWriteNew, kWrite, kFinish, kCommit, kAppend, kRemove, kRename };
+  // kRead is a read of a stream (the scan's, a file's loading); kReadAt one
+  // of the reads at an offset that measure a caller log and check its
+  // counted part, each call one read.
+  enum class Op { kOpenInput, kRead, kReadAt, kWriteNew, kWrite, kFinish, kCommit, kAppend, kRemove, kRename };
 
   struct Fault {
     Op op;
     std::string name;       // the file's name (last part of the path), any case
     int error;              // the error number the operation reports, or kThrows
-    std::size_t afterBytes; // kRead/kWrite: bytes that succeed first
+    std::size_t afterBytes; // kRead/kWrite: bytes that succeed first; kReadAt: calls that do
   };
 
   // kOpenInput only: the open throws, as a failure inside the program
@@ -88,9 +92,15 @@ class FaultyFileSystem : public platform::FileSystem {
   int SyncFile(const std::string& path) override { return inner_->SyncFile(path); }
   int SyncFolder(const std::string& folder) override { return inner_->SyncFolder(folder); }
   int SizeOf(const std::string& path, std::uint64_t& size) override { return inner_->SizeOf(path, size); }
+  int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes) override;
+  // How often ReadAt was called for each file (by its name).
+  std::map<std::string, std::size_t> readsAt;
   std::string AbsolutePath(const std::string& path) override { return inner_->AbsolutePath(path); }
   bool SameFile(const std::string& first, const std::string& second) override {
     return inner_->SameFile(first, second);
+  }
+  int IdentityOf(const std::string& path, platform::FileIdentity& identity) override {
+    return inner_->IdentityOf(path, identity);
   }
   int ChangeDirectory(const std::string& path) override { return inner_->ChangeDirectory(path); }
   std::string CurrentFolder() override { return inner_->CurrentFolder(); }
