@@ -2,6 +2,7 @@
 // exactly the lines that one reading of the whole log gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/sequential_input.h"
 #include "stats/caller_log_window.h"
+#include "store/counted_part.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -214,6 +216,49 @@ TEST(CallerLogWindow, TheWholeCountedPartIsWhatKnowsAMovedLog) {
   bool same = true;
   EXPECT_EQ(stats::IsCountedPartOf(files, "MOVED", formatOne, same), 0);
   EXPECT_FALSE(same);
+}
+
+}  // namespace
+
+namespace {
+
+// A log shorter than the part counted is a piece of it when its first 4 KiB
+// and every whole MiB it reaches agree: then nothing of it is read again,
+// and the counting goes on at its end, with the line counter where those
+// lines leave it. A change anywhere in a checked MiB makes it another log.
+TEST(CallerLogWindow, ALogCutShortIsKnownByItsCheckpoints) {
+  std::string log;
+  for (int line = 0; log.size() < 3 * store::kCheckpointBytes + 100; ++line)
+    log += "CALLER " + std::to_string(line) + " (10:00)\r\n";
+  testsupport::FakeHost host;
+  platform::FileSystem& files = host.machine.files();
+  host.WriteFile("CALLER", log);
+  std::optional<store::CallerLogPosition> counted;
+  ReadOnce(files, "CALLER", counted);
+  ASSERT_EQ(counted->checkpoints.size(), 3u);
+  const std::size_t cut = log.find("\r\n", 2 * store::kCheckpointBytes + 500) + 2;
+  std::string changed = log.substr(0, cut);
+  changed[store::kCheckpointBytes + 10] ^= 1;
+  struct Case {
+    const char* what;
+    std::string found;
+    bool piece;
+  } cases[] = {
+      {"cut after two MiB and a half", log.substr(0, cut), true},
+      {"cut, with a byte changed in its second MiB", changed, false},
+      {"cut within its first 4 KiB", log.substr(0, log.find("\r\n", 2000) + 2), false},
+      {"emptied", "", false},
+  };
+  for (const Case& c : cases) {
+    host.WriteFile("CALLER", c.found);
+    stats::CountingWindow window;
+    ASSERT_EQ(stats::PlanCountingWindow(files, "CALLER", &*counted, window), 0) << c.what;
+    EXPECT_EQ(window.cutShort, c.piece) << c.what;
+    EXPECT_EQ(window.newLog, !c.piece) << c.what;
+    EXPECT_EQ(window.start, c.piece ? c.found.size() : 0u) << c.what;
+    EXPECT_EQ(window.end, c.piece ? window.start : c.found.size()) << c.what;
+    EXPECT_EQ(window.linesBefore, c.piece ? std::count(c.found.begin(), c.found.end(), '\n') : 0) << c.what;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,6 +19,8 @@
 #include "platform/lock_file.h"
 #include "support/background_process.h"
 #include "support/process.h"
+
+extern char** environ;
 
 namespace {
 
@@ -357,6 +360,173 @@ TEST(CountOnceProcess, ACtrlZAfterSixBlankLinesEndsTheLog) {
     EXPECT_FALSE(bbs.dir.Exists("PELTRANO.ERR"));
     EXPECT_FALSE(bbs.dir.Exists("PELTRANO.001"));  // JOHN DOE's call lies after the end
   }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Append(const Bbs& bbs, const std::string& name, const std::string& bytes) {
+  std::ofstream(bbs.dir.path() + "/" + name, std::ios::binary | std::ios::app) << bytes;
+}
+
+// A log longer than its first 4 KiB (what the head check covers), then
+// whole calls: logs put together from these count as their sum.
+const std::string kFirst = [] {
+  std::string log;
+  while (log.size() < 5000) log += kSeparator + Caller("SOMEONE ELSE") + Message("RIME") + kOff;
+  return log + Caller("JOHN DOE") + Message("RIME") + kOff + Caller("MARY SMITH") + Message("RIME") + kOff;
+}();
+const std::string kMore = Caller("JOHN DOE") + Message("FIDONET") + kOff;
+const std::string kOther = Caller("MARY SMITH") + Message("INTELEC") + kOff;
+
+// After a run with /I counted kFirst from PCB/CALLER: what the sysop did,
+// the node whose PCBOARD.DAT the next run is given, what that run says
+// (standard output and error), and the one log whose whole run the counts
+// then equal. Nothing is counted twice, nothing new is lost.
+struct SecondPath {
+  const char* what;
+  std::function<void(const Bbs&)> change;
+  const char* node;
+  std::string said;
+  std::string whole;
+};
+
+void ExpectCountedOnce(const SecondPath& c) {
+  Bbs bbs;
+  bbs.dir.Write("PCB/CALLER", kFirst);
+  ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0) << c.what;
+  c.change(bbs);
+  auto result = bbs.Run({"/I"}, c.node);
+  EXPECT_EQ(result.exitStatus, 0) << c.what << ": " << result.err;
+  std::string said = result.out + result.err;
+  for (std::size_t at; (at = said.find(bbs.Folder())) != std::string::npos;) said.replace(at, bbs.Folder().size(), "");
+  EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+  EXPECT_EQ(WithoutPositions(bbs.Counts()), WholeRun(c.whole)) << c.what;
+  // Known from now on: a run over the same bytes counts nothing more, and
+  // what the BBS adds is counted once.
+  result = bbs.Run({"/I"}, c.node);
+  EXPECT_EQ(result.out, kDone) << c.what;
+  EXPECT_EQ(WithoutPositions(bbs.Counts()), WholeRun(c.whole)) << c.what;
+  Append(bbs, std::string(c.node) + "/CALLER", kOther);
+  result = bbs.Run({"/I"}, c.node);
+  EXPECT_EQ(result.out + result.err, kDone) << c.what;
+  EXPECT_EQ(WithoutPositions(bbs.Counts()), WholeRun(c.whole + kOther)) << c.what;
+}
+
+TEST(CountOnceProcess, ALogUnderASecondPathOrPutBackIsCountedOnce) {
+  const std::vector<SecondPath> cases = {
+      {"the BBS's folder renamed",
+       [](const Bbs& bbs) {
+         fs::rename(bbs.dir.path() + "/PCB", bbs.dir.path() + "/BBS");
+         bbs.Node("BBS");
+         Append(bbs, "BBS/CALLER", kMore);
+       },
+       "BBS", "Moved caller log: /BBS/CALLER is /PCB/CALLER, moved; counting goes on at line", kFirst + kMore},
+      {"the same file under a second path (a hard link)",
+       [](const Bbs& bbs) {
+         bbs.Node("BBS");
+         fs::create_hard_link(bbs.dir.path() + "/PCB/CALLER", bbs.dir.path() + "/BBS/CALLER");
+         Append(bbs, "PCB/CALLER", kMore);
+       },
+       "BBS",
+       "Peltrano: the caller log /BBS/CALLER is the file counted as /PCB/CALLER (the same file under another "
+       "path); counting goes on at line",
+       kFirst + kMore},
+      {"a backup put back: shorter, with the same first bytes",
+       [](const Bbs& bbs) {
+         Append(bbs, "PCB/CALLER", kMore);
+         ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0);
+         bbs.dir.Write("PCB/CALLER", kFirst);
+       },
+       "PCB",
+       "Peltrano: the caller log /PCB/CALLER is shorter than the part counted of it and begins with it (cut short, "
+       "or an older copy put back): nothing of it is counted again, and counting goes on at its end, line",
+       kFirst + kMore},
+      {"rotated: new first bytes",
+       [](const Bbs& bbs) { bbs.dir.Write("PCB/CALLER", kOther + kFirst.substr(kOther.size())); },
+       "PCB", "New caller log: /PCB/CALLER is counted from its start.", kFirst + kOther + kFirst.substr(kOther.size())},
+  };
+  for (const SecondPath& c : cases) ExpectCountedOnce(c);
+}
+
+// The board copied to a new folder while the old one stays: the copy is
+// not taken for a moved log. It goes on where the original stood, the
+// original keeps its own entry, and each counts what is added to it.
+TEST(CountOnceProcess, ACopyWhoseOriginalIsStillThereIsNotTakenForAMovedLog) {
+  Bbs bbs;
+  bbs.dir.Write("PCB/CALLER", kFirst);
+  ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0);
+  bbs.Node("COPY");
+  fs::copy_file(bbs.dir.path() + "/PCB/CALLER", bbs.dir.path() + "/COPY/CALLER");
+  Append(bbs, "COPY/CALLER", kMore);
+  auto result = bbs.Run({"/I"}, "COPY");
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, kDone);
+  EXPECT_EQ(result.err, "Peltrano: the caller log " + bbs.Folder() + "/COPY/CALLER begins with the part counted of " +
+                            bbs.Folder() + "/PCB/CALLER, which is still there: it is counted as a copy, on from line " +
+                            std::to_string(std::count(kFirst.begin(), kFirst.end(), '\n') + 1) +
+                            ", and each keeps a count of its own.\n");
+  EXPECT_EQ(WithoutPositions(bbs.Counts()), WholeRun(kFirst + kMore));
+  Append(bbs, "PCB/CALLER", kOther);
+  result = bbs.Run({"/I"});
+  EXPECT_EQ(result.out, kDone);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(WithoutPositions(bbs.Counts()), WholeRun(kFirst + kMore + kOther));
+  const std::string positions = bbs.dir.Read("PELTRANO.POS");
+  for (const char* node : {"/PCB/CALLER\",\"", "/COPY/CALLER\",\""})
+    EXPECT_NE(positions.find(node), std::string::npos) << positions;
+  const std::string history = bbs.dir.Read("PELTRANO.HST");
+  for (const char* node : {"/PCB/CALLER\",\"", "/COPY/CALLER\",\""})
+    EXPECT_NE(history.find(node), std::string::npos) << history;
+}
+
+// The history's note of a log follows it as PELTRANO.POS's entry does: the
+// call going on where the last run stopped keeps the month of its caller
+// line, and the old path leaves no note behind.
+TEST(CountOnceProcess, TheHistoryFollowsAMovedLogWithTheCallGoingOn) {
+  Bbs bbs;
+  const std::string first =
+      kFirst + "11-20-26 (08:14) MARY SMITH (SPRINGFIELD, IL)  Node 1\r\n" + Message("RIME");
+  bbs.dir.Write("PCB/CALLER", first);
+  ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0);
+  fs::rename(bbs.dir.path() + "/PCB", bbs.dir.path() + "/BBS");
+  bbs.Node("BBS");
+  Append(bbs, "BBS/CALLER", Message("FIDONET") + kOff);
+  auto result = bbs.Run({"/I"}, "BBS");
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");  // no message without a readable date
+  const std::string history = bbs.dir.Read("PELTRANO.HST");
+  EXPECT_NE(history.find("\"MONTH\",\"2026-11\",\"MARY SMITH\",\"FIDONET\",\"1\"\r\n"), std::string::npos) << history;
+  EXPECT_EQ(history.find("/PCB/CALLER"), std::string::npos) << history;
+  EXPECT_NE(history.find("/BBS/CALLER"), std::string::npos) << history;
+}
+
+// A bind mount shows the same file under a second path. It needs a mount
+// namespace of the test's own (root, or a user namespace).
+TEST(CountOnceProcess, ALogUnderABindMountIsTheSameLog) {
+  Bbs bbs;
+  bbs.dir.Write("PCB/CALLER", kFirst);
+  ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0);
+  bbs.Node("MNT");
+  bbs.dir.Write("MNT/CALLER", "");  // the mount point
+  Append(bbs, "PCB/CALLER", kMore);
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+  auto probe = testsupport::SpawnAndWait(bbs.dir.path(), {"/usr/bin/unshare", "-m", "/bin/true"}, environment);
+  if (probe.exitStatus != 0) GTEST_SKIP() << "no mount namespace here: " << probe.err;
+  std::string command = "mount --bind PCB/CALLER MNT/CALLER && exec /usr/bin/faketime -f '@2026-12-22 03:14:15' " +
+                        std::string(PELTRANO_BINARY) + " '/F=C:\\MNT\\PCBOARD.DAT' /I";
+  auto result = testsupport::SpawnAndWait(
+      bbs.dir.path(), {"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", command}, environment);
+  if (result.err.find("mount:") == 0) GTEST_SKIP() << "bind mounts are not permitted here: " << result.err;
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "Peltrano: the caller log " + bbs.Folder() + "/MNT/CALLER is the file counted as " +
+                            bbs.Folder() + "/PCB/CALLER (the same file under another path); counting goes on at line " +
+                            std::to_string(std::count(kFirst.begin(), kFirst.end(), '\n') + 1) + ".\n");
+  EXPECT_EQ(WithoutPositions(bbs.Counts()), WholeRun(kFirst + kMore));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <regex>
@@ -286,6 +287,80 @@ TEST(Faults, ACallerLogCutShortDuringTheRunIsCountedUpToItsNewEnd) {
     (*files)["PELTRANO.HST"] = std::regex_replace((*files)["PELTRANO.HST"], kFile, "$1,\"\",\"\"");
   }
   EXPECT_EQ(cut.files, shortLog.files);
+}
+
+}  // namespace
+
+namespace {
+
+// The devices and inodes of the logs that PELTRANO.POS and PELTRANO.HST
+// name: each test host's log is a file of its own.
+Files WithoutFileIdentities(Files files) {
+  static const std::regex kHistoryLog(R"(("LOG"(,"[^"]*"){5}),"[0-9]*","[0-9]*")");
+  static const std::regex kPositionLog(R"(("LOG"(,"[^"]*"){7}),"[0-9]*","[0-9]*")");
+  if (files.count("PELTRANO.HST")) files["PELTRANO.HST"] = std::regex_replace(files["PELTRANO.HST"], kHistoryLog, "$1,\"\",\"\"");
+  if (files.count("PELTRANO.POS")) files["PELTRANO.POS"] = std::regex_replace(files["PELTRANO.POS"], kPositionLog, "$1,\"\",\"\"");
+  return files;
+}
+
+// A folder kept with /I: the first half of the log counted, then the log
+// grown to its whole. `fault` is set on the host's files before the second
+// run, which is handed back.
+int SecondIncrementalRun(FakeHost& host, const std::function<void(FaultyFileSystem&)>& fault,
+                         FaultyFileSystem*& files) {
+  WriteBbs(host);
+  std::string log = host.ReadFile("CALLER");
+  host.WriteFile("CALLER", log.substr(0, log.find("12-20-26", log.size() / 2)));
+  files = FaultyFileSystem::Install(host);
+  EXPECT_EQ(app::RunProgram(host, {"/F=PCBOARD.DAT", "/I"}).exitStatus, 0);
+  host.WriteFile("CALLER", log);
+  fault(*files);
+  return app::RunProgram(host, {"/F=PCBOARD.DAT", "/I"}).exitStatus;
+}
+
+// A read of the caller log that fails in a run with /I, wherever it falls
+// (each read at an offset that measures the log and checks its counted
+// part for PELTRANO.POS and for the history, and the scan's reading):
+// nothing is committed, and the next run leaves what a run that never
+// failed leaves, the history included.
+TEST(Faults, AFailedReadOfTheLogInAnIRunCommitsNothingAndTheHistoryCatchesUp) {
+  FakeHost clean;
+  FaultyFileSystem* cleanFiles = nullptr;
+  ASSERT_EQ(SecondIncrementalRun(clean, [](FaultyFileSystem& files) { files.readsAt.clear(); }, cleanFiles), 0);
+  const std::size_t readsAt = cleanFiles->readsAt["CALLER"];
+  ASSERT_GT(readsAt, 4u);  // the sizes and checks of PELTRANO.POS's window and of the history's
+  const Files done = WithoutFileIdentities(Snapshot(clean));
+  std::vector<std::pair<std::string, std::function<void(FaultyFileSystem&)>>> faults;
+  for (std::size_t call = 0; call < readsAt; ++call)
+    faults.push_back({"read at an offset #" + std::to_string(call + 1), [call](FaultyFileSystem& files) {
+                        files.readsAt.clear();
+                        files.Fail(FaultyFileSystem::Op::kReadAt, "CALLER", 57, call);
+                      }});
+  for (std::size_t bytes : {std::size_t{0}, std::size_t{200}})
+    faults.push_back({"the scan's read after " + std::to_string(bytes) + " bytes",
+                      [bytes](FaultyFileSystem& files) { files.Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, bytes); }});
+  for (const auto& [what, fault] : faults) {
+    FakeHost host;
+    FaultyFileSystem* files = nullptr;
+    Files before;
+    int status = SecondIncrementalRun(
+        host,
+        [&](FaultyFileSystem& faulty) {
+          before = Snapshot(host);
+          fault(faulty);
+        },
+        files);
+    EXPECT_EQ(status, 1) << what;
+    EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 57 at Program Line "), std::string::npos)
+        << what << host.ReadFile("PELTRANO.ERR");
+    Files after = Snapshot(host);
+    after.erase("PELTRANO.LCK");
+    before.erase("PELTRANO.LCK");
+    EXPECT_EQ(after, before) << what;
+    files->ClearFaults();
+    EXPECT_EQ(app::RunProgram(host, {"/F=PCBOARD.DAT", "/I"}).exitStatus, 0) << what;
+    EXPECT_EQ(WithoutFileIdentities(Snapshot(host)), done) << what;
+  }
 }
 
 }  // namespace

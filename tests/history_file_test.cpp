@@ -123,6 +123,21 @@ TEST(HistoryFile, CountsStopAtTheLargestNumber) {
   EXPECT_EQ(history.Rows().front().messages, 9223372036854775807);
 }
 
+// A history of more logs than it notes: the first 100 are used, the next
+// is kept as a line that cannot be used.
+TEST(HistoryFile, ANoteBeyondTheHundredthLogIsKeptAsALine) {
+  std::string text = kHeader;
+  for (std::size_t log = 1; log <= History::kMaxLogs + 1; ++log)
+    text += "\"LOG\",\"/node" + std::to_string(log) + "/CALLER\",\"5\",\"00000000-00000000\",\"\"\r\n";
+  History read;
+  std::string problem;
+  ASSERT_TRUE(store::ParseHistory(text, read, problem)) << problem;
+  EXPECT_EQ(read.logs().size(), History::kMaxLogs);
+  EXPECT_EQ(read.logs().back().path, "/node100/CALLER");
+  EXPECT_EQ(read.keptLines(), std::vector<std::string>{"\"LOG\",\"/node101/CALLER\",\"5\",\"00000000-00000000\",\"\""});
+  EXPECT_EQ(read.firstKeptLine(), 102);
+}
+
 TEST(CallMonth, TheDateThatBeginsTheCallerLineInTheWindowOfTheBbsEra) {
   struct Case {
     const char* line;

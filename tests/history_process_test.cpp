@@ -160,4 +160,34 @@ TEST(HistoryProcess, AHistoryThatCannotBeUsedIsKeptAsItIsAndTheRunGoesOn) {
   }
 }
 
+// A note of a log whose path is gone, and which no log took on, is marked
+// by the run that writes the history without it and dropped by the next,
+// so the places for logs are not kept for good; the rows stay.
+TEST(HistoryProcess, TheNoteOfALogGoneIsDroppedOnceAHistoryWasWrittenWithoutIt) {
+  Bbs bbs;
+  bbs.dir.Write("PCB/CALLER", Caller("12-20-26", "JOHN DOE") + Message("RIME"));
+  const std::string gone = "\"LOG\",\"/gone/CALLER\",\"5\",\"00000000-00000000\",\"\"\r\n";
+  const std::string row = Row("2026-10", "MARY SMITH", "RIME", 4);
+  bbs.dir.Write("PELTRANO.HST", "\"PELTRANO.HST\",\"1\"\r\n" + gone + row);
+  ASSERT_EQ(bbs.Run().exitStatus, 0);
+  EXPECT_NE(bbs.dir.Read("PELTRANO.HST").find("\"LOG\",\"/gone/CALLER\",\"5\",\"00000000-00000000\",\"\",\"\",\"\",\"\",\"\",\"GONE\"\r\n"),
+            std::string::npos)
+      << bbs.dir.Read("PELTRANO.HST");
+  ASSERT_EQ(bbs.Run().exitStatus, 0);
+  EXPECT_EQ(bbs.dir.Read("PELTRANO.HST").find("/gone/"), std::string::npos) << bbs.dir.Read("PELTRANO.HST");
+  EXPECT_EQ(bbs.Rows(), row + Row("2026-12", "JOHN DOE", "RIME", 1));
+}
+
+// /E with its run, after a history of a later month: only the run's rows
+// remain.
+TEST(HistoryProcess, EraseWithItsRunLeavesOnlyTheNewRows) {
+  Bbs bbs;
+  bbs.dir.Write("PCB/CALLER", Caller("01-05-27", "JOHN DOE") + Message("RIME"));
+  ASSERT_EQ(bbs.Run().exitStatus, 0);
+  ASSERT_EQ(bbs.Rows(), Row("2027-01", "JOHN DOE", "RIME", 1));
+  bbs.dir.Write("PCB/CALLER", Caller("12-01-26", "MARY SMITH") + Message("FIDONET"));
+  ASSERT_EQ(bbs.Run({"/E"}).exitStatus, 0);
+  EXPECT_EQ(bbs.Rows(), Row("2026-12", "MARY SMITH", "FIDONET", 1));
+}
+
 }  // namespace
