@@ -33,7 +33,7 @@ constexpr int kCallerLogRead = 320;   // reading a line of the caller log
 constexpr int kFolderLock = 330;      // waiting for the data folder's lock, PELTRANO.LCK
 constexpr int kMenuLock = 335;        // the menu's lock file PELTRANO.MNU (a second menu is refused, not logged)
 constexpr int kPositionsRead = 340;   // reading PELTRANO.POS
-constexpr int kCallerLogWindow = 350; // /I: the caller log's size and the fingerprint of its counted part
+constexpr int kCallerLogWindow = 350; // the caller log's size and the checks of its counted part, for /I and the history
 constexpr int kCommit = 360;          // putting a change of the data folder in place: syncing its new files, PELTRANO.JNL, the renames; writing PELTRANO.POS and PELTRANO.HST
 constexpr int kJournalRecovery = 370; // start-up: finishing or throwing away what a change left of PELTRANO.JNL, or refusing one
 // The history of messages per month
