@@ -28,6 +28,7 @@ constexpr int kStatsOpen = 285;       // a statistics file exists but cannot be 
 constexpr int kConfOpen = 290;        // PELTRANO.CNF exists but cannot be opened
 // Statistics run
 constexpr int kCallerLogOpen = 310;   // opening the caller log (tolerant)
+constexpr int kCallerLogNotAFile = 315; // the caller log is a device, FIFO or socket: refused before anything is read
 constexpr int kCallerLogRead = 320;   // reading a line of the caller log
 // One writer at a time; counting each line once (/I)
 constexpr int kFolderLock = 330;      // waiting for the data folder's lock, PELTRANO.LCK

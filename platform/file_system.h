@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/new_file_owner.h"
+#include "platform/read_time_limit.h"
 
 namespace platform {
 
@@ -104,6 +105,10 @@ struct FileIdentity {
 // What stands at a name, a symbolic link at its end not followed.
 enum class FileKind { kMissing, kRegular, kDirectory, kSymbolicLink, kOther };
 
+// What stands at a name that is read to its end but is no file: a device
+// (/dev/zero never ends), a FIFO or a socket (whose read may never return).
+enum class SpecialFile { kNone, kDevice, kFifo, kSocket };
+
 // The operating system's files, behind one seam so that tests can inject
 // faults. Paths here are host paths, already resolved.
 //
@@ -194,9 +199,9 @@ class FileSystem {
   // Up to `size` bytes from `offset` (fewer at the end of the file).
   virtual int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes);
   virtual int SizeOf(const std::string& path, std::uint64_t& size);
-  // Whether `path` (links followed) is a character or block device, which
-  // a text file read to its end must not be: /dev/zero never ends.
-  virtual bool IsDevice(const std::string& /*path*/) { return false; }
+  // Whether `path` (links followed) is a device, a FIFO or a socket, which
+  // a text file read to its end must not be.
+  virtual SpecialFile SpecialFileAt(const std::string& /*path*/) { return SpecialFile::kNone; }
   // The path from the root, for naming a file the same way from any folder.
   virtual std::string AbsolutePath(const std::string& path) { return path; }
   // Whether two existing paths name one file (also through links).
@@ -247,6 +252,9 @@ class FileSystem {
   // OwnerOfNewFile), for the lines that say so; none where the file system
   // creates no files of the host's.
   virtual GivenAwayFiles* GivenAway() { return nullptr; }
+  // A read of a file that takes longer than the limit fails with 24
+  // (device time-out), so that no read holds the run without end.
+  virtual void LimitReadTime(ReadTimeLimit /*limit*/) {}
 };
 
 class PosixFileSystem : public FileSystem {
@@ -270,7 +278,7 @@ class PosixFileSystem : public FileSystem {
   int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
                      std::unique_ptr<InputStream>& stream) override;
   int SizeOf(const std::string& path, std::uint64_t& size) override;
-  bool IsDevice(const std::string& path) override;
+  SpecialFile SpecialFileAt(const std::string& path) override;
   std::string AbsolutePath(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
   int IdentityOf(const std::string& path, FileIdentity& identity) override;
@@ -281,9 +289,11 @@ class PosixFileSystem : public FileSystem {
   int SyncFile(const std::string& path) override;
   int SyncFolder(const std::string& folder) override;
   GivenAwayFiles* GivenAway() override { return &givenAway_; }
+  void LimitReadTime(ReadTimeLimit limit) override { readLimit_ = std::move(limit); }
 
  private:
   GivenAwayFiles givenAway_;
+  ReadTimeLimit readLimit_;  // none until the host gives its clock
 };
 
 }  // namespace platform

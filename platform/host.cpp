@@ -14,6 +14,8 @@ void Host::Install(HostServices services) {
   console_.Reset();
   console_.SetBell(services_.bell.get());
   if (services_.display) services_.display->ShowFrom(video_, console_);
+  // Measured by whatever clock the host has at the time of the read.
+  if (services_.files) services_.files->LimitReadTime({[this] { return clock().SteadyMicroseconds(); }});
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/path_folder.h"
+#include "platform/read_time_limit.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -153,7 +154,7 @@ const char* HostErrorText(int errorNumber) {
     case err::kOutOfMemory: return "Cannot allocate memory";
     case err::kInputPastEnd: return "the file ends too early";
     case err::kPathFileAccess: return "not a plain file that can be used here (a folder, a link or a device)";
-    case err::kDeviceTimeout: return "no answer from the device (the keyboard or lp)";
+    case err::kDeviceTimeout: return "no answer in time (a read of more than 10 minutes, the keyboard or lp)";
     default: return ErrorText(errorNumber);
   }
 }
@@ -162,11 +163,16 @@ namespace {
 
 class PosixInput : public InputStream {
  public:
-  explicit PosixInput(int fd) : fd_(fd) {}
+  PosixInput(int fd, ReadTimeLimit limit) : fd_(fd), limit_(std::move(limit)) {}
   ~PosixInput() override { close(fd_); }
   int Read(char* buffer, std::size_t size, std::size_t& got) override {
+    ReadWatch watch(limit_);
     for (;;) {
       ssize_t n = read(fd_, buffer, size);
+      got = 0;
+      // A read that took longer than the limit is given up, whatever it
+      // brought: a log that answers that slowly cannot be counted.
+      if (watch.Expired()) return err::kDeviceTimeout;
       if (n >= 0) {
         got = static_cast<std::size_t>(n);
         return err::kNone;
@@ -174,7 +180,6 @@ class PosixInput : public InputStream {
       // A read that waits (a pipe, a network drive) gives way to a signal:
       // the reader sees the failure and, before it, the pending signal.
       if (errno != EINTR || PendingSignal()) {
-        got = 0;
         return errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
       }
     }
@@ -182,6 +187,7 @@ class PosixInput : public InputStream {
 
  private:
   int fd_;
+  ReadTimeLimit limit_;
 };
 
 int WriteAll(int fd, const char* data, std::size_t size) {
@@ -384,14 +390,17 @@ int SyncFolderOf(const std::string& path) {
 // A read of the bytes `offset` up to `end` of an open file.
 class PosixRangeInput : public InputStream {
  public:
-  PosixRangeInput(int fd, std::uint64_t offset, std::uint64_t end) : fd_(fd), at_(offset), end_(end) {}
+  PosixRangeInput(int fd, std::uint64_t offset, std::uint64_t end, ReadTimeLimit limit)
+      : fd_(fd), at_(offset), end_(end), limit_(std::move(limit)) {}
   ~PosixRangeInput() override { close(fd_); }
   int Read(char* buffer, std::size_t size, std::size_t& got) override {
     got = 0;
     if (at_ >= end_) return err::kNone;
     if (end_ - at_ < size) size = static_cast<std::size_t>(end_ - at_);
+    ReadWatch watch(limit_);
     for (;;) {
       ssize_t n = pread(fd_, buffer, size, static_cast<off_t>(at_));
+      if (watch.Expired()) return err::kDeviceTimeout;
       if (n >= 0) {
         got = static_cast<std::size_t>(n);
         at_ += got;
@@ -405,6 +414,7 @@ class PosixRangeInput : public InputStream {
   int fd_;
   std::uint64_t at_;
   std::uint64_t end_;
+  ReadTimeLimit limit_;
 };
 
 // Reading opens that may wait (a FIFO: the caller log fed by a pipe) and
@@ -462,7 +472,7 @@ void GiveNewFileToFolderOwner(int fd, const std::string& path, GivenAwayFiles* r
 int PosixFileSystem::OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
   int fd = -1;
   if (int error = OpenAnythingButAFolder(path, fd)) return error;
-  stream = std::make_unique<PosixInput>(fd);
+  stream = std::make_unique<PosixInput>(fd, readLimit_);
   return err::kNone;
 }
 
@@ -478,7 +488,7 @@ int OwnFileError(int error) {
 int PosixFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
   int fd = OpenOwnFileNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return OwnFileError(errno);  // a link or anything but a file: 75
-  stream = std::make_unique<PosixInput>(fd);
+  stream = std::make_unique<PosixInput>(fd, readLimit_);
   return err::kNone;
 }
 
@@ -581,7 +591,7 @@ int PosixFileSystem::OpenInputRange(const std::string& path, std::uint64_t offse
                                     std::unique_ptr<InputStream>& stream) {
   int fd = -1;
   if (int error = OpenAnythingButAFolder(path, fd)) return error;
-  stream = std::make_unique<PosixRangeInput>(fd, offset, end > offset ? end : offset);
+  stream = std::make_unique<PosixRangeInput>(fd, offset, end > offset ? end : offset, readLimit_);
   return err::kNone;
 }
 
@@ -613,9 +623,13 @@ int PosixFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
   return err::kNone;
 }
 
-bool PosixFileSystem::IsDevice(const std::string& path) {
+SpecialFile PosixFileSystem::SpecialFileAt(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+  if (stat(path.c_str(), &info) != 0) return SpecialFile::kNone;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return SpecialFile::kDevice;
+  if (S_ISFIFO(info.st_mode)) return SpecialFile::kFifo;
+  if (S_ISSOCK(info.st_mode)) return SpecialFile::kSocket;
+  return SpecialFile::kNone;
 }
 
 std::string PosixFileSystem::AbsolutePath(const std::string& path) {

@@ -26,6 +26,17 @@ namespace {
 
 constexpr const char* kUnavailable = " Unavailable.  Program aborted. [Could be LOCKED].";
 
+// The words for what stands at the caller log's name instead of a file.
+const char* SpecialFileName(platform::SpecialFile special) {
+  switch (special) {
+    case platform::SpecialFile::kNone: return nullptr;
+    case platform::SpecialFile::kDevice: return "a device";
+    case platform::SpecialFile::kFifo: return "a FIFO";
+    case platform::SpecialFile::kSocket: return "a socket";
+  }
+  return nullptr;
+}
+
 // PELTRANO.POS as the last /I run left it, or as this change leaves it (a
 // reset deletes it); none when there is none. A file that cannot be read
 // or understood ends the run before anything is counted.
@@ -231,10 +242,16 @@ core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData
   callerLog.resolveError =
       platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}, callerLog.hostPath);
   using Refusal = std::optional<std::string>;
-  if (!callerLog.resolveError && files.IsDevice(callerLog.hostPath))
-    return Refusal("The caller log " + run.callerLogPath + " is a device, not a file; nothing was read or changed.");
-  // With /I the log is read by its path, from where the last run stopped,
-  // and only a file of its own can be: a FIFO is refused then, unopened.
+  // A device never ends (/dev/zero), and the read of a FIFO or a socket may
+  // never return: each is refused, in every run, before the data folder's
+  // lock, so that it holds up nothing.
+  if (!callerLog.resolveError)
+    if (const char* kind = SpecialFileName(files.SpecialFileAt(callerLog.hostPath)))
+      return core::FatalError{platform::err::kPathFileAccess, core::loc::kCallerLogNotAFile,
+                              "The caller log " + run.callerLogPath + " is " + kind +
+                                  ", not a file; nothing was read or changed.",
+                              callerLog.hostPath, std::string(kind) + ", not a regular file"};
+  // With /I the log is read by its path, from where the last run stopped.
   if (run.incremental) return Refusal();
   callerLog.result = callerLog.file.Open(files, run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder);
   // An open that waits (a FIFO nobody writes) gives way to a signal, which

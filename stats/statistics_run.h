@@ -48,10 +48,10 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
                                              ScanProgressMaker& scan, const std::string& exportTitle);
 
 // Opens the caller log before the data folder's lock is taken, so that a
-// log that keeps its open waiting (a FIFO nobody writes) holds up only this
-// run. A failure to open it is left for RunStatistics to report; a device
-// in its place (/dev/zero never ends) is refused here, with the line that
-// ends the program.
+// log that keeps its open waiting holds up only this run. A failure to open
+// it is left for RunStatistics to report; a device, a FIFO or a socket in
+// its place (/dev/zero never ends, a FIFO's read may never return) is
+// refused here, error 75 at 315, in every run.
 // A signal that cuts the open short is the status.
 core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog);
 

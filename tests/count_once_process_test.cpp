@@ -3,11 +3,16 @@
 // is counted on, a signal ends every wait, inputs that would block or run
 // for ever hold nobody up, and line numbers go on from run to run.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <cstdio>
+#include <functional>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -230,16 +235,16 @@ TEST(CountOnceProcess, ASignalEndsTheWaitForTheFolderAtOnce) {
   }
 }
 
-// PCBOARD.DAT or the caller log a FIFO that nobody writes: the run waits
-// in its open, but holds no lock, so another run in the folder goes on; a
-// signal ends the waiting one.
+// PCBOARD.DAT a FIFO that nobody writes: the run waits in its open, but
+// holds no lock, so another run in the folder goes on; a signal ends the
+// waiting one.
 TEST(CountOnceProcess, AnInputThatWaitsInItsOpenHoldsUpNoOtherRun) {
   struct Case {
     const char* what;
     const char* fifo;
     int signal;
   };
-  for (const Case& c : {Case{"the caller log", "PCB/CALLER", SIGTERM}, Case{"PCBOARD.DAT", "PCB/PCBOARD.DAT", SIGINT}}) {
+  for (const Case& c : {Case{"SIGINT", "PCB/PCBOARD.DAT", SIGINT}, Case{"SIGTERM", "PCB/PCBOARD.DAT", SIGTERM}}) {
     Bbs bbs;
     bbs.Node("NODE2");
     bbs.dir.Write("NODE2/CALLER", Caller("JOHN DOE") + Message("RIME"));
@@ -259,18 +264,55 @@ TEST(CountOnceProcess, AnInputThatWaitsInItsOpenHoldsUpNoOtherRun) {
   }
 }
 
-// /dev/zero never ends: a device as the caller log is refused, by name,
-// before anything is read or changed.
-TEST(CountOnceProcess, ADeviceAsTheCallerLogIsRefused) {
-  for (std::vector<std::string> more : {std::vector<std::string>{}, {"/I"}}) {
-    Bbs bbs;
-    bbs.dir.Write("PCB/PCBOARD.DAT", PcboardDat("/dev/zero"));
-    auto result = bbs.Run(more);
-    EXPECT_EQ(result.exitStatus, 1) << result.err;
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "The caller log /dev/zero is a device, not a file; nothing was read or changed.\n");
-    EXPECT_EQ(bbs.Counts(), (std::map<std::string, std::string>{}));
-  }
+// /dev/zero never ends, and the read of a FIFO or a socket may never
+// return: each as the caller log is refused, by name, before anything is
+// read or changed, in every run; the run ends at once, with no writer
+// needed to let it go.
+TEST(CountOnceProcess, ADeviceAFifoOrASocketAsTheCallerLogIsRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    std::string kind;
+    std::function<std::string(Bbs&)> make;  // the caller log's path
+  };
+  const std::vector<Case> cases = {
+      {"a device", "a device", [](Bbs&) { return std::string("/dev/zero"); }},
+      {"a FIFO", "a FIFO",
+       [](Bbs& bbs) {
+         std::string path = bbs.dir.path() + "/PCB/CALLER";
+         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+         return path;
+       }},
+      {"a socket", "a socket",
+       [](Bbs& bbs) {
+         std::string path = bbs.dir.path() + "/PCB/CALLER";
+         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+         EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+         close(fd);
+         return path;
+       }},
+  };
+  for (const Case& c : cases)
+    for (std::vector<std::string> more : {std::vector<std::string>{}, {"/I"}}) {
+      Bbs bbs;
+      const std::string log = c.make(bbs);
+      bbs.dir.Write("PCB/PCBOARD.DAT", PcboardDat(log));
+      testsupport::BackgroundPeltrano run(bbs.dir.path(), bbs.Arguments(more));
+      auto result = run.Wait(std::chrono::seconds(10));
+      ASSERT_EQ(result.exitStatus, 1) << c.what << ": " << result.err;
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, "The caller log " + log + " is " + c.kind +
+                                ", not a file; nothing was read or changed.\nProgram Aborted; See PELTRANO.ERR for "
+                                "details.\npeltrano: " + log + ": " + c.kind + ", not a regular file\n")
+          << c.what;
+      EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find("Peltrano Error 75 at Program Line 315 "), std::string::npos)
+          << c.what;
+      auto counts = bbs.Counts();
+      counts.erase("PELTRANO.ERR");
+      EXPECT_EQ(counts, (std::map<std::string, std::string>{})) << c.what;
+    }
 }
 
 std::string Slurp(const std::string& path) {

@@ -204,7 +204,8 @@ TEST(IncrementalProcess, AResetStartsTheCountingOver) {
 }
 
 // A PELTRANO.POS that is not of its form, and a caller log that cannot be
-// measured (a pipe), end the run before anything is counted.
+// measured (a pipe, refused before the folder is locked), end the run
+// before anything is counted.
 TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) {
   struct Fault {
     const char* what;
@@ -223,9 +224,8 @@ TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) 
          std::filesystem::remove(bbs.dir.path() + "/PCB/CALLER");
          ASSERT_EQ(mkfifo((bbs.dir.path() + "/PCB/CALLER").c_str(), 0600), 0);
        },
-       "The caller log C:\\PCB\\CALLER cannot be counted with /I: path/file access error.",
-       "Peltrano Error 75 at Program Line 350 ",
-       "/PCB/CALLER: not a plain file that can be used here (a folder, a link or a device)"},
+       "The caller log C:\\PCB\\CALLER is a FIFO, not a file; nothing was read or changed.",
+       "Peltrano Error 75 at Program Line 315 ", "/PCB/CALLER: a FIFO, not a regular file"},
   };
   for (const auto& fault : faults) {
     Bbs bbs;

@@ -122,18 +122,19 @@ int OpenWriter(const std::string& fifo) {
   return -1;
 }
 
-// A caller log that PCBoard is still writing (a pipe here): the program has
-// read what there is and waits for more when the signal comes.
-TEST(SignalProcess, ASignalWhileTheRunWaitsForTheCallerLogEndsItCleanly) {
+// An input that its writer is still writing (PCBOARD.DAT fed by a pipe
+// here; a caller log that is a FIFO is refused): the program has read what
+// there is and waits for more when the signal comes.
+TEST(SignalProcess, ASignalWhileTheRunWaitsForAnInputEndsItCleanly) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     Bbs bbs;
-    ASSERT_EQ(mkfifo(bbs.Path("CALLER").c_str(), 0600), 0);
+    std::filesystem::remove(bbs.Path("PCBOARD.DAT"));
+    ASSERT_EQ(mkfifo(bbs.Path("PCBOARD.DAT").c_str(), 0600), 0);
     Running program(bbs.dir.path());
-    int writer = OpenWriter(bbs.Path("CALLER"));
-    ASSERT_GE(writer, 0) << "the program never opened the caller log";
-    std::string calls;
-    for (int call = 0; call < 30; ++call) calls += Call(call);
-    ASSERT_EQ(write(writer, calls.data(), calls.size()), static_cast<ssize_t>(calls.size()));
+    int writer = OpenWriter(bbs.Path("PCBOARD.DAT"));
+    ASSERT_GE(writer, 0) << "the program never opened PCBOARD.DAT";
+    const std::string lines = "x\r\nx\r\nx\r\n";
+    ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     std::this_thread::sleep_for(200ms);
     program.Send(signal);
     int status = program.Wait();
@@ -142,24 +143,21 @@ TEST(SignalProcess, ASignalWhileTheRunWaitsForTheCallerLogEndsItCleanly) {
     std::string log = bbs.dir.Read("PELTRANO.ERR");
     std::string entry = "Peltrano Error " + std::to_string(128 + signal) + " at Program Line 900 ";
     EXPECT_NE(log.find(entry), std::string::npos) << log;
-    std::size_t line = log.find("Choked at line ");
-    ASSERT_NE(line, std::string::npos) << log;
-    EXPECT_GT(std::stol(log.substr(line + 15)), 0) << log;
-    EXPECT_NE(log.find("in CALLER\r\n", line), std::string::npos) << log;
     // The totals and the report are written only at the end of a run.
     EXPECT_EQ(bbs.dir.Read("PELTRANO.CNF"), "\"CONF1\",\" 4\"\r\n");
     EXPECT_EQ(bbs.dir.Read("PELTRANO.RPT"), "the previous report\r\n");
   }
 }
 
-// A caller log that is a FIFO nobody has opened yet: the program waits in
-// the open itself, and a signal there ends it as one anywhere else does
-// (it was taken for a log that could not be opened, exit status 1).
-TEST(SignalProcess, ASignalWhileTheOpenOfTheCallerLogWaitsEndsItCleanly) {
+// PCBOARD.DAT a FIFO nobody has opened yet: the program waits in the open
+// itself, and a signal there ends it as one anywhere else does (it was
+// taken for a file that could not be opened, exit status 1).
+TEST(SignalProcess, ASignalWhileTheOpenOfAnInputWaitsEndsItCleanly) {
   Bbs bbs;
-  ASSERT_EQ(mkfifo(bbs.Path("CALLER").c_str(), 0600), 0);
+  std::filesystem::remove(bbs.Path("PCBOARD.DAT"));
+  ASSERT_EQ(mkfifo(bbs.Path("PCBOARD.DAT").c_str(), 0600), 0);
   Running program(bbs.dir.path());
-  ASSERT_TRUE(program.WaitsForAWriter()) << "the program never came to open the caller log";
+  ASSERT_TRUE(program.WaitsForAWriter()) << "the program never came to open PCBOARD.DAT";
   program.Send(SIGTERM);
   EXPECT_EQ(program.Wait(), 143);
   std::string log = bbs.dir.Read("PELTRANO.ERR");
