@@ -1,13 +1,13 @@
 #include "report/html_history.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "report/export_text.h"
 #include "report/html_export.h"
+#include "report/html_month_chart.h"
 
 namespace report {
 namespace {
@@ -20,59 +20,101 @@ std::string Count(core::Number value) { return std::to_string(value); }
 
 Month NextMonth(Month month) { return month % 100 == 12 ? (month / 100 + 1) * 100 + 1 : month + 1; }
 
-// Every month from the first to the last of the history, so that a month
-// without messages shows as one; a history that spans more than 20 years
+constexpr std::size_t kMostMonths = 240;
+
+int DaysInMonth(Month month) {
+  static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int year = month / 100, number = month % 100;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return number == 2 && leap ? 29 : kDays[number];
+}
+
+// Every month from the first of the history to today's, so that a month
+// without messages shows as one and the chart ends with the month going
+// on, marked partial; a history that spans more than 20 years
 // (hand-edited) shows only the months it holds.
-std::vector<Month> MonthsShown(const std::vector<store::HistoryRow>& history) {
+MonthAxis AxisOf(const std::vector<store::HistoryRow>& history, const ReportPeriod& period) {
+  MonthAxis axis;
   std::set<Month> held;
   for (const store::HistoryRow& row : history) held.insert(row.month);
-  if (held.empty()) return {};
-  std::vector<Month> months;
-  for (Month month = *held.begin(); month <= *held.rbegin() && months.size() <= 240; month = NextMonth(month))
-    months.push_back(month);
-  if (months.size() > 240) return {held.begin(), held.end()};
-  return months;
-}
-
-using PerMonth = std::map<Month, core::Number>;
-
-// A column per month, as high as its count against `largest`; a count of
-// one stays visible. The SVG is stretched to the page's width.
-std::string Columns(const std::vector<Month>& months, const PerMonth& counts, core::Number largest) {
-  std::string out = "<svg class=\"trend\" viewBox=\"0 0 " + std::to_string(months.size()) +
-                    " 100\" preserveAspectRatio=\"none\" aria-hidden=\"true\" focusable=\"false\">";
-  for (std::size_t i = 0; i < months.size(); ++i) {
-    auto at = counts.find(months[i]);
-    if (at == counts.end() || at->second <= 0 || largest <= 0) continue;
-    double height = std::max(100.0 * static_cast<double>(at->second) / static_cast<double>(largest), 1.5);
-    char rect[128];
-    std::snprintf(rect, sizeof rect, "<rect x=\"%zu.15\" y=\"%.1f\" width=\"0.7\" height=\"%.1f\"/>", i,
-                  100.0 - height, height);
-    out += rect;
+  std::optional<std::string> today = IsoDate(period.today);
+  if (today) {
+    Month current = std::stoi(today->substr(0, 4)) * 100 + std::stoi(today->substr(5, 2));
+    axis.partial = current;
+    axis.daysSoFar = std::stoi(today->substr(8, 2));
+    axis.daysInMonth = DaysInMonth(current);
+    if (!held.empty() && current > *held.rbegin()) held.insert(current);
   }
-  out += "</svg>\n";
-  std::string first = store::MonthText(months.front()), last = store::MonthText(months.back());
-  return out + "<p class=\"axis\" aria-hidden=\"true\"><span>" + first + "</span><span>" + last + "</span></p>\n";
+  if (held.empty()) return axis;
+  for (Month month = *held.begin(); month <= *held.rbegin() && axis.months.size() <= kMostMonths;
+       month = NextMonth(month))
+    axis.months.push_back(month);
+  if (axis.months.size() > kMostMonths) axis.months.assign(held.begin(), held.end());
+  return axis;
 }
 
-std::string MonthTable(const PerMonth& counts, const std::string& caption) {
+std::string MonthTable(const PerMonth& counts, const MonthAxis& axis, const std::string& caption) {
   std::string out = "<table class=\"months\">\n<caption>" + caption + "</caption>\n";
   out += "<thead><tr><th scope=\"col\">Month</th><th scope=\"col\" class=\"number\">Messages</th></tr></thead>\n<tbody>\n";
   core::Number total = 0;
   for (const auto& [month, messages] : counts) {
     std::string text = store::MonthText(month);
-    out += "<tr><th scope=\"row\"><time datetime=\"" + text + "\">" + text + "</time></th><td class=\"number\">" +
-           Count(messages) + "</td></tr>\n";
+    std::string soFar = axis.partial == month ? " <small>(" + std::to_string(axis.daysSoFar) + " days so far)</small>" : "";
+    out += "<tr><th scope=\"row\"><time datetime=\"" + text + "\">" + text + "</time>" + soFar +
+           "</th><td class=\"number\">" + Count(messages) + "</td></tr>\n";
     total = core::SaturatingAdd(total, messages);
   }
   return out + "</tbody>\n<tfoot><tr><th scope=\"row\">Total</th><td class=\"number\">" + Count(total) +
          "</td></tr></tfoot>\n</table>\n";
 }
 
-core::Number Largest(const PerMonth& counts) {
-  core::Number largest = 0;
-  for (const auto& entry : counts) largest = std::max(largest, entry.second);
-  return largest;
+// One chart with its table, in a block of its own.
+std::string Block(const std::string& heading, const PerMonth& counts, const MonthAxis& axis, const std::string& kind) {
+  return "<section class=\"user over-time\">\n<h4>" + heading + "</h4>\n" + MonthColumnChart(axis, counts, kind) +
+         MonthTable(counts, axis, "Messages per month") + "</section>\n";
+}
+
+// The messages of each name in the order given, then of the names the
+// history holds beyond them (by their bytes, as the history sorts them).
+template <typename Heading>
+std::string Blocks(const std::vector<std::string>& order, const std::map<std::string, PerMonth>& perName,
+                   const MonthAxis& axis, const std::string& kind, Heading heading) {
+  std::string out;
+  std::set<std::string> shown;
+  for (const std::string& name : order) {
+    auto found = perName.find(name);
+    if (found == perName.end() || !shown.insert(name).second) continue;
+    out += Block(heading(name, true), found->second, axis, kind);
+  }
+  for (const auto& [name, counts] : perName)
+    if (!shown.count(name)) out += Block(heading(name, false), counts, axis, kind);
+  return out;
+}
+
+// Who left the most messages in the month going on, most first (in list
+// order where equal).
+std::string ThisMonth(const std::map<std::string, PerMonth>& perUser, const std::vector<std::string>& listOrder,
+                      const MonthAxis& axis) {
+  if (!axis.partial) return "";
+  std::vector<std::pair<std::string, core::Number>> active;
+  std::vector<std::string> order = listOrder;
+  for (const auto& entry : perUser) order.push_back(entry.first);
+  std::set<std::string> seen;
+  for (const std::string& name : order) {
+    auto found = perUser.find(name);
+    if (found == perUser.end() || !seen.insert(name).second) continue;
+    auto messages = found->second.find(*axis.partial);
+    if (messages != found->second.end() && messages->second > 0) active.emplace_back(name, messages->second);
+  }
+  std::stable_sort(active.begin(), active.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string out = "<section class=\"over-time this-month\">\n<h3>This month, most active first</h3>\n";
+  std::string month = store::MonthText(*axis.partial) + ", " + std::to_string(axis.daysSoFar) + " days so far";
+  if (active.empty()) return out + "<p class=\"note\">" + month + ": no messages yet.</p>\n</section>\n";
+  out += "<table class=\"months\">\n<caption>" + month + "</caption>\n";
+  out += "<thead><tr><th scope=\"col\">User</th><th scope=\"col\" class=\"number\">Messages</th></tr></thead>\n<tbody>\n";
+  for (const auto& [name, messages] : active)
+    out += "<tr><th scope=\"row\">" + Html(name) + "</th><td class=\"number\">" + Count(messages) + "</td></tr>\n";
+  return out + "</tbody>\n</table>\n</section>\n";
 }
 
 }  // namespace
@@ -83,26 +125,29 @@ std::string HistorySection(const ReportNumbers& numbers) {
   out += "<p class=\"note\">Messages per month since the history began; resetting the start date does not "
          "erase it.</p>\n";
   PerMonth total;
-  std::map<std::string, PerMonth> perUser;
+  std::map<std::string, PerMonth> perUser, perConference;
   for (const store::HistoryRow& row : numbers.history) {
     total[row.month] = core::SaturatingAdd(total[row.month], row.messages);
     PerMonth& user = perUser[row.user];
     user[row.month] = core::SaturatingAdd(user[row.month], row.messages);
+    PerMonth& conference = perConference[row.conference];
+    conference[row.month] = core::SaturatingAdd(conference[row.month], row.messages);
   }
-  std::vector<Month> months = MonthsShown(numbers.history);
-  out += Columns(months, total, Largest(total));
-  out += MonthTable(total, "All monitored users together, messages per month");
-  std::set<std::string> listed;
-  for (const UserMessages& user : numbers.users) listed.insert(user.name);
-  core::Number largest = 0;
-  for (const auto& entry : perUser) largest = std::max(largest, Largest(entry.second));
-  for (const auto& [name, counts] : perUser) {
-    out += "<section class=\"user\" aria-label=\"" + Html(name) + ", over time\">\n<h3>" + Html(name) +
-           (listed.count(name) ? "" : " <small>(no longer monitored)</small>") + "</h3>\n";
-    out += Columns(months, counts, largest);
-    out += MonthTable(counts, "Messages per month");
-    out += "</section>\n";
-  }
+  MonthAxis axis = AxisOf(numbers.history, numbers.period);
+  std::vector<std::string> listOrder, totalsOrder;
+  for (const UserMessages& user : numbers.users) listOrder.push_back(user.name);
+  for (const ConferenceMessages& conference : numbers.conferences) totalsOrder.push_back(conference.label);
+
+  out += ThisMonth(perUser, listOrder, axis);
+  out += "<section class=\"over-time all\">\n<h3>All monitored users together</h3>\n" +
+         MonthColumnChart(axis, total, "all") +
+         MonthTable(total, axis, "All monitored users together, messages per month") + "</section>\n";
+  out += "<h3>Per user</h3>\n" + Blocks(listOrder, perUser, axis, "per-user", [](const std::string& name, bool listed) {
+           return Html(name) + (listed ? "" : " <small>(no longer monitored)</small>");
+         });
+  out += "<h3>Per conference, all monitored users together</h3>\n" +
+         Blocks(totalsOrder, perConference, axis, "per-conference",
+                [](const std::string& label, bool) { return Html(label); });
   return out + "</section>\n";
 }
 

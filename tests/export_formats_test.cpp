@@ -5,6 +5,7 @@
 #include "report/csv_export.h"
 #include "report/export_text.h"
 #include "report/html_export.h"
+#include "report/html_month_chart.h"
 #include "report/json_export.h"
 
 namespace {
@@ -242,24 +243,69 @@ TEST(CsvExport, ANameOrLabelThatStartsLikeAFormulaIsWrittenAsText) {
             "1990-02,'@ME,'+ONE,3\r\n");
 }
 
-TEST(HtmlExport, OverTimeChartsEveryMonthWithItsNumbersInTables) {
-  std::string html = report::HtmlReport(WorkedNumbers(), WorkedContext());
+// Texts of `html` from `from` on, each found after the one before it.
+void ExpectInOrder(const std::string& html, const std::vector<std::string>& texts) {
+  std::size_t at = 0;
+  for (const std::string& text : texts) {
+    std::size_t found = html.find(text, at);
+    EXPECT_NE(found, std::string::npos) << text;
+    if (found != std::string::npos) at = found + text.size();
+  }
+}
+
+TEST(HtmlExport, OverTimeChartsEveryMonthToTodaysEachWithValuesItsScaleAndATable) {
+  ReportNumbers numbers = WorkedNumbers();
+  numbers.period.today = "12-22-2026";
+  std::string html = report::HtmlReport(numbers, WorkedContext());
   std::size_t section = html.find("<h2 id=\"over-time\">Over time</h2>");
   ASSERT_NE(section, std::string::npos);
   std::string over = html.substr(section);
-  const char* expected[] = {
-      // Three months shown, November's without a column; the largest is full height.
-      "<svg class=\"trend\" viewBox=\"0 0 3 100\" preserveAspectRatio=\"none\" aria-hidden=\"true\"",
-      "<rect x=\"2.15\" y=\"0.0\" width=\"0.7\" height=\"100.0\"/>",
-      "<span>2026-10</span><span>2026-12</span>",
-      "<tr><th scope=\"row\"><time datetime=\"2026-12\">2026-12</time></th><td class=\"number\">5</td></tr>",
-      "<tfoot><tr><th scope=\"row\">Total</th><td class=\"number\">7</td></tr></tfoot>",
-      "<h3>&lt;OLD&gt; <small>(no longer monitored)</small></h3>",
-      "<h3>DOE, &quot;BIG&quot; J\xc3\x9cRGEN</h3>",
-  };
-  for (const char* text : expected) EXPECT_NE(over.find(text), std::string::npos) << text;
-  EXPECT_EQ(over.find("<rect x=\"1.15\""), std::string::npos) << "a column for November";
+  ExpectInOrder(over, {
+      // Who was most active this month.
+      "<h3>This month, most active first</h3>", "<caption>2026-12, 22 days so far</caption>",
+      "<th scope=\"row\">DOE, &quot;BIG&quot; J\xc3\x9cRGEN</th><td class=\"number\">4</td>",
+      "<th scope=\"row\">&lt;OLD&gt;</th><td class=\"number\">1</td>",
+      // All users: October, November without messages, December going on.
+      "<h3>All monitored users together</h3>", "Scale: 0 to 5 messages",
+      "<span class=\"column\" style=\"height:40.0%\"><span class=\"value\">2</span>",
+      "<span class=\"column empty\"><span class=\"value\">0</span>",
+      "<span class=\"column partial\" style=\"height:100.0%\"><span class=\"value\">5</span>",
+      "<tr class=\"axis wide each\"><td colspan=\"1\"><span class=\"label\"><span>Oct</span><span>2026</span>",
+      "<span>Nov</span><span>&#160;</span>", "2026-12 so far: 22 of 31 days",
+      "<time datetime=\"2026-12\">2026-12</time> <small>(22 days so far)</small></th><td class=\"number\">5</td>",
+      "<tfoot><tr><th scope=\"row\">Total</th><td class=\"number\">7</td>",
+      // Users in list order, each on a scale of its own; then the deleted.
+      "<h3>Per user</h3>", "<h4>JOHN DOE</h4>", "Scale: 0 to 2 messages",
+      "<span class=\"column\" style=\"height:100.0%\"><span class=\"value\">2</span>",
+      "<h4>DOE, &quot;BIG&quot; J\xc3\x9cRGEN</h4>", "Scale: 0 to 4 messages",
+      "<h4>&lt;OLD&gt; <small>(no longer monitored)</small></h4>", "Scale: 0 to 1 message ",
+      // Conferences in the order of the totals.
+      "<h3>Per conference, all monitored users together</h3>", "<h4>RIME</h4>", "<h4>FIDONET</h4>",
+      "<h4>A&amp;B</h4>",
+  });
   EXPECT_NE(report::HtmlReport(ReportNumbers{}, {}).find("<p class=\"note\">No history yet.</p>"), std::string::npos);
+}
+
+// Labels every month, every second or every third as the columns' width
+// allows; with more months still, columns keep room for their values and
+// a label every third month, and the chart scrolls.
+TEST(HtmlExport, TheMonthAxisLabelsAsManyMonthsAsFit) {
+  struct Case {
+    std::size_t months;
+    int digits;
+    double width;
+    int step;
+    double smallestColumn;
+  } cases[] = {
+      {7, 3, 280, 1, 27.6},  {12, 2, 280, 2, 20.4}, {24, 1, 280, 3, 13.2},
+      {7, 3, 500, 1, 27.6},  {24, 2, 500, 2, 20.4}, {240, 1, 500, 3, 13.2},
+      {240, 4, 280, 2, 34.8}, {1, 6, 280, 1, 49.2},
+  };
+  for (const Case& c : cases) {
+    report::AxisLayout layout = report::LayOutAxis(c.months, c.digits, c.width);
+    EXPECT_EQ(layout.step, c.step) << c.months << " months at " << c.width;
+    EXPECT_NEAR(layout.smallestColumnPx, c.smallestColumn, 0.01) << c.months << " months at " << c.width;
+  }
 }
 
 TEST(HtmlExport, NumbersAsTextNamesEscapedNothingFetched) {
