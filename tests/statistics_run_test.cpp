@@ -147,6 +147,41 @@ TEST(StatisticsRun, AFullTableTakesNoNewConferenceAndTheOtherStillCounts) {
   }
 }
 
+// Both a PELTRANO.001 and a peltrano.001, the lower-case one listed first
+// in the folder: the file of the program's own name is the one loaded,
+// counted and written; the other is left as it was.
+TEST(StatisticsRun, OfTwoFilesInTwoLetterCasesTheOneOfTheProgramsNameIsCounted) {
+  RunHost host("\"ANN LEE\",\"001\"\r\n");
+  testsupport::FaultyFileSystem::Install(host)->lowerCaseFirst = true;
+  host.WriteFile("PELTRANO.001", Pairs({{"A", " 4"}}));
+  host.WriteFile("peltrano.001", Pairs({{"A", " 100"}, {"OTHER", " 7"}}));
+  host.WriteFile("PELTRANO.CNF", Pairs({{"A", " 4"}}));
+  host.WriteFile("peltrano.cnf", Pairs({{"A", " 100"}}));
+  ASSERT_EQ(host.machine.files().ListNames("").front().front(), 'p');
+  ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), MessageLine("A"), kLogoffLine})), 0);
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 5"}}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));
+  EXPECT_EQ(host.ReadFile("peltrano.001"), Pairs({{"A", " 100"}, {"OTHER", " 7"}}));
+  EXPECT_EQ(host.ReadFile("peltrano.cnf"), Pairs({{"A", " 100"}}));
+  EXPECT_NE(host.ReadFile("PELTRANO.RPT").find("Total messages left"), std::string::npos);
+  EXPECT_EQ(host.ReadFile("PELTRANO.RPT").find("100"), std::string::npos);
+  EXPECT_EQ(host.ReadFile("PELTRANO.RPT").find("OTHER"), std::string::npos);
+}
+
+// A table file with more entries than its room keeps the ones beyond it,
+// but the file ends at a Ctrl-Z where a line begins: nothing from there on
+// is written back.
+TEST(StatisticsRun, LinesBeyondATablesRoomAreKeptUpToACtrlZAndNotAfterIt) {
+  const std::string beyond = Pairs({{"A", " 4"}, {"B", " 1"}, {"C", " 2"}});
+  const std::string junk = std::string("\x1a") + "JUNK\r\n\"D\",\" 9\"\r\n\x1a\xff";
+  RunHost host("\"ANN LEE\",\"001\"\r\n", "12-01-2026\r\n 0 \r\n 2 \r\n 2 \r\n");
+  host.WriteFile("PELTRANO.001", beyond + junk);
+  host.WriteFile("PELTRANO.CNF", beyond + junk);
+  ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), MessageLine("A"), kLogoffLine})), 0);
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 5"}, {"B", " 1"}, {"C", " 2"}}));
+  EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}, {"B", " 1"}, {"C", " 2"}}));
+}
+
 TEST(StatisticsRun, TheAlternateLayoutTakesNamesFromColumn22AndLabelsStillFrom21) {
   RunHost host(kAnnAndBob, "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n", true);
   ASSERT_EQ(host.Run(LogOf({"12-20-26 (08:14) N1  ANN LEE (SPRINGFIELD, IL)", MessageLine("A"),

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -51,6 +52,10 @@ class FaultyFileSystem : public platform::FileSystem {
   // thrown away uncommitted are given back. Unlimited when negative.
   long freeBytes = -1;
 
+  // A folder listed with its names in lower case first (peltrano.001
+  // before PELTRANO.001), as a file system's own order may have them.
+  bool lowerCaseFirst = false;
+
   // A signal that arrives at this operation on this file (kOpenInput,
   // kWriteNew; kWrite once `afterBytes` bytes were written), as the program
   // would take it from the operating system: it sets the pending flag.
@@ -71,14 +76,24 @@ class FaultyFileSystem : public platform::FileSystem {
   bool Exists(const std::string& path) override { return inner_->Exists(path); }
   bool IsDirectory(const std::string& path) override { return inner_->IsDirectory(path); }
   std::vector<std::string> ListNames(const std::string& directory) override {
-    return inner_->ListNames(directory);
+    std::vector<std::string> names;
+    ReadFolder(directory, names);
+    return names;
   }
   int Inspect(const std::string& path, platform::FileKind& kind) override {
     return inner_->Inspect(path, kind);
   }
   platform::OwnFileFault OwnFileFaultAt(const std::string& path) override { return inner_->OwnFileFaultAt(path); }
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override {
-    return inner_->ReadFolder(directory, names);
+    int error = inner_->ReadFolder(directory, names);
+    if (lowerCaseFirst)
+      std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        auto hasLower = [](const std::string& name) {
+          return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        };
+        return hasLower(a) && !hasLower(b);
+      });
+    return error;
   }
   int RemoveTemporaries(const std::string& directory) override { return inner_->RemoveTemporaries(directory); }
   int RemoveAbandonedTemporariesOf(const std::string& path) override {
