@@ -56,6 +56,12 @@ std::string ExportRefusal(const store::RunData& run) {
     if (!target || *target == "-") continue;
     auto path = platform::ResolveDosName(files, {*target, {}, true});
     if (!path) continue;
+    // Run as root, a link on the way that root does not own could lead the
+    // export into any folder that only root may write.
+    if (std::string link = files.RefusedLinkOnWayTo(*path); !link.empty())
+      return std::string(option) + "=" + *target + " goes through the symbolic link " + link +
+             ", which root does not own: run as root, the program follows only root's own links on the way to "
+             "an export";
     for (const auto& [what, takenPath] : taken)
       if (SameDosName(files, *path, takenPath) || files.SameFile(*path, takenPath))
         return std::string(option) + "=" + *target + " would replace " + what;

@@ -10,7 +10,8 @@ namespace app {
 // replaces one of the program's own files. Nor what the run reads:
 // PCBOARD.DAT and the caller log it names belong to the BBS, and
 // --csv=/srv/bbs/PCB/CALLER would lose the log. Nor another export: the
-// second would silently take the first one's place.
+// second would silently take the first one's place. Nor, run as root, a
+// path through a symbolic link that root does not own.
 std::string ExportRefusal(const store::RunData& run);
 
 }  // namespace app

@@ -130,6 +130,8 @@ class FileSystem {
     return OpenInput(path, stream);
   }
   // Writes a temporary file in the same folder, renamed over `path` on Commit.
+  // Run as root, only through folders reached without a symbolic link that
+  // root does not own (75 otherwise, RefusedLinkOnWayTo names it).
   // A file replaced so keeps its permission bits (and its owner and group
   // where the process may set them); one that its owner may not write, or
   // this process may not write, is not replaced (70). A new file gets the
@@ -160,6 +162,14 @@ class FileSystem {
     FileKind kind = FileKind::kMissing;
     return Inspect(path, kind) == err::kNone && kind == FileKind::kSymbolicLink ? OwnFileFault::kSymbolicLink
                                                                                  : OwnFileFault::kNone;
+  }
+  // When this process writes a file anew only through folders reached
+  // without a symbolic link that root does not own (a run as root, see
+  // platform/trusted_folder.h): the link on the way to `path` that makes
+  // WriteNew refuse it, as far as the path was walked; else empty.
+  virtual std::string RefusedLinkOnWayTo(const std::string& path) {
+    (void)path;
+    return {};
   }
   // The names in a folder, or the error number when it cannot be read.
   virtual int ReadFolder(const std::string& directory, std::vector<std::string>& names) {
@@ -270,6 +280,7 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> ListNames(const std::string& directory) override;
   int Inspect(const std::string& path, FileKind& kind) override;
   OwnFileFault OwnFileFaultAt(const std::string& path) override;
+  std::string RefusedLinkOnWayTo(const std::string& path) override;
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override;
   int RemoveTemporaries(const std::string& directory) override;
   int RemoveAbandonedTemporariesOf(const std::string& path) override;

@@ -19,6 +19,7 @@
 #include "platform/path_folder.h"
 #include "platform/read_time_limit.h"
 #include "platform/signals.h"
+#include "platform/trusted_folder.h"
 
 namespace platform {
 
@@ -247,15 +248,17 @@ int SyncFolderOf(const std::string& path);
 
 bool KeepOwnerAndMode(int fd, const struct stat& old);
 
+// The names are paths, or names in `folder` when it is open (a run as
+// root writes there, through the folder's descriptor).
 class ReplacingOutput : public BufferedOutput {
  public:
-  ReplacingOutput(int fd, std::string temporary, std::string target, bool durable = false)
-      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)), durable_(durable) {}
+  ReplacingOutput(int fd, std::string temporary, std::string target, TrustedFolder folder = {})
+      : BufferedOutput(fd), temporary_(std::move(temporary)), target_(std::move(target)), folder_(std::move(folder)) {}
   ~ReplacingOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
       fd_ = -1;
-      unlink(temporary_.c_str());
+      unlinkat(At(), temporary_.c_str(), 0);
     }
   }
   void MakeDurable() { durable_ = true; }
@@ -273,18 +276,23 @@ class ReplacingOutput : public BufferedOutput {
   }
   int Commit() override {
     int result = Finish();
-    if (result == err::kNone && rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (result == err::kNone && renameat(At(), temporary_.c_str(), At(), target_.c_str()) != 0)
       result = ErrorNumberFromErrno(errno);
-    if (result == err::kNone && durable_) result = SyncFolderOf(target_);
-    if (result != err::kNone) unlink(temporary_.c_str());
+    if (result == err::kNone && durable_)
+      result = folder_.fd() < 0 ? SyncFolderOf(target_)
+               : fsync(folder_.fd()) == 0 ? err::kNone
+                                          : ErrorNumberFromErrno(errno);
+    if (result != err::kNone) unlinkat(At(), temporary_.c_str(), 0);
     committed_ = true;
     return result;
   }
 
  private:
+  int At() const { return folder_.fd() < 0 ? AT_FDCWD : folder_.fd(); }
   std::string temporary_;
   std::string target_;
-  bool durable_;
+  TrustedFolder folder_;
+  bool durable_ = false;
   bool committed_ = false;
   bool finished_ = false;
   int finishResult_ = err::kNone;
@@ -498,9 +506,9 @@ int PosixFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<I
 // write, is refused as DOS refused a read-only file, although the folder
 // would let the rename replace it. (Root may write any file, hence the
 // mode test.)
-int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) {
+int ReplaceableFileAt(int at, const std::string& path, struct stat& old, bool& replacing) {
   replacing = false;
-  if (stat(path.c_str(), &old) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
+  if (fstatat(at, path.c_str(), &old, 0) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
   // A folder, and a device, FIFO or socket (`--json=/dev/null`): the rename
   // would put a file in the place of what stands there (as root, of
   // /dev/null itself).
@@ -508,24 +516,41 @@ int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) 
   if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
   // The owner's write permission is the bit just tested; anyone else's is
   // asked of the system (groups, access lists).
-  if (old.st_uid != EffectiveUser() && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
+  if (old.st_uid != EffectiveUser() && faccessat(at, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
   replacing = true;
   return err::kNone;
 }
 
+int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) {
+  return ReplaceableFileAt(AT_FDCWD, path, old, replacing);
+}
+
+// A run as root writes a file anew only in a folder reached without a
+// symbolic link that root does not own (TrustedFolder), and through that
+// folder's descriptor: whoever may write a folder on the way cannot turn
+// the write to a folder of theirs, or to one that only root may write.
+bool WritesThroughTrustedFolders() { return geteuid() == 0; }
+
 int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
+  TrustedFolder trusted;
+  if (WritesThroughTrustedFolders())
+    if (int error = trusted.Open(path)) return error;
+  // In the trusted folder, by name; otherwise by the path.
+  const int at = trusted.fd() < 0 ? AT_FDCWD : trusted.fd();
+  const std::string folder = trusted.fd() < 0 ? FolderPrefixOf(path) : "";
+  const std::string name = trusted.fd() < 0 ? path.substr(folder.size()) : trusted.name();
+  const std::string target = trusted.fd() < 0 ? path : name;
   struct stat old {};
   bool keepMode = false;
-  if (int error = ReplaceableFile(path, old, keepMode)) return error;
+  if (int error = ReplaceableFileAt(at, target, old, keepMode)) return error;
   static const std::string process = std::to_string(getpid());
-  const std::string folder = FolderPrefixOf(path);
-  std::string base = folder + "." + path.substr(folder.size()) + ".";
+  std::string base = folder + "." + name + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = base + process + "-" + std::to_string(attempt) + ".tmp";
     // The replacement is created with the old file's mode where that shows
     // nobody more than the old file did (see CreationMode).
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                  keepMode ? CreationMode(old) : 0644);
+    int fd = openat(at, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    keepMode ? CreationMode(old) : 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return ErrorNumberFromErrno(errno);
     // Held while the file is written: a later run that finds it unlocked
@@ -538,8 +563,9 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
     if (keepMode)
       KeepOwnerAndMode(fd, old);
     else
-      GiveNewFileToFolderOwner(fd, temporary, &givenAway_);
-    stream = std::make_unique<ReplacingOutput>(fd, temporary, path);
+      GiveNewFileToFolderOwner(fd, trusted.fd() < 0 ? temporary : trusted.folderPath() + "/" + temporary,
+                               &givenAway_);
+    stream = std::make_unique<ReplacingOutput>(fd, temporary, target, std::move(trusted));
     return err::kNone;
   }
   return err::kPathFileAccess;
@@ -724,6 +750,13 @@ int PosixFileSystem::Inspect(const std::string& path, FileKind& kind) {
   return err::kNone;
 }
 
+std::string PosixFileSystem::RefusedLinkOnWayTo(const std::string& path) {
+  if (!WritesThroughTrustedFolders()) return {};
+  TrustedFolder trusted;
+  trusted.Open(path);
+  return trusted.untrustedLink();
+}
+
 OwnFileFault PosixFileSystem::OwnFileFaultAt(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return OwnFileFault::kNone;
@@ -746,19 +779,29 @@ int PosixFileSystem::RemoveTemporaries(const std::string& directory) {
 }
 
 int PosixFileSystem::RemoveAbandonedTemporariesOf(const std::string& path) {
-  std::string folder = FolderPrefixOf(path);
+  // In the folder WriteNew writes in: as root, one reached only through
+  // root's own links, by its descriptor.
+  TrustedFolder trusted;
+  if (WritesThroughTrustedFolders() && trusted.Open(path) != err::kNone) return 0;
+  const int at = trusted.fd() < 0 ? AT_FDCWD : trusted.fd();
+  std::string folder = trusted.fd() < 0 ? FolderPrefixOf(path) : "";
+  const std::string of = trusted.fd() < 0 ? path.substr(folder.size()) : trusted.name();
   std::vector<std::string> names;
-  std::string listed = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+  std::string listed = trusted.fd() < 0 ? (folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder)
+                                        : "/proc/self/fd/" + std::to_string(trusted.fd());
   if (ReadFolder(listed, names) != err::kNone) return 0;
   int removed = 0;
   for (const std::string& name : names) {
-    if (!IsTemporaryName(name, path.substr(folder.size()))) continue;
+    if (!IsTemporaryName(name, of)) continue;
     std::string temporary = folder + name;
-    int fd = OpenRegularNoFollow(temporary, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = openat(at, temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
+    struct stat info {};
     // Unlocked: its writer was killed (a lock ends with its process, and a
     // process number used again means nothing here).
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(temporary.c_str()) == 0) ++removed;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        unlinkat(at, temporary.c_str(), 0) == 0)
+      ++removed;
     close(fd);
   }
   return removed;

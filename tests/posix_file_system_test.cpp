@@ -98,3 +98,61 @@ TEST(PosixFileSystem, InspectTellsALinkFromWhatItPointsAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run as root, a file is written anew only through folders reached without
+// a link that root does not own, whenever that link was put there: the
+// write itself walks the path, so a link planted after the run's check
+// leads nowhere. Root's own links are followed, a link at the name itself
+// is replaced, not followed.
+TEST(PosixFileSystem, RootWritesAnewOnlyThroughLinksThatRootOwns) {
+  if (!testsupport::RunningAsRoot()) GTEST_SKIP() << "the rule is root's: run as root";
+  struct Case {
+    const char* what;
+    const char* link;    // planted under `at`, to the folder `elsewhere` (or its file `out`)
+    uid_t owner;
+    const char* name;    // written, under `at`
+    int error;
+    const char* landsIn;  // the file that then holds "new", under `at` or `elsewhere`
+  } cases[] = {
+      {"root's folder link", "www", 0, "www/out", 0, "elsewhere/out"},
+      {"another user's folder link", "www", 65534, "www/out", 75, nullptr},
+      {"another user's link further on", "a/www", 65534, "a/www/out", 75, nullptr},
+      {"a link to a link, the second another user's", "www", 0, "www/inner/out", 75, nullptr},
+      {"root's link at the name itself, replaced", "out", 0, "out", 0, "out"},
+      {"another user's link at the name itself", "out", 65534, "out", 75, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string at = dir.path() + "/";
+    fs::create_directories(at + "elsewhere");
+    fs::create_directories(at + "a");
+    dir.Write("elsewhere/out", "old");
+    const bool atName = std::string(c.link) == c.name;
+    fs::create_symlink(at + (atName ? "elsewhere/out" : "elsewhere"), at + c.link);
+    ASSERT_EQ(lchown((at + c.link).c_str(), c.owner, c.owner), 0);
+    fs::create_symlink(at + "elsewhere", at + "elsewhere/inner");
+    ASSERT_EQ(lchown((at + "elsewhere/inner").c_str(), 65534, 65534), 0);
+
+    platform::PosixFileSystem files;
+    std::unique_ptr<platform::OutputStream> stream;
+    int error = files.WriteNew(at + c.name, stream);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(files.RefusedLinkOnWayTo(at + c.name).empty(), c.error == 0);
+    if (error == 0) {
+      ASSERT_EQ(stream->Write("new", 3), 0);
+      ASSERT_EQ(stream->Commit(), 0);
+    }
+    if (c.landsIn) {
+      EXPECT_EQ(dir.Read(c.landsIn), "new");
+    } else {
+      EXPECT_EQ(dir.Read("elsewhere/out"), "old");
+      auto entries = fs::directory_iterator(at + "elsewhere");
+      EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 2);  // out and inner only
+    }
+  }
+}
+
+}  // namespace

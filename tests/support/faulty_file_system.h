@@ -84,6 +84,7 @@ class FaultyFileSystem : public platform::FileSystem {
     return inner_->Inspect(path, kind);
   }
   platform::OwnFileFault OwnFileFaultAt(const std::string& path) override { return inner_->OwnFileFaultAt(path); }
+  std::string RefusedLinkOnWayTo(const std::string& path) override { return inner_->RefusedLinkOnWayTo(path); }
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override {
     int error = inner_->ReadFolder(directory, names);
     if (lowerCaseFirst)
