@@ -48,9 +48,10 @@ std::string ExportRefusal(const store::RunData& run) {
       return std::string(option) + "=" + *target + " would replace one of the program's own files";
   platform::FileSystem& files = run.host().files();
   std::vector<std::pair<std::string, std::string>> taken;  // what each path stands for
-  if (auto path = platform::ResolveDosName(files, {run.pcbDatPath, {}, false}))
+  const platform::DriveFolders& drives = run.host().drives();
+  if (auto path = platform::ResolveDosName(files, {run.pcbDatPath, {}, false, &drives}))
     taken.emplace_back("PCBOARD.DAT", *path);
-  if (auto path = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}))
+  if (auto path = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false, &drives}))
     taken.emplace_back("the caller log " + run.callerLogPath, *path);
   for (const auto& [option, target] : run.exports.WithOptions()) {
     if (!target || *target == "-") continue;

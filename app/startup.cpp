@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "report/export_text.h"
 #include "stats/pcboard_config.h"
 #include "stats/statistics_run.h"
+#include "stats/stored_counts_report.h"
 #include "store/global_conf.h"
 #include "store/history_file.h"
 #include "store/journal.h"
@@ -139,6 +141,14 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
       return Ending({core::exit_status::kFailed, {}});
     }
   }
+  // --drive: each folder is there, and is named from the root, before a
+  // DOS name is looked for in it.
+  for (const core::DriveOption& drive : options.drives) {
+    if (!files.IsDirectory(drive.folder))
+      return Ending(RefuseCommandLine(host, std::string("--drive=") + drive.letter + "=" + drive.folder +
+                                                " names no folder"));
+    host.drives().Place(drive.letter, files.AbsolutePath(drive.folder));
+  }
   std::optional<stats::PcbConfigFailure> unreadable = stats::ReadPcbConfig(run);
   // Its reads are tolerant, but not of a signal that cut one short.
   if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
@@ -153,7 +163,8 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   }
   RunPlan plan;
   plan.options = options;
-  if (!options.menu) {
+  // --report-only reads no caller log.
+  if (!options.menu && !options.reportOnly) {
     core::Result<std::optional<std::string>> refusal = stats::OpenCallerLogFirst(run, plan.callerLog);
     if (!refusal.ok()) return refusal.status();
     if (*refusal) return Ending(core::EndWithLine(host, core::exit_status::kFailed, **refusal));
@@ -287,8 +298,30 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   return RunFollows();
 }
 
+// --report-only: the report from the counts stored, in a folder that holds
+// some; PELTRANO.DAT that start-up would create says there are none, and
+// is not created.
+core::Result<core::RunOutcome> ReportOnly(store::RunData& run, OpenedFolder& folder) {
+  platform::FileSystem& files = run.host().files();
+  const std::string dat = store::HostNameOf(files, store::kStartDateFileName);
+  if (folder.change->StateOf(dat) != store::FolderChange::State::kUnchanged)
+    return core::EndWithLine(run.host(), core::exit_status::kFailed,
+                             "There are no statistics to report in " + files.CurrentFolder() +
+                                 ": it holds no PELTRANO.DAT, and nothing was written. Count first (a run "
+                                 "without --report-only), or name the data folder (-C).");
+  menu::RunScreen screen(run);
+  return stats::ReportFromStoredCounts(run, *folder.change, screen);
+}
+
+bool NobodyMonitored(const store::UserList& users) {
+  return std::all_of(users.begin(), users.end(),
+                     [](const store::UserEntry& user) { return user.name == store::kFreeName; });
+}
+
 // Step 3, the run: the menu, when asked for, and the statistics run.
-core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolder& folder) {
+core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolder& folder,
+                                                const core::CommandLineOptions& options) {
+  if (options.reportOnly) return ReportOnly(run, folder);
   if (run.menuMode) {
     MenuEnd ended = RunTheMenu(run, folder);
     if (!ended.ok()) return ended.status();
@@ -296,11 +329,20 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolde
   }
   // A run with nobody to count succeeds, as the very first one does, but a
   // crontab line that forgot its cd would otherwise say "Done!" for ever.
-  if (run.users.empty())
+  const bool nobody = NobodyMonitored(run.users);
+  if (nobody)
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
-                 "): PELTRANO.LST is missing or empty; enter names with /M, or run in the data folder (-C).");
+                 "): PELTRANO.LST is missing or holds no name; enter names with /M, or run in the data folder (-C).");
   menu::RunScreen screen(run);
-  return stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen, folder.exportTitle);
+  core::Result<core::RunOutcome> ran = stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen,
+                                                            folder.exportTitle);
+  if (!ran.ok()) return ran;
+  ran->countedNothing = ran->countedNothing || nobody;
+  // --strict: what only a note says otherwise ends the run with its own
+  // status, for cron and the timer to report.
+  if (options.strict && ran->countedNothing && ran->exitStatus == core::exit_status::kDone)
+    ran->exitStatus = core::exit_status::kNothingCounted;
+  return ran;
 }
 
 // Each step hands what it made to the next, or ends the program.
@@ -310,10 +352,11 @@ core::Result<core::RunOutcome> StartUp(store::RunData& run, const std::vector<st
   core::Result<RunPlan> plan = PlanTheRun(run, arguments);
   if (!plan.ok()) return plan.status();
   if (plan->end) return std::move(*plan->end);
+  const core::CommandLineOptions options = plan->options;
   core::Result<OpenedFolder> folder = OpenTheFolder(run, std::move(*plan));
   if (!folder.ok()) return folder.status();
   if (folder->end) return std::move(*folder->end);
-  return RunFromTheFolder(run, *folder);
+  return RunFromTheFolder(run, *folder, options);
 }
 
 // A failure reported: its entry of PELTRANO.ERR and "Program Aborted; ...".

@@ -60,6 +60,36 @@ bool LooksLikeSwitch(std::string_view argument) {
 
 std::string Quoted(std::string_view argument) { return "'" + std::string(argument) + "'"; }
 
+// "D=/srv/bbs/d": one letter, "=", a folder. Empty when the value is none.
+std::optional<DriveOption> DriveOf(std::string_view value) {
+  if (value.size() < 3 || value[1] != '=') return std::nullopt;
+  char letter = UpperAscii(value[0]);
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  return DriveOption{letter, std::string(value.substr(2))};
+}
+
+// What counting is, that --report-only does none of.
+struct CountingSwitch {
+  const char* name;
+  bool CommandLineOptions::*set;
+};
+constexpr CountingSwitch kCountingSwitches[] = {
+    {"/S", &CommandLineOptions::reset},
+    {"/E", &CommandLineOptions::eraseHistory},
+    {"/I", &CommandLineOptions::incremental},
+    {"/M", &CommandLineOptions::menu},
+};
+
+std::string ReportOnlyRefusal(const CommandLineOptions& options) {
+  if (!options.reportOnly) return {};
+  for (const CountingSwitch& counting : kCountingSwitches)
+    if (options.*counting.set)
+      return std::string("--report-only cannot be used with ") + counting.name +
+             ": it writes the report from the stored counts and changes nothing else";
+  if (options.strict) return "--strict cannot be used with --report-only, which counts nothing";
+  return {};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -101,6 +131,34 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       options.directory = argument.substr(2);
       continue;
     }
+    if (argument == "--report-only") {
+      options.reportOnly = true;
+      continue;
+    }
+    if (argument == "--strict") {
+      options.strict = true;
+      continue;
+    }
+    if (argument == "--drive" || argument.starts_with("--drive=")) {
+      std::optional<std::string> value;
+      if (argument == "--drive") {
+        if (!nextValue(value, "--drive")) return parsed;
+      } else {
+        value = argument.substr(8);
+      }
+      std::optional<DriveOption> drive = DriveOf(*value);
+      if (!drive) {
+        parsed.refusal = "--drive " + Quoted(*value) + " is not LETTER=FOLDER (for instance --drive=D=/srv/bbs/d)";
+        return parsed;
+      }
+      for (const DriveOption& given : options.drives)
+        if (given.letter == drive->letter) {
+          parsed.refusal = std::string("--drive gives drive ") + drive->letter + ": twice";
+          return parsed;
+        }
+      options.drives.push_back(std::move(*drive));
+      continue;
+    }
     bool matched = false;
     for (const LongOption& option : kValueOptions) {
       bool joined = argument.size() > option.name.size() &&
@@ -139,6 +197,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.directory && options.directory->empty()) {
     parsed.refusal = "-C needs a folder";
+    return parsed;
+  }
+  if (std::string refusal = ReportOnlyRefusal(options); !refusal.empty()) {
+    parsed.refusal = refusal;
     return parsed;
   }
   // "-" is standard output: it can hold one export, and with /M it is the

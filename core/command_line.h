@@ -9,7 +9,14 @@ namespace core {
 // letter case: the DOS switches (/F=path, /M, /H or /Help, /S, /I, /E, and
 // one-letter switches joined as DOS users type them, /M/S) and the usual
 // Unix forms (--help, -h, --version, -V, -C DIR, --json=, --csv=, --html=,
-// --csv-history=, --title=).
+// --csv-history=, --title=, --drive=, --report-only, --strict).
+
+// --drive=LETTER=FOLDER: where the DOS drive LETTER (upper case) is.
+struct DriveOption {
+  char letter = 0;
+  std::string folder;  // as typed, not yet looked for
+};
+
 struct CommandLineOptions {
   bool help = false;       // /H, /Help: the DOS help screen
   bool gnuHelp = false;    // --help, -h: every switch and option, exit statuses, documents
@@ -25,6 +32,9 @@ struct CommandLineOptions {
   std::optional<std::string> htmlPath;
   std::optional<std::string> csvHistoryPath;
   std::optional<std::string> title;       // --title=: the board's name in the exports
+  std::vector<DriveOption> drives;        // --drive, each letter once
+  bool reportOnly = false;                // --report-only: the report from the stored counts
+  bool strict = false;                    // --strict: a run that counted nothing ends with 3
 };
 
 struct ParsedCommandLine {

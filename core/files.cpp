@@ -15,16 +15,17 @@ constexpr int kBadFileNumber = 52;
 // error, never "not found".
 // `path` is left as it was when the name cannot be resolved.
 int Resolve(platform::FileSystem& files, const std::string& dosName, bool forWriting, std::string& path,
-            const std::string& driveSearchStart = {}) {
+            const std::string& driveSearchStart = {}, const platform::DriveFolders* drives = nullptr) {
   std::string resolved;
-  int error = platform::ResolveDosName(files, {dosName, driveSearchStart, forWriting}, resolved);
+  int error = platform::ResolveDosName(files, {dosName, driveSearchStart, forWriting, drives}, resolved);
   if (!error) path = resolved;
   return error;
 }
 
-std::optional<std::string> Resolve(platform::FileSystem& files, const std::string& dosName, bool forWriting) {
+std::optional<std::string> Resolve(platform::FileSystem& files, const std::string& dosName, bool forWriting,
+                                   const platform::DriveFolders* drives = nullptr) {
   std::string path;
-  if (Resolve(files, dosName, forWriting, path)) return std::nullopt;
+  if (Resolve(files, dosName, forWriting, path, {}, drives)) return std::nullopt;
   return path;
 }
 
@@ -48,8 +49,9 @@ FileResult Named(FileResult result, const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ResolveForReading(platform::FileSystem& files, const std::string& dosName) {
-  return Resolve(files, dosName, false);
+std::optional<std::string> ResolveForReading(platform::FileSystem& files, const std::string& dosName,
+                                             const platform::DriveFolders* drives) {
+  return Resolve(files, dosName, false, drives);
 }
 
 std::optional<std::string> ResolveForWriting(platform::FileSystem& files, const std::string& dosName) {
@@ -57,10 +59,10 @@ std::optional<std::string> ResolveForWriting(platform::FileSystem& files, const 
 }
 
 FileResult InputFile::Open(platform::FileSystem& files, const std::string& dosName, int location,
-                           const std::string& driveSearchStart) {
+                           const std::string& driveSearchStart, const platform::DriveFolders* drives) {
   input_.reset();
   std::string path;
-  if (int error = Resolve(files, dosName, false, path, driveSearchStart)) return {error, location, dosName};
+  if (int error = Resolve(files, dosName, false, path, driveSearchStart, drives)) return {error, location, dosName};
   std::unique_ptr<platform::InputStream> stream;
   // An open that waits (a FIFO with no writer yet) gives way to a signal.
   if (int error = files.OpenInput(path, stream)) return Named(ReadResult(error, location), path);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/file_result.h"
+#include "platform/drive_folders.h"
 #include "platform/file_system.h"
 #include "platform/sequential_input.h"
 
@@ -18,10 +19,11 @@ namespace core {
 
 class InputFile {
  public:
-  // A name with a drive letter is looked for from `driveSearchStart`
-  // upwards (the current directory when empty).
+  // A name with a drive letter is looked for in its folder of `drives`,
+  // or else from `driveSearchStart` upwards (the current directory when
+  // empty).
   FileResult Open(platform::FileSystem& files, const std::string& dosName, int location,
-                  const std::string& driveSearchStart = {});
+                  const std::string& driveSearchStart = {}, const platform::DriveFolders* drives = nullptr);
   // One of the program's own files, which is never anything but a regular
   // file at its own name: a FIFO, a device or a folder in its place gives
   // 75, and a link of either kind or (to root) a third user's file is
@@ -123,7 +125,8 @@ FileResult RenameFile(platform::FileSystem& files, const std::string& fromDosNam
                       int location);
 
 // The host path of an existing file, or of a new one in an existing folder.
-std::optional<std::string> ResolveForReading(platform::FileSystem& files, const std::string& dosName);
+std::optional<std::string> ResolveForReading(platform::FileSystem& files, const std::string& dosName,
+                                             const platform::DriveFolders* drives = nullptr);
 std::optional<std::string> ResolveForWriting(platform::FileSystem& files, const std::string& dosName);
 
 }  // namespace core

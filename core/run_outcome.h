@@ -12,6 +12,8 @@ namespace exit_status {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+// --strict: a finished statistics run that could count nothing.
+constexpr int kNothingCounted = 3;
 }  // namespace exit_status
 
 // An export of the report bound for standard output ("-"), and the
@@ -36,6 +38,10 @@ struct RunOutcome {
   std::vector<std::string> failureLines;
   std::optional<StandardOutputExport> standardOutput;
   bool linesToStandardError = false;
+  // A finished statistics run that could count nothing: nobody is
+  // monitored, or the caller log holds no caller line (it said so in a
+  // note). It ends with 0, or with kNothingCounted under --strict.
+  bool countedNothing = false;
 };
 
 // Writes a line that ends the program at the cursor, in the console's

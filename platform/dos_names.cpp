@@ -102,6 +102,8 @@ int ResolveDosName(FileSystem& files, const DosNameRequest& request, std::string
   // could not be looked into is reported rather than "not found".
   if (HasDriveLetter(name)) {
     std::vector<std::string> rest = SplitParts(name.substr(2));
+    if (const std::string* root = request.drives ? request.drives->FolderOf(name[0]) : nullptr)
+      return ResolveFrom(files, *root, rest, false, path);
     std::string folder = AbsoluteFolder(request.driveSearchStart);
     int firstRefusal = err::kNone;
     for (;;) {

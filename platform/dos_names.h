@@ -2,19 +2,23 @@
 #include <optional>
 #include <string>
 
+#include "platform/drive_folders.h"
+
 namespace platform {
 
 class FileSystem;
 
 // DOS file names on this host: "\" and "/" both separate folders, and a
 // part that does not exist exactly is matched without regard to letter case.
-// A name beginning with a drive letter ("C:\PCB\CALLER") is looked for under
-// the nearest folder, from `driveSearchStart` upwards, that holds the rest of
-// the name. An empty result means the name cannot be resolved.
+// A name beginning with a drive letter ("C:\PCB\CALLER") is looked for in
+// the drive's folder when `drives` places it there, else under the nearest
+// folder, from `driveSearchStart` upwards, that holds the rest of the name.
+// An empty result means the name cannot be resolved.
 struct DosNameRequest {
   std::string name;
   std::string driveSearchStart;  // host folder; empty means the current one
   bool forWriting = false;       // the last part may be new
+  const DriveFolders* drives = nullptr;  // none: no drive is placed
 };
 
 // 0 with the host path, or why the name cannot be resolved: 53 when it does

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/display.h"
+#include "platform/drive_folders.h"
 #include "platform/file_system.h"
 #include "platform/video_buffer.h"
 
@@ -46,6 +47,9 @@ class Host {
   VideoBuffer& video() { return video_; }
   const VideoBuffer& video() const { return video_; }
   Console& console() { return console_; }
+  // Where the DOS drives are that the sysop placed (--drive).
+  DriveFolders& drives() { return drives_; }
+  const DriveFolders& drives() const { return drives_; }
 
   // Replaces the services; the screen and the console start afresh.
   void Install(HostServices services);
@@ -55,6 +59,7 @@ class Host {
   HostServices services_;
   VideoBuffer video_;
   Console console_{video_, nullptr};
+  DriveFolders drives_;
 };
 
 // Services for a run without a terminal: the real clock and files, output

@@ -91,7 +91,7 @@ bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
     }
     case LineKind::kCaller: {
       std::string_view columns = CallerNameColumns(line, at.nameColumn);
-      at.progress.CallerMet(columns);
+      at.progress.CallerLine(columns);
       if (!Ended(run, at)) return false;
       // Most callers are not monitored, and most of them are told so
       // without upper-casing their name.

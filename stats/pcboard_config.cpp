@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/host_path.h"
 #include "core/locations.h"
+#include "core/text.h"
 #include "platform/host.h"
 #include "platform/path_folder.h"
 
@@ -17,10 +18,19 @@ bool HasDriveLetter(const std::string& name) { return name.size() >= 2 && name[1
 }  // namespace
 
 std::string OpenFailureLine(platform::FileSystem& files, const std::string& dosName, const std::string& path,
-                            int errorNumber, const std::string& driveSearchStart) {
-  std::string line = core::HostPathLine(files, path.empty() ? dosName : path, errorNumber);
-  if (HasDriveLetter(path.empty() ? dosName : path) && errorNumber == platform::err::kFileNotFound)
-    line += " (looked for under " + core::HostPathForMessage(files, driveSearchStart) + " and each folder above it)";
+                            int errorNumber, const std::string& driveSearchStart,
+                            const platform::DriveFolders& drives) {
+  const std::string& name = path.empty() ? dosName : path;
+  std::string line = core::HostPathLine(files, name, errorNumber);
+  if (!HasDriveLetter(name)) return line;
+  const std::string drive = std::string(1, core::UpperCase(name.substr(0, 1))[0]) + ":";
+  if (const std::string* root = drives.FolderOf(name[0])) {
+    if (errorNumber == platform::err::kFileNotFound || errorNumber == platform::err::kPathNotFound)
+      line += " (looked for under " + *root + ", where --drive puts drive " + drive + ")";
+  } else if (errorNumber == platform::err::kFileNotFound) {
+    line += " (looked for under " + core::HostPathForMessage(files, driveSearchStart) +
+            " and each folder above it; --drive=" + drive.substr(0, 1) + "=FOLDER says where drive " + drive + " is)";
+  }
   return line;
 }
 
@@ -29,10 +39,12 @@ std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run) {
   // and a failed read simply leaves the item empty.
   platform::FileSystem& files = run.host().files();
   core::InputFile pcboard;
-  if (core::FileResult opened = pcboard.Open(files, run.pcbDatPath, core::loc::kPcbDatRead); opened.failed())
+  const platform::DriveFolders& drives = run.host().drives();
+  if (core::FileResult opened = pcboard.Open(files, run.pcbDatPath, core::loc::kPcbDatRead, {}, &drives);
+      opened.failed())
     return PcbConfigFailure{"ERROR:  Unable to Open " + run.pcbDatPath + "!  Program aborted.",
-                            OpenFailureLine(files, run.pcbDatPath, opened.path, opened.errorNumber, {})};
-  std::string hostPath = core::ResolveForReading(files, run.pcbDatPath).value_or(run.pcbDatPath);
+                            OpenFailureLine(files, run.pcbDatPath, opened.path, opened.errorNumber, {}, drives)};
+  std::string hostPath = core::ResolveForReading(files, run.pcbDatPath, &drives).value_or(run.pcbDatPath);
   run.pcbDatFolder = platform::FolderOf(hostPath);
 
   // How far the reads got, for the sysop when item 30 stays empty.

@@ -20,8 +20,11 @@ std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run);
 
 // The line for standard error when a file named `dosName` cannot be opened
 // (error number `errorNumber`, host path `path` where it was found): a
-// drive-letter name that was not found says from where it was looked for.
+// drive-letter name that was not found says where it was looked for: in
+// the drive's folder of `drives`, or from `driveSearchStart` upwards, with
+// how --drive places the drive.
 std::string OpenFailureLine(platform::FileSystem& files, const std::string& dosName, const std::string& path,
-                            int errorNumber, const std::string& driveSearchStart);
+                            int errorNumber, const std::string& driveSearchStart,
+                            const platform::DriveFolders& drives);
 
 }  // namespace stats

@@ -66,7 +66,6 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
   if (core::Status written = WriteUserReport(rpt, run, numbers, progress); !written.ok()) return written;
   WriteConferenceReport(rpt, run, numbers, progress);
   change.Write(store::HostNameOf(change.files(), kReportFile), std::move(rpt), core::loc::kUserReportWrite);
-  store::SaveGlobalConf(run.globalConf, change);
   return numbers;
 }
 

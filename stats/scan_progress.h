@@ -32,6 +32,15 @@ class ScanProgress {
   virtual int LinesPerNotice() const { return 0; }
   virtual void LinesNoticed() {}
 
+  // A caller line, for every one: counted, and told to CallerMet.
+  void CallerLine(std::string_view columns) {
+    ++callerLines_;
+    CallerMet(columns);
+  }
+  // How many the scan met: none means the log is no caller log, or not
+  // the one PCBOARD.DAT should name.
+  core::Number CallerLines() const { return callerLines_; }
+
   // A caller line: `columns` are the name's columns as the line holds them.
   virtual void CallerMet(std::string_view columns) = 0;
   // A monitored caller's statistics file is loaded ("OPEN  ").
@@ -49,6 +58,7 @@ class ScanProgress {
 
  private:
   core::Number lineNumber_ = 0;
+  core::Number callerLines_ = 0;
   bool actOnNextLine_ = false;
 };
 

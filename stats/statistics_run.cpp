@@ -11,12 +11,15 @@
 #include "core/locations.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
+#include "stats/caller_line_check.h"
+#include "stats/caller_log_lines.h"
 #include "stats/caller_log_scan.h"
 #include "stats/caller_log_window.h"
 #include "stats/counts_before.h"
 #include "stats/history_run.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
+#include "store/global_conf.h"
 #include "store/position_file.h"
 #include "store/stats_tables.h"
 #include "store/user_stats.h"
@@ -239,8 +242,9 @@ core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData
   callerLog.file.Close();
   callerLog.result = core::kFileOk;
   callerLog.hostPath.clear();
+  const platform::DriveFolders& drives = run.host().drives();
   callerLog.resolveError =
-      platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false}, callerLog.hostPath);
+      platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false, &drives}, callerLog.hostPath);
   using Refusal = std::optional<std::string>;
   // A device never ends (/dev/zero), and the read of a FIFO or a socket may
   // never return: each is refused, in every run, before the data folder's
@@ -253,7 +257,8 @@ core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData
                               callerLog.hostPath, std::string(kind) + ", not a regular file"};
   // With /I the log is read by its path, from where the last run stopped.
   if (run.incremental) return Refusal();
-  callerLog.result = callerLog.file.Open(files, run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder);
+  callerLog.result =
+      callerLog.file.Open(files, run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder, &drives);
   // An open that waits (a FIFO nobody writes) gives way to a signal, which
   // ends the run; any other failure is reported where the run opens the
   // log, as it always was.
@@ -278,7 +283,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
     core::RunOutcome outcome =
         core::EndWithLine(run.host(), core::exit_status::kFailed, run.callerLogPath + kUnavailable);
     core::AddHostLine(outcome, OpenFailureLine(run.host().files(), run.callerLogPath, failure.path, failure.errorNumber,
-                                               run.pcbDatFolder));
+                                               run.pcbDatFolder, run.host().drives()));
     return outcome;
   }
   if (*modeNote) run.NoteOnce(**modeNote);
@@ -311,6 +316,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   progress.ScanBegins();
   run.logLineNumber = counting.window.linesBefore;
   core::Result<std::optional<std::string>> scanned = std::optional<std::string>();
+  core::Number callerLines = 0;
   {
     std::unique_ptr<ScanProgress> scanProgress = scan.MakeScanProgress();
     scanned = ScanCallerLog(run, callerLog, *scanProgress, counting.window.openCaller,
@@ -318,16 +324,27 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
     // What the scan's progress keeps to show is shown before the run goes
     // on, or ends on a failure of the scan.
     scanProgress->ScanEnded();
+    callerLines = scanProgress->CallerLines();
   }
   if (!scanned.ok()) return scanned.status();
   const std::optional<std::string>& callGoingOn = *scanned;
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
+  // Not a caller log at all: the part counted before (with /I) is looked
+  // at only when this run's part held no caller line.
+  const bool noCallerLine =
+      callerLines == 0 && !(counting.window.start > 0 && HoldsCallerLine(run.host().files(), counting.logPath,
+                                                                         counting.window.start,
+                                                                         NameColumn(run.altLogLayout)));
+  if (noCallerLine)
+    run.NoteOnce(NoCallerLineNote(run.callerLogPath,
+                                  counting.logPath.empty() ? "" : run.host().files().AbsolutePath(counting.logPath)));
   std::vector<std::string> order;
   for (const store::Conference& conference : run.globalConf) order.push_back(conference.label);
 
   core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress);
   if (!reported.ok()) return reported.status();
+  store::SaveGlobalConf(run.globalConf, change);
   report::ReportNumbers& numbers = *reported;
   tables.tables().PutInChange();
   if (run.incremental)
@@ -345,6 +362,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   core::Result<core::RunOutcome> finished = FinishReports(run.host().files(), numbers, context, exports, progress);
   if (!finished.ok()) return finished;
   if (counting.notice) finished->lines.insert(finished->lines.begin(), *counting.notice);
+  finished->countedNothing = noCallerLine;
   return finished;
 }
 

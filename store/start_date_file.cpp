@@ -14,7 +14,7 @@
 namespace store {
 namespace {
 
-constexpr const char* kFileName = "PELTRANO.DAT";
+constexpr const char* kFileName = kStartDateFileName;
 constexpr int kSubscriptOutOfRange = 9;
 constexpr int kLargestLimit = 32767;
 

@@ -6,6 +6,8 @@
 
 namespace store {
 
+constexpr const char* kStartDateFileName = "PELTRANO.DAT";
+
 constexpr int kDefaultMaxUsers = 20;
 constexpr int kDefaultMaxUserConfs = 40;
 constexpr int kDefaultMaxGlobalConfs = 40;

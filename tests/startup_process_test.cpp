@@ -61,7 +61,7 @@ TEST(StartUpProcess, GnuHelpListsEverySwitchTheExitStatusesAndWhereToReportBugs)
     for (const char* line : {"\n  /F=PATH ", "\n  /M ", "\n  /S ", "\n  /I ", "\n  -C DIR ", "\n  --json=FILE ",
                              "\n  --csv=FILE ", "\n  --html=FILE ", "\n  /E ", "\n  --csv-history=FILE ",
                              "\n  /H, /Help ", "\n  -h, --help ",
-                             "\n  -V, --version ", "Give /I to every scheduled run", "every\nrun in it counts with /I",
+                             "\n  -V, --version ", "\n  --drive=L=DIR ", "\n  --strict ", "\n  --report-only ", "\n  3 ", "Give /I to every scheduled run", "every\nrun in it counts with /I",
                              "end the wait at once", "\nExit status:\n",
                              "\n  0 ", "\n  1 ", "\n  2 ", "\n  128+N ", "man peltrano", "/usr/share/doc/peltrano",
                              "\nReport bugs to: "})
@@ -108,6 +108,39 @@ TEST(StartUpProcess, StrayArgumentsAreRefusedBeforeAnyFileIsTouched) {
         << result.err;
     EXPECT_TRUE(result.err.ends_with(kUsage + kTryHelp)) << result.err;
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"PCBOARD.DAT", "PELTRANO.001"}));
+  }
+}
+
+// --drive, --report-only and --strict are refused as every other slip of
+// the command line is: before any file is read or written.
+TEST(StartUpProcess, DriveReportOnlyAndStrictRefusalsTouchNothing) {
+  TempDir dir;
+  dir.Write("PCBOARD.DAT", PcbDat(95));
+  dir.Write("PELTRANO.001", "\"FIDONET\",\" 5\"\r\n");
+  dir.Write("D/readme", "drive D:");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string refusal;
+  } cases[] = {
+      {{"--drive=D=" + dir.path() + "/NOSUCH"}, "--drive=D=" + dir.path() + "/NOSUCH names no folder"},
+      {{"--drive", "e=D/readme"}, "--drive=E=D/readme names no folder"},
+      {{"--drive=D=D", "--drive=d=" + dir.path() + "/D"}, "--drive gives drive D: twice"},
+      {{"--drive=D:=D"}, "--drive 'D:=D' is not LETTER=FOLDER (for instance --drive=D=/srv/bbs/d)"},
+      {{"--report-only", "/S"},
+       "--report-only cannot be used with /S: it writes the report from the stored counts and changes nothing else"},
+      {{"/I", "--report-only"},
+       "--report-only cannot be used with /I: it writes the report from the stored counts and changes nothing else"},
+      {{"--strict", "--report-only"}, "--strict cannot be used with --report-only, which counts nothing"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"/F=PCBOARD.DAT"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    auto result = RunPeltrano(dir.path(), arguments);
+    EXPECT_EQ(result.exitStatus, 2) << c.refusal;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "peltrano: " + c.refusal + "\n" + kUsage + kTryHelp);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"D", "D/readme", "PCBOARD.DAT", "PELTRANO.001"}));
+    EXPECT_EQ(dir.Read("PELTRANO.001"), "\"FIDONET\",\" 5\"\r\n");
   }
 }
 
@@ -163,7 +196,8 @@ TEST(StartUpProcess, UnopenablePcbDatEndsWithItsMessage) {
       {"/F=NOSUCH.DAT", dir.path() + "/NOSUCH.DAT: No such file or directory"},
       {"/F=SUB", dir.path() + "/SUB: Is a directory"},
       {"/F=C:\\PCB\\PCBOARD.DAT",
-       "C:\\PCB\\PCBOARD.DAT: No such file or directory (looked for under " + dir.path() + " and each folder above it)"},
+       "C:\\PCB\\PCBOARD.DAT: No such file or directory (looked for under " + dir.path() +
+           " and each folder above it; --drive=C=FOLDER says where drive C: is)"},
   };
   for (const auto& [argument, hostLine] : cases) {
     auto result = RunPeltrano(dir.path(), {argument});

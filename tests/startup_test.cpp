@@ -97,6 +97,24 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
       {{"/F=X", "--title="}, "--title needs a text"},
       {{"/F=X", "--json=-", "--csv", "-"}, "only one export can go to standard output ('-')"},
       {{"/F=X", "/M", "--html=-"}, "--html=- cannot be used with /M: standard output shows the menu"},
+      {{"/F=X", "--drive"}, "--drive needs a value"},
+      {{"/F=X", "--drive=D"}, "--drive 'D' is not LETTER=FOLDER (for instance --drive=D=/srv/bbs/d)"},
+      {{"/F=X", "--drive=D="}, "--drive 'D=' is not LETTER=FOLDER (for instance --drive=D=/srv/bbs/d)"},
+      {{"/F=X", "--drive", "DE=/x"}, "--drive 'DE=/x' is not LETTER=FOLDER (for instance --drive=D=/srv/bbs/d)"},
+      {{"/F=X", "--drive=1=/x"}, "--drive '1=/x' is not LETTER=FOLDER (for instance --drive=D=/srv/bbs/d)"},
+      {{"/F=X", "--drive=D=/a", "--drive", "d=/b"}, "--drive gives drive D: twice"},
+      {{"/F=X", "--report-only", "/S"},
+       "--report-only cannot be used with /S: it writes the report from the stored counts and changes nothing else"},
+      {{"/F=X", "/e", "--report-only"},
+       "--report-only cannot be used with /E: it writes the report from the stored counts and changes nothing else"},
+      {{"/F=X", "--report-only", "/I"},
+       "--report-only cannot be used with /I: it writes the report from the stored counts and changes nothing else"},
+      {{"/F=X", "/M/I", "--report-only"},
+       "--report-only cannot be used with /I: it writes the report from the stored counts and changes nothing else"},
+      {{"/F=X", "--report-only", "/m"},
+       "--report-only cannot be used with /M: it writes the report from the stored counts and changes nothing else"},
+      {{"/F=X", "--report-only", "--strict"}, "--strict cannot be used with --report-only, which counts nothing"},
+      {{"/F=X", "--report"}, "unknown switch '--report'"},
   };
   for (const Case& c : cases) {
     core::ParsedCommandLine parsed = core::ParseCommandLine(c.arguments);
@@ -124,6 +142,25 @@ TEST(CommandLine, TheTitleIsTakenAsTypedAndIsNoFile) {
   EXPECT_EQ(parsed.options.title.value_or(""), "-");
   EXPECT_EQ(core::ParseCommandLine({"/F=X", "--title=/S <Bob's> BBS"}).options.title.value_or(""), "/S <Bob's> BBS");
   EXPECT_FALSE(core::ParseCommandLine({"/F=X", "--title=/S"}).options.reset);
+}
+
+TEST(CommandLine, DrivesReportOnlyAndStrict) {
+  core::ParsedCommandLine parsed = core::ParseCommandLine(
+      {"/F=D:\\PCB\\PCBOARD.DAT", "--drive=d=/srv/bbs/d", "--drive", "C=/srv/bbs/My Board=c", "--strict"});
+  ASSERT_EQ(parsed.refusal, "");
+  const core::CommandLineOptions& o = parsed.options;
+  ASSERT_EQ(o.drives.size(), 2u);
+  EXPECT_EQ(o.drives[0].letter, 'D');
+  EXPECT_EQ(o.drives[0].folder, "/srv/bbs/d");
+  EXPECT_EQ(o.drives[1].letter, 'C');
+  EXPECT_EQ(o.drives[1].folder, "/srv/bbs/My Board=c");
+  EXPECT_TRUE(o.strict);
+  EXPECT_FALSE(o.reportOnly);
+  core::ParsedCommandLine report = core::ParseCommandLine({"/F=X", "--report-only", "--csv=-"});
+  ASSERT_EQ(report.refusal, "");
+  EXPECT_TRUE(report.options.reportOnly);
+  EXPECT_FALSE(report.options.strict);
+  EXPECT_TRUE(core::ParseCommandLine({"/F=X"}).options.drives.empty());
 }
 
 }  // namespace

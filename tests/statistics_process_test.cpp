@@ -80,7 +80,7 @@ TEST(StatisticsProcess, AnUnavailableCallerLogEndsWithItsMessage) {
   // The DOS line, then where the name was looked for and why it was not found.
   EXPECT_EQ(result.err, "C:\\PCB\\CALLER Unavailable.  Program aborted. [Could be LOCKED].\n"
                         "peltrano: C:\\PCB\\CALLER: No such file or directory (looked for under " +
-                            dir.path() + "/PCB and each folder above it)\n");
+                            dir.path() + "/PCB and each folder above it; --drive=C=FOLDER says where drive C: is)\n");
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(dir.Exists("PELTRANO.RPT"));
   EXPECT_FALSE(dir.Exists("PELTRANO.ERR"));

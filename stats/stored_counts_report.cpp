@@ -1,0 +1,25 @@
+#include "stats/stored_counts_report.h"
+
+#include "stats/history_run.h"
+#include "stats/report_run.h"
+
+namespace stats {
+
+core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::FolderChange& change,
+                                                      RunProgress& progress) {
+  progress.RunBegins();
+  core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress);
+  if (!reported.ok()) return reported.status();
+  report::ReportNumbers& numbers = *reported;
+  // Every export shows the history; it is read, never written.
+  const store::ExportTargets& exports = run.exports;
+  if (exports.json || exports.csv || exports.html || exports.csvHistory) {
+    core::Result<FoundHistory> found = FindHistory(run, change);
+    if (!found.ok()) return found.status();
+    if (found->usable) numbers.history = found->history.Rows();
+  }
+  if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
+  return FinishReports(run.host().files(), numbers, exports, progress);
+}
+
+}  // namespace stats

@@ -1,0 +1,20 @@
+#pragma once
+#include "core/run_outcome.h"
+#include "core/status.h"
+#include "stats/run_progress.h"
+#include "store/folder_change.h"
+#include "store/run_data.h"
+
+namespace stats {
+
+// --report-only: PELTRANO.RPT and the exports asked for, from the counts as
+// the data folder holds them (loaded at start-up), counting nothing. No
+// caller log is read; no statistics file, PELTRANO.CNF, PELTRANO.POS or
+// PELTRANO.HST is written, so a report made twice is the same report. The
+// report is the change's one file (`change` holds nothing else), committed
+// as every change is; the exports follow, and the run is done with
+// "Done!  See PELTRANO.RPT for statistics.".
+core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::FolderChange& change,
+                                                      RunProgress& progress);
+
+}  // namespace stats
