@@ -310,7 +310,7 @@ core::Result<core::RunOutcome> ReportOnly(store::RunData& run, OpenedFolder& fol
                                  ": it holds no PELTRANO.DAT, and nothing was written. Count first (a run "
                                  "without --report-only), or name the data folder (-C).");
   menu::RunScreen screen(run);
-  return stats::ReportFromStoredCounts(run, *folder.change, screen);
+  return stats::ReportFromStoredCounts(run, *folder.change, screen, folder.exportTitle);
 }
 
 bool NobodyMonitored(const store::UserList& users) {

@@ -6,7 +6,7 @@
 namespace stats {
 
 core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::FolderChange& change,
-                                                      RunProgress& progress) {
+                                                      RunProgress& progress, const std::string& exportTitle) {
   progress.RunBegins();
   core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress);
   if (!reported.ok()) return reported.status();
@@ -19,7 +19,7 @@ core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store
     if (found->usable) numbers.history = found->history.Rows();
   }
   if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
-  return FinishReports(run.host().files(), numbers, exports, progress);
+  return FinishReports(run.host().files(), numbers, report::ExportContext{exportTitle, {}}, exports, progress);
 }
 
 }  // namespace stats

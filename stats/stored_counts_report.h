@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/run_outcome.h"
 #include "core/status.h"
 #include "stats/run_progress.h"
@@ -12,9 +14,10 @@ namespace stats {
 // caller log is read; no statistics file, PELTRANO.CNF, PELTRANO.POS or
 // PELTRANO.HST is written, so a report made twice is the same report. The
 // report is the change's one file (`change` holds nothing else), committed
-// as every change is; the exports follow, and the run is done with
-// "Done!  See PELTRANO.RPT for statistics.".
+// as every change is; the exports follow, headed by `exportTitle` (UTF-8)
+// and adding nothing to any count, and the run is done with "Done!  See
+// PELTRANO.RPT for statistics.".
 core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::FolderChange& change,
-                                                      RunProgress& progress);
+                                                      RunProgress& progress, const std::string& exportTitle);
 
 }  // namespace stats

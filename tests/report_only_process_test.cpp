@@ -55,12 +55,19 @@ TEST(ReportOnlyProcess, TwiceAfterACountingRunWritesTheSameReportAndChangesNothi
   const std::string log = bbs.dir.Read("CALLER");
   std::vector<std::string> reportOnly = {"--report-only"};
   reportOnly.insert(reportOnly.end(), kExports.begin(), kExports.end());
+  // The exports of the counting run say what it added; those made from
+  // the stored counts add nothing, and are the same each time.
+  auto exportsOfTheFirst = [&] {
+    for (const std::string& name : kWrittenByTheReport)
+      if (name != "PELTRANO.RPT") before[name].second = Snapshot(bbs)[name].second;
+  };
   for (int run = 1; run <= 2; ++run) {
     auto result = bbs.Run(reportOnly);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "Done!  See PELTRANO.RPT for statistics.\n");
     // Not even the note of a folder that counts each line once.
     EXPECT_EQ(result.err, "");
+    if (run == 1) exportsOfTheFirst();
     auto after = Snapshot(bbs);
     after["CALLER"] = before["CALLER"];
     for (const auto& [name, file] : before) {
@@ -76,6 +83,7 @@ TEST(ReportOnlyProcess, TwiceAfterACountingRunWritesTheSameReportAndChangesNothi
     EXPECT_EQ(bbs.dir.Read("CALLER"), log);
   }
   EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), "\"FIDONET\",\" 1\"\r\n");
+  EXPECT_NE(bbs.dir.Read("out.csv").find("JOHN DOE,FIDONET,1,"), std::string::npos) << bbs.dir.Read("out.csv");
 }
 
 TEST(ReportOnlyProcess, AFolderWithoutStatisticsHasNothingToReportAndGetsNothing) {
