@@ -72,7 +72,7 @@ core::Status RunHistory::Start(store::RunData& run, const std::string& logPath, 
   const store::HistoryLog* noted =
       recognition.way == Recognition::Way::kNone ? nullptr : &history_.logs()[recognition.entry];
   if (!error) error = PlanWindow(files, logPath, known, recognition, 0, std::nullopt, window);
-  if (error) return UnreadableForTheHistory(run, error);
+  if (error) return LogChangedWhileRead(run, error);
   if (noted && recognition.likeness == Likeness::kGoesOn) continued_ = *noted;
   // A run with /I that goes on with a call begun before it: the history
   // knows the call's month when it stopped where the run begins.
@@ -122,18 +122,8 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
     KnownPart before;
     if (continued_) before = PartOf(*continued_);
     PartChecks checks;
-    if (int error = ChecksOfPart(run.host().files(), logPath_, added, continued_ ? &before : nullptr, checks)) {
-      // A read that fails fails the run: PELTRANO.POS, when there is one,
-      // must not go on without the history.
-      if (error != platform::err::kFileNotFound && error != platform::err::kInputPastEnd)
-        return UnreadableForTheHistory(run, error);
-      // The log was cut short or removed while it was read (a run with /I
-      // then fails on its own checks): without a note of how far it was
-      // added, none of it is, and the next run adds what the log then holds.
-      run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " changed while it was read (" +
-                   platform::ErrorText(error) + "); nothing was added to the history (PELTRANO.HST).");
-      return {};
-    }
+    if (int error = ChecksOfPart(run.host().files(), logPath_, added, continued_ ? &before : nullptr, checks))
+      return LogChangedWhileRead(run, error);
     store::Month month = callGoingOn && added == scannedEnd ? recorder_->callMonth() : 0;
     history_.PutLog({logName_, added, checks.headCheck, checks.tailCheck, month, checks.wholeCheck, checks.file,
                      std::move(checks.checkpoints), false});
@@ -143,6 +133,19 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
   written_.emplace();
   change.Write(store::HostNameOf(change.files(), store::kHistoryFileName), store::FormatHistory(history_, &*written_),
                core::loc::kCommit);
+  return {};
+}
+
+core::Status RunHistory::LogChangedWhileRead(store::RunData& run, int error) const {
+  // A read that fails fails the run: PELTRANO.POS, when there is one, must
+  // not go on without the history.
+  if (error != platform::err::kFileNotFound && error != platform::err::kInputPastEnd)
+    return UnreadableForTheHistory(run, error);
+  // The log was cut short or removed while the run read it (a run with /I
+  // then fails on its own checks): without a note of how far it was added,
+  // none of it is, and the next run adds what the log then holds.
+  run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " changed while it was read (" +
+               platform::ErrorText(error) + "); nothing was added to the history (PELTRANO.HST).");
   return {};
 }
 

@@ -60,6 +60,10 @@ class RunHistory {
   // so already when the history was last written: no log was found to take
   // them on in between. `kept` is the note of this run's log, if any.
   void DropNotesOfLogsGone(platform::FileSystem& files, const std::string* kept);
+  // A failed read of the log for the history: the failure that ends the
+  // run, or for a log cut short or removed while the run read it, a note
+  // (and nothing added).
+  core::Status LogChangedWhileRead(store::RunData& run, int error) const;
   core::Status UnreadableForTheHistory(const store::RunData& run, int error) const;
 
   store::History history_;

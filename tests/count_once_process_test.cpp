@@ -555,8 +555,13 @@ TEST(CountOnceProcess, ALogUnderABindMountIsTheSameLog) {
   bbs.Node("MNT");
   bbs.dir.Write("MNT/CALLER", "");  // the mount point
   Append(bbs, "PCB/CALLER", kMore);
+  // As RunPeltrano gives it: a sanitized build under faketime would not start.
   std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+  for (char** entry = environ; *entry; ++entry)
+    if (!std::string(*entry).starts_with("ASAN_OPTIONS=")) environment.push_back(*entry);
+  const char* asanOptions = getenv("ASAN_OPTIONS");
+  environment.push_back(std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
+                        (asanOptions && *asanOptions ? ":" : "") + "verify_asan_link_order=0");
   auto probe = testsupport::SpawnAndWait(bbs.dir.path(), {"/usr/bin/unshare", "-m", "/bin/true"}, environment);
   if (probe.exitStatus != 0) GTEST_SKIP() << "no mount namespace here: " << probe.err;
   std::string command = "mount --bind PCB/CALLER MNT/CALLER && exec /usr/bin/faketime -f '@2026-12-22 03:14:15' " +
