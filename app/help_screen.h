@@ -81,6 +81,8 @@ inline constexpr const char* kGnuHelp[] = {
     "  1      any other end: a message that ends the run, an entry in PELTRANO.ERR",
     "  2      a usage error",
     "  3      with --strict, a finished run that could count nothing",
+    "  4      a change was made, but a step after its commit point failed: the next",
+    "         start completes it; do not run again to make up for it",
     "  128+N  ended by signal N (130 after Ctrl+C, 143 after SIGTERM)",
     "",
     "Documents: man peltrano; README.md (the sysop's guide) and docs/ in",

@@ -265,7 +265,7 @@ MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome{core::e
 MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
-  if (core::Status committed = store::CommitChange(*folder.change); !committed.ok()) return committed;
+  if (core::Status committed = store::CommitChange(*folder.change, run.folderHolds); !committed.ok()) return committed;
   folder.folderLock.reset();
   core::Result<menu::MenuResult> chosen = menu::MenuStart(run);
   // Esc while the run waits for the folder: the run is not done, and the

@@ -71,6 +71,10 @@ Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHold
   return DataFolderLock(held);
 }
 
+bool StillHeld(const DataFolderHolds& holds) {
+  return !holds.lock || holds.lock->StillAtItsName();
+}
+
 DataFolderLock::~DataFolderLock() {
   if (holds_ && --holds_->depth == 0) holds_->lock.reset();
 }
@@ -79,7 +83,8 @@ MenuLock::MenuLock() = default;
 MenuLock::~MenuLock() = default;
 
 Result<bool> MenuLock::Take(platform::FileSystem& files) {
-  platform::LockFile::Attempt attempt = platform::LockFile::TryLock(kMenuLockFile, held_, files.GivenAway());
+  platform::LockFile::Attempt attempt =
+      platform::LockFile::TryLock(kMenuLockFile, held_, platform::LockFile::Kind::kMenu, files.GivenAway());
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
     return LockFileFailure(files, kMenuLockFile, attempt.errorNumber, loc::kMenuLock);
   return attempt.outcome == platform::LockFile::Outcome::kAcquired;

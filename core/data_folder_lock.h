@@ -36,6 +36,12 @@ struct DataFolderHolds {
   int depth = 0;
 };
 
+// Whether the data folder's lock is still as it was taken: false when
+// PELTRANO.LCK was removed or replaced meanwhile, so that a program that
+// looks only at the lock file may have written the folder. Nothing to
+// check (true) while no lock is held.
+bool StillHeld(const DataFolderHolds& holds);
+
 // Holds the data folder's lock while it lives. Holds nest: a save inside
 // a dialog that already holds the lock shares it, and the lock is let go
 // when the outermost hold ends.

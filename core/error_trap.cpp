@@ -93,6 +93,13 @@ RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const
   bool logged = LogError(host, error, context);
   RunOutcome outcome(ExitStatusFor(error));
   if (!error.message.empty()) ShowFailureLine(host, outcome, error.message);
+  // A change that is made was not aborted: its message says what happens.
+  if (error.changeMade) {
+    if (logged) ShowFailureLine(host, outcome, "See PELTRANO.ERR for details.");
+    AddHostLine(outcome, HostLine(host.files(), error));
+    if (!logged) ShowFailureLine(host, outcome, "PELTRANO.ERR could not be written: its entry is on standard error, above.");
+    return outcome;
+  }
   if (logged) {
     ShowFailureLine(host, outcome, "Program Aborted; See PELTRANO.ERR for details.");
     AddHostLine(outcome, HostLine(host.files(), error));
@@ -105,6 +112,7 @@ RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const
 
 int ExitStatusFor(const FatalError& error) {
   if (error.location == loc::kSignal) return error.errorNumber;
+  if (error.changeMade) return exit_status::kMadeUnfinished;
   return exit_status::kFailed;
 }
 

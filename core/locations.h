@@ -32,10 +32,12 @@ constexpr int kCallerLogNotAFile = 315; // the caller log is a device, FIFO or s
 constexpr int kCallerLogRead = 320;   // reading a line of the caller log
 // One writer at a time; counting each line once (/I)
 constexpr int kFolderLock = 330;      // waiting for the data folder's lock, PELTRANO.LCK
+constexpr int kLockLost = 332;       // just before a commit: PELTRANO.LCK found removed or replaced while held; nothing made
 constexpr int kMenuLock = 335;        // the menu's lock file PELTRANO.MNU (a second menu is refused, not logged)
 constexpr int kPositionsRead = 340;   // reading PELTRANO.POS
 constexpr int kCallerLogWindow = 350; // the caller log's size and the checks of its counted part, for /I and the history
 constexpr int kCommit = 360;          // putting a change of the data folder in place: syncing its new files, PELTRANO.JNL, the renames; writing PELTRANO.POS and PELTRANO.HST
+constexpr int kCommitFinish = 365;   // after PELTRANO.JNL is on the disk: the renames, deletions and folder syncs; the change is made, the next start completes it
 constexpr int kJournalRecovery = 370; // start-up: finishing or throwing away what a change left of PELTRANO.JNL, or refusing one
 // The history of messages per month
 constexpr int kHistoryRead = 380;     // reading PELTRANO.HST

@@ -14,6 +14,9 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 // --strict: a finished statistics run that could count nothing.
 constexpr int kNothingCounted = 3;
+// A change of the data folder is made, but a step after its commit point
+// failed: the next start completes it, and nothing is to be run again.
+constexpr int kMadeUnfinished = 4;
 }  // namespace exit_status
 
 // An export of the report bound for standard output ("-"), and the

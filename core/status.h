@@ -23,6 +23,10 @@ struct FatalError {
   // Why, where the error number's usual cause would mislead (a lock held
   // by another run is no permission problem).
   std::string reason = {};
+  // The failure came after a change's commit point: the change is made and
+  // the next start completes it, so the run says that (exit status 4)
+  // instead of "Program Aborted; ...".
+  bool changeMade = false;
 };
 
 // The sysop gave up waiting for the data folder (Esc in the menu): the

@@ -29,7 +29,7 @@ core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool
   const store::UserList& users = run.users;
   core::Result<core::DataFolderLock> folderLock = HoldTheFolder(run);
   if (!folderLock.ok()) return folderLock.status();
-  if (users.empty()) return store::CommitChange(change);
+  if (users.empty()) return store::CommitChange(change, run.folderHolds);
   platform::Console& console = run.host().console();
   textui::ClearStatusLine(console);
   console.Locate(textui::kStatusRow, 3);
@@ -41,7 +41,7 @@ core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool
   store::WriteUserList(users, change, backUp);
   console.Locate(textui::kStatusRow, 3);
   console.Write("Writing new Peltrano.Lst file ..");
-  if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
+  if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
   console.WriteLine("Done!");
   return core::PauseSeconds(run.host(), 1);
 }
@@ -51,7 +51,7 @@ core::Status CommitUserList(store::RunData& run, bool backUp) {
   if (!folderLock.ok()) return folderLock.status();
   store::FolderChange change(run.host().files());
   store::WriteUserList(run.users, change, backUp);
-  return store::CommitChange(change);
+  return store::CommitChange(change, run.folderHolds);
 }
 
 void ShowStatusInfo(const store::RunData& run) {

@@ -21,6 +21,13 @@ namespace platform {
 // while it is held (the DOS shell, the print spooler) cannot keep it.
 // A lock file is never deleted: a deleted and recreated one would let two
 // processes each hold a lock on a different file.
+//
+// Whoever may write the folder can still remove or replace a lock file, so
+// the lock is also held on the folder's own descriptor (the folder the lock
+// file is in), which a folder writer can neither remove nor replace: a
+// second holder is kept out by that lock even then. The lock file stays
+// locked as before, for the programs that look only at it. A file system
+// that cannot lock a folder (NFS) leaves the lock file alone to do it.
 class LockFile {
  public:
   // kInterrupted: a signal came while WaitForLock waited; kGivenUp: its
@@ -32,23 +39,38 @@ class LockFile {
     int errorNumber = 0;  // with kFailed: why the file could not be opened or locked
   };
 
+  // What the lock keeps out, and how it is held on the folder. A writer
+  // keeps out every other writer: an exclusive flock of the folder. A menu
+  // keeps out every other menu but no writer: a lock of the folder's first
+  // byte (an open-file-description lock, which a folder takes only for
+  // reading) that no other menu holds; it is set first and then looked
+  // for, so that of two menus that start together neither comes in alone.
+  enum class Kind { kWriter, kMenu };
+
   // Creates the file when it is missing (mode 0666 less the umask, and the
   // folder's owner where OwnerOfNewFile says so, recorded in `givenAway`)
   // and tries once, without waiting.
-  static Attempt TryLock(const std::string& path, std::unique_ptr<LockFile>& lock,
+  static Attempt TryLock(const std::string& path, std::unique_ptr<LockFile>& lock, Kind kind = Kind::kWriter,
                          GivenAwayFiles* givenAway = nullptr);
+
+  // Whether the lock file is still the file at its name in its folder:
+  // false once it was removed or replaced, when a program that looks only
+  // at the lock file may have locked another one.
+  bool StillAtItsName() const;
 
   ~LockFile();
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;
 
  private:
-  explicit LockFile(int fd) : fd_(fd) {}
+  LockFile(int fd, int folderFd, std::string name) : fd_(fd), folderFd_(folderFd), name_(std::move(name)) {}
   int fd_;
+  int folderFd_;      // the folder's descriptor, holding its lock
+  std::string name_;  // the lock file's name in the folder
 };
 
 struct LockWaitRequest {
-  std::string path;
+  std::string path;  // a writer's lock file
   int timeoutSeconds = 60;
   Clock* clock = nullptr;  // the system clock when none is given
   // Called once a second while the lock is busy, with the whole seconds

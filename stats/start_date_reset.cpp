@@ -36,7 +36,7 @@ core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, co
   // every caller log from its start, as a run without /I does.
   change.Delete(store::HostNameOf(change.files(), store::kPositionFileName), core::loc::kResetDelete);
   if (commit == ResetCommit::kNow)
-    if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
+    if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
   run.globalConf.Clear();
   progress.ResetDone();
   return {};

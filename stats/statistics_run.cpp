@@ -279,7 +279,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   if (const core::FileResult& failure = *openedLog; failure.failed()) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
-    if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
+    if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
     core::RunOutcome outcome =
         core::EndWithLine(run.host(), core::exit_status::kFailed, run.callerLogPath + kUnavailable);
     core::AddHostLine(outcome, OpenFailureLine(run.host().files(), run.callerLogPath, failure.path, failure.errorNumber,
@@ -356,7 +356,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
       return finished;
     numbers.history = history->Rows();
   }
-  if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
+  if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
 
   report::ExportContext context{exportTitle, before ? before->AddedTo(numbers) : report::RunAdditions{}};
   core::Result<core::RunOutcome> finished = FinishReports(run.host().files(), numbers, context, exports, progress);

@@ -98,13 +98,23 @@ JournalFailure FolderChange::WriteNewFiles() {
   return PendingSignal();
 }
 
-JournalFailure FolderChange::Commit() {
+JournalFailure FolderChange::Commit(const LockCheck& lockHeld) {
   if (committed_ || order_.empty()) return {};
+  auto lockLost = [&] {
+    JournalFailure lost;
+    if (lockHeld && !lockHeld()) {
+      lost = {platform::err::kPathFileAccess, core::kDataLockFile, core::loc::kLockLost};
+      lost.lockLost = true;
+    }
+    return lost;
+  };
+  if (JournalFailure lost = lockLost()) return lost;
   // A menu's change may follow a run that was killed while it put its own
   // in place: that one is finished first, or its record would be lost.
   bool finished = false;
   if (JournalFailure failure = FinishEarlierCommit(files_, finished)) return failure;
   if (JournalFailure failure = WriteNewFiles()) return failure;
+  if (JournalFailure lost = lockLost()) return lost;
   // The record names each file as the program does: a target kept as
   // peltrano.lst is PELTRANO.LST there, and CarryOut finds it again.
   CommitRecord record;
@@ -112,11 +122,28 @@ JournalFailure FolderChange::Commit() {
     State state = pending_.at(target).state;
     (state == State::kDeleted ? record.deleted : record.replaced).push_back(core::UpperCase(target));
   }
-  if (JournalFailure failure = WriteCommitRecord(files_, record)) return failure;
+  if (JournalFailure failure = WriteCommitRecord(files_, record)) {
+    // Before the commit point: nothing is made (the destructor throws the
+    // new files away). A record that is in place but cannot be taken back
+    // will be carried out by the next start, so the change counts.
+    if (!failure.recordInPlace || TakeBackRecord()) return failure;
+  }
+  // The commit point is passed: whatever fails from here on, the change is
+  // made, and its new files stay for the next start to put in place.
   recordWritten_ = true;
-  if (JournalFailure failure = CarryOut(files_, record)) return failure;
   committed_ = true;
-  return {};
+  JournalFailure failure = CarryOut(files_, record);
+  failure.made = bool(failure);
+  return failure;
+}
+
+// A record renamed into place whose folder sync failed is not on the disk
+// yet: removed again, it never takes effect. True when it is gone.
+bool FolderChange::TakeBackRecord() {
+  int error = files_.Remove(kJournalFileName);
+  if (error != kNone && error != platform::err::kFileNotFound) return false;
+  if (int synced = files_.SyncFolder("")) (void)synced;  // tolerant: the record is gone from the folder
+  return true;
 }
 
 // Tolerant: what is left is thrown away by the next start's recovery too.
@@ -135,6 +162,21 @@ std::string HostNameOf(platform::FileSystem& files, const std::string& dosName) 
 
 core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure) {
   if (!failure) return {};
+  if (failure.made)
+    return core::FatalError{.errorNumber = failure.errorNumber,
+                            .location = core::loc::kCommitFinish,
+                            .message = "The change of the data folder is made, but " + failure.step +
+                                       " failed: the next start of Peltrano in " + core::DataFolderName(files) +
+                                       " completes it. Do not run again to make up for this run.",
+                            .path = failure.file,
+                            .changeMade = true};
+  if (failure.lockLost)
+    return core::FatalError{failure.errorNumber, failure.location,
+                            std::string(core::kDataLockFile) + " in " + core::DataFolderName(files) +
+                                " was removed or replaced while this run held it, so another program may have "
+                                "changed the folder meanwhile: this run's change was not made, and nothing was "
+                                "changed. Leave the lock files alone, and run again.",
+                            failure.file, "removed or replaced while this run held it"};
   int location = failure.location ? failure.location : core::loc::kCommit;
   if (failure.fault != platform::OwnFileFault::kNone)
     return core::OwnFileRefused(files, failure.file, location, failure.fault);
@@ -142,11 +184,21 @@ core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure
   return core::FileResult{failure.errorNumber, location, failure.file};
 }
 
-core::Status CommitChange(FolderChange& change) {
+namespace {
+
+core::Status Committed(FolderChange& change, const FolderChange::LockCheck& lockHeld) {
   // A signal that came while the change was made ends the run here, before
   // anything of it is put in place.
   if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
-  return StatusOf(change.files(), change.Commit());
+  return StatusOf(change.files(), change.Commit(lockHeld));
 }
+
+}  // namespace
+
+core::Status CommitChange(FolderChange& change, const core::DataFolderHolds& holds) {
+  return Committed(change, [&] { return core::StillHeld(holds); });
+}
+
+core::Status CommitChange(FolderChange& change) { return Committed(change, {}); }
 
 }  // namespace store

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/data_folder_lock.h"
 #include "core/status.h"
 #include "platform/file_system.h"
 #include "store/journal.h"
@@ -46,13 +48,19 @@ class FolderChange {
   bool empty() const { return order_.empty(); }
   platform::FileSystem& files() const { return files_; }
 
+  // Asked before the change is begun and again just before its commit
+  // record is written: false when the data folder's lock is no longer the
+  // one this run took, and the change is then not made.
+  using LockCheck = std::function<bool()>;
+
   // Puts the change in place: the new files beside the old ones, synced,
   // then the commit record, then the renames and deletions. Once it has
-  // returned without a failure the change is on the disk; after a failure
-  // the folder holds the old set, or (once the commit record is written)
-  // the new set after the next start's recovery. Committing twice, or an
-  // empty change, does nothing.
-  JournalFailure Commit();
+  // returned without a failure the change is on the disk. A failure before
+  // the commit record is on the disk leaves the old set, the new files
+  // removed; one after it (`made` set) leaves the change made, for the
+  // next start's recovery to complete. Committing twice, or an empty
+  // change, does nothing.
+  JournalFailure Commit(const LockCheck& lockHeld = {});
 
  private:
   struct Pending {
@@ -63,6 +71,7 @@ class FolderChange {
   };
   Pending& At(const std::string& target, State state, int location);
   JournalFailure WriteNewFiles();
+  bool TakeBackRecord();
   void ThrowAwayNewFiles();
 
   platform::FileSystem& files_;
@@ -78,10 +87,17 @@ std::string HostNameOf(platform::FileSystem& files, const std::string& dosName);
 
 // A failure of a change's writing is the failure that ends the run, logged
 // with the location of the file it failed on, or with 360 for the commit
-// record and the renames. A link at one of the names is refused with its
-// own message.
+// record. A link at one of the names is refused with its own message. A
+// failure after the commit point is logged at 365 and ends the run saying
+// that the change is made and that the next start completes it (exit
+// status 4), never "Program Aborted".
 core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure);
-// Commit, and its StatusOf.
+// Commit under the data folder's lock, checked before the change is made,
+// and its StatusOf: a lock file found removed or replaced (another program
+// may have written the folder meanwhile) is logged at 332, and nothing of
+// the change is made.
+core::Status CommitChange(FolderChange& change, const core::DataFolderHolds& holds);
+// The same for a change made without the folder's lock (tests, tools).
 core::Status CommitChange(FolderChange& change);
 
 }  // namespace store

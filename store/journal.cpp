@@ -31,20 +31,26 @@ JournalFailure Refused(const std::string& why) {
 // file itself is the one a file written anew replaces, an existing
 // peltrano.lst too, and its new file was written beside it.
 JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record) {
+  auto failed = [](int error, const std::string& file, std::string step) {
+    JournalFailure failure(error, file);
+    failure.step = std::move(step);
+    return failure;
+  };
   for (const auto& dosName : record.replaced) {
     std::string name = core::ResolveForWriting(files, dosName).value_or(dosName);
     std::string newName = name + kNewFileSuffix;
     if (!files.Exists(newName)) continue;  // renamed before the run was cut short
-    if (int error = files.Rename(newName, name)) return {error, name};
+    if (int error = files.Rename(newName, name)) return failed(error, name, "renaming " + newName + " to " + name);
   }
   for (const auto& dosName : record.deleted) {
     std::string name = core::ResolveForWriting(files, dosName).value_or(dosName);
     int error = files.Remove(name);
-    if (error != kNone && error != kFileNotFound) return {error, name};
+    if (error != kNone && error != kFileNotFound) return failed(error, name, "deleting " + name);
   }
-  if (int error = files.SyncFolder("")) return {error, "."};
-  if (int error = files.Remove(kJournalFileName)) return {error, kJournalFileName};
-  if (int error = files.SyncFolder("")) return {error, "."};
+  if (int error = files.SyncFolder("")) return failed(error, ".", "syncing the data folder after the renames");
+  if (int error = files.Remove(kJournalFileName))
+    return failed(error, kJournalFileName, std::string("removing ") + kJournalFileName);
+  if (int error = files.SyncFolder("")) return failed(error, ".", "syncing the data folder after its last step");
   return {};
 }
 
@@ -198,8 +204,15 @@ JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord
   std::unique_ptr<platform::OutputStream> stream;
   int error = files.WriteNewDurable(kJournalFileName, "", stream);
   if (error == kNone) error = stream->Write(content.data(), content.size());
+  // The record on the disk, then its name in place and the folder synced.
   if (error == kNone) error = stream->Commit();
-  return {error, kJournalFileName};
+  JournalFailure failure(error, kJournalFileName);
+  // No record was there before (a change finishes an earlier one first):
+  // one there now was renamed into place before the folder's sync failed.
+  platform::FileKind kind;
+  if (failure && files.Inspect(kJournalFileName, kind) == kNone && kind == platform::FileKind::kRegular)
+    failure.recordInPlace = true;
+  return failure;
 }
 
 JournalFailure FinishEarlierCommit(platform::FileSystem& files, bool& finished) {

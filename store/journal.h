@@ -16,7 +16,10 @@ namespace store {
 // 2. The commit record PELTRANO.JNL, listing the files to replace and to
 //    delete and closed by an END line with their number, is written to a
 //    temporary file, synced, renamed into place and the folder synced.
-//    From here on the change counts.
+//    That is the commit point: from here on the change counts. A failure
+//    before it leaves the old set (a record renamed into place whose
+//    folder sync failed is removed again); a failure after it leaves the
+//    change for the next start to complete, and never undoes it.
 // 3. Each .NEW file is renamed over its file, the deletions are done, the
 //    folder is synced, PELTRANO.JNL is removed and the folder synced again.
 //
@@ -46,6 +49,16 @@ struct JournalFailure {
   // (to root) a third user's file, which is never read, written through or
   // replaced.
   platform::OwnFileFault fault = platform::OwnFileFault::kNone;
+  // Set when the failure came after the commit point: the change is made,
+  // and the next start completes the step that failed, which `step` names
+  // ("renaming PELTRANO.001.NEW to PELTRANO.001").
+  bool made = false;
+  std::string step;
+  // Set when PELTRANO.JNL was renamed into place but the folder's sync
+  // after it failed: the record is there, not yet on the disk.
+  bool recordInPlace = false;
+  // Set when the data folder's lock was found lost just before the commit.
+  bool lockLost = false;
   explicit operator bool() const { return errorNumber != platform::err::kNone; }
 };
 
@@ -63,7 +76,9 @@ bool IsJournalTarget(const std::string& name);
 // file replaced at once. A PELTRANO.JNL longer than this is not read.
 std::size_t MaxRecordBytes();
 
-// Steps 2 and 3, once the .NEW files are on the disk.
+// Steps 2 and 3, once the .NEW files are on the disk. CarryOut stops at
+// the first step that fails, which `step` of the failure names; what is
+// left stays for the next start, which does the same again.
 JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record);
 JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record);
 
