@@ -308,17 +308,9 @@ std::vector<Case> Cases() {
 
 void PrintTo(const Case& at, std::ostream* out) { *out << at.kind.name << " / " << at.family.name; }
 
-class CommitKillProcess : public testing::TestWithParam<Case> {};
-
-TEST_P(CommitKillProcess, LeavesTheOldFilesOrTheNewNeverAMix) {
-  for (std::string reason : {testsupport::TracedRunSkipReason(), testsupport::TmuxSkipReason()})
-    if (!reason.empty()) GTEST_SKIP() << reason;
-  const Kind& kind = GetParam().kind;
-  const Family& family = GetParam().family;
-
-  // The old set: what the earlier run left, an older list's backup, and
-  // the log grown since.
-  TempDir dir;
+// The old set: what the earlier run of `kind` left, an older list's
+// backup, and the log grown since. Every file of the folder.
+Files OldSet(const Kind& kind, const TempDir& dir) {
   dir.Write("PCBOARD.DAT", PcboardDat({{30, "CALLER"}, {90, "0"}}));
   dir.Write("PROBE.DAT", PcboardDat({{30, "NOLOG"}, {90, "0"}}));
   dir.Write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
@@ -328,9 +320,29 @@ TEST_P(CommitKillProcess, LeavesTheOldFilesOrTheNewNeverAMix) {
   std::vector<std::string> earlier = {"/F=PCBOARD.DAT"};
   earlier.insert(earlier.end(), kind.earlier.begin(), kind.earlier.end());
   TracedRun first = RunPeltranoAt(dir.path(), earlier, kEarlier);
-  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_EQ(first.exitStatus, 0) << first.err;
   dir.Write("CALLER", kFirstCalls + kLaterCalls);
-  const Files before = Snapshot(dir);
+  return Snapshot(dir);
+}
+
+// The start after a change that was cut short: PROBE.DAT's caller log is
+// missing, so the start's recovery is all that it changes.
+void Probe(const TempDir& dir, const std::string& point) {
+  TracedRun probe = RunPeltranoAt(dir.path(), {"/F=PROBE.DAT"}, kToday);
+  EXPECT_EQ(probe.exitStatus, 1) << point << ": the probe " << probe.err;
+  EXPECT_EQ(probe.err, kProbeEnd + "peltrano: " + dir.path() + "/NOLOG: No such file or directory\n") << point;
+}
+
+class CommitKillProcess : public testing::TestWithParam<Case> {};
+
+TEST_P(CommitKillProcess, LeavesTheOldFilesOrTheNewNeverAMix) {
+  for (std::string reason : {testsupport::TracedRunSkipReason(), testsupport::TmuxSkipReason()})
+    if (!reason.empty()) GTEST_SKIP() << reason;
+  const Kind& kind = GetParam().kind;
+  const Family& family = GetParam().family;
+
+  TempDir dir;
+  const Files before = OldSet(kind, dir);
   const Files old = DataFiles(before);
 
   // The new set: the whole change, in the same folder (PELTRANO.POS names
@@ -365,9 +377,7 @@ TEST_P(CommitKillProcess, LeavesTheOldFilesOrTheNewNeverAMix) {
         continue;
       }
       ++points;
-      TracedRun probe = RunPeltranoAt(dir.path(), {"/F=PROBE.DAT"}, kToday);
-      EXPECT_EQ(probe.exitStatus, 1) << point << ": the probe " << probe.err;
-      EXPECT_EQ(probe.err, kProbeEnd + "peltrano: " + dir.path() + "/NOLOG: No such file or directory\n") << point;
+      Probe(dir, point);
       const Files after = Snapshot(dir);
       const Files data = DataFiles(after);
       for (const auto& [name, bytes] : after) EXPECT_FALSE(IsLeftOfAChange(name)) << point << ": " << name << " left";
@@ -403,5 +413,179 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommitKill, CommitKillProcess, testing::ValuesIn(Cases()), CaseName);
+
+// Each rename and each sync of every kind of change fails in turn (EIO,
+// strace's fault injection). One before the commit point (PELTRANO.JNL
+// renamed into place and the folder synced) makes nothing: "Program
+// Aborted", exit status 1, the old set with no new file left, and the
+// change made again is made once. One after it leaves the change made: the
+// run says so and that the next start completes it (exit status 4, no
+// "Program Aborted", the entry at 365), the next start does, and a run
+// after that is one run more, never a second of the same.
+class CommitFaultProcess : public testing::TestWithParam<Case> {};
+
+// Whether the trace shows a change that ran to its end (its PELTRANO.JNL
+// removed) before the call of `syscall` that was made to fail.
+bool EarlierChangeFinished(const TracedRun& run, const std::string& syscall) {
+  for (const std::string& call : run.returned) {
+    if (call.starts_with(syscall + "(") && call.ends_with("(INJECTED)")) return false;
+    if (call.starts_with("unlink") && call.find("\"PELTRANO.JNL\"") != std::string::npos && call.ends_with(" = 0"))
+      return true;
+  }
+  return false;
+}
+
+TEST_P(CommitFaultProcess, BeforeTheCommitPointNothingIsMadeAfterItTheChangeIsMadeAndSaysSo) {
+  for (std::string reason : {testsupport::TracedRunSkipReason(), testsupport::TmuxSkipReason()})
+    if (!reason.empty()) GTEST_SKIP() << reason;
+  const Kind& kind = GetParam().kind;
+  const Family& family = GetParam().family;
+  const bool renames = std::string(family.name) == "rename";
+
+  TempDir dir;
+  const Files before = OldSet(kind, dir);
+  const Files old = DataFiles(before);
+  TracedRun whole = Change(kind, dir, family.syscalls);
+  ASSERT_EQ(whole.exitStatus, 0) << whole.err;
+  const Files fresh = DataFiles(Snapshot(dir));
+  // One run more after the change (a menu's script is made for the old set).
+  std::optional<Files> oneMore;
+  if (kind.menu.empty()) {
+    Change(kind, dir, family.syscalls);
+    oneMore = DataFiles(Snapshot(dir));
+  }
+
+  int failedBefore = 0, failedAfter = 0;
+  for (const std::string& syscall : family.syscalls) {
+    const int count = whole.calls.count(syscall) ? whole.calls.at(syscall) : 0;
+    for (int n = 1; n <= count; ++n) {
+      const std::string point = std::string(kind.name) + ", " + syscall + " #" + std::to_string(n) + " failing";
+      Restore(dir, before);
+      TracedRun run = Change(kind, dir, {"unlink", "unlinkat"}, Injection{syscall, n, "EIO"});
+      const bool made = run.exitStatus == 4;
+      // The menu changes the folder more than once: a failure in a later
+      // change leaves the earlier one made, which is the whole change here.
+      const bool earlierMade = EarlierChangeFinished(run, syscall);
+      const Files& unchanged = earlierMade ? fresh : old;
+      const std::string errorLog = dir.Exists("PELTRANO.ERR") ? dir.Read("PELTRANO.ERR") : "";
+      // The menu's last lines are on its terminal, which tmux may have
+      // cleared when the program ended: its entry in PELTRANO.ERR tells.
+      const bool shown = kind.menu.empty();
+      if (made) {
+        ++failedAfter;
+        if (shown) {
+          EXPECT_NE(run.err.find("The change of the data folder is made, but "), std::string::npos) << point << run.err;
+          EXPECT_NE(run.err.find(renames ? "renaming " : "syncing the data folder"), std::string::npos)
+              << point << run.err;
+          EXPECT_EQ(run.err.find("Program Aborted"), std::string::npos) << point << run.err;
+        }
+        EXPECT_NE(errorLog.find("at Program Line 365 "), std::string::npos) << point << errorLog;
+      } else {
+        ++failedBefore;
+        EXPECT_EQ(run.exitStatus, 1) << point << ": " << run.err;
+        if (shown) {
+          EXPECT_NE(run.err.find("Program Aborted"), std::string::npos) << point << run.err;
+          EXPECT_EQ(run.err.find("is made"), std::string::npos) << point << run.err;
+        }
+        EXPECT_EQ(errorLog.find("at Program Line 365 "), std::string::npos) << point << errorLog;
+        // Rolled back at once, before any next start.
+        const Files now = Snapshot(dir);
+        if (DataFiles(now) != unchanged)
+          ADD_FAILURE() << point << ": not the set before the change:" << Describe(old, fresh, DataFiles(now));
+        for (const auto& [name, bytes] : now) EXPECT_FALSE(IsLeftOfAChange(name)) << point << ": " << name << " left";
+      }
+      Probe(dir, point);
+      const Files recovered = DataFiles(Snapshot(dir));
+      for (const auto& [name, bytes] : Snapshot(dir)) EXPECT_FALSE(IsLeftOfAChange(name)) << point << ": " << name;
+      if (recovered != (made ? fresh : unchanged))
+        ADD_FAILURE() << point << ": after the next start not the " << (made ? "new" : "old")
+                      << " set:" << Describe(old, fresh, recovered);
+      if (!made && !earlierMade) {
+        TracedRun again = Change(kind, dir, family.syscalls);
+        EXPECT_EQ(again.exitStatus, 0) << point << ", made again: " << again.err;
+        const Files remade = DataFiles(Snapshot(dir));
+        if (remade != fresh) ADD_FAILURE() << point << ", made again:" << Describe(old, fresh, remade);
+      } else if (oneMore) {
+        TracedRun again = Change(kind, dir, family.syscalls);
+        EXPECT_EQ(again.exitStatus, 0) << point << ", run again: " << again.err;
+        if (DataFiles(Snapshot(dir)) != *oneMore) ADD_FAILURE() << point << ": a run after it is not one run more";
+      }
+    }
+  }
+  std::cout << "[ faults   ] " << kind.name << " / " << family.name << ": " << failedBefore
+            << " before the commit point, " << failedAfter << " after it\n";
+  // The record's own rename and the folder sync after it come before the
+  // point; the renames of the new files and the syncs after them, after.
+  EXPECT_GT(failedBefore, 0);
+  EXPECT_GT(failedAfter, 0);
+}
+
+std::vector<Case> RenamesAndSyncs() {
+  std::vector<Case> cases;
+  for (const Case& at : Cases())
+    if (std::string(at.family.name) == "rename" || std::string(at.family.name) == "fsync") cases.push_back(at);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommitFault, CommitFaultProcess, testing::ValuesIn(RenamesAndSyncs()), CaseName);
+
+// The first of two quoted texts ("rename(\"a\", \"b\") = 0"), or the last.
+std::string Quoted(const std::string& call, bool last) {
+  std::size_t end = last ? call.rfind('"') : call.find('"') + 1;
+  std::size_t begin = last ? call.rfind('"', end - 1) + 1 : end;
+  if (!last) end = call.find('"', begin);
+  return call.substr(begin, end - begin);
+}
+
+// The path of an fsync that succeeded ("fsync(3</x/PELTRANO.001.NEW>) = 0"),
+// or empty.
+std::string SyncedPath(const std::string& call) {
+  if (!call.starts_with("fsync(") && !call.starts_with("fdatasync(")) return {};
+  if (!call.ends_with(") = 0")) return {};
+  std::size_t begin = call.find('<'), end = call.rfind('>');
+  return begin == std::string::npos || end == std::string::npos ? std::string() : call.substr(begin + 1, end - begin - 1);
+}
+
+// On the real disk, as the trace shows: every new file is synced before
+// the record's rename, and the folder between that rename and the first
+// rename of a new file.
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
+class CommitOrderProcess : public testing::TestWithParam<Kind> {};
+
+TEST_P(CommitOrderProcess, EachNewFileIsSyncedBeforeTheRecordAndTheFolderBeforeTheFirstRenameOfANewFile) {
+  for (std::string reason : {testsupport::TracedRunSkipReason(), testsupport::TmuxSkipReason()})
+    if (!reason.empty()) GTEST_SKIP() << reason;
+  const Kind& kind = GetParam();
+  TempDir dir;
+  OldSet(kind, dir);
+  TracedRun run = Change(kind, dir, {"fsync", "fdatasync", "rename", "renameat", "renameat2"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string folder = std::filesystem::canonical(dir.path()).string();
+  const std::vector<std::string>& calls = run.returned;
+  auto isRename = [](const std::string& call) { return call.starts_with("rename") && call.ends_with(" = 0"); };
+  std::size_t record = calls.size();
+  for (std::size_t i = 0; i < calls.size() && record == calls.size(); ++i)
+    if (isRename(calls[i]) && Quoted(calls[i], true) == "PELTRANO.JNL") record = i;
+  ASSERT_LT(record, calls.size()) << "no rename of the commit record";
+  std::size_t firstNew = calls.size();
+  int newFiles = 0;
+  for (std::size_t i = record + 1; i < calls.size(); ++i) {
+    if (!isRename(calls[i]) || !Quoted(calls[i], false).ends_with(".NEW")) continue;
+    ++newFiles;
+    firstNew = std::min(firstNew, i);
+    const std::string synced = folder + "/" + Quoted(calls[i], false);
+    bool before = false;
+    for (std::size_t j = 0; j < record; ++j) before = before || SyncedPath(calls[j]) == synced;
+    EXPECT_TRUE(before) << synced << " renamed without a sync before the record";
+  }
+  EXPECT_GT(newFiles, 0);
+  bool folderSynced = false;
+  for (std::size_t i = record + 1; i < firstNew; ++i) folderSynced = folderSynced || SyncedPath(calls[i]) == folder;
+  EXPECT_TRUE(folderSynced) << "the folder is not synced between the record's rename and the first new file's";
+}
+
+INSTANTIATE_TEST_SUITE_P(CommitOrder, CommitOrderProcess, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,10 @@
 // measured on a timer that moves only when the program sleeps.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/lock_file.h"
 #include "platform/signals.h"
+#include "support/faulty_file_system.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -149,6 +153,110 @@ TEST(FolderLockInProcess, AHardLinkAtTheMenusLockFileIsRefused) {
   EXPECT_NE(failure.message.find("PELTRANO.MNU in "), std::string::npos) << failure.message;
   EXPECT_NE(failure.message.find(" is a hard link"), std::string::npos) << failure.message;
   EXPECT_EQ(host.ReadFile("outside"), "elsewhere");
+}
+
+// Whoever may write the folder can take the lock file away from under its
+// holder: removed, or replaced by another file.
+struct LockFileTakenAway {
+  const char* what;
+  void (*takeAway)(const char* name);
+};
+const LockFileTakenAway kTakenAway[] = {
+    {"removed", [](const char* name) { std::filesystem::remove(name); }},
+    {"replaced",
+     [](const char* name) {
+       std::FILE* other = std::fopen("other", "w");
+       std::fclose(other);
+       std::filesystem::rename("other", name);
+     }},
+};
+
+// Another run holds the folder; its PELTRANO.LCK goes: this run still waits
+// for it, and counts once, when it ends.
+TEST(FolderLockInProcess, ALockFileRemovedOrReplacedUnderItsHolderStillKeepsTheNextRunWaiting) {
+  for (const LockFileTakenAway& away : kTakenAway) {
+    SCOPED_TRACE(away.what);
+    LockedRunHost host;
+    away.takeAway("PELTRANO.LCK");
+    host.timer->onSleep = [&] {
+      if (host.timer->now == 5000) {
+        EXPECT_FALSE(host.Exists("PELTRANO.001"));
+        host.otherRun.reset();
+      }
+    };
+    EXPECT_EQ(host.RunAgain(), 0);
+    EXPECT_GE(host.timer->now, 5000);
+    EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"RIME\",\" 1\"\r\n");
+  }
+}
+
+// The host's files, with something done once as the list is read, which
+// the run does holding the folder's lock.
+class ActingAtTheList : public testsupport::FaultyFileSystem {
+ public:
+  using FaultyFileSystem::FaultyFileSystem;
+  std::function<void()> act;
+  int OpenRegularInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) override {
+    if (act && path.ends_with("PELTRANO.LST")) std::exchange(act, {})();
+    return FaultyFileSystem::OpenRegularInput(path, stream);
+  }
+};
+
+// A run whose PELTRANO.LCK goes while it counts may have had a program
+// that looks only at the lock file beside it: it makes nothing of its
+// change, and says so; run again, it counts once.
+TEST(FolderLockInProcess, ARunThatFindsItsLockFileRemovedOrReplacedMakesNothing) {
+  for (const LockFileTakenAway& away : kTakenAway) {
+    SCOPED_TRACE(away.what);
+    LockedRunHost host;
+    host.otherRun.reset();
+    auto acting = std::make_unique<ActingAtTheList>(std::move(host.machine.services().files));
+    ActingAtTheList* files = acting.get();
+    host.machine.services().files = std::move(acting);
+    bool takenAway = false;
+    files->act = [&] {
+      away.takeAway("PELTRANO.LCK");
+      takenAway = true;
+    };
+    const std::vector<std::string> before = host.Names();
+    EXPECT_EQ(host.RunAgain(), 1);
+    ASSERT_TRUE(takenAway);
+    const std::string folder = core::DataFolderName(host.machine.files());
+    ASSERT_FALSE(host.outcome.failureLines.empty());
+    EXPECT_EQ(host.outcome.failureLines.front(),
+              "PELTRANO.LCK in " + folder +
+                  " was removed or replaced while this run held it, so another program may have changed the folder "
+                  "meanwhile: this run's change was not made, and nothing was changed. Leave the lock files alone, "
+                  "and run again.");
+    std::string log = host.ReadFile("PELTRANO.ERR");
+    EXPECT_NE(log.find("Peltrano Error 75 at Program Line 332 on "), std::string::npos) << log;
+    for (const char* made : {"PELTRANO.001", "PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001.NEW", "PELTRANO.JNL"})
+      EXPECT_FALSE(host.Exists(made)) << made;
+    EXPECT_EQ(host.RunAgain(), 0);
+    EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"RIME\",\" 1\"\r\n");
+  }
+}
+
+// A menu open in the folder, its PELTRANO.MNU taken away: a second menu is
+// still refused, and a statistics run still runs beside it.
+TEST(FolderLockInProcess, AMenuLockFileRemovedOrReplacedStillKeepsASecondMenuOut) {
+  for (const LockFileTakenAway& away : kTakenAway) {
+    SCOPED_TRACE(away.what);
+    LockedRunHost host;
+    host.otherRun.reset();
+    std::unique_ptr<platform::LockFile> openMenu;
+    ASSERT_EQ(platform::LockFile::TryLock("PELTRANO.MNU", openMenu, platform::LockFile::Kind::kMenu).outcome,
+              platform::LockFile::Outcome::kAcquired);
+    away.takeAway("PELTRANO.MNU");
+    host.run = store::RunData(host.machine);
+    host.outcome = app::RunProgram({"/F=PCBOARD.DAT", "/M"}, host.run);
+    EXPECT_EQ(host.outcome.exitStatus, 1);
+    EXPECT_EQ(host.outcome.failureLines,
+              std::vector<std::string>{"Another Peltrano menu is open in " +
+                                       core::DataFolderName(host.machine.files()) + "."});
+    EXPECT_EQ(host.RunAgain(), 0);
+    EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"RIME\",\" 1\"\r\n");
+  }
 }
 
 }  // namespace

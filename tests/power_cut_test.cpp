@@ -248,6 +248,53 @@ TEST_P(PowerCutDuring, AChangeLeavesWhollyTheOldSetOrTheNew) {
 INSTANTIATE_TEST_SUITE_P(PowerCut, PowerCutDuring, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Each step of the commit fails in turn (an I/O error), and the power
+// then goes, keeping each choice of the folder's unsynced changes: a
+// failure the commit reports as made leaves the new set after the next
+// start, any other the old set, on the disk as in the folder the process
+// saw. So a run can say truthfully whether its change was made.
+TEST_P(PowerCutDuring, AFailedStepLeavesTheSetItsFailureSays) {
+  const Case& change = GetParam();
+  const Files now = Edited(change.old, change.edits);
+  PowerCutFileSystem start;
+  for (const auto& [name, content] : change.old) start.Plant(name, content);
+  int made = 0, notMade = 0;
+  for (int step = 1;; ++step) {
+    PowerCutFileSystem failed = start;
+    failed.FailAt(step);
+    store::JournalFailure failure = MakeAndCommit(failed, change.edits);
+    if (failed.steps() < step) break;  // past the last step
+    const std::string at = "step " + std::to_string(step) + " failing";
+    ASSERT_TRUE(failure) << at << ": not reported";
+    (failure.made ? made : notMade) += 1;
+    const Files& expected = failure.made ? now : change.old;
+    // (A temporary file that a failed write left is the next start's to
+    // remove, as on the disk.)
+    Files seen = failed.Now();
+    std::erase_if(seen, [](const auto& file) { return file.first.starts_with(".PELTRANO."); });
+    if (!failure.made) {
+      EXPECT_EQ(seen, change.old) << at << ": not rolled back at once: " << Shown(seen);
+    }
+    PowerCutFileSystem counted = failed;
+    counted.Cut();
+    const int unsynced = counted.unsyncedAtCut();
+    ASSERT_LE(unsynced, 16) << at;
+    for (std::uint64_t kept = 0; kept < (std::uint64_t{1} << unsynced); ++kept) {
+      PowerCutFileSystem cut = failed;
+      cut.Cut(kept);
+      cut.Restart();
+      EXPECT_FALSE(Recover(cut)) << at;
+      EXPECT_EQ(cut.Now(), expected) << at << ", then a power cut: " << Kept(kept, unsynced) << ": " << Shown(cut.Now());
+    }
+    PowerCutFileSystem restarted = failed;
+    restarted.Restart();
+    EXPECT_FALSE(Recover(restarted)) << at;
+    EXPECT_EQ(restarted.Now(), expected) << at << ", then a start: " << Shown(restarted.Now());
+  }
+  EXPECT_GT(made, 0);
+  EXPECT_GT(notMade, 0);
+}
+
 // A commit put together by hand from the journal's own steps, with one of
 // its syncs left out: the check must find the mix that a cut then leaves.
 // Without the folder sync before the record goes, only a cut that keeps

@@ -2,11 +2,14 @@
 // the users' files in, the events out.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/signals.h"
+#include "core/locations.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
 #include "stats/run_progress.h"
@@ -99,6 +102,56 @@ TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
                                       "sorted", "done Done!  See PELTRANO.RPT for statistics."}));
   EXPECT_EQ(host.machine.video().Cells(), screen);
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"A\",\" 1\"\r\n");
+}
+
+// A scan whose progress gets SIGTERM as the line `at` is counted.
+class SignalAtLine : public stats::ScanProgress {
+ public:
+  explicit SignalAtLine(core::Number at) : at_(at) { ActOnNextLine(); }
+  void CallerMet(std::string_view) override {}
+  void UserFileOpened() override {}
+  void UserFileClosed() override {}
+
+ private:
+  void NextLineCounted() override {
+    if (LineNumber() < at_) ActOnNextLine();
+    else platform::NoteSignal(SIGTERM);
+  }
+  core::Number at_;
+};
+
+class SignalAtLineMaker : public stats::ScanProgressMaker {
+ public:
+  std::unique_ptr<stats::ScanProgress> MakeScanProgress() override { return std::make_unique<SignalAtLine>(10); }
+};
+
+// A signal ends the scan at the line it came at, inside a monitored call
+// too, not at the end of the log; nothing is written.
+TEST(RunProgress, ASignalAtLine10OfA10000LineScanEndsTheRunThere) {
+  testsupport::RunHost host("\"ANN LEE\",\"001\"\r\n");
+  std::vector<std::string> lines = {testsupport::CallerLine("ANN LEE")};
+  lines.resize(10000, testsupport::MessageLine("A"));
+  host.WriteFile("CALLER", testsupport::LogOf(lines));
+  store::RunData& run = host.run;
+  run.pcbDatPath = "PCBOARD.DAT";
+  ASSERT_FALSE(stats::ReadPcbConfig(run));
+  stats::OpenedCallerLog callerLog;
+  ASSERT_FALSE(testsupport::Ok(stats::OpenCallerLogFirst(run, callerLog)));
+  store::FolderChange change(host.machine.files());
+  run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
+  run.CreateTables();
+  ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));
+
+  RecordingProgress progress;
+  SignalAtLineMaker scan;
+  core::Result<core::RunOutcome> ended = stats::RunStatistics(run, change, callerLog, progress, scan, "");
+  platform::ClearPendingSignal();
+  ASSERT_FALSE(ended.ok());
+  EXPECT_EQ(ended.status().failure().location, core::loc::kSignal);
+  EXPECT_EQ(ended.status().failure().errorNumber, 128 + SIGTERM);
+  EXPECT_EQ(run.logLineNumber, 10);
+  EXPECT_FALSE(host.Exists("PELTRANO.001"));
+  EXPECT_FALSE(host.Exists("PELTRANO.RPT"));
 }
 
 }  // namespace

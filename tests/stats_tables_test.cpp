@@ -60,3 +60,25 @@ TEST(StatsTables, PastTheBudgetATableIsWrittenEarlyAndTheFilesComeOutTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a table takes is counted once however often its user calls: a user
+// with 200 calls stays in memory under a budget that holds one table.
+TEST(StatsTables, ATableGivenBackAtEveryCallIsCountedOnceAgainstTheBudget) {
+  StoreHost host;
+  store::FolderChange change(host.machine.files());
+  store::StatsTables tables(change, 4096);
+  for (int call = 0; call < 200; ++call) {
+    store::ConferenceTable table(40);
+    testsupport::ExpectOk(tables.Take("PELTRANO.001", table));
+    table.CountMessage(call % 2 ? "RIME" : "FIDONET");
+    EXPECT_FALSE(tables.Give("PELTRANO.001", std::move(table)));
+    ASSERT_FALSE(host.Exists("PELTRANO.001.NEW")) << "written early at call " << call + 1;
+  }
+  tables.PutInChange();
+  testsupport::ExpectOk(store::CommitChange(change));
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"FIDONET\",\" 100\"\r\n\"RIME\",\" 100\"\r\n");
+}
+
+}  // namespace

@@ -136,6 +136,7 @@ void PowerCutFileSystem::Apply(const NameChange& change, std::map<std::string, i
 int PowerCutFileSystem::Step() {
   if (dead_) return kDeviceIO;
   if (++steps_ == plan_.step) {
+    if (plan_.fail) return kDeviceIO;
     if (plan_.kill) {
       dead_ = true;
       ++life_;

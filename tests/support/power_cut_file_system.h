@@ -64,6 +64,9 @@ class PowerCutFileSystem : public platform::FileSystem {
   void CutAt(int step, std::uint64_t kept = 0) { plan_ = {step, kept, false}; }
   // The process is killed at the `step`th step.
   void KillAt(int step) { plan_ = {step, 0, true}; }
+  // The `step`th step fails (57, an I/O error) and does nothing; the
+  // process goes on.
+  void FailAt(int step) { plan_ = {step, 0, false, true}; }
   // The power goes now.
   void Cut(std::uint64_t kept = 0);
   // The machine runs again: the program may start. Steps count from 0.
@@ -111,12 +114,14 @@ class PowerCutFileSystem : public platform::FileSystem {
     int step = 0;
     std::uint64_t kept = 0;
     bool kill = false;
+    bool fail = false;
   };
   class Output;
 
   static bool IsFolder(const std::string& path) { return path.empty() || path == "."; }
   static void Apply(const NameChange& change, std::map<std::string, int>& names);
-  // 0 to go on; 57 when the process is gone; throws at the planned step.
+  // 0 to go on; 57 when the process is gone or at a planned failure;
+  // throws at a planned cut or kill.
   int Step();
   void Change(const std::string& from, const std::string& to, int inode);
   File* At(const std::string& path);

@@ -75,17 +75,40 @@ std::vector<std::string> BaseEnvironment() {
   return environment;
 }
 
+// A call's line without the blanks strace pads its result with:
+// "unlink(\"x\")       = 0" as "unlink(\"x\") = 0".
+std::string WithoutPadding(const std::string& call) {
+  std::size_t result = call.rfind(" = ");
+  std::size_t end = call.find_last_not_of(' ', result);
+  return result == std::string::npos || end == std::string::npos ? call : call.substr(0, end + 1) + call.substr(result);
+}
+
 // What the trace says: the calls of each system call, and how the program
 // ended. Each line is "PID name(arguments) = result", or at the end "PID
 // +++ exited with 0 +++" or "PID +++ killed by SIGKILL +++".
 void ParseTrace(const std::string& trace, TracedRun& run) {
   std::istringstream lines(trace);
   std::string line, program;  // the first process is the program
+  // A call that another thread's interrupted is continued on a later line:
+  // "1237  fsync(6</x> <unfinished ...>", then "1237  <... fsync resumed>) = 0".
+  std::map<std::string, std::string> unfinished;
   while (std::getline(lines, line)) {
     // The number is padded to five places: "1237  fsync(6) = 0".
     std::size_t space = line.find(' '), start = line.find_first_not_of(' ', space);
     if (space == std::string::npos || start == std::string::npos) continue;
     std::string pid = line.substr(0, space), rest = line.substr(start);
+    const std::string kUnfinished = " <unfinished ...>";
+    if (rest.ends_with(kUnfinished)) {
+      unfinished[pid] = rest.substr(0, rest.size() - kUnfinished.size());
+    } else if (rest.starts_with("<... ")) {
+      std::size_t resumed = rest.find(" resumed>");
+      if (resumed != std::string::npos && unfinished.count(pid))
+        run.returned.push_back(WithoutPadding(unfinished[pid] + rest.substr(resumed + 9)));
+      unfinished.erase(pid);
+      continue;  // counted where it began
+    } else if (rest.find('(') != std::string::npos && rest.find(" = ") != std::string::npos) {
+      run.returned.push_back(WithoutPadding(rest));
+    }
     if (program.empty()) program = pid;
     if (pid == program && rest == "+++ killed by SIGKILL +++") {
       run.killed = true;
@@ -152,10 +175,13 @@ TracedCommand::TracedCommand(const std::string& dir, const std::vector<std::stri
   std::vector<std::string> names = traced;
   if (injection) names.push_back(injection->syscall);
   if (instantPauses) names.insert(names.end(), {"nanosleep", "clock_nanosleep"});
-  argv_ = {kStrace, "-f", "-o", tracePath_, "-e", "trace=" + Joined(names)};
+  // -y: a descriptor is shown with its path.
+  argv_ = {kStrace, "-f", "-y", "-o", tracePath_, "-e", "trace=" + Joined(names)};
   if (injection) {
     argv_.push_back("-e");
-    argv_.push_back("inject=" + injection->syscall + ":signal=KILL:when=" + std::to_string(injection->when));
+    argv_.push_back("inject=" + injection->syscall +
+                    (injection->error.empty() ? ":signal=KILL" : ":error=" + injection->error) +
+                    ":when=" + std::to_string(injection->when));
   }
   if (instantPauses) {
     argv_.push_back("-e");
@@ -178,6 +204,7 @@ TracedCommand::~TracedCommand() {
 
 void TracedCommand::ReadTrace(TracedRun& run) const {
   run.calls.clear();
+  run.returned.clear();
   run.killed = false;
   ParseTrace(Slurp(tracePath_), run);
 }

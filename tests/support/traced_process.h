@@ -28,6 +28,10 @@ struct TracedRun {
   bool killed = false;  // ended by the injected SIGKILL
   // How often the program entered each traced system call.
   std::map<std::string, int> calls;
+  // The traced calls in the order they returned, each as "name(arguments)
+  // = result", descriptors with their paths ("fsync(3</tmp/x/PELTRANO.001.NEW>)
+  // = 0"), those of every thread.
+  std::vector<std::string> returned;
   std::string out;
   std::string err;
 };
@@ -35,6 +39,9 @@ struct TracedRun {
 struct Injection {
   std::string syscall;  // such as "rename"
   int when = 0;         // SIGKILL on entering its when-th call (from 1)
+  // Instead of the kill: the call is not made and fails with this error
+  // ("EIO").
+  std::string error = {};
 };
 
 // libfaketime's semaphore and shared memory for one run.
