@@ -94,13 +94,16 @@ grep -q "From 12-20-2026 to" "$work/sample/PELTRANO.RPT" || fail "the report doe
 
 # An instance as the guide sets it up: the BBS's own data folder, owned by
 # the account, and the instance's data folder a link to it. The board has
-# two nodes, each with its PCBOARD.DAT and caller log, counted by the one
-# instance.
+# two nodes, each with its PCBOARD.DAT and caller log (the same calls, made
+# on another node), counted by the one instance.
 useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$account"
 mkdir -p "$work/bbs/c" /etc/peltrano /var/lib/peltrano
 cp -r /usr/share/doc/peltrano/examples/bbs/PCB "$work/bbs/c/PCB"
 cp -r "$work/bbs/c/PCB" "$work/bbs/c/NODE2"
 sed -i '30s/.*/C:\\NODE2\\CALLER\r/' "$work/bbs/c/NODE2/PCBOARD.DAT"
+# Node 2's own calls: its log is not a copy of node 1's, which the program
+# would know as the log already counted.
+sed -i 's/  Node 1 @/  Node 2 @/' "$work/bbs/c/NODE2/CALLER"
 mkdir "$work/bbs/c/peltrano"
 cp /usr/share/doc/peltrano/examples/bbs/PELTRANO.LST /usr/share/doc/peltrano/examples/bbs/PELTRANO.DAT \
    "$work/bbs/c/peltrano/"
