@@ -94,7 +94,7 @@ std::string JsonReport(const ReportNumbers& numbers, const ExportContext& contex
   std::string out = "{\n";
   out += "  " + Field("program", JsonString("peltrano")) + ",\n";
   out += "  " + Field("version", JsonString(PELTRANO_VERSION)) + ",\n";
-  // The form of this object, raised when a field changes meaning or goes.
+  // The form of this object, raised with the fields it brings.
   out += "  " + Field("format", Count(kJsonFormat)) + ",\n";
   out += "  " + Field("title", JsonString(context.title)) + ",\n";
   out += "  " + Field("written", JsonString(numbers.written)) + ",\n";
