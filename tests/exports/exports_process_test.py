@@ -165,10 +165,10 @@ def added_of(document):
 
 class WhatEachRunAdded(unittest.TestCase):
     """Runs with /I in one folder: the first counts the whole log, the second
-    nothing, the third the calls appended since."""
+    nothing, the third the calls appended since; then --report-only."""
 
-    def run_in(self, folder, argument):
-        result = worked_bbs.run(BINARY, folder, argument, "/I", "--json=m.json", "--csv=m.csv")
+    def run_in(self, folder, argument, counting="/I"):
+        result = worked_bbs.run(BINARY, folder, argument, counting, "--json=m.json", "--csv=m.csv")
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(os.path.join(folder, "m.json"), encoding="utf-8") as f:
             document = json.load(f)
@@ -209,6 +209,14 @@ class WhatEachRunAdded(unittest.TestCase):
             self.assertEqual(users["JOHN DOE"], (0, {"FIDONET": 0, "MAIN BOARD": 0}))
             self.assertEqual({name for name, added in conferences.items() if added}, {"RIME", "SPORTS"})
             self.assertEqual((conferences["RIME"], conferences["SPORTS"], total), (1, 1, 2))
+
+            # The report from the stored counts counts nothing: the same
+            # numbers, and 0 added everywhere.
+            stored = self.run_in(folder, argument, "--report-only")
+            self.assertEqual(without_added(stored["users"]), without_added(third["users"]))
+            users, conferences, total = added_of(stored)
+            self.assertEqual((total, set(conferences.values())), (0, {0}))
+            self.assertEqual({name: added for name, added in users.items() if added[0] or any(added[1].values())}, {})
 
 
 class Title(unittest.TestCase):
