@@ -45,7 +45,9 @@ footer { font-size: .85rem; margin-top: 2rem; }
   body { font-size: 15px; }
   main { padding: .5rem .6rem 1.5rem; }
   th, td { padding: .25rem .3rem; }
-  td.bar { width: 30%; }
+  /* Room for names beside the count and what this run added to it. */
+  td.bar { width: 18%; }
+  thead th.number { white-space: normal; }
   .user { padding: .5rem .6rem .1rem; }
 }
 @media print {
