@@ -462,6 +462,14 @@ TEST_P(CommitFaultProcess, BeforeTheCommitPointNothingIsMadeAfterItTheChangeIsMa
       const std::string point = std::string(kind.name) + ", " + syscall + " #" + std::to_string(n) + " failing";
       Restore(dir, before);
       TracedRun run = Change(kind, dir, {"unlink", "unlinkat"}, Injection{syscall, n, "EIO"});
+      // strace counts the calls of each thread apart: a call that no thread
+      // made n times failed nowhere.
+      if (std::none_of(run.returned.begin(), run.returned.end(), [&](const std::string& call) {
+            return call.starts_with(syscall + "(") && call.ends_with("(INJECTED)");
+          })) {
+        EXPECT_EQ(run.exitStatus, 0) << point << ": nothing failed, " << run.err;
+        continue;
+      }
       const bool made = run.exitStatus == 4;
       // The menu changes the folder more than once: a failure in a later
       // change leaves the earlier one made, which is the whole change here.
