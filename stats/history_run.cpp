@@ -98,17 +98,28 @@ core::Status RunHistory::Start(store::RunData& run, const std::string& logPath, 
   return {};
 }
 
+// The note is marked with this run's log, and dropped only by a later run
+// of the same log: on a board of several nodes in one folder, every node's
+// run comes in between, so a node whose log was moved has had its run, and
+// taken its note on, before the note could go. A note marked by a log that
+// has no note any more (gone itself) is dropped by any run.
 void RunHistory::DropNotesOfLogsGone(platform::FileSystem& files, const std::string* kept) {
   std::vector<store::HistoryLog>& logs = history_.logs();
+  std::vector<std::string> noted;
+  for (const store::HistoryLog& log : logs) noted.push_back(log.path);
+  noted.push_back(logName_);
   std::erase_if(logs, [&](store::HistoryLog& log) {
-    if (kept && log.path == *kept) {
-      log.gone = false;
+    platform::FileKind kind = platform::FileKind::kRegular;
+    bool gone = !(kept && log.path == *kept) && files.Inspect(log.path, kind) == platform::err::kNone &&
+                kind == platform::FileKind::kMissing;
+    if (!gone) {
+      log.goneSince.clear();
       return false;
     }
-    platform::FileKind kind = platform::FileKind::kRegular;
-    bool gone = files.Inspect(log.path, kind) == platform::err::kNone && kind == platform::FileKind::kMissing;
-    if (gone && log.gone) return true;
-    log.gone = gone;
+    if (log.goneSince == logName_ || (!log.goneSince.empty() &&
+                                      std::find(noted.begin(), noted.end(), log.goneSince) == noted.end()))
+      return true;
+    if (log.goneSince.empty()) log.goneSince = logName_;
     return false;
   });
 }
@@ -126,7 +137,7 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
       return LogChangedWhileRead(run, error);
     store::Month month = callGoingOn && added == scannedEnd ? recorder_->callMonth() : 0;
     history_.PutLog({logName_, added, checks.headCheck, checks.tailCheck, month, checks.wholeCheck, checks.file,
-                     std::move(checks.checkpoints), false});
+                     std::move(checks.checkpoints), {}});
   }
   for (const std::string& note : {recorder_->DatelessNote(), recorder_->FullNote()})
     if (!note.empty()) run.NoteOnce(note);

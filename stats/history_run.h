@@ -40,7 +40,7 @@ class RunHistory {
   // `scanStart` up to `scanEnd` (the /I window) or, without one, to its end.
   // Finds the history's note of the log as PELTRANO.POS finds its entry (by
   // its path, its file, or the part added), and drops the notes of logs
-  // that have been gone for a run. A read of the log that fails ends the
+  // that have been gone since this log's last run. A read of the log that fails ends the
   // run (the status), as any read of it does.
   core::Status Start(store::RunData& run, const std::string& logPath, std::uint64_t scanStart,
                      std::optional<std::uint64_t> scanEnd);
@@ -57,8 +57,9 @@ class RunHistory {
 
  private:
   // Marks the notes of logs whose path is gone, and drops those that were
-  // so already when the history was last written: no log was found to take
-  // them on in between. `kept` is the note of this run's log, if any.
+  // so already when this log's run last wrote the history: no log was
+  // found to take them on in between. `kept` is the note of this run's
+  // log, if any.
   void DropNotesOfLogsGone(platform::FileSystem& files, const std::string* kept);
   // A failed read of the log for the history: the failure that ends the
   // run, or for a log cut short or removed while the run read it, a note

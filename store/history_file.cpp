@@ -41,8 +41,7 @@ bool ParseLog(const std::vector<std::string>& f, HistoryLog& log) {
     if (!ParseHex8(f[5], whole)) return false;
     log.wholeCheck = whole;
   }
-  if (f[9] != "" && f[9] != "GONE") return false;
-  log.gone = f[9] == "GONE";
+  log.goneSince = f[9];
   return ParseFileIdentity(f[6], f[7], log.file) && ParseCheckpoints(f[8], log.checkpoints) &&
          (log.checkpoints.empty() || log.checkpoints.size() == CheckpointsFor(log.added));
 }
@@ -175,7 +174,7 @@ std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsO
     text += log.file.known()
                 ? EscapedField(std::to_string(log.file.device)) + "," + EscapedField(std::to_string(log.file.inode))
                 : std::string("\"\",\"\"");
-    text += "," + EscapedField(FormatCheckpoints(log.checkpoints)) + "," + EscapedField(log.gone ? "GONE" : "") + "\r\n";
+    text += "," + EscapedField(FormatCheckpoints(log.checkpoints)) + "," + EscapedField(log.goneSince) + "\r\n";
   }
   std::vector<HistoryRow> rows = history.Rows();
   for (const HistoryRow& row : rows) {

@@ -31,8 +31,10 @@ namespace store {
 // as in PELTRANO.POS; the month of the monitored call going on at that
 // point, or empty; then, as in PELTRANO.POS, the CRC-32 of the whole part,
 // the file's device and inode and the checkpoints, by which the log is
-// known under another path; "GONE" when the run that wrote the file found
-// the log's path gone and no log to take the note on, else empty. It is the
+// known under another path; when the run that wrote the file found the
+// log's path gone and no log to take the note on, the path of the log that
+// run read (a run of that log drops the note if it is still gone), else
+// empty. It is the
 // history's own note of how far each log was added, which /S leaves alone,
 // so a log counted again after a reset adds nothing. Format 1 is read too:
 // its LOG lines end after the call's month.
@@ -57,7 +59,8 @@ struct HistoryLog {
   std::optional<std::uint32_t> wholeCheck;  // none from format 1
   platform::FileIdentity file;
   std::vector<std::uint32_t> checkpoints;
-  bool gone = false;  // the history was written once with the log gone
+  // The log whose run found this one's path gone, when one did.
+  std::string goneSince;
 
   bool operator==(const HistoryLog&) const = default;
 };

@@ -16,8 +16,8 @@ const std::string kHeader = "\"PELTRANO.HST\",\"2\"\r\n";
 
 History Worked() {
   History history;
-  history.PutLog({"/srv/bbs/node1/CALLER", 1520335, 0x9C3A17F0, 0x0B44D2E1, 202612, 0x1234, {2049, 77}, {0xAB}, false});
-  history.PutLog({"/srv/bbs/node2/CALLER", 0, 0, 1, 0, std::nullopt, {}, {}, true});
+  history.PutLog({"/srv/bbs/node1/CALLER", 1520335, 0x9C3A17F0, 0x0B44D2E1, 202612, 0x1234, {2049, 77}, {0xAB}, {}});
+  history.PutLog({"/srv/bbs/node2/CALLER", 0, 0, 1, 0, std::nullopt, {}, {}, "/srv/bbs/node1/CALLER"});
   history.Count(202612, "JOHN DOE", "FIDONET");
   history.Count(202611, "MARY SMITH", "RIME");
   history.Count(202612, "JOHN DOE", "FIDONET");
@@ -30,7 +30,7 @@ TEST(HistoryFile, IsWrittenSortedByMonthUserAndConference) {
             kHeader +
                 "\"LOG\",\"/srv/bbs/node1/CALLER\",\"1520335\",\"9C3A17F0-0B44D2E1\",\"2026-12\",\"00001234\",\"2049\","
                 "\"77\",\"000000AB\",\"\"\r\n"
-                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"0\",\"00000000-00000001\",\"\",\"\",\"\",\"\",\"\",\"GONE\"\r\n"
+                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"0\",\"00000000-00000001\",\"\",\"\",\"\",\"\",\"\",\"/srv/bbs/node1/CALLER\"\r\n"
                 "\"MONTH\",\"2026-11\",\"MARY SMITH\",\"RIME\",\"1\"\r\n"
                 "\"MONTH\",\"2026-12\",\"ANN LEE\",\"MAIN BOARD\",\"1\"\r\n"
                 "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"FIDONET\",\"2\"\r\n");

@@ -4,6 +4,7 @@
 // runs killed on the way: commit_kill_process_test.)
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -161,21 +162,30 @@ TEST(HistoryProcess, AHistoryThatCannotBeUsedIsKeptAsItIsAndTheRunGoesOn) {
 }
 
 // A note of a log whose path is gone, and which no log took on, is marked
-// by the run that writes the history without it and dropped by the next,
-// so the places for logs are not kept for good; the rows stay.
-TEST(HistoryProcess, TheNoteOfALogGoneIsDroppedOnceAHistoryWasWrittenWithoutIt) {
+// by the run that writes the history without it and dropped by the next
+// run of the same log, so the places for logs are not kept for good; a
+// run of another node in between keeps it (that node's log may be the one
+// moved, and take the note on). The rows stay.
+TEST(HistoryProcess, TheNoteOfALogGoneIsDroppedByTheNextRunOfTheLogThatFoundItGone) {
   Bbs bbs;
   bbs.dir.Write("PCB/CALLER", Caller("12-20-26", "JOHN DOE") + Message("RIME"));
+  std::string node2 = PcboardDat();
+  node2.replace(node2.find("C:\\PCB\\CALLER"), 13, "C:\\NOD\\CALLER");
+  bbs.dir.Write("NOD/PCBOARD.DAT", node2);
+  bbs.dir.Write("NOD/CALLER", Caller("12-21-26", "MARY SMITH") + Message("FIDONET"));
   const std::string gone = "\"LOG\",\"/gone/CALLER\",\"5\",\"00000000-00000000\",\"\"\r\n";
   const std::string row = Row("2026-10", "MARY SMITH", "RIME", 4);
   bbs.dir.Write("PELTRANO.HST", "\"PELTRANO.HST\",\"1\"\r\n" + gone + row);
   ASSERT_EQ(bbs.Run().exitStatus, 0);
-  EXPECT_NE(bbs.dir.Read("PELTRANO.HST").find("\"LOG\",\"/gone/CALLER\",\"5\",\"00000000-00000000\",\"\",\"\",\"\",\"\",\"\",\"GONE\"\r\n"),
-            std::string::npos)
-      << bbs.dir.Read("PELTRANO.HST");
+  const std::string marked = "\"LOG\",\"/gone/CALLER\",\"5\",\"00000000-00000000\",\"\",\"\",\"\",\"\",\"\",\"" +
+                             std::filesystem::canonical(bbs.dir.path()).string() + "/PCB/CALLER\"\r\n";
+  EXPECT_NE(bbs.dir.Read("PELTRANO.HST").find(marked), std::string::npos) << bbs.dir.Read("PELTRANO.HST");
+  ASSERT_EQ(RunPeltrano(bbs.dir.path(), {"/F=C:\\NOD\\PCBOARD.DAT"}).exitStatus, 0);
+  EXPECT_NE(bbs.dir.Read("PELTRANO.HST").find(marked), std::string::npos) << bbs.dir.Read("PELTRANO.HST");
   ASSERT_EQ(bbs.Run().exitStatus, 0);
   EXPECT_EQ(bbs.dir.Read("PELTRANO.HST").find("/gone/"), std::string::npos) << bbs.dir.Read("PELTRANO.HST");
-  EXPECT_EQ(bbs.Rows(), row + Row("2026-12", "JOHN DOE", "RIME", 1));
+  EXPECT_EQ(bbs.Rows(),
+            row + Row("2026-12", "JOHN DOE", "RIME", 1) + Row("2026-12", "MARY SMITH", "FIDONET", 1));
 }
 
 // /E with its run, after a history of a later month: only the run's rows
