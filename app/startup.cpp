@@ -143,6 +143,7 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   }
   // --drive: each folder is there, and is named from the root, before a
   // DOS name is looked for in it.
+  host.drives() = {};
   for (const core::DriveOption& drive : options.drives) {
     if (!files.IsDirectory(drive.folder))
       return Ending(RefuseCommandLine(host, std::string("--drive=") + drive.letter + "=" + drive.folder +

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,23 +14,23 @@ class DriveFolders {
  public:
   // False when `letter` is no letter A to Z (either case) or is placed already.
   bool Place(char letter, std::string folder) {
-    std::optional<std::string>* slot = Slot(letter);
-    if (!slot || *slot) return false;
-    *slot = std::move(folder);
+    std::optional<std::size_t> index = IndexOf(letter);
+    if (!index || folders_[*index]) return false;
+    folders_[*index] = std::move(folder);
     return true;
   }
   // The host folder of the drive `letter` (either case); null when it was
   // not placed.
   const std::string* FolderOf(char letter) const {
-    const std::optional<std::string>* slot = const_cast<DriveFolders*>(this)->Slot(letter);
-    return slot && *slot ? &**slot : nullptr;
+    std::optional<std::size_t> index = IndexOf(letter);
+    return index && folders_[*index] ? &*folders_[*index] : nullptr;
   }
 
  private:
-  std::optional<std::string>* Slot(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter < 'A' || letter > 'Z') return nullptr;
-    return &folders_[static_cast<std::size_t>(letter - 'A')];
+  static std::optional<std::size_t> IndexOf(char letter) {
+    if (letter >= 'a' && letter <= 'z') return static_cast<std::size_t>(letter - 'a');
+    if (letter >= 'A' && letter <= 'Z') return static_cast<std::size_t>(letter - 'A');
+    return std::nullopt;
   }
   std::array<std::optional<std::string>, 26> folders_;
 };
