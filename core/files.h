@@ -48,6 +48,13 @@ class InputFile {
   // signal for a pending one); FailedRead makes the read's result of it.
   int ReadLineInPlace(std::string_view& line);
   FileResult FailedRead(int error, int location) const;
+  // The next line where it lies, when it can be handed out so
+  // (SequentialInput::TakeLineInPlace); the caller looks for a pending
+  // signal first, as a read does.
+  bool TakeLineInPlace(std::string_view& line) { return input_ && input_->TakeLineInPlace(line); }
+  void UseVectors(platform::VectorWidth width) {
+    if (input_) input_->UseVectors(width);
+  }
   FileResult ReadItem(std::string& item, int location);
   // Lines whose first `length` bytes `skip` accepts, passed over unread
   // (see SequentialInput::SkipLinesWhoseStart); the caller looks for a

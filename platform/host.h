@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/drive_folders.h"
 #include "platform/file_system.h"
+#include "platform/line_end_bits.h"
 #include "platform/video_buffer.h"
 
 namespace platform {
@@ -51,12 +52,18 @@ class Host {
   DriveFolders& drives() { return drives_; }
   const DriveFolders& drives() const { return drives_; }
 
+  // The vector instructions the caller log's lines are found with: the
+  // widest the processor has, unless a test chooses.
+  VectorWidth vectors() const { return vectors_; }
+  void UseVectors(VectorWidth width) { vectors_ = width; }
+
   // Replaces the services; the screen and the console start afresh.
   void Install(HostServices services);
   HostServices& services() { return services_; }
 
  private:
   HostServices services_;
+  VectorWidth vectors_ = WidestVectors();
   VideoBuffer video_;
   Console console_{video_, nullptr};
   DriveFolders drives_;

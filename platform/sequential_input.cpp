@@ -9,7 +9,7 @@ bool SequentialInput::Fill() {
   int result = stream_->Read(buffer_.get(), kBufferSize, got);
   position_ = 0;
   filled_ = got;
-  blockStart_ = kNoBlock;  // the bytes are new
+  marked_ = false;  // the bytes are new
   if (result != err::kNone) {
     failure_ = result;
     filled_ = 0;
@@ -20,6 +20,21 @@ bool SequentialInput::Fill() {
     return false;
   }
   return true;
+}
+
+void SequentialInput::MarkLineEndsOfBuffer() {
+  const std::size_t whole = filled_ / 64;
+  MarkLineEnds(buffer_.get(), whole, ends_.get(), width_);
+  markedWords_ = whole;
+  if (std::size_t rest = filled_ % 64) {
+    // The bytes after the last whole block, in a block of their own that
+    // ends in bytes that end no line.
+    char last[64] = {};
+    std::memcpy(last, buffer_.get() + 64 * whole, rest);
+    MarkLineEnds(last, 1, ends_.get() + whole, width_);
+    ++markedWords_;
+  }
+  marked_ = true;
 }
 
 bool SequentialInput::AtEndOfBuffer() {

@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/file_system.h"
+#include "platform/line_end_bits.h"
 
 namespace platform {
 
@@ -45,29 +46,6 @@ inline std::size_t LineEndIn(const char* bytes, std::size_t size) {
   for (; at < size; ++at)
     if (bytes[at] == '\r' || bytes[at] == '\n') return at;
   return size;
-}
-
-// One bit for each of 64 bytes, set where the byte may be a CR or an LF:
-// bit 0 for the first byte. Bytes 8 to 15 all give 15 when ORed with 7, so
-// one comparison finds CR (13) and LF (10) among them; the caller looks at
-// the byte of the bit it takes and passes over a backspace, tab or the like.
-inline std::uint64_t LineEndCandidateBits(const char* bytes) {
-#if defined(__SSE2__)
-  const __m128i low = _mm_set1_epi8(7);
-  const __m128i fifteen = _mm_set1_epi8(15);
-  std::uint64_t bits = 0;
-  for (int part = 0; part < 4; ++part) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    __m128i ends = _mm_cmpeq_epi8(_mm_or_si128(block, low), fifteen);
-    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << (16 * part);
-  }
-  return bits;
-#else
-  std::uint64_t bits = 0;
-  for (int at = 0; at < 64; ++at)
-    if (bytes[at] == '\r' || bytes[at] == '\n') bits |= std::uint64_t{1} << at;
-  return bits;
-#endif
 }
 
 // A text file read sequentially the way DOS BASIC read it.
@@ -107,15 +85,21 @@ class SequentialInput {
   // handed out where they are. Any other line, and the end of the file, are
   // read the ordinary way.
   int ReadLine(std::string_view& line) {
-    if (position_ < filled_ && buffer_[position_] != 26) {
-      std::size_t length = 0;
-      if (std::size_t next = NextLineInPlace(length)) {
-        line = std::string_view(buffer_.get() + position_, length);
-        position_ = next;
-        return err::kNone;
-      }
-    }
+    if (TakeLineInPlace(line)) return err::kNone;
     return ReadLineOutOfPlace(line);
+  }
+  // The next line where it lies in the buffer, as ReadLine would read it,
+  // when it lies there whole with its line end and a byte after it, is
+  // shorter than kMaxLength and does not begin with Ctrl-Z; false for any
+  // other line (read it with ReadLine) and at the end.
+  bool TakeLineInPlace(std::string_view& line) {
+    if (position_ >= filled_ || buffer_[position_] == 26) return false;
+    std::size_t length = 0;
+    std::size_t next = NextLineInPlace(length);
+    if (next == 0) return false;
+    line = std::string_view(buffer_.get() + position_, length);
+    position_ = next;
+    return true;
   }
   // Passes over the lines whose first `length` bytes `skip` accepts, each
   // as ReadLine would read it, and stops at the first other line or at one
@@ -125,13 +109,18 @@ class SequentialInput {
   std::size_t SkipLinesWhoseStart(std::size_t length, Accept skip) {
     std::size_t skipped = 0;
     while (position_ + length <= filled_ && skip(std::string_view(buffer_.get() + position_, length))) {
-      std::size_t length = 0;
-      std::size_t next = NextLineInPlace(length);
+      std::size_t lineLength = 0;
+      std::size_t next = NextLineInPlace(lineLength);
       if (next == 0) break;
       position_ = next;
       ++skipped;
     }
     return skipped;
+  }
+  // The vector instructions that mark the line ends (the same lines either way).
+  void UseVectors(VectorWidth width) {
+    width_ = width;
+    marked_ = false;
   }
   int ReadItem(std::string& item);
 
@@ -157,44 +146,29 @@ class SequentialInput {
     return Fill() ? static_cast<unsigned char>(buffer_[position_]) : -1;
   }
   void Advance() { ++position_; }
-  // The length of the line that starts at the read position, found from
-  // the line-end bits of the 64-byte blocks of the buffer (each block's bits
-  // are worked out once, for all the lines that end in it); kMaxLength or
-  // more when the line end is not within a whole block of the buffer, or
-  // the line is too long.
+  // The length of the line that starts at the read position, from the
+  // line-end bits of the buffer (marked once for every line of it);
+  // kMaxLength or more when its line end is not in the buffer, or the line
+  // is too long.
   std::size_t LineLengthHere() {
-    std::size_t offset = position_ - blockStart_;  // wraps round when the block lies ahead
-    if (offset >= kBlock) {
-      if (!LoadBlock(position_)) return kMaxLength;
-      offset = 0;
-    }
-    std::uint64_t ends = blockEnds_ >> offset;
-    std::size_t length = 0;
-    for (;;) {
-      while (ends == 0) {
-        length += kBlock - offset;
-        offset = 0;
-        if (length >= kMaxLength || !LoadBlock(blockStart_ + kBlock)) return kMaxLength;
-        ends = blockEnds_;
-      }
-      std::size_t end = length + static_cast<std::size_t>(__builtin_ctzll(ends));
-      char byte = buffer_[position_ + end];
-      if (byte == '\r' || byte == '\n') return end;
-      ends &= ends - 1;  // a byte from 8 to 15 that ends nothing
-    }
+    if (!marked_) MarkLineEndsOfBuffer();
+    std::size_t word = position_ / 64;
+    std::uint64_t ends = ends_[word] >> (position_ % 64);
+    if (ends) [[likely]]
+      return static_cast<std::size_t>(__builtin_ctzll(ends));
+    std::size_t length = 64 - position_ % 64;
+    for (++word; length < kMaxLength && word < markedWords_; ++word, length += 64)
+      if (ends_[word]) return length + static_cast<std::size_t>(__builtin_ctzll(ends_[word]));
+    return kMaxLength;
   }
-  bool LoadBlock(std::size_t start) {
-    if (start + kBlock > filled_) return false;
-    blockStart_ = start;
-    blockEnds_ = LineEndCandidateBits(buffer_.get() + start);
-    return true;
-  }
+  void MarkLineEndsOfBuffer();
   // Where the line that starts at the read position ends, with its line
   // end (a CR with the line feeds right after it, or a lone LF), when both
   // lie in the buffer with a byte after them and the line is shorter than
   // kMaxLength: the line's length in `length`. 0 when the line must be read
   // the ordinary way.
   std::size_t NextLineInPlace(std::size_t& length) {
+    if (position_ >= filled_) return 0;
     length = LineLengthHere();
     if (length >= kMaxLength) return 0;
     std::size_t next = position_ + length + 1;
@@ -210,21 +184,21 @@ class SequentialInput {
   std::unique_ptr<InputStream> stream_;
   std::string scratch_;
   std::string viewed_;
+  static constexpr std::size_t kBufferSize = 1 << 17;
   std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  // Bit i of ends_[k] is set when byte 64 * k + i of the buffer is a CR or
+  // an LF; none beyond the bytes filled. Marked when a line is first looked
+  // for in place after a fill.
+  std::unique_ptr<std::uint64_t[]> ends_ = std::make_unique_for_overwrite<std::uint64_t[]>(kBufferSize / 64);
+  std::size_t markedWords_ = 0;
+  bool marked_ = false;
+  VectorWidth width_ = VectorWidth::kSse2;
   std::uint64_t bufferStart_ = 0;  // offset of the buffer's first byte
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
-  // The line-end candidate bits of the buffer's bytes from blockStart_ on; a start
-  // beyond the buffer when the buffer holds no block worked out yet.
-  static constexpr std::size_t kBlock = 64;
-  static constexpr std::size_t kNoBlock = std::size_t{1} << 40;
-  std::size_t blockStart_ = kNoBlock;
-  std::uint64_t blockEnds_ = 0;
   bool physicalEnd_ = false;
   int failure_ = err::kNone;
   bool itemEndedLine_ = false;
-
-  static constexpr std::size_t kBufferSize = 1 << 17;
 };
 
 }  // namespace platform

@@ -68,6 +68,8 @@ std::size_t FindPair(std::string_view line, char first, char second, std::size_t
   return std::string_view::npos;
 }
 
+}  // namespace
+
 bool HoldsLogoffText(std::string_view line) {
   for (std::size_t at = FindPair(line, kLogoffStart[0], kLogoffStart[1], 0); at != std::string_view::npos;
        at = FindPair(line, kLogoffStart[0], kLogoffStart[1], at + 1)) {
@@ -77,6 +79,8 @@ bool HoldsLogoffText(std::string_view line) {
   }
   return false;
 }
+
+namespace {
 
 bool HoldsParenthesisFrom(std::string_view line, int column) {
   std::size_t start = static_cast<std::size_t>(column - 1);
@@ -121,11 +125,30 @@ std::string CallerName(std::string_view line, int nameColumn) {
   return core::UpperCase(CallerNameColumns(line, nameColumn));
 }
 
-std::string_view CallerNameColumns(std::string_view line, int nameColumn) {
+std::size_t OpeningParenthesis(std::string_view line, int nameColumn) {
   std::size_t start = static_cast<std::size_t>(nameColumn - 1);
-  std::size_t open = start < line.size() ? line.find('(', start) : std::string_view::npos;
+  if (start >= line.size()) return std::string_view::npos;
+  const void* found = std::memchr(line.data() + start, '(', line.size() - start);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - line.data()) : std::string_view::npos;
+}
+
+std::string_view CallerNameColumns(std::string_view line, int nameColumn, std::size_t open) {
+  std::size_t start = static_cast<std::size_t>(nameColumn - 1);
   if (open == std::string_view::npos || open < start + 2) return {};
   return line.substr(start, open - start - 1);
+}
+
+std::string_view CallerNameColumns(std::string_view line, int nameColumn) {
+  return CallerNameColumns(line, nameColumn, OpeningParenthesis(line, nameColumn));
+}
+
+bool ConferenceLabelColumns(std::string_view line, std::string_view& columns) {
+  const std::size_t start = static_cast<std::size_t>(kLabelColumn - 1);
+  std::size_t end = start;
+  while (end < line.size() && line[end] != '#' && line[end] != '(') ++end;
+  if (end >= line.size()) return false;
+  columns = end < start + 2 ? std::string_view() : line.substr(start, end - start - 1);
+  return true;
 }
 
 bool ConferenceLabel(std::string_view line, std::string& label) {

@@ -28,6 +28,11 @@ LineKind KindOfLine(std::string_view line, int nameColumn);
 inline constexpr std::string_view kSixBlanks = "      ";
 inline bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBlanks); }
 
+// The first six characters are "******".
+inline bool BeginsAsSeparator(std::string_view line) { return line.starts_with("******"); }
+// The line holds "Off Abnormally", "Off Normally" or "Off Automatically".
+bool HoldsLogoffText(std::string_view line);
+
 // True for a six-blank line that records a message.
 bool RecordsMessage(std::string_view line);
 
@@ -37,6 +42,15 @@ bool RecordsMessage(std::string_view line);
 std::string CallerName(std::string_view line, int nameColumn);
 // The same columns as they stand in the line, not upper-cased.
 std::string_view CallerNameColumns(std::string_view line, int nameColumn);
+
+// Where the first "(" at or after the name column stands, or npos: a
+// caller line holds one (the name is the columns up to two before it).
+std::size_t OpeningParenthesis(std::string_view line, int nameColumn);
+std::string_view CallerNameColumns(std::string_view line, int nameColumn, std::size_t parenthesis);
+
+// The conference label's columns as the line holds them, not upper-cased;
+// false when no label can be taken.
+bool ConferenceLabelColumns(std::string_view line, std::string_view& columns);
 
 // The conference label: the columns from the label column up to two before
 // the first "#" or "(" at or after it, upper-cased. False when the line

@@ -4,24 +4,34 @@
 
 namespace stats {
 
-void HistoryRecorder::CallBegins(std::string_view callerLine, const std::string& user, core::Number lineNumber) {
-  CallGoesOn(user, CallMonth(callerLine).value_or(0), lineNumber);
+void HistoryRecorder::CallBegins(std::string_view callerLine, const std::string& user, int userId,
+                                 core::Number lineNumber) {
+  CallGoesOn(user, userId, CallMonth(callerLine).value_or(0), lineNumber);
 }
 
-void HistoryRecorder::CallGoesOn(const std::string& user, store::Month month, core::Number lineNumber) {
-  user_ = user;
+void HistoryRecorder::CallGoesOn(const std::string& user, int userId, store::Month month, core::Number lineNumber) {
+  user_ = &user;
+  userId_ = userId;
   callMonth_ = month;
   callLine_ = lineNumber;
 }
 
+store::Month HistoryRecorder::MessageMonth() {
+  if (callMonth_ != 0) [[likely]]
+    return callMonth_;
+  if (datelessMessages_++ == 0) firstDatelessLine_ = callLine_;
+  return runMonth_;
+}
+
 void HistoryRecorder::Message(const std::string& label, std::uint64_t lineEnd) {
   if (lineEnd <= from_ || lineEnd > to_) return;
-  store::Month month = callMonth_;
-  if (month == 0) {
-    month = runMonth_;
-    if (datelessMessages_++ == 0) firstDatelessLine_ = callLine_;
-  }
-  if (!history_.Count(month, user_, label)) ++notTaken_;
+  if (!history_.Count(MessageMonth(), *user_, label)) ++notTaken_;
+}
+
+void HistoryRecorder::Message(int labelId, const std::string& label, std::uint64_t lineEnd) {
+  if (labelId < 0 || userId_ < 0) return Message(label, lineEnd);
+  if (lineEnd <= from_ || lineEnd > to_) return;
+  if (!history_.CountIds(MessageMonth(), userId_, labelId)) ++notTaken_;
 }
 
 std::string HistoryRecorder::DatelessNote() const {

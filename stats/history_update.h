@@ -19,13 +19,21 @@ class HistoryRecorder {
       : history_(history), runMonth_(runMonth), from_(from), to_(to) {}
 
   // A monitored call begins on this caller line (line number `lineNumber`).
-  void CallBegins(std::string_view callerLine, const std::string& user, core::Number lineNumber);
+  // `user` stays where it is while the call goes on (the list's entry);
+  // `userId` is its id in the history (UserId, asked once per user).
+  void CallBegins(std::string_view callerLine, const std::string& user, int userId, core::Number lineNumber);
   // The monitored call of `user` that was going on where the scan began,
   // of the month the history noted there (0: not known).
-  void CallGoesOn(const std::string& user, store::Month month, core::Number lineNumber);
+  void CallGoesOn(const std::string& user, int userId, store::Month month, core::Number lineNumber);
   // A message of the monitored call under `label`, on the line that ends at
   // `lineEnd`.
   void Message(const std::string& label, std::uint64_t lineEnd);
+  // The same by the label's id in the history (LabelId; -1 for none).
+  void Message(int labelId, const std::string& label, std::uint64_t lineEnd);
+  // The history's id of a label, made once for all its messages; -1 when
+  // the history is full and does not hold it.
+  int LabelId(const std::string& label) { return IdFor(label); }
+  int UserId(const std::string& user) { return IdFor(user); }
 
   // The month of the monitored call begun last (0 when its date could not
   // be read).
@@ -40,11 +48,16 @@ class HistoryRecorder {
   std::string FullNote() const;
 
  private:
+  int IdFor(const std::string& name) { return history_.full() ? history_.IdOf(name) : history_.NameId(name); }
+  // The month a message of the call counts under.
+  store::Month MessageMonth();
+
   store::History& history_;
   store::Month runMonth_;
   std::uint64_t from_;
   std::uint64_t to_;
-  std::string user_;
+  const std::string* user_ = nullptr;
+  int userId_ = -1;
   store::Month callMonth_ = 0;
   core::Number callLine_ = 0;
   core::Number datelessMessages_ = 0;

@@ -30,12 +30,7 @@ void ConferenceTable::CountMessage(const std::string& label) {
     if (stored != label) return CountMessage(stored);
   }
   int index = Find(label);
-  if (index >= 0) {
-    Conference& entry = entries_[static_cast<std::size_t>(index)];
-    entry.count = core::SaturatingAdd(entry.count, 1);
-    entry.countAsRead.reset();
-    return;
-  }
+  if (index >= 0) return CountAt(index);
   Append({label, 1, {}});
 }
 

@@ -49,6 +49,12 @@ class ConferenceTable {
   // new conference. The entry's label is the label as its file stores it
   // (StoredText).
   void CountMessage(const std::string& label);
+  // One message more in the entry at `index`, as CountMessage counts it.
+  void CountAt(int index) {
+    Conference& entry = entries_[static_cast<std::size_t>(index)];
+    entry.count = core::SaturatingAdd(entry.count, 1);
+    entry.countAsRead.reset();
+  }
   // Appends an entry as it is (loading, tests); false when the table is full.
   bool Append(Conference entry);
   void Clear() {

@@ -101,6 +101,24 @@ bool History::Count(Month month, std::string_view user, std::string_view confere
   return true;
 }
 
+int History::IdOf(std::string_view name) const {
+  auto found = ids_.find(name);
+  return found == ids_.end() ? -1 : found->second;
+}
+
+bool History::CountIds(Month month, int user, int conference) {
+  const std::uint64_t key = Key(month, user, conference);
+  if (full()) {
+    auto found = counts_.find(key);
+    if (found == counts_.end()) return false;
+    found->second = core::SaturatingAdd(found->second, 1);
+    return true;
+  }
+  core::Number& count = counts_[key];
+  count = core::SaturatingAdd(count, 1);
+  return true;
+}
+
 bool History::Holds(Month month, std::string_view user, std::string_view conference) const {
   auto userId = ids_.find(user);
   auto conferenceId = ids_.find(conference);

@@ -88,6 +88,14 @@ class History {
 
   bool Holds(Month month, std::string_view user, std::string_view conference) const;
 
+  // The same by the ids of the names (NameId), for a scan that counts many
+  // messages under few names: an id is made once, a message counted by
+  // numbers alone. IdOf is -1 for a name the history does not hold.
+  int NameId(std::string_view name);
+  int IdOf(std::string_view name) const;
+  bool CountIds(Month month, int user, int conference);
+  bool full() const { return counts_.size() >= kMaxRows; }
+
   const HistoryLog* FindLog(const std::string& path) const;
   // Replaces the entry of the same path, or adds one (false beyond kMaxLogs).
   bool PutLog(const HistoryLog& log);
@@ -110,7 +118,6 @@ class History {
   }
 
  private:
-  int NameId(std::string_view name);
   static std::uint64_t Key(Month month, int user, int conference);
 
   std::vector<HistoryLog> logs_;

@@ -25,6 +25,10 @@ std::size_t StatsTables::NumberOf(const std::string& fileName) {
   return static_cast<std::size_t>((digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0'));
 }
 
+std::string StatsTables::FileNameOf(std::size_t number) {
+  return "PELTRANO." + core::ThreeDigits(static_cast<int>(number));
+}
+
 std::string StatsTables::HostName(const std::string& fileName, bool& exists) {
   if (!names_) {
     names_.emplace();
@@ -101,10 +105,52 @@ JournalFailure StatsTables::Give(const std::string& fileName, ConferenceTable&& 
   return {};
 }
 
+core::Status StatsTables::Open(std::size_t number, int capacity, ConferenceTable*& table, bool& loaded) {
+  std::optional<Kept>& kept = kept_[number];
+  loaded = !kept;
+  if (kept) {
+    bytesKept_ -= kept->bytes;
+    taken_ = {number, kept->bytes, kept->table.size()};
+    table = &kept->table;
+    return {};
+  }
+  kept.emplace(Kept{ConferenceTable(capacity), 0});
+  if (core::Status read = LoadUnkept(FileNameOf(number), kept->table); !read.ok()) {
+    kept.reset();
+    return read;
+  }
+  taken_.reset();
+  table = &kept->table;
+  return {};
+}
+
+JournalFailure StatsTables::Close(std::size_t number) {
+  std::optional<Kept>& kept = kept_[number];
+  const ConferenceTable& table = kept->table;
+  std::size_t bytes = taken_ && taken_->number == number && table.size() >= taken_->entries
+                          ? taken_->bytes + BytesOf(table, taken_->entries)
+                          : BytesOf(table, 0);
+  taken_.reset();
+  if (bytesKept_ + bytes > budgetBytes_) {
+    bool exists = false;
+    JournalFailure failure = change_.WriteEarly(HostName(FileNameOf(number), exists), table.Text(), core::loc::kStatsWrite);
+    kept.reset();
+    return failure;
+  }
+  kept->bytes = bytes;
+  bytesKept_ += bytes;
+  return {};
+}
+
+void StatsTables::Abandon(std::size_t number) {
+  kept_[number].reset();
+  taken_.reset();
+}
+
 void StatsTables::PutInChange() {
   for (std::size_t number = 0; number < kept_.size(); ++number) {
     if (!kept_[number]) continue;
-    std::string fileName = "PELTRANO." + core::ThreeDigits(static_cast<int>(number));
+    std::string fileName = FileNameOf(number);
     bool exists = false;
     change_.Write(HostName(fileName, exists), kept_[number]->table.Text(), core::loc::kStatsWrite);
     kept_[number].reset();

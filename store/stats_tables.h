@@ -41,6 +41,19 @@ class StatsTables {
   // The table of `fileName` as it is to be written by the change.
   JournalFailure Give(const std::string& fileName, ConferenceTable&& table);
 
+  // The same for the scan, which counts straight into the table where it
+  // is kept: Open makes the table of statistics file number `number`
+  // (PELTRANO.nnn) ready for a call, loading it as Take would at the user's
+  // first call (`loaded` then says so, and the table has `capacity`), and
+  // Close ends the call as Give would (past the budget the table is written
+  // early, and no longer kept).
+  core::Status Open(std::size_t number, int capacity, ConferenceTable*& table, bool& loaded);
+  JournalFailure Close(std::size_t number);
+  // A table opened for a call that counted nothing and that was loaded
+  // for it: no longer kept (no file is written for it).
+  void Abandon(std::size_t number);
+  bool Keeps(std::size_t number) const { return kept_[number].has_value(); }
+
   // Every table kept, handed to the change to be written, in the order of
   // their file numbers; memory is freed as they go.
   void PutInChange();
@@ -54,6 +67,7 @@ class StatsTables {
   // own share from 0).
   static std::size_t BytesOf(const ConferenceTable& table, int fromEntry);
   static std::size_t NumberOf(const std::string& fileName);
+  static std::string FileNameOf(std::size_t number);
   core::Status LoadUnkept(const std::string& fileName, ConferenceTable& table);
   // The host name of a statistics file, from the folder's names as read once.
   std::string HostName(const std::string& fileName, bool& exists);

@@ -111,6 +111,13 @@ std::string UserList::StatsFileName(int index) const {
   return kStatsPrefix + (IsThreeDigits(number) ? number : OwnFileNumber(index));
 }
 
+int UserList::StatsFileNumber(int index) const {
+  const std::string* number = nullptr;
+  if (index >= 0 && index < size()) number = &entries_[static_cast<std::size_t>(index)].fileNumber;
+  if (number && IsThreeDigits(*number)) return ((*number)[0] - '0') * 100 + ((*number)[1] - '0') * 10 + ((*number)[2] - '0');
+  return index + 1;
+}
+
 core::Result<bool> UserList::Load(platform::FileSystem& files) {
   entries_.clear();
   Changed();

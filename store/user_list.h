@@ -77,6 +77,8 @@ class UserList {
   // number the program gives every position, so a statistics file is always
   // PELTRANO.nnn in the current directory.
   std::string StatsFileName(int index) const;
+  // The number nnn of that file.
+  int StatsFileNumber(int index) const;
 
   // PELTRANO.LST into the list, emptied first: false when the file does not
   // exist (the list stays empty); one that cannot be opened or read is its

@@ -1,0 +1,148 @@
+#include "stats/message_counter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "stats/history_update.h"
+#include "store/folder_change.h"
+#include "store/user_stats.h"
+
+namespace stats {
+
+MessageCounter::MessageCounter(store::RunData& run, HistoryRecorder* history)
+    : run_(run),
+      tables_(run.loadedUser.tables),
+      history_(history),
+      bound_(run.startDateFile.startDate),
+      entryNumbers_(1000),
+      historyUserIds_(static_cast<std::size_t>(std::max(run.users.size(), 0)), ConferenceNumbers::kUnknown) {}
+
+core::Status MessageCounter::BeginCall(int user, ScanProgress& progress, std::string_view callerLine,
+                                       core::Number lineNumber, int monthGoingOn) {
+  if (user < 0) return {};
+  store::UserStats& loaded = run_.loadedUser;
+  openFile_ = run_.users.StatsFileNumber(user);
+  progress.UserFileOpened();
+  bool loadedAnew = true;
+  if (tables_) {
+    if (core::Status opened = tables_->Open(static_cast<std::size_t>(openFile_), loaded.userConf.capacity(), table_,
+                                            loadedAnew);
+        !opened.ok())
+      return opened;
+  } else {
+    if (core::Status read = store::LoadUserStats(run_.host().files(), loaded, run_.users.StatsFileName(user));
+        !read.ok())
+      return read;
+    table_ = &loaded.userConf;
+  }
+  if (loadedAnew) {
+    // The entries as read, numbered once for all the user's calls.
+    std::vector<int>& numbers = EntryNumbers();
+    numbers.clear();
+    for (const store::Conference& entry : *table_) numbers.push_back(numbers_.OfText(entry.label));
+    if (table_->beyondCount() > 0)
+      run_.NoteBeyondLimit(run_.users.StatsFileName(user), table_->beyondCount(), table_->capacity(), 3);
+  }
+  loaded.userFileOpen = true;
+  openUser_ = user;
+  loadedAnew_ = loadedAnew;
+  if (!callerLine.empty() && !bound_.Counts(callerLine)) [[unlikely]] {
+    passingOver_ = true;
+    bound_.CallPassedOver(callerLine);
+  }
+  if (history_) {
+    int& userId = historyUserIds_[static_cast<std::size_t>(user)];
+    if (userId < 0) userId = history_->UserId(run_.users[user].name);
+    if (callerLine.empty())
+      history_->CallGoesOn(run_.users[user].name, userId, monthGoingOn, 0);
+    else
+      history_->CallBegins(callerLine, run_.users[user].name, userId, lineNumber);
+  }
+  return {};
+}
+
+core::Status MessageCounter::EndOpenCall(ScanProgress& progress) {
+  run_.loadedUser.userFileOpen = false;
+  // A call passed over counted nothing: its table stays as it was, and a
+  // user who had none gets no file for it.
+  const bool passedOver = std::exchange(passingOver_, false);
+  if (tables_) {
+    const auto number = static_cast<std::size_t>(openFile_);
+    store::JournalFailure failure;
+    if (passedOver && loadedAnew_)
+      tables_->Abandon(number);
+    else
+      failure = tables_->Close(number);
+    // A table no longer kept (written early) is read back from its file at
+    // the next call.
+    if (!tables_->Keeps(number)) EntryNumbers().clear();
+    if (core::Status saved = store::StatusOf(run_.host().files(), failure); !saved.ok()) return saved;
+  }
+  table_ = nullptr;
+  progress.UserFileClosed();
+  return {};
+}
+
+void MessageCounter::CountInUserTable(int stored) {
+  std::vector<int>& numbers = EntryNumbers();
+  auto found = std::find(numbers.begin(), numbers.end(), stored);
+  if (found != numbers.end()) [[likely]]
+    return table_->CountAt(static_cast<int>(found - numbers.begin()));
+  // The user's first message there in this run. An entry without a number
+  // (past the numbers' limits) may still hold the label.
+  const bool unnumbered = std::find(numbers.begin(), numbers.end(), ConferenceNumbers::kNone) != numbers.end();
+  if (unnumbered) {
+    if (int index = table_->Find(numbers_.Text(stored)); index >= 0) {
+      numbers[static_cast<std::size_t>(index)] = stored;
+      return table_->CountAt(index);
+    }
+  }
+  if (table_->Append({numbers_.Text(stored), 1, {}})) numbers.push_back(stored);
+}
+
+void MessageCounter::CountInGlobalConf(int stored) {
+  int& entry = numbers_.GlobalEntry(stored);
+  if (entry >= 0) [[likely]]
+    return run_.globalConf.CountAt(entry);
+  if (entry == ConferenceNumbers::kNone) return;  // the full table did not take it
+  // The label's first message of the scan: its entry as loaded, or a new one.
+  const std::string& label = numbers_.Text(stored);
+  entry = run_.globalConf.Find(label);
+  if (entry >= 0) return run_.globalConf.CountAt(entry);
+  entry = run_.globalConf.Append({label, 1, {}}) ? run_.globalConf.size() - 1 : ConferenceNumbers::kNone;
+}
+
+void MessageCounter::CountMessage(std::string_view columns, std::uint64_t lineEnd) {
+  const int number = numbers_.OfColumns(columns, label_);
+  if (number == ConferenceNumbers::kNone) [[unlikely]]
+    return CountByName(label_, lineEnd);
+  if (passingOver_) [[unlikely]] {
+    bound_.MessagePassedOver();
+  } else {
+    const int stored = numbers_.Stored(number);
+    CountInUserTable(stored);
+    CountInGlobalConf(stored);
+  }
+  if (history_) {
+    int& id = numbers_.HistoryId(number);
+    if (id < 0) id = history_->LabelId(numbers_.Text(number));
+    history_->Message(id, numbers_.Text(number), lineEnd);
+  }
+}
+
+void MessageCounter::CountByName(const std::string& label, std::uint64_t lineEnd) {
+  // Past the numbers' limits (a log of more labels than any board has):
+  // the tables' own counting by name, which takes the label's stand-in
+  // itself. An entry it adds has no number, and is found by name again.
+  if (passingOver_) {
+    bound_.MessagePassedOver();
+  } else {
+    const int before = table_->size();
+    table_->CountMessage(label);
+    if (table_->size() > before) EntryNumbers().push_back(ConferenceNumbers::kNone);
+    run_.globalConf.CountMessage(label);
+  }
+  if (history_) history_->Message(label, lineEnd);
+}
+
+}  // namespace stats

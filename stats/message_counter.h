@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/status.h"
+#include "stats/conference_numbers.h"
+#include "stats/scan_progress.h"
+#include "stats/start_date_bound.h"
+#include "store/run_data.h"
+#include "store/stats_tables.h"
+
+namespace stats {
+
+class HistoryRecorder;
+
+// The statistics update of one scan, by numbers: a monitored call finds its
+// user's table once, where the run keeps it, and each message's label is a
+// number that finds its entry in the user's table, in GlobalConf and in the
+// history without a name being built or compared. The files come out as
+// counting by name makes them: the same entries in the same order, the
+// same limits, the same notes.
+class MessageCounter {
+ public:
+  MessageCounter(store::RunData& run, HistoryRecorder* history);
+
+  bool callOpen() const { return run_.loadedUser.userFileOpen; }
+
+  // A call of the list's position `user` begins ("OPEN  "): its table is
+  // loaded at its first call of the run. `callerLine` is the line it begins
+  // on, for the history and the start date (empty for a call going on
+  // where the scan began, of the history's month `monthGoingOn`). A call
+  // dated before the start date is passed over: its messages go to the
+  // history only, and its end gives nothing back.
+  core::Status BeginCall(int user, ScanProgress& progress, std::string_view callerLine, core::Number lineNumber,
+                         int monthGoingOn = 0);
+  // The call ends ("CLOSED"), if one is open: the table goes back to the
+  // run's tables, which may write it early to stay in their budget.
+  core::Status EndCall(ScanProgress& progress) {
+    if (!callOpen()) return {};  // most calls
+    return EndOpenCall(progress);
+  }
+  // One message under the label in `columns` (as the line holds them) on
+  // the line that ends at the log's offset `lineEnd`.
+  void CountMessage(std::string_view columns, std::uint64_t lineEnd);
+
+  int openUser() const { return openUser_; }
+  // What the start date passed over, said once at the end; none when nothing.
+  std::optional<std::string> PassedOverNote() const { return bound_.Note(); }
+
+ private:
+  core::Status EndOpenCall(ScanProgress& progress);
+  void CountByName(const std::string& label, std::uint64_t lineEnd);
+  void CountInUserTable(int stored);
+  void CountInGlobalConf(int stored);
+  // The numbers of the open table's entries, as they stand.
+  std::vector<int>& EntryNumbers() { return entryNumbers_[static_cast<std::size_t>(openFile_)]; }
+
+  store::RunData& run_;
+  store::StatsTables* tables_;  // none outside a run: the table is read from its file, nothing is kept
+  HistoryRecorder* history_;
+  ConferenceNumbers numbers_;
+  std::string label_;  // a label counted by its name
+  StartDateBound bound_;
+  bool passingOver_ = false;  // the open call is dated before the start date
+  bool loadedAnew_ = false;   // the open call's table was loaded for it
+  store::ConferenceTable* table_ = nullptr;  // the open call's
+  int openUser_ = -1;
+  int openFile_ = 0;
+  std::vector<std::vector<int>> entryNumbers_;  // by file number
+  std::vector<int> historyUserIds_;              // by position in the list
+};
+
+}  // namespace stats
