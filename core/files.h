@@ -52,6 +52,10 @@ class InputFile {
   // (SequentialInput::TakeLineInPlace); the caller looks for a pending
   // signal first, as a read does.
   bool TakeLineInPlace(std::string_view& line) { return input_ && input_->TakeLineInPlace(line); }
+  template <typename Act>
+  void ForLinesInPlace(Act act) {
+    if (input_) input_->ForLinesInPlace(act);
+  }
   void UseVectors(platform::VectorWidth width) {
     if (input_) input_->UseVectors(width);
   }

@@ -58,13 +58,18 @@ void ScanStatus::ShowCallerName(std::string_view columns) {
   if (namePending_ && nameSize_ > kCallerNameBlanks) CatchUp();
   NoteShown();
   nameSize_ = std::min(columns.size(), sizeof name_);
-  if (nameSize_ > 0) std::memcpy(name_, columns.data(), nameSize_);  // an empty view may hold no pointer
+  nameAt_ = nameSize_ > 0 ? columns.data() : name_;  // an empty view may hold no pointer
   namePending_ = true;
   nameLine_ = LineNumber();
   blanksColours_ = LastColours();
   valueShown_ = true;
   textui::UseColours(console_, textui::Attr::kRunValue);
   console_.Locate(kCursorRow, 1);
+}
+
+void ScanStatus::KeepName() {
+  std::memcpy(name_, nameAt_, nameSize_);
+  nameAt_ = name_;
 }
 
 void ScanStatus::ShowFileState(const char* text) {
@@ -124,7 +129,7 @@ void ScanStatus::DrawFileState() {
 
 void ScanStatus::DrawName() {
   textui::UseColours(console_, blanksColours_);
-  core::UpperCaseInto(std::string_view(name_, nameSize_), upperCased_);
+  core::UpperCaseInto(std::string_view(nameAt_, nameSize_), upperCased_);
   menu::ShowCallerName(console_, upperCased_);
   namePending_ = false;
 }

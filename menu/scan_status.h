@@ -58,6 +58,9 @@ class ScanStatus : public platform::DeferredDrawing, public stats::ScanProgress 
   int LinesPerNotice() const override;
   void LinesNoticed() override;
   void CallerMet(std::string_view columns) override { ShowCallerName(columns); }
+  void LinesMoveOn() override {
+    if (namePending_ && nameAt_ != name_) KeepName();
+  }
   void UserFileOpened() override { ShowFileState("OPEN  "); }
   void UserFileClosed() override { ShowFileState("CLOSED"); }
   // The screen the scan ends on is the one the line-by-line drawing would
@@ -84,9 +87,12 @@ class ScanStatus : public platform::DeferredDrawing, public stats::ScanProgress 
   platform::Display& display_;
   LineNumberDisplay counter_;
   core::Number shownNumber_ = 0;  // the line number (0: nothing to show) is the progress's
-  // The name's columns to be shown (a line holds no more), in place: they
-  // are noted for every caller line.
+  // The name's columns to be shown (a line holds no more): where the line
+  // holds them, noted for every caller line, and copied only when the
+  // reader moves on while they are still to be shown.
+  void KeepName();
   char name_[platform::SequentialInput::kMaxLength];
+  const char* nameAt_ = name_;
   std::size_t nameSize_ = 0;
   std::string upperCased_;
   bool namePending_ = false;

@@ -9,10 +9,12 @@ bool SequentialInput::Fill() {
   int result = stream_->Read(buffer_.get(), kBufferSize, got);
   position_ = 0;
   filled_ = got;
+  buffer_[got] = 0;  // ends a run of line feeds (NextAfter)
   marked_ = false;  // the bytes are new
   if (result != err::kNone) {
     failure_ = result;
     filled_ = 0;
+    buffer_[0] = 0;
     return false;
   }
   if (got == 0) {
@@ -34,6 +36,7 @@ void SequentialInput::MarkLineEndsOfBuffer() {
     MarkLineEnds(last, 1, ends_.get() + whole, width_);
     ++markedWords_;
   }
+  ends_[markedWords_] = 0;
   marked_ = true;
 }
 

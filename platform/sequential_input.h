@@ -117,6 +117,35 @@ class SequentialInput {
     }
     return skipped;
   }
+  // Hands `act` the lines that TakeLineInPlace would hand out, one by one,
+  // with the read position already after each; stops at the first other
+  // line, or when `act` returns false. The loop of a caller-log scan, with
+  // what it needs of the buffer held in registers.
+  template <typename Act>
+  void ForLinesInPlace(Act act) {
+    if (!marked_) MarkLineEndsOfBuffer();
+    const char* const bytes = buffer_.get();
+    const std::uint64_t* const ends = ends_.get();
+    const std::size_t filled = filled_;
+    std::size_t at = position_;
+    while (at < filled && bytes[at] != 26) {
+      // The 64 bits from the line's start on, across two words.
+      const unsigned __int128 window = static_cast<unsigned __int128>(ends[at / 64 + 1]) << 64 | ends[at / 64];
+      const std::uint64_t bits = static_cast<std::uint64_t>(window >> (at % 64));
+      std::size_t length;
+      if (bits) [[likely]] {
+        length = static_cast<std::size_t>(__builtin_ctzll(bits));
+      } else {
+        length = LineLengthHere();  // the line runs on into later blocks
+        if (length >= kMaxLength) return;
+      }
+      std::size_t next = NextAfter(at, length);
+      if (next == 0 || length >= kMaxLength) return;
+      position_ = next;
+      if (!act(std::string_view(bytes + at, length))) return;
+      at = next;
+    }
+  }
   // The vector instructions that mark the line ends (the same lines either way).
   void UseVectors(VectorWidth width) {
     width_ = width;
@@ -171,9 +200,16 @@ class SequentialInput {
     if (position_ >= filled_) return 0;
     length = LineLengthHere();
     if (length >= kMaxLength) return 0;
-    std::size_t next = position_ + length + 1;
-    if (buffer_[position_ + length] == '\r')
-      while (next < filled_ && buffer_[next] == '\n') ++next;
+    return NextAfter(position_, length);
+  }
+  // Where the line of `length` bytes from `start` is followed by the next,
+  // when that lies in the buffer; else 0. The zero byte after the filled
+  // ones ends the line feeds.
+  std::size_t NextAfter(std::size_t start, std::size_t length) const {
+    const char* end = buffer_.get() + start + length;
+    std::size_t next = start + length + 1;
+    if (*end == '\r')
+      while (buffer_[next] == '\n') ++next;
     return next < filled_ ? next : 0;
   }
   bool Fill();
@@ -185,11 +221,15 @@ class SequentialInput {
   std::string scratch_;
   std::string viewed_;
   static constexpr std::size_t kBufferSize = 1 << 17;
-  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  // Room after the bytes filled: a zero byte that ends every run of line
+  // feeds, and bytes that may be read (never used) by a whole word's load.
+  static constexpr std::size_t kPadding = 64;
+  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize + kPadding);
   // Bit i of ends_[k] is set when byte 64 * k + i of the buffer is a CR or
   // an LF; none beyond the bytes filled. Marked when a line is first looked
   // for in place after a fill.
-  std::unique_ptr<std::uint64_t[]> ends_ = std::make_unique_for_overwrite<std::uint64_t[]>(kBufferSize / 64);
+  // One word more, always 0, for a line that starts in the last.
+  std::unique_ptr<std::uint64_t[]> ends_ = std::make_unique_for_overwrite<std::uint64_t[]>(kBufferSize / 64 + 1);
   std::size_t markedWords_ = 0;
   bool marked_ = false;
   VectorWidth width_ = VectorWidth::kSse2;

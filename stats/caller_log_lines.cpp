@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/text.h"
 
@@ -35,47 +32,24 @@ std::size_t Find(std::string_view line, std::string_view text, std::size_t from 
   return std::string_view::npos;
 }
 
-// Where the bytes `first` and `second` first stand side by side in `line`
-// from `from` on. Every caller line is searched for the logoff texts, and
-// the caller's name and city have many a capital O: the pair "Of" is
-// looked for sixteen places at a time where the processor has SSE2 (the
-// last sixteen taken again from the line's end, so nothing is read past
-// it), which leaves few places to compare.
-std::size_t FindPair(std::string_view line, char first, char second, std::size_t from) {
-  const char* bytes = line.data();
-  const std::size_t size = line.size();
-  std::size_t at = from;
-#if defined(__SSE2__)
-  constexpr std::size_t kBlock = 16;
-  if (from + kBlock + 1 <= size) {
-    const __m128i firsts = _mm_set1_epi8(first);
-    const __m128i seconds = _mm_set1_epi8(second);
-    auto pairsAt = [&](std::size_t start) {
-      __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + start));
-      __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + start + 1));
-      return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, firsts), _mm_cmpeq_epi8(next, seconds)));
-    };
-    for (; at + kBlock + 1 <= size; at += kBlock)
-      if (int pairs = pairsAt(at)) return at + static_cast<std::size_t>(__builtin_ctz(pairs));
-    // The places before `at` held no pair.
-    std::size_t last = size - kBlock - 1;
-    int pairs = pairsAt(last) & ~((1 << (at - last)) - 1);
-    return pairs ? last + static_cast<std::size_t>(__builtin_ctz(pairs)) : std::string_view::npos;
-  }
-#endif
-  for (; at + 1 < size; ++at)
-    if (bytes[at] == first && bytes[at + 1] == second) return at;
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 bool HoldsLogoffText(std::string_view line) {
-  for (std::size_t at = FindPair(line, kLogoffStart[0], kLogoffStart[1], 0); at != std::string_view::npos;
-       at = FindPair(line, kLogoffStart[0], kLogoffStart[1], at + 1)) {
-    std::string_view rest = line.substr(at);
-    for (std::string_view text : kLogoffTexts)
-      if (rest.starts_with(text)) return true;
+  // Every text begins with "Off ". Caller lines are mostly capitals and
+  // digits and a line of a call has few a lower-case "f": the pair "ff" is
+  // looked for by its first "f", and only there is the rest compared.
+  const char* const bytes = line.data();
+  const std::size_t size = line.size();
+  for (std::size_t at = 1; at + 2 < size;) {
+    const void* found = std::memchr(bytes + at, kLogoffStart[1], size - 2 - at);
+    if (!found) return false;
+    at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    if (bytes[at + 1] == 'f' && bytes[at - 1] == 'O') {
+      std::string_view rest = line.substr(at - 1);
+      for (std::string_view text : kLogoffTexts)
+        if (rest.starts_with(text)) return true;
+    }
+    ++at;
   }
   return false;
 }

@@ -100,35 +100,45 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
       progress.LinesNoticed();
     }
   };
+  core::Status failure;
+  bool stopped = false;
+  // One line: false when the scan cannot go on (`failure` says why).
+  auto actOn = [&](std::string_view line) {
+    if (!ActOnLine(run, line, at)) [[unlikely]] {
+      failure = std::move(at.failure);
+      return false;
+    }
+    counted(1);
+    return true;
+  };
   std::string_view line;
   for (;;) {
+    // Most lines are handed out where they lie in the reader's buffer.
+    callerLog.ForLinesInPlace([&](std::string_view inPlace) {
+      if (platform::PendingSignal()) [[unlikely]] {
+        failure = core::Interruption();
+        stopped = true;
+        return false;
+      }
+      ++run.logLineNumber;
+      progress.LineCounted(run.logLineNumber);
+      if (actOn(inPlace)) [[likely]]
+        return true;
+      stopped = true;
+      return false;
+    });
+    if (stopped) return failure;
+    // The others (at the end of the buffer, too long, at the end of the
+    // log) are read the ordinary way, which may read over the lines before.
+    progress.LinesMoveOn();
     if (platform::PendingSignal()) [[unlikely]]
       return core::Interruption();
-    // While no monitored call is open, the lines that begin with six blanks
-    // change nothing (see ActOnLine): they are only counted. The line after
-    // them is read as any other.
-    if (!counter.callOpen()) {
-      if (std::size_t skipped = callerLog.SkipLinesWhoseStart(kSixBlanks.size(), BeginsWithSixBlanks)) {
-        run.logLineNumber += static_cast<core::Number>(skipped);
-        progress.LineCounted(run.logLineNumber);
-        counted(skipped);
-      }
-    }
-    // Most lines are handed out where they lie; the others (at the end of
-    // the buffer, too long, at the end of the log) are read the ordinary way.
-    if (callerLog.TakeLineInPlace(line)) [[likely]] {
-      ++run.logLineNumber;
-      progress.LineCounted(run.logLineNumber);
-    } else {
-      if (callerLog.AtEnd()) break;
-      ++run.logLineNumber;
-      progress.LineCounted(run.logLineNumber);
-      if (int error = callerLog.ReadLineInPlace(line))
-        return core::Status(callerLog.FailedRead(error, core::loc::kCallerLogRead));
-    }
-    if (!ActOnLine(run, line, at)) [[unlikely]]
-      return at.failure;
-    counted(1);
+    if (callerLog.AtEnd()) break;
+    ++run.logLineNumber;
+    progress.LineCounted(run.logLineNumber);
+    if (int error = callerLog.ReadLineInPlace(line))
+      return core::Status(callerLog.FailedRead(error, core::loc::kCallerLogRead));
+    if (!actOn(line)) return failure;
   }
   std::optional<std::string> stillOpen;
   if (counter.callOpen()) stillOpen = run.users[counter.openUser()].name;

@@ -41,8 +41,13 @@ class ScanProgress {
   // the one PCBOARD.DAT should name.
   core::Number CallerLines() const { return callerLines_; }
 
-  // A caller line: `columns` are the name's columns as the line holds them.
+  // A caller line: `columns` are the name's columns as the line holds them,
+  // where the scan's reader holds it: they stay there until LinesMoveOn.
   virtual void CallerMet(std::string_view columns) = 0;
+  // The lines read so far are about to be read over: a listener that keeps
+  // a view of one (a caller's name, to be shown later) copies it now. The
+  // scan's reader hands out thousands of lines between two.
+  virtual void LinesMoveOn() {}
   // A monitored caller's statistics file is loaded ("OPEN  ").
   virtual void UserFileOpened() = 0;
   // The loaded statistics are written back ("CLOSED").

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/faulty_file_system.h"
+#include "support/results.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -288,6 +289,71 @@ TEST(StatisticsRun, BadInputFinishesTheRunWithNothingHalfWritten) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(host.dir))
       EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << c.what << " " << entry.path();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Many conferences whose labels share their first bytes and their length,
+// in tables at and past their limits: the files come out as counting each
+// message by its label makes them (the tables' own CountMessage, here the
+// reference), with the same rows in the same order and the same notes.
+TEST(StatisticsRun, LabelsAlikeButForTheirLastBytesCountAsByNameAtAndPastEachLimit) {
+  auto label = [](int n) {
+    std::string digits = std::to_string(1000 + n).substr(1);
+    return "CONFERENCE " + digits;
+  };
+  // Files of more entries than the tables hold, of labels of the same form.
+  std::string annFile, globalFile;
+  for (int n = 90; n < 104; ++n) annFile += "\"" + label(n) + "\",\"" + std::to_string(n % 3 + 1) + "\"\r\n";
+  for (int n = 95; n < 112; ++n) globalFile += "\"" + label(n) + "\",\" " + std::to_string(n % 4 + 1) + "\"\r\n";
+  // Calls of both users over 30 conferences, some met before, some in
+  // other spellings (lower case, a double quote that is stored otherwise).
+  std::vector<std::string> lines;
+  std::vector<std::pair<bool, std::string>> messages;  // whether Ann's, the label as it is counted
+  for (int call = 0; call < 24; ++call) {
+    const bool ann = call % 3 != 2;
+    lines.push_back(kSeparatorLine);
+    lines.push_back(CallerLine(ann ? "ANN LEE" : "BOB RAY"));
+    for (int m = 0; m < 5; ++m) {
+      int n = (call * 7 + m * 11) % 30 + (m == 4 ? 80 : 0);
+      std::string spelt = label(n);
+      if (m == 1) spelt[1] = 'o';  // "COnference" and "CONFERENCE" are one label
+      if (m == 2 && call % 4 == 0) spelt[3] = '"';
+      lines.push_back(MessageLine(spelt));
+      messages.push_back({ann, core::UpperCase(spelt)});
+    }
+    if (call % 2) lines.push_back(kLogoffLine);
+  }
+  const std::string log = LogOf(lines);
+  struct Limits {
+    int user;
+    int global;
+  } cases[] = {{12, 15}, {14, 17}, {13, 16}, {20, 8}, {40, 60}, {1, 1}};
+  for (const Limits& limits : cases) {
+    SCOPED_TRACE("limits " + std::to_string(limits.user) + " and " + std::to_string(limits.global));
+    RunHost host(kAnnAndBob, "12-01-2026\r\n 0 \r\n " + std::to_string(limits.user) + " \r\n " +
+                                 std::to_string(limits.global) + " \r\n");
+    host.WriteFile("PELTRANO.001", annFile);
+    host.WriteFile("PELTRANO.CNF", globalFile);
+    store::ConferenceTable ann(limits.user), bob(limits.user), global(limits.global);
+    ASSERT_TRUE(testsupport::Ok(ann.Load(host.machine.files(), "PELTRANO.001", 1, 2)));
+    ASSERT_TRUE(testsupport::Ok(global.Load(host.machine.files(), "PELTRANO.CNF", 1, 2)));
+    for (const auto& [isAnn, counted] : messages) {
+      (isAnn ? ann : bob).CountMessage(counted);
+      global.CountMessage(counted);
+    }
+    global.SortByCount();
+    ASSERT_EQ(host.Run(log), 0);
+    EXPECT_EQ(host.ReadFile("PELTRANO.001"), ann.Text());
+    EXPECT_EQ(host.ReadFile("PELTRANO.002"), bob.Text());
+    EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), global.Text());
+    if (limits.user < 14) {
+      std::string note = store::BeyondLimitNote("PELTRANO.001", 14, limits.user, 3);
+      EXPECT_EQ(std::count(host.run.notes.begin(), host.run.notes.end(), note), 1);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,11 @@ FakeHost::FakeHost() {
   char pattern[] = "/tmp/peltrano-test.XXXXXX";
   dir = mkdtemp(pattern);
   if (chdir(dir.c_str()) != 0) throw std::runtime_error("cannot enter " + dir);
+
+  // The suite runs the scan's tests once more on the SSE2 line loop
+  // (tests/CMakeLists.txt); by default the host takes the widest.
+  if (const char* vectors = std::getenv("PELTRANO_TEST_VECTORS"); vectors && std::string(vectors) == "sse2")
+    machine.UseVectors(platform::VectorWidth::kSse2);
 
   platform::HostServices services;
   auto clockOwner = std::make_unique<FixedClock>();
