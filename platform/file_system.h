@@ -253,6 +253,15 @@ class FileSystem {
     (void)path;
     return err::kNone;
   }
+  // Puts the content of each of `paths` on the disk, as SyncFile does each;
+  // the syncs may wait together (the file system then commits them at
+  // once). 0 when every one succeeded; otherwise the error of the first of
+  // `paths` whose sync failed, and its index in `failed`.
+  virtual int SyncFiles(const std::vector<std::string>& paths, std::size_t& failed) {
+    for (failed = 0; failed < paths.size(); ++failed)
+      if (int error = SyncFile(paths[failed])) return error;
+    return err::kNone;
+  }
   // Makes the names in `folder` (renamings, deletions) survive a power cut.
   virtual int SyncFolder(const std::string& folder) {
     (void)folder;
@@ -298,6 +307,7 @@ class PosixFileSystem : public FileSystem {
   int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
                   std::unique_ptr<OutputStream>& stream) override;
   int SyncFile(const std::string& path) override;
+  int SyncFiles(const std::vector<std::string>& paths, std::size_t& failed) override;
   int SyncFolder(const std::string& folder) override;
   GivenAwayFiles* GivenAway() override { return &givenAway_; }
   void LimitReadTime(ReadTimeLimit limit) override { readLimit_ = std::move(limit); }

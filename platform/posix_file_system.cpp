@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
@@ -684,6 +687,55 @@ int PosixFileSystem::SyncFile(const std::string& path) {
   int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
   close(fd);
   return result;
+}
+
+int PosixFileSystem::SyncFiles(const std::vector<std::string>& paths, std::size_t& failed) {
+  // Each file's sync waits for the disk. One after another, a change of a
+  // few hundred small files waits a few hundred times; from a few threads
+  // at once the file system writes them out together and the waits
+  // overlap. Every file is opened first, so that a file that cannot be is
+  // told before any thread starts.
+  std::vector<int> fds(paths.size(), -1);
+  std::vector<int> errors(paths.size(), err::kNone);
+  auto closeAll = [&] {
+    for (int fd : fds)
+      if (fd >= 0) close(fd);
+  };
+  for (std::size_t index = 0; index < paths.size(); ++index) {
+    fds[index] = OpenRegularNoFollow(paths[index], O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fds[index] < 0) {
+      failed = index;
+      int error = ErrorNumberFromErrno(errno);
+      closeAll();
+      return error;
+    }
+  }
+  // Thread k syncs files k, k + threads, k + 2 threads and so on (this one
+  // is thread 0): which thread syncs which file, and how many, is the same
+  // on every run of the same change, for tools that count a thread's
+  // calls (strace's fault injection, which the tests kill at).
+  constexpr std::size_t kMostThreads = 8;
+  const std::size_t threadCount = std::max<std::size_t>(1, std::min(kMostThreads, paths.size()));
+  auto syncShare = [&](std::size_t first) {
+    for (std::size_t index = first; index < fds.size(); index += threadCount)
+      if (fsync(fds[index]) != 0) errors[index] = ErrorNumberFromErrno(errno);
+  };
+  std::vector<std::thread> threads;
+  std::size_t started = 1;
+  for (; started < threadCount; ++started) {
+    try {
+      threads.emplace_back(syncShare, started);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one syncs the shares left
+    }
+  }
+  syncShare(0);
+  for (std::size_t share = started; share < threadCount; ++share) syncShare(share);
+  for (std::thread& thread : threads) thread.join();
+  closeAll();
+  for (failed = 0; failed < paths.size(); ++failed)
+    if (errors[failed] != err::kNone) return errors[failed];
+  return err::kNone;
 }
 
 int PosixFileSystem::SyncFolder(const std::string& folder) {

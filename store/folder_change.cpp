@@ -65,8 +65,12 @@ FolderChange::State FolderChange::StateOf(const std::string& target) const {
 // Step 1 of the commit (store/journal.h). Every target is looked at
 // without following a link first: a link at one of the program's names is
 // neither written through nor replaced. Nor is a hard link, or (to root) a
-// third user's file: the new file would take its owner and mode.
+// third user's file: the new file would take its owner and mode. All the
+// new files are written first and then synced together (their waits for
+// the disk overlap), and the folder once after them.
 JournalFailure FolderChange::WriteNewFiles() {
+  std::vector<std::string> toSync;
+  std::vector<const std::string*> syncedTargets;
   for (const std::string& target : order_) {
     const Pending& pending = pending_.at(target);
     platform::FileKind kind;
@@ -80,20 +84,24 @@ JournalFailure FolderChange::WriteNewFiles() {
     // deleted once the commit record is written: refused before it.
     if (kind != platform::FileKind::kMissing && kind != platform::FileKind::kRegular)
       return {platform::err::kPathFileAccess, target, pending.location};
-    int error = kNone;
     if (pending.state == State::kWritten) {
       std::unique_ptr<platform::OutputStream> stream;
-      error = files_.WriteBeside(EarlyName(target), pending.modeOf, true, stream);
+      int error = files_.WriteBeside(EarlyName(target), pending.modeOf, false, stream);
       if (error == kNone) error = stream->Write(pending.content.data(), pending.content.size());
       if (error == kNone) error = stream->Commit();
-    } else if (pending.state == State::kWrittenEarly) {
-      error = files_.SyncFile(EarlyName(target));
+      if (error != kNone) return {error, target, pending.location};
     }
-    if (error != kNone) return {error, target, pending.location};
+    if (pending.state == State::kWritten || pending.state == State::kWrittenEarly) {
+      toSync.push_back(EarlyName(target));
+      syncedTargets.push_back(&target);
+    }
     // A signal while the new files are written ends the run before any of
     // them is put in place (the destructor throws them away).
     if (JournalFailure signal = PendingSignal()) return signal;
   }
+  std::size_t failed = 0;
+  if (int error = files_.SyncFiles(toSync, failed))
+    return {error, *syncedTargets[failed], pending_.at(*syncedTargets[failed]).location};
   if (int error = files_.SyncFolder("")) return {error, "."};
   return PendingSignal();
 }

@@ -357,7 +357,10 @@ TEST_P(CommitKillProcess, LeavesTheOldFilesOrTheNewNeverAMix) {
   int points = 0, leftOld = 0, leftNew = 0;
   std::string counts;
   for (const std::string& syscall : family.syscalls) {
-    const int count = whole.calls.count(syscall) ? whole.calls.at(syscall) : 0;
+    // strace counts the calls it kills at thread by thread (the commit
+    // syncs its new files from several threads): the Nth call of the
+    // thread that enters N first.
+    const int count = whole.callsInOneThread.count(syscall) ? whole.callsInOneThread.at(syscall) : 0;
     if (count > 0) counts += " " + syscall + " x" + std::to_string(count);
     std::vector<int> when = KillPoints(count);
     when.push_back(count + 1);  // past the last: the change runs to its end

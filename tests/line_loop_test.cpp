@@ -150,8 +150,9 @@ TEST(LineLoop, BothWidthsCountTheOddLogAlike) {
     std::vector<std::string> these;
     for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.CNF", "PELTRANO.RPT", "PELTRANO.HST"}) {
       std::string text = host.ReadFile(name);
-      // The history names the log by its path, in the host's own folder.
-      for (std::size_t at; (at = text.find(host.dir)) != std::string::npos;) text.replace(at, host.dir.size(), "DIR");
+      // The history's note of the log names its path and its inode, which
+      // are the host's own.
+      if (std::size_t log = text.find("\"LOG\""); log != std::string::npos) text.erase(log, text.find('\n', log) - log);
       these.push_back(text);
     }
     if (files.empty()) {

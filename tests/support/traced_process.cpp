@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,11 @@ std::string WithoutPadding(const std::string& call) {
 // +++ exited with 0 +++" or "PID +++ killed by SIGKILL +++".
 void ParseTrace(const std::string& trace, TracedRun& run) {
   std::istringstream lines(trace);
-  std::string line, program;  // the first process is the program
+  std::string line;
+  std::map<std::pair<std::string, std::string>, int> byThread;  // (thread, call): calls
+  // The program ends last, after its threads and any program it ran: its
+  // end is the trace's last "+++" line.
+  std::string end;
   // A call that another thread's interrupted is continued on a later line:
   // "1237  fsync(6</x> <unfinished ...>", then "1237  <... fsync resumed>) = 0".
   std::map<std::string, std::string> unfinished;
@@ -109,17 +114,20 @@ void ParseTrace(const std::string& trace, TracedRun& run) {
     } else if (rest.find('(') != std::string::npos && rest.find(" = ") != std::string::npos) {
       run.returned.push_back(WithoutPadding(rest));
     }
-    if (program.empty()) program = pid;
-    if (pid == program && rest == "+++ killed by SIGKILL +++") {
-      run.killed = true;
-      run.exitStatus = 128 + SIGKILL;
-    }
-    if (pid == program && rest.starts_with("+++ exited with ")) run.exitStatus = std::stoi(rest.substr(16));
+    if (rest.starts_with("+++ ")) end = rest;
     std::size_t paren = rest.find('(');
     if (paren == std::string::npos || paren == 0) continue;
     std::string name = rest.substr(0, paren);
-    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos) ++run.calls[name];
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) continue;
+    ++run.calls[name];
+    int& inThread = ++byThread[{pid, name}];
+    run.callsInOneThread[name] = std::max(run.callsInOneThread[name], inThread);
   }
+  if (end == "+++ killed by SIGKILL +++") {
+    run.killed = true;
+    run.exitStatus = 128 + SIGKILL;
+  }
+  if (end.starts_with("+++ exited with ")) run.exitStatus = std::stoi(end.substr(16));
 }
 
 TracedRun Spawn(const std::string& dir, std::vector<std::string> command, std::vector<std::string> environment) {
@@ -205,6 +213,7 @@ TracedCommand::~TracedCommand() {
 void TracedCommand::ReadTrace(TracedRun& run) const {
   run.calls.clear();
   run.returned.clear();
+  run.callsInOneThread.clear();
   run.killed = false;
   ParseTrace(Slurp(tracePath_), run);
 }

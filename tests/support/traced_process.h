@@ -26,8 +26,11 @@ struct TracedRun {
   // The program's exit status, or 128 + the signal that ended it.
   int exitStatus = -1;
   bool killed = false;  // ended by the injected SIGKILL
-  // How often the program entered each traced system call.
+  // How often the program entered each traced system call, in all its
+  // threads, and in the thread that entered it most: strace counts an
+  // injection's calls thread by thread.
   std::map<std::string, int> calls;
+  std::map<std::string, int> callsInOneThread;
   // The traced calls in the order they returned, each as "name(arguments)
   // = result", descriptors with their paths ("fsync(3</tmp/x/PELTRANO.001.NEW>)
   // = 0"), those of every thread.
