@@ -1,5 +1,6 @@
 #include "stats/caller_log_scan.h"
 
+#include <limits>
 #include <string>
 
 #include "core/status.h"
@@ -91,12 +92,13 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
       return begun;
   // The progress is told of the time passing every so many lines, if at
   // all (nobody sees a headless run's screen).
+  // One comparison a line: the line number at which it is told next.
   const int linesPerNotice = progress.LinesPerNotice();
-  const bool noticed = linesPerNotice > 0;
-  int linesToNotice = linesPerNotice;
-  auto counted = [&](std::size_t lines) {
-    if (noticed && (linesToNotice -= static_cast<int>(lines)) <= 0) {
-      linesToNotice = linesPerNotice;
+  constexpr core::Number kNever = std::numeric_limits<core::Number>::max();
+  core::Number noticeAt = linesPerNotice > 0 ? run.logLineNumber + linesPerNotice : kNever;
+  auto counted = [&] {
+    if (run.logLineNumber >= noticeAt) [[unlikely]] {
+      noticeAt = run.logLineNumber + linesPerNotice;
       progress.LinesNoticed();
     }
   };
@@ -108,7 +110,7 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
       failure = std::move(at.failure);
       return false;
     }
-    counted(1);
+    counted();
     return true;
   };
   std::string_view line;

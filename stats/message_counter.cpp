@@ -76,7 +76,8 @@ core::Status MessageCounter::EndOpenCall(ScanProgress& progress) {
     // A table no longer kept (written early) is read back from its file at
     // the next call.
     if (!tables_->Keeps(number)) EntryNumbers().clear();
-    if (core::Status saved = store::StatusOf(run_.host().files(), failure); !saved.ok()) return saved;
+    if (failure) [[unlikely]]
+      return store::StatusOf(run_.host().files(), failure);
   }
   table_ = nullptr;
   progress.UserFileClosed();

@@ -11,8 +11,9 @@ namespace store {
 // or not at all, even when the process is killed or the power fails on the
 // way (store/folder_change.h gathers the change):
 //
-// 1. Every new file is written beside the old one, as "<name>.NEW", and
-//    synced to the disk; then the folder is synced.
+// 1. Every new file is written beside the old one, as "<name>.NEW"; then
+//    they are all synced to the disk together (FileSystem::SyncFiles), and
+//    the folder after them.
 // 2. The commit record PELTRANO.JNL, listing the files to replace and to
 //    delete and closed by an END line with their number, is written to a
 //    temporary file, synced, renamed into place and the folder synced.
