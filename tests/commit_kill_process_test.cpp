@@ -460,7 +460,8 @@ TEST_P(CommitFaultProcess, BeforeTheCommitPointNothingIsMadeAfterItTheChangeIsMa
 
   int failedBefore = 0, failedAfter = 0;
   for (const std::string& syscall : family.syscalls) {
-    const int count = whole.calls.count(syscall) ? whole.calls.at(syscall) : 0;
+    // strace counts the calls it fails thread by thread (see the kill test).
+    const int count = whole.callsInOneThread.count(syscall) ? whole.callsInOneThread.at(syscall) : 0;
     for (int n = 1; n <= count; ++n) {
       const std::string point = std::string(kind.name) + ", " + syscall + " #" + std::to_string(n) + " failing";
       Restore(dir, before);
