@@ -136,8 +136,9 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   // -C: the data folder is entered before any file is read or written.
   if (options.directory) {
     if (int error = files.ChangeDirectory(*options.directory)) {
+      std::optional<platform::HostCause> cause = files.HostCauseOf(*options.directory, error);
       host.output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
-                        platform::HostErrorText(error) + "\n");
+                        (cause ? platform::HostErrorWords(cause->hostError) : platform::HostErrorText(error)) + "\n");
       return Ending({core::exit_status::kFailed, {}});
     }
   }

@@ -11,7 +11,9 @@ namespace {
 // A lock file is never opened through a link of either kind, nor (to root)
 // when a third user's: one at its name is refused with the message that
 // says so; any other failure names the file.
-FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile, int errorNumber, int location) {
+FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile, const platform::LockFile::Attempt& attempt,
+                           int location) {
+  const int errorNumber = attempt.errorNumber;
   if (platform::OwnFileFault fault = files.OwnFileFaultAt(lockFile); fault != platform::OwnFileFault::kNone) {
     FileResult refused = OwnFileRefused(files, lockFile, location, fault);
     return {refused.errorNumber, refused.location, refused.refusal->message, refused.path, refused.refusal->reason};
@@ -19,7 +21,7 @@ FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile, in
   return {errorNumber, location,
           std::string("The lock file ") + lockFile + " in " + DataFolderName(files) +
               " cannot be used: " + platform::ErrorText(errorNumber) + ".",
-          lockFile};
+          lockFile, attempt.hostError ? platform::HostErrorWords(attempt.hostError) : ""};
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHold
                         kDataLockFile,
                         "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
     case platform::LockFile::Outcome::kFailed:
-      return LockFileFailure(host.files(), kDataLockFile, attempt.errorNumber, loc::kFolderLock);
+      return LockFileFailure(host.files(), kDataLockFile, attempt, loc::kFolderLock);
     case platform::LockFile::Outcome::kAcquired:
       if (waited && display) display(-1);
       break;
@@ -86,7 +88,7 @@ Result<bool> MenuLock::Take(platform::FileSystem& files) {
   platform::LockFile::Attempt attempt =
       platform::LockFile::TryLock(kMenuLockFile, held_, platform::LockFile::Kind::kMenu, files.GivenAway());
   if (attempt.outcome == platform::LockFile::Outcome::kFailed)
-    return LockFileFailure(files, kMenuLockFile, attempt.errorNumber, loc::kMenuLock);
+    return LockFileFailure(files, kMenuLockFile, attempt, loc::kMenuLock);
   return attempt.outcome == platform::LockFile::Outcome::kAcquired;
 }
 

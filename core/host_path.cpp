@@ -1,5 +1,7 @@
 #include "core/host_path.h"
 
+#include <optional>
+
 #include "platform/file_system.h"
 
 namespace core {
@@ -23,6 +25,11 @@ std::string HostPathForMessage(platform::FileSystem& files, const std::string& p
 
 std::string HostPathLine(platform::FileSystem& files, const std::string& path, int errorNumber) {
   std::string shown = HostPathForMessage(files, path);
+  // The system's own reason, and the file it concerned, where it is known:
+  // the error number folds several causes into one.
+  if (!path.empty())
+    if (std::optional<platform::HostCause> cause = files.HostCauseOf(shown, errorNumber))
+      return "peltrano: " + cause->path + ": " + platform::HostErrorWords(cause->hostError);
   // A folder where a file was expected is the usual cause of 75.
   platform::FileKind kind = platform::FileKind::kMissing;
   const char* reason = platform::HostErrorText(errorNumber);

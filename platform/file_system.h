@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/host_cause.h"
 #include "platform/new_file_owner.h"
 #include "platform/read_time_limit.h"
 
@@ -29,6 +31,9 @@ constexpr int kPathFileAccess = 75;
 constexpr int kPathNotFound = 76;
 }  // namespace err
 
+// The error number of an errno; ErrorNumberFromErrno also keeps the errno
+// behind it (platform/host_cause.h), for the line that tells the sysop why.
+int ErrorNumberOf(int error);
 int ErrorNumberFromErrno(int error);
 
 // open(2) of a regular file that a name in a folder others may write must
@@ -274,6 +279,12 @@ class FileSystem {
   // A read of a file that takes longer than the limit fails with 24
   // (device time-out), so that no read holds the run without end.
   virtual void LimitReadTime(ReadTimeLimit /*limit*/) {}
+  // The operating system's cause of the latest failure with this error
+  // number of `path` (a host path), or of a file that stands beside it for
+  // it (its "<name>.NEW", its temporary file); none where it is not known.
+  virtual std::optional<HostCause> HostCauseOf(const std::string& /*path*/, int /*errorNumber*/) {
+    return std::nullopt;
+  }
 };
 
 class PosixFileSystem : public FileSystem {

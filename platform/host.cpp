@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/cause_keeping_file_system.h"
 #include "platform/process_services.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ HostServices HeadlessServices() {
   services.display = std::make_unique<HeadlessDisplay>();
   services.printer = std::make_unique<SpoolerPrinter>();
   services.shell = std::make_unique<InteractiveShell>();
-  services.files = std::make_unique<PosixFileSystem>();
+  services.files = std::make_unique<CauseKeepingFileSystem>();
   services.output = std::make_unique<StandardStreams>();
   return services;
 }

@@ -53,10 +53,15 @@ LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<Loc
                                     GivenAwayFiles* givenAway) {
   const std::string folder = FolderPrefixOf(path);
   int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd < 0) return {Outcome::kFailed, ErrorNumberFromErrno(errno)};
+  if (folderFd < 0) {
+    int error = ErrorNumberFromErrno(errno);
+    return {Outcome::kFailed, error, HostErrorBehind(error)};
+  }
+  // A failure's errno is the one its number was just made from.
   auto ending = [&](Outcome outcome, int error) {
+    int hostError = HostErrorBehind(error);
     close(folderFd);
-    return Attempt{outcome, error};
+    return Attempt{outcome, error, hostError};
   };
   switch (LockFolder(folderFd, kind)) {
     case Outcome::kAcquired: break;

@@ -37,6 +37,7 @@ class LockFile {
   struct Attempt {
     Outcome outcome = Outcome::kFailed;
     int errorNumber = 0;  // with kFailed: why the file could not be opened or locked
+    int hostError = 0;    // and the errno behind it, for the system's own reason
   };
 
   // What the lock keeps out, and how it is held on the folder. A writer

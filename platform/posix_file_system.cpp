@@ -26,7 +26,7 @@
 
 namespace platform {
 
-int ErrorNumberFromErrno(int error) {
+int ErrorNumberOf(int error) {
   switch (error) {
     case 0: return err::kNone;
     case ENOENT: return err::kFileNotFound;
@@ -607,7 +607,8 @@ int PosixFileSystem::WriteNewDurable(const std::string& path, const std::string&
   if (!modeOf.empty())
     if (int error = ReplaceableFile(modeOf, old, keepOld)) return error;
   std::unique_ptr<OutputStream> plain;
-  if (int error = WriteNew(path, plain)) return error;
+  // This class's own WriteNew: the stream it makes is reopened below.
+  if (int error = PosixFileSystem::WriteNew(path, plain)) return error;
   // Reopened as a durable output over the same temporary file.
   auto* replacing = static_cast<ReplacingOutput*>(plain.get());
   replacing->MakeDurable();

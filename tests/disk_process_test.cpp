@@ -152,9 +152,33 @@ TEST(DiskProcess, AReadOnlyFolderChangesNothingAndReportsOnStandardError) {
     EXPECT_TRUE(result.err.ends_with(
         "Program Aborted; PELTRANO.ERR could not be written: its entry is on standard error, above.\n"))
         << result.err;
-    EXPECT_NE(result.err.find("peltrano: " + disk.path() + "/PELTRANO.ERR: Permission denied\n"), std::string::npos)
+    // Error 70 stands for EACCES and EROFS alike: the line gives the system's own reason.
+    EXPECT_NE(result.err.find("peltrano: " + disk.path() + "/PELTRANO.ERR: Read-only file system\n"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("peltrano: " + disk.path() + "/PELTRANO.LCK: Read-only file system\n"), std::string::npos)
         << result.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The README's web page on a read-only file system (as under the service's
+// read-only mounts): the line gives the system's reason, not the
+// "Permission denied" that error 70 stands for as well.
+TEST(DiskProcess, AnExportIntoAReadOnlyFileSystemGivesTheSystemsReason) {
+  Bbs bbs;
+  testsupport::TempDir data;
+  Bbs::WriteOwnFiles(data.path());
+  SmallDisk www(64);
+  if (!www.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here: " << www.why();
+  ASSERT_TRUE(www.MakeReadOnly());
+  auto result = bbs.Run(data.path(), "--html=" + www.path() + "/stats.html");
+  EXPECT_EQ(result.exitStatus, 1) << result.err;
+  EXPECT_NE(result.err.find("peltrano: " + www.path() + "/stats.html: Read-only file system\n"), std::string::npos)
+      << result.err;
+  EXPECT_NE(ReadAt(data.path() + "/PELTRANO.ERR").find("Peltrano Error 70 at Program Line 450 "), std::string::npos);
 }
 
 }  // namespace

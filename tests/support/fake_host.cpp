@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cause_keeping_file_system.h"
 #include "platform/signals.h"
 
 namespace testsupport {
@@ -48,7 +49,7 @@ FakeHost::FakeHost() {
   services.printer = std::move(printerOwner);
   services.shell = std::move(shellOwner);
   services.output = std::move(outputOwner);
-  services.files = std::make_unique<platform::PosixFileSystem>();
+  services.files = std::make_unique<platform::CauseKeepingFileSystem>();
   machine.Install(std::move(services));
   platform::ClearPendingSignal();
 }
