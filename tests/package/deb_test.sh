@@ -195,8 +195,8 @@ sed -i "s|^PELTRANO_OPTIONS=.*|PELTRANO_OPTIONS=/I --html=$work/www/stats.html|"
 run_instance && fail "the instance wrote outside its data folder: $(cat "$work/instance.log")"
 [ -e "$work/www/stats.html" ] && fail "the instance wrote $work/www/stats.html without a drop-in"
 if [ "$systemd_runs" = no ]; then
-  grep -q "^peltrano: $work/www/stats.html: \(Read-only file system\|Permission denied\)$" "$work/instance.log" ||
-    fail "the failed export is not named with its reason: $(cat "$work/instance.log")"
+  grep -qx "peltrano: $work/www/stats.html: Read-only file system" "$work/instance.log" ||
+    fail "the failed export is not named with the system's reason: $(cat "$work/instance.log")"
   # The account may write the folder; the service's mount is what refuses.
   run_instance "touch $work/www/probe" && fail "the namespace lets the account write $work/www"
   grep -q "Read-only file system" "$work/instance.log" ||
