@@ -48,16 +48,20 @@ int FileSystem::OpenInputRange(const std::string& path, std::uint64_t offset, st
 int FileSystem::ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes) {
   std::unique_ptr<InputStream> range;
   if (int error = OpenInputRange(path, offset, offset + size, range)) return error;
-  std::string result(size, '\0');
+  // Read into the string's own room: a caller reading a file piece by
+  // piece through one string has it filled with zeros only once.
+  bytes.resize(size);
   std::size_t filled = 0;
   while (filled < size) {
     std::size_t got = 0;
-    if (int error = range->Read(result.data() + filled, size - filled, got)) return error;
+    if (int error = range->Read(bytes.data() + filled, size - filled, got)) {
+      bytes.clear();
+      return error;
+    }
     if (got == 0) break;
     filled += got;
   }
-  result.resize(filled);
-  bytes = std::move(result);
+  bytes.resize(filled);
   return err::kNone;
 }
 

@@ -1,6 +1,6 @@
 #include "stats/caller_log_window.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 
@@ -14,9 +14,7 @@ namespace {
 using platform::err::kNone;
 
 std::uint32_t Crc32(const std::string& bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  return static_cast<std::uint32_t>(
-      crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  return libdeflate_crc32(0, bytes.data(), bytes.size());
 }
 
 
@@ -27,18 +25,18 @@ int CrcOfRange(platform::FileSystem& files, const std::string& path, std::uint64
                std::uint32_t& crc, std::vector<std::uint32_t>* checkpoints = nullptr) {
   constexpr std::uint64_t kPiece = store::kCheckpointBytes;
   std::string bytes;
-  uLong carried = crc;
+  std::uint32_t carried = crc;
   for (std::uint64_t at = from; at < to;) {
     std::uint64_t nextCheckpoint = (at / kPiece + 1) * kPiece;
     std::size_t size = static_cast<std::size_t>(std::min(nextCheckpoint, to) - at);
     if (int error = files.ReadAt(path, at, size, bytes)) return error;
     if (bytes.size() != size) return platform::err::kInputPastEnd;
-    carried = crc32(carried, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(size));
+    carried = libdeflate_crc32(carried, bytes.data(), size);
     at += size;
     if (checkpoints && at % kPiece == 0 && checkpoints->size() < store::CheckpointsFor(at))
-      checkpoints->push_back(static_cast<std::uint32_t>(carried));
+      checkpoints->push_back(carried);
   }
-  crc = static_cast<std::uint32_t>(carried);
+  crc = carried;
   return kNone;
 }
 
