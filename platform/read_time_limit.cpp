@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/time.h>
 
+#include <mutex>
+
 namespace platform {
 namespace {
 
@@ -10,12 +12,16 @@ volatile sig_atomic_t timerFired = 0;
 
 void NoteTimerFired(int) { timerFired = 1; }
 
-// No SA_RESTART: the read that waits returns with EINTR.
+// No SA_RESTART: the read that waits returns with EINTR. Installed once:
+// nothing else of the program uses the timer's signal.
 void CatchTheTimer() {
-  struct sigaction action {};
-  action.sa_handler = NoteTimerFired;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGALRM, &action, nullptr);
+  static std::once_flag caught;
+  std::call_once(caught, [] {
+    struct sigaction action {};
+    action.sa_handler = NoteTimerFired;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+  });
 }
 
 void SetTimer(std::int64_t microseconds) {
