@@ -10,8 +10,8 @@
 #    monitored users: 60,000 monitored calls, where the costs per monitored
 #    call and per file written weigh most.
 #
-#  1. Scanning: on each log a headless run without /I and one with /I
-#     against `grep -c 'Message Left:'` (output to a file: to /dev/null GNU
+#  1. Scanning, on tmpfs (where a sync costs nothing): on each log a
+#     headless run without /I and one with /I against `grep -c 'Message Left:'` (output to a file: to /dev/null GNU
 #     grep would stop at the first match) and against count_messages.awk
 #     under mawk, on the same file with the page cache warm, taken in turns.
 #     Every run starts from no statistics and no PELTRANO.POS, so the /I run
@@ -24,7 +24,13 @@
 #     times it spent off the processor sorted by why, all from the same
 #     run; then the system calls of one run of each kind (strace -f -c),
 #     which should grow with the files written, not with the calls in the
-#     log.
+#     log. On the disk: the busy log's run against grep -c, and its
+#     commit's syncs on a line of their own.
+#  Instructions (`instructions`): what one run on each log executes, and a
+#     line of the log, under valgrind's callgrind (the same figure on a
+#     loaded machine as on an idle one), beside grep -c's.
+#  Memory (`memory`): peak memory on a long-line log of 100 MB and on one
+#     of 1 GB (the same written ten times over): it must not grow.
 #  3. The same run in a terminal (tmux, 80 x 25) against headless. Start-up
 #     pauses one second after reading PELTRANO.LST for someone reading the
 #     screen (headless skips it); that second is left out.
@@ -44,30 +50,33 @@
 # README tells a sysop to install it.
 #
 # Usage: bench/run_bench.sh [ROUNDS (7)] [LONG_MB (300)]
-# BENCH_DIR (default /tmp/peltrano-bench) holds the generated logs;
+# BENCH_DIR (default /tmp/peltrano-bench) holds the generated logs and is
+# where the commit is measured (a disk); BENCH_TMPFS (default
+# /dev/shm/peltrano-bench) is where the scan is;
 # BENCH_CPU (default the last CPU) is the core the programs run on;
 # BENCH_BUILD_FLAGS adds flags to the build (CMAKE_CXX_FLAGS);
-# BENCH_PARTS (default "scan commit terminal history", and "dates" when
+# BENCH_PARTS (default "scan commit instructions memory terminal history", and "dates" when
 # BENCH_BASELINE is set) chooses what is measured.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-7}
 long_mb=${2:-300}
 work=${BENCH_DIR:-/tmp/peltrano-bench}
+tmpfs=${BENCH_TMPFS:-/dev/shm/peltrano-bench}
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 build="$top/build-bench"
 baseline=${BENCH_BASELINE:-}
-parts=" ${BENCH_PARTS:-scan commit terminal history${baseline:+ dates}} "
+parts=" ${BENCH_PARTS:-scan commit instructions memory terminal history${baseline:+ dates}} "
 part() { [[ $parts == *" $1 "* ]]; }
 for name in $parts; do
   case $name in
-    scan | commit | terminal | history) ;;
+    scan | commit | instructions | memory | terminal | history) ;;
     dates) [ -n "$baseline" ] || { echo "the part 'dates' needs BENCH_BASELINE, the revision to compare with"; exit 1; } ;;
-    *) echo "unknown part '$name' in BENCH_PARTS (scan, commit, terminal, history, dates)"; exit 1 ;;
+    *) echo "unknown part '$name' in BENCH_PARTS (scan, commit, instructions, memory, terminal, history, dates)"; exit 1 ;;
   esac
 done
 
-for tool in taskset mawk tmux strace /usr/bin/time; do
+for tool in taskset mawk tmux strace valgrind /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/install-deps.sh --bench)"; exit 1; }
 done
 
@@ -225,30 +234,59 @@ if perf record -q -o "$work/sched.data" -C "$cpu" -e "$sched_events" -- taskset 
   tracer_name="perf record -C $cpu of sched_switch and the sync calls' entries and exits"
 else
   sync_tracer=strace
-  tracer=(strace -f -qq -T --seccomp-bpf -o "$work/syncs" -e "trace=${sync_calls// /,}" --)
+  tracer=(strace -f -qq -ttt -T --seccomp-bpf -o "$work/syncs" -e "trace=${sync_calls// /,}" --)
   tracer_name="strace -f -T --seccomp-bpf (the <seconds> of each sync call; no times off the processor)"
 fi
 # Prints "syncs sync-calls off-in-syncs waiting blocked-elsewhere" (seconds)
 # of the run traced last. Under strace, the syncs count as all off the
 # processor (their own processor time unknown) and the last two as 0.
 sync_reading() {
+  # The commit syncs its files from several threads at once: the syncs'
+  # time is the time during which any of them was in a sync (the union of
+  # their calls), the calls those of every thread; the times off the
+  # processor are the main thread's, "in a sync" while any thread was.
+  local merge='
+    { start[++n] = $1; stop[n] = $2 }
+    END {
+      for (i = 2; i <= n; ++i)  # by start; a commit makes a few hundred syncs at most
+        for (j = i; j > 1 && start[j - 1] > start[j]; --j) {
+          t = start[j]; start[j] = start[j - 1]; start[j - 1] = t
+          t = stop[j]; stop[j] = stop[j - 1]; stop[j - 1] = t
+        }
+      for (i = 1; i <= n; ++i) {
+        if (m && start[i] <= to[m]) { if (stop[i] > to[m]) to[m] = stop[i]; continue }
+        from[++m] = start[i]; to[m] = stop[i]
+      }
+      for (i = 1; i <= m; ++i) print from[i], to[i]
+    }'
   if [ $sync_tracer = strace ]; then
-    awk 'match($0, /<[0-9.]+>$/) { s += substr($0, RSTART + 1, RLENGTH - 2); ++n }
-      END { printf "%.4f %d %.4f 0 0\n", s, n, s }' "$work/syncs"
+    # "PID SECONDS fsync(3) = 0 <0.000400>", or the end of an unfinished
+    # call: "PID SECONDS <... fsync resumed>) = 0 <0.000400>".
+    awk 'match($0, /<[0-9.]+>$/) { d = substr($0, RSTART + 1, RLENGTH - 2)
+           if (index($0, "resumed>")) print $2 - d, $2; else print $2, $2 + d }' "$work/syncs" |
+      awk "$merge" >"$work/syncs.union"
+    awk -v calls="$(grep -c '<[0-9.]*>$' "$work/syncs")" '{ s += $2 - $1 }
+      END { printf "%.4f %d %.4f 0 0\n", s, calls, s }' "$work/syncs.union"
     return
   fi
-  perf script -i "$work/sched.data" -F pid,time,event,trace --ns 2>/dev/null >"$work/sched.txt"
+  perf script -i "$work/sched.data" -F pid,tid,time,event,trace --ns 2>/dev/null >"$work/sched.txt"
   # The run's process id: the one that ran as peltrano (before, it was
   # perf stat's child and taskset).
   local pid
   pid=$(awk 'match($0, /prev_comm=peltrano prev_pid=[0-9]+/) {
     found = substr($0, RSTART, RLENGTH); sub(/.*=/, "", found); print found; exit }' "$work/sched.txt")
-  awk -v pid="${pid:-none}" '
+  # Lines begin "PID/TID TIME: EVENT:".
+  awk -v pid="${pid:-none}" '{ split($1, id, "/"); time = $2; sub(/:$/, "", time) }
+    id[1] == pid && $3 ~ /^syscalls:sys_enter_/ { began[id[2]] = time }
+    id[1] == pid && $3 ~ /^syscalls:sys_exit_/ && (id[2] in began) { print began[id[2]], time; delete began[id[2]] }' \
+    "$work/sched.txt" >"$work/syncs.calls"
+  awk "$merge" "$work/syncs.calls" >"$work/syncs.union"
+  awk -v pid="${pid:-none}" -v calls="$(wc -l <"$work/syncs.calls")" '
     function field(name) { return match($0, name "=[^ ]+") ? substr($0, RSTART + length(name) + 1, RLENGTH - length(name) - 1) : "" }
+    function syncing(t,   i) { for (i = 1; i <= m; ++i) if (t >= from[i] && t <= to[i]) return 1; return 0 }
+    NR == FNR { from[++m] = $1; to[m] = $2; syncs += $2 - $1; next }
     { time = $2; sub(/:$/, "", time) }
-    $1 == pid && $3 ~ /^syscalls:sys_enter_/ { in_sync = 1; began = time }
-    $1 == pid && $3 ~ /^syscalls:sys_exit_/ { in_sync = 0; syncs += time - began; ++calls }
-    $3 == "sched:sched_switch:" && field("prev_pid") == pid { out = time; state = field("prev_state"); out_in_sync = in_sync }
+    $3 == "sched:sched_switch:" && field("prev_pid") == pid { out = time; state = field("prev_state"); out_in_sync = syncing(time) }
     $3 == "sched:sched_switch:" && field("next_pid") == pid && out != "" {
       off = time - out
       if (out_in_sync) off_in_syncs += off
@@ -256,7 +294,7 @@ sync_reading() {
       else if (!out_in_sync) blocked += off
       out = ""
     }
-    END { printf "%.4f %d %.4f %.4f %.4f\n", syncs, calls, off_in_syncs, waiting, blocked }' "$work/sched.txt"
+    END { printf "%.4f %d %.4f %.4f %.4f\n", syncs, calls, off_in_syncs, waiting, blocked }' "$work/syncs.union" "$work/sched.txt"
 }
 
 # One run; prints "wall cpu" (timer_reading), then sync_reading's five.
@@ -354,6 +392,18 @@ if part scan || part commit || part dates; then  # the terminal runs only the fi
 fi
 part scan && make_log "$small" --size-mb 5 --short-lines --monitored-share 0.0005
 modes=("" /I)
+# The scan's figures are taken on tmpfs, where a sync costs nothing: the
+# logs' folders are copied there (the commit's part runs on the disk).
+mkdir -p "$tmpfs"
+on_tmpfs() {  # folder: its copy on tmpfs, made once per log
+  local copy="$tmpfs/$(basename "$1")"
+  if [ ! -f "$copy/.made" ] || ! cmp -s "$copy/.made" "$1/.made"; then
+    rm -rf "$copy"
+    cp -r "$1" "$copy"
+  fi
+  clean "$copy"
+  echo "$copy"
+}
 
 echo "| log | size | lines | calls | monitored calls (users) |"
 echo "|---|---|---|---|---|"
@@ -364,12 +414,19 @@ for kind in $kinds; do
 done
 echo
 
-# 1. Scanning.
+# 1. Scanning, on tmpfs.
+# The goals: the busy log at most 1.2 x grep -c and mawk at least 8 x
+# slower; the long-line and short-line logs at most 0.7 x and mawk at least
+# 12 x slower.
+grep_goal() { if [ "$1" = busy ]; then echo 1.2; else echo 0.7; fi; }
+mawk_goal() { if [ "$1" = busy ]; then echo 8; else echo 12; fi; }
 if part scan; then
-echo "| log | run | wall | grep -c | run / grep (goal <= 1.3) | mawk | mawk / run (goal >= 10) | peak memory (goal < 16 MB) |"
+echo "Scanning, on $(df -T "$tmpfs" | awk 'NR == 2 { print $2 }') ($tmpfs):"
+echo
+echo "| log | run | wall | grep -c | run / grep (goal) | mawk | mawk / run (goal) | peak memory (goal < 16 MB) |"
 echo "|---|---|---|---|---|---|---|---|"
 for kind in long short busy; do
-  folder=${!kind}
+  folder=$(on_tmpfs "${!kind}")
   for file in plain I grep awk; do : >"$work/t.$file"; done
   for ((round = 1; round <= rounds; ++round)); do
     grep_count "$folder" >>"$work/t.grep"
@@ -383,7 +440,8 @@ for kind in long short busy; do
     run_times="$work/t.$(tag "$mode")"
     t_run=$(median <"$run_times")
     echo "| $(log_name "$kind") | $(label "$mode") | $(ms "$t_run") ms (best $(ms "$(best <"$run_times")")) | $(ms "$t_grep") ms |" \
-      "$(ratio "$t_run" "$t_grep") | $(ms "$t_awk") ms | $(ratio "$t_awk" "$t_run") | $(peak_kb "$folder" "$mode") KB |"
+      "$(ratio "$t_run" "$t_grep") (<= $(grep_goal "$kind")) | $(ms "$t_awk") ms | $(ratio "$t_awk" "$t_run") (>= $(mawk_goal "$kind")) |" \
+      "$(peak_kb "$folder" "$mode") KB |"
   done
 done
 echo "(peak memory on a 5 MB log: $(peak_kb "$small" "") KB without /I, $(peak_kb "$small" /I) KB with /I)"
@@ -415,8 +473,19 @@ for kind in long short busy; do
   for mode in "${modes[@]}"; do
     commit_row "$kind" "$mode" "$work/c.$(tag "$mode")" "$c_grep"
   done
+  if [ "$kind" = busy ]; then
+    : >"$work/c.grepwall"
+    for ((round = 1; round <= rounds; ++round)); do grep_count "$folder" >>"$work/c.grepwall"; done
+    busy_disk_line="The busy log on the disk ($(df -T "$work" | awk 'NR == 2 { print $2 }')), without /I:"
+    busy_disk_line+=" wall $(ms "$(median_of "$work/c.plain" 1)") ms against grep -c's $(ms "$(median <"$work/c.grepwall")") ms,"
+    busy_disk_line+=" $(ratio "$(median_of "$work/c.plain" 1)" "$(median <"$work/c.grepwall")") x (goal <= 2.5)"
+    busy_sync_line="The busy log's commit, its syncs alone: $(ms "$(median_of "$work/c.plain" 3)") ms"
+    busy_sync_line+=" ($(printf %.0f "$(median_of "$work/c.plain" 4)") sync calls) without /I,"
+    busy_sync_line+=" $(ms "$(median_of "$work/c.I" 3)") ms ($(printf %.0f "$(median_of "$work/c.I" 4)")) with /I"
+  fi
 done
 echo
+[ -z "${busy_disk_line:-}" ] || { echo "$busy_disk_line"; echo; echo "$busy_sync_line"; echo; }
 echo "System calls of one run (strace -f -c):"
 echo
 echo "| log | monitored calls | run | all | read | write | openat | rename | fsync | unlink | most of the others |"
@@ -429,6 +498,57 @@ for kind in long short busy; do
   done
 done
 echo
+fi
+
+# Instructions a line: valgrind's callgrind counts the instructions a run
+# executes, which another program on the machine does not change, so a
+# change of the code can be compared on a busy machine.
+callgrind_count() {  # folder, then the command: the instructions it executes
+  local folder=$1
+  shift
+  # Output to a file: to /dev/null GNU grep -c stops at the first match.
+  (cd "$folder" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" </dev/null 2>&1 >"$work/counted.out") |
+    sed -n 's/.*Collected : *//p'
+}
+if part instructions; then
+echo "| Instructions (callgrind) | lines | run without /I | a line | with /I | a line | grep -c | a line |"
+echo "|---|---|---|---|---|---|---|---|"
+for kind in long short busy; do
+  folder=$(on_tmpfs "${!kind}")
+  lines=$(wc -l <"$folder/PCB/CALLER")
+  cells=""
+  for mode in "${modes[@]}"; do
+    clean "$folder"
+    set_run_command "$mode"
+    count=$(callgrind_count "$folder" "${run_command[@]}")
+    cells+="| $count | $(awk -v c="$count" -v l="$lines" 'BEGIN { printf "%.1f", c / l }') "
+  done
+  count=$(callgrind_count "$folder" grep -c 'Message Left:' PCB/CALLER)
+  cells+="| $count | $(awk -v c="$count" -v l="$lines" 'BEGIN { printf "%.1f", c / l }') "
+  echo "| $(log_name "$kind") | $lines $cells|"
+done
+echo
+fi
+
+# Memory against the log's size: the long-line log of 100 MB, and the same
+# written ten times over (1 GB), on tmpfs; peak memory must not grow.
+if part memory; then
+  hundred="$work/scan-long-100"
+  make_log "$hundred" --size-mb 100 --monitored-share 0.0005
+  gigabyte="$tmpfs/scan-long-1000"
+  if [ ! -f "$gigabyte/.made" ] || ! cmp -s "$gigabyte/.made" "$hundred/.made"; then
+    rm -rf "$gigabyte"
+    cp -r "$hundred" "$gigabyte"
+    for ((copy = 1; copy < 10; ++copy)); do cat "$hundred/PCB/CALLER"; done >>"$gigabyte/PCB/CALLER"
+  fi
+  hundred=$(on_tmpfs "$hundred")
+  echo "| Peak memory (goal < 16 MB, flat) | log | without /I | with /I |"
+  echo "|---|---|---|---|"
+  for folder in "$hundred" "$gigabyte"; do
+    clean "$folder"
+    echo "| long lines | $(megabytes "$folder/PCB/CALLER") MB | $(peak_kb "$folder" "") KB | $(peak_kb "$folder" /I) KB |"
+  done
+  echo
 fi
 
 # 3. Terminal against headless.
