@@ -8,30 +8,10 @@
 
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
+#include "platform/path_folder.h"
 
 namespace platform {
 namespace {
-
-std::vector<std::string> SplitParts(const std::string& name) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : name) {
-    if (c == '/' || c == '\\') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
-std::string Join(const std::string& folder, const std::string& part) {
-  if (folder.empty()) return part;
-  if (folder.back() == '/') return folder + part;
-  return folder + "/" + part;
-}
 
 constexpr int kBadFileName = 64;
 
@@ -40,7 +20,7 @@ constexpr int kBadFileName = 64;
 // none, or why the folder cannot be looked into.
 int FindPart(FileSystem& files, const std::string& folder, const std::string& part,
              std::string& found) {
-  std::string exact = Join(folder, part);
+  std::string exact = JoinedPath(folder, part);
   FileKind kind = FileKind::kMissing;
   if (part == "." || part == "..") kind = FileKind::kDirectory;
   else if (int error = files.Inspect(exact, kind)) return error;
@@ -52,7 +32,7 @@ int FindPart(FileSystem& files, const std::string& folder, const std::string& pa
   if (int error = files.ReadFolder(folder, names)) return error;
   for (const std::string& entry : names) {
     if (SameIgnoringAsciiCase(entry, part)) {
-      found = Join(folder, entry);
+      found = JoinedPath(folder, entry);
       return err::kNone;
     }
   }
@@ -69,7 +49,7 @@ int ResolveFrom(FileSystem& files, std::string folder, const std::vector<std::st
     if (error == err::kFileNotFound) {
       if (!last) return err::kPathNotFound;
       if (!forWriting) return err::kFileNotFound;
-      path = Join(folder, parts[i]);
+      path = JoinedPath(folder, parts[i]);
       return err::kNone;
     }
     if (error) return error;
@@ -101,7 +81,7 @@ int ResolveDosName(FileSystem& files, const DosNameRequest& request, std::string
   // folder upwards that holds the rest wins; when none does, a folder that
   // could not be looked into is reported rather than "not found".
   if (HasDriveLetter(name)) {
-    std::vector<std::string> rest = SplitParts(name.substr(2));
+    std::vector<std::string> rest = PartsOfPath(name.substr(2), true);
     if (const std::string* root = request.drives ? request.drives->FolderOf(name[0]) : nullptr)
       return ResolveFrom(files, *root, rest, false, path);
     std::string folder = AbsoluteFolder(request.driveSearchStart);
@@ -117,7 +97,7 @@ int ResolveDosName(FileSystem& files, const DosNameRequest& request, std::string
     }
   }
   bool absolute = name[0] == '/' || name[0] == '\\';
-  return ResolveFrom(files, absolute ? "/" : "", SplitParts(name), request.forWriting, path);
+  return ResolveFrom(files, absolute ? "/" : "", PartsOfPath(name, true), request.forWriting, path);
 }
 
 std::optional<std::string> ResolveDosName(FileSystem& files, const DosNameRequest& request) {

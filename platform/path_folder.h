@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +17,29 @@ inline std::string FolderOf(const std::string& path) {
   std::string prefix = FolderPrefixOf(path);
   if (prefix.size() > 1) prefix.pop_back();
   return prefix;
+}
+
+// The names between a path's separators, empty ones left out: "a", "b" of
+// "/a//b/". A DOS name separates its folders with a backslash as well.
+inline std::vector<std::string> PartsOfPath(const std::string& path, bool backslashSeparates) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '/' || (backslashSeparates && c == '\\')) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+// A name put after a folder: "c" of "" (the current folder), "/c" of "/", "a/c" of "a".
+inline std::string JoinedPath(const std::string& folder, const std::string& part) {
+  if (folder.empty()) return part;
+  return folder.back() == '/' ? folder + part : folder + "/" + part;
 }
 
 }  // namespace platform

@@ -8,34 +8,16 @@
 #include <climits>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "platform/path_folder.h"
 
 namespace platform {
 namespace {
 
 // As the kernel counts links followed in one lookup.
 constexpr int kMaxLinksFollowed = 40;
-
-std::deque<std::string> PartsOf(const std::string& path) {
-  std::deque<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
-std::string Joined(const std::string& folder, const std::string& part) {
-  if (folder.empty()) return part;
-  return folder.back() == '/' ? folder + part : folder + "/" + part;
-}
 
 int OpenFolderAt(int at, const char* name) {
   return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -72,7 +54,8 @@ int TrustedFolder::Open(const std::string& path) {
   int folder = open(absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return ErrorNumberFromErrno(errno);
   std::string walked = absolute ? "/" : "";
-  std::deque<std::string> parts = PartsOf(path);
+  std::vector<std::string> split = PartsOfPath(path, false);
+  std::deque<std::string> parts(split.begin(), split.end());
   int linksFollowed = 0;
   std::string name;
   auto fail = [&](int error) {
@@ -92,7 +75,7 @@ int TrustedFolder::Open(const std::string& path) {
     }
     if (S_ISLNK(info.st_mode)) {
       if (!TrustsLinkOwnedBy(info.st_uid)) {
-        untrustedLink_ = Joined(walked, part);
+        untrustedLink_ = JoinedPath(walked, part);
         linkOwner_ = info.st_uid;
         return fail(err::kPathFileAccess);
       }
@@ -102,7 +85,7 @@ int TrustedFolder::Open(const std::string& path) {
       ssize_t length = readlinkat(folder, part.c_str(), target.data(), target.size());
       if (length < 0) return fail(ErrorNumberFromErrno(errno));
       target.resize(static_cast<std::size_t>(length));
-      std::deque<std::string> more = PartsOf(target);
+      std::vector<std::string> more = PartsOfPath(target, false);
       parts.insert(parts.begin(), more.begin(), more.end());
       if (!target.empty() && target.front() == '/') {
         close(folder);
@@ -117,7 +100,7 @@ int TrustedFolder::Open(const std::string& path) {
     if (next < 0) return fail(ErrorNumberFromErrno(errno));  // a link put there since: 75
     close(folder);
     folder = next;
-    walked = part == ".." ? Joined(walked, "..") : Joined(walked, part);
+    walked = JoinedPath(walked, part);
   }
   name_ = name;
   folderPath_ = walked.empty() ? "." : walked;

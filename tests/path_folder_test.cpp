@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/path_folder.h"
 
@@ -25,6 +26,17 @@ TEST(PathFolder, APathsFolderWithAndWithoutItsLastSlash) {
     EXPECT_EQ(platform::FolderPrefixOf(c.path), c.prefix) << c.path;
     EXPECT_EQ(platform::FolderOf(c.path), c.folder) << c.path;
   }
+}
+
+TEST(PathFolder, APathsPartsAndANameJoinedToAFolder) {
+  using Parts = std::vector<std::string>;
+  EXPECT_EQ(platform::PartsOfPath("/srv//bbs/", false), (Parts{"srv", "bbs"}));
+  EXPECT_EQ(platform::PartsOfPath("PCB\\CALLER", false), (Parts{"PCB\\CALLER"}));
+  EXPECT_EQ(platform::PartsOfPath("PCB\\CALLER", true), (Parts{"PCB", "CALLER"}));
+  EXPECT_EQ(platform::PartsOfPath("", true), Parts{});
+  EXPECT_EQ(platform::JoinedPath("", "c"), "c");
+  EXPECT_EQ(platform::JoinedPath("/", "c"), "/c");
+  EXPECT_EQ(platform::JoinedPath("a", "c"), "a/c");
 }
 
 }  // namespace
