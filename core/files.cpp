@@ -85,6 +85,19 @@ FileResult OpenOwn(platform::FileSystem& files, const std::string& dosName, int 
   return kFileOk;
 }
 
+// Hands each piece of an opened file to `take` until the end or until `take`
+// says no more; a signal that came is the failure of the read it cut short.
+FileResult ReadPieces(platform::InputStream& stream, const std::string& path, int location,
+                      const std::function<bool(std::string_view)>& take) {
+  char buffer[1 << 14];
+  for (;;) {
+    if (FileResult signal = PendingSignal(); signal.failed()) return signal;
+    std::size_t got = 0;
+    if (int error = stream.Read(buffer, sizeof buffer, got)) return Named(ReadResult(error, location), path);
+    if (got == 0 || !take(std::string_view(buffer, got))) return kFileOk;
+  }
+}
+
 }  // namespace
 
 FileResult InputFile::OpenOwnFile(platform::FileSystem& files, const std::string& dosName, int location) {
@@ -102,14 +115,12 @@ FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, 
   std::string path;
   if (FileResult opened = OpenOwn(files, dosName, location, stream, path); opened.failed()) return opened;
   std::string read;
-  char buffer[1 << 14];
-  for (;;) {
-    if (FileResult signal = PendingSignal(); signal.failed()) return signal;
-    std::size_t got = 0;
-    if (int error = stream->Read(buffer, sizeof buffer, got)) return Named(ReadResult(error, location), path);
-    if (got == 0) break;
-    read.append(buffer, got);
-  }
+  if (FileResult pieces = ReadPieces(*stream, path, location, [&](std::string_view piece) {
+        read.append(piece);
+        return true;
+      });
+      pieces.failed())
+    return pieces;
   bytes = std::move(read);
   return kFileOk;
 }
@@ -130,15 +141,9 @@ FileResult ReadOwnFileLines(platform::FileSystem& files, const std::string& dosN
     }
     return take(line);
   };
-  char buffer[1 << 14];
-  for (;;) {
-    if (FileResult signal = PendingSignal(); signal.failed()) return signal;
-    std::size_t got = 0;
-    if (int error = stream->Read(buffer, sizeof buffer, got)) return Named(ReadResult(error, location), path);
-    if (got == 0) break;
-    std::string_view piece(buffer, got);
+  bool going = true;
+  FileResult pieces = ReadPieces(*stream, path, location, [&](std::string_view piece) {
     for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
-      bool going = true;
       if (pending.empty()) {
         going = hand(piece.substr(0, end));
       } else {
@@ -146,15 +151,18 @@ FileResult ReadOwnFileLines(platform::FileSystem& files, const std::string& dosN
         going = hand(pending);
         pending.clear();
       }
-      if (!going) return kFileOk;
+      if (!going) return false;
     }
     if (pending.size() + piece.size() > maxLength + 1) {
       tooLong = true;
-      return kFileOk;
+      going = false;
+      return false;
     }
     pending.append(piece);
-  }
-  if (!pending.empty()) hand(pending);
+    return true;
+  });
+  if (pieces.failed()) return pieces;
+  if (going && !pending.empty()) hand(pending);
   return kFileOk;
 }
 
