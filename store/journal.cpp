@@ -6,6 +6,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "store/data_folder_names.h"
 #include "store/escaped_fields.h"
 #include "store/user_list.h"
 
@@ -36,16 +37,20 @@ JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record)
     failure.step = std::move(step);
     return failure;
   };
+  DataFolderNames names(files);
   for (const auto& dosName : record.replaced) {
-    std::string name = core::ResolveForWriting(files, dosName).value_or(dosName);
+    std::string name = names.Find(dosName);
     std::string newName = name + kNewFileSuffix;
     if (!files.Exists(newName)) continue;  // renamed before the run was cut short
     if (int error = files.Rename(newName, name)) return failed(error, name, "renaming " + newName + " to " + name);
+    names.Removed(newName);
+    names.Made(name);
   }
   for (const auto& dosName : record.deleted) {
-    std::string name = core::ResolveForWriting(files, dosName).value_or(dosName);
+    std::string name = names.Find(dosName);
     int error = files.Remove(name);
     if (error != kNone && error != kFileNotFound) return failed(error, name, "deleting " + name);
+    names.Removed(name);
   }
   if (int error = files.SyncFolder("")) return failed(error, ".", "syncing the data folder after the renames");
   if (int error = files.Remove(kJournalFileName))

@@ -116,6 +116,29 @@ TEST(Journal, FilesKeptInLowerCaseAreReplacedUnderTheirNamesAtAnyKill) {
   });
 }
 
+// The commit reads the folder's names once for all its files: a name that
+// exists as written is still taken before one in another letter case, for
+// the renames (at any kill) and for the deletions.
+TEST(Journal, ANameAsWrittenIsTakenBeforeOneInAnotherLetterCase) {
+  const Folder oldSet = {{"PELTRANO.001", "old one\r\n"}, {"peltrano.001", "kept\r\n"},
+                         {"Peltrano.Cnf", "old totals\r\n"}};
+  const Folder newSet = {{"PELTRANO.001", "new one\r\n"}, {"peltrano.001", "kept\r\n"},
+                         {"Peltrano.Cnf", "new totals\r\n"}};
+  ExpectOldOrNewAtEveryKill(oldSet, newSet, [](platform::FileSystem& files) {
+    store::FolderChange change(files);
+    change.Write("PELTRANO.001", "new one\r\n", 0);
+    change.Write("Peltrano.Cnf", "new totals\r\n", 0);
+    return change.Commit();
+  });
+  testsupport::FakeHost host;
+  WriteFolder(host, {{"PELTRANO.002", "x"}, {"peltrano.002", "y"}, {"PELTRANO.003", "z"}});
+  store::FolderChange change(host.machine.files());
+  change.Delete("PELTRANO.002", 0);
+  change.Write("PELTRANO.003", "new\r\n", 0);
+  EXPECT_FALSE(change.Commit());
+  EXPECT_EQ(FolderNow(host), (Folder{{"peltrano.002", "y"}, {"PELTRANO.003", "new\r\n"}}));
+}
+
 TEST(Journal, OtherFilesOfTheFolderAreLeftAlone) {
   testsupport::FakeHost host;
   Folder others = {{"NEWS.NEW", "a"}, {".PELTRANO.LST.123-0.tmp", "b"}, {"CALLER", "c"}};
