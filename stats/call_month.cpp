@@ -41,7 +41,7 @@ std::optional<CallDay> DayOfCall(std::string_view line) {
 std::optional<store::Month> CallMonth(std::string_view line) {
   std::optional<CallDay> day = DayOfCall(line);
   if (!day) return std::nullopt;
-  return static_cast<store::Month>(*day / 100);
+  return MonthOfDay(*day);
 }
 
 std::optional<store::Month> MonthOfDate(std::string_view mmddyyyy) {

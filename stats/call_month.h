@@ -20,6 +20,7 @@ std::optional<CallDay> DayOfCall(std::string_view line);
 
 // The month of the same date (year * 100 + month).
 std::optional<store::Month> CallMonth(std::string_view line);
+inline store::Month MonthOfDay(CallDay day) { return static_cast<store::Month>(day / 100); }
 
 // The month of today's date as the host gives it (MM-DD-YYYY).
 std::optional<store::Month> MonthOfDate(std::string_view mmddyyyy);

@@ -1,13 +1,7 @@
 #include "stats/history_update.h"
 
-#include "stats/call_month.h"
 
 namespace stats {
-
-void HistoryRecorder::CallBegins(std::string_view callerLine, const std::string& user, int userId,
-                                 core::Number lineNumber) {
-  CallGoesOn(user, userId, CallMonth(callerLine).value_or(0), lineNumber);
-}
 
 void HistoryRecorder::CallGoesOn(const std::string& user, int userId, store::Month month, core::Number lineNumber) {
   user_ = &user;

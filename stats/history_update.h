@@ -18,10 +18,13 @@ class HistoryRecorder {
   HistoryRecorder(store::History& history, store::Month runMonth, std::uint64_t from, std::uint64_t to)
       : history_(history), runMonth_(runMonth), from_(from), to_(to) {}
 
-  // A monitored call begins on this caller line (line number `lineNumber`).
-  // `user` stays where it is while the call goes on (the list's entry);
-  // `userId` is its id in the history (UserId, asked once per user).
-  void CallBegins(std::string_view callerLine, const std::string& user, int userId, core::Number lineNumber);
+  // A monitored call begins on caller line number `lineNumber`, dated in
+  // `month` (0: its date could not be read). `user` stays where it is
+  // while the call goes on (the list's entry); `userId` is its id in the
+  // history (UserId, asked once per user).
+  void CallBegins(store::Month month, const std::string& user, int userId, core::Number lineNumber) {
+    CallGoesOn(user, userId, month, lineNumber);
+  }
   // The monitored call of `user` that was going on where the scan began,
   // of the month the history noted there (0: not known).
   void CallGoesOn(const std::string& user, int userId, store::Month month, core::Number lineNumber);

@@ -46,7 +46,9 @@ core::Status MessageCounter::BeginCall(int user, ScanProgress& progress, std::st
   loaded.userFileOpen = true;
   openUser_ = user;
   loadedAnew_ = loadedAnew;
-  if (!callerLine.empty() && !bound_.Counts(callerLine)) [[unlikely]] {
+  // The call's date, read once for the start date and the history.
+  const std::optional<CallDay> day = callerLine.empty() ? std::nullopt : DayOfCall(callerLine);
+  if (!callerLine.empty() && !bound_.CountsDay(day)) [[unlikely]] {
     passingOver_ = true;
     bound_.CallPassedOver(callerLine);
   }
@@ -56,7 +58,7 @@ core::Status MessageCounter::BeginCall(int user, ScanProgress& progress, std::st
     if (callerLine.empty())
       history_->CallGoesOn(run_.users[user].name, userId, monthGoingOn, 0);
     else
-      history_->CallBegins(callerLine, run_.users[user].name, userId, lineNumber);
+      history_->CallBegins(day ? MonthOfDay(*day) : 0, run_.users[user].name, userId, lineNumber);
   }
   return {};
 }

@@ -22,11 +22,9 @@ class StartDateBound {
       : startDate_(std::move(startDate)), first_(DayOfCall(startDate_)) {}
 
   // Whether the call that this caller line begins is counted.
-  bool Counts(std::string_view callerLine) const {
-    if (!first_) return true;
-    std::optional<CallDay> day = DayOfCall(callerLine);
-    return !day || *day >= *first_;
-  }
+  bool Counts(std::string_view callerLine) const { return CountsDay(DayOfCall(callerLine)); }
+  // The same, by the day read from its caller line (DayOfCall).
+  bool CountsDay(std::optional<CallDay> day) const { return !first_ || !day || *day >= *first_; }
 
   // A monitored call passed over, and each message it left.
   void CallPassedOver(std::string_view callerLine);
