@@ -189,6 +189,11 @@ void RunScreen::RunDone(const std::string& endLine) {
   host_.display().Changed();
 }
 
-std::unique_ptr<stats::ScanProgress> RunScreen::MakeScanProgress() { return std::make_unique<ScanStatus>(host_); }
+std::unique_ptr<stats::ScanProgress> RunScreen::MakeScanProgress() {
+  // Nothing of a headless run's screen is ever shown, so its status line
+  // is left as the scan found it.
+  if (!host_.display().Interactive()) return std::make_unique<stats::UnseenScanProgress>();
+  return std::make_unique<ScanStatus>(host_);
+}
 
 }  // namespace menu

@@ -67,6 +67,15 @@ class ScanProgress {
   bool actOnNextLine_ = false;
 };
 
+// The progress of a scan that nobody sees (a headless run): the callers and
+// the monitored users' files go by without a name kept or a state noted.
+class UnseenScanProgress : public ScanProgress {
+ public:
+  void CallerMet(std::string_view) override {}
+  void UserFileOpened() override {}
+  void UserFileClosed() override {}
+};
+
 // Makes the scan's progress, to live as long as the scan.
 class ScanProgressMaker {
  public:
