@@ -1,5 +1,7 @@
 #include "stats/report_run.h"
 
+#include <memory>
+
 #include "core/files.h"
 #include "core/locations.h"
 #include "platform/host.h"
@@ -18,9 +20,23 @@ namespace {
 
 constexpr const char* kDoneLine = "Done!  See PELTRANO.RPT for statistics.";
 
+// PELTRANO.RPT goes to its new file a piece at a time, as it is made: at
+// the program's limits (999 users of 3,000 conferences) it is 170 MB,
+// which is never held. A failure to write it is the commit's (the stream
+// keeps it).
+class ReportFile {
+ public:
+  explicit ReportFile(std::unique_ptr<platform::OutputStream> stream) : stream_(std::move(stream)) {}
+  void operator+=(const std::string& text) { (void)stream_->Write(text.data(), text.size()); }
+  void Commit() { (void)stream_->Commit(); }
+
+ private:
+  std::unique_ptr<platform::OutputStream> stream_;
+};
+
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
-core::Status WriteUserReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers,
+core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, report::ReportNumbers& numbers,
                              RunProgress& progress) {
   rpt += report::ReportHeader(report::kUserReportTitle, numbers.period);
   for (int index = 0; index < run.users.size(); ++index) {
@@ -38,7 +54,7 @@ core::Status WriteUserReport(std::string& rpt, store::RunData& run, report::Repo
   return {};
 }
 
-void WriteConferenceReport(std::string& rpt, store::RunData& run, report::ReportNumbers& numbers,
+void WriteConferenceReport(ReportFile& rpt, store::RunData& run, report::ReportNumbers& numbers,
                            RunProgress& progress) {
   progress.ConferenceReportBegins();
   rpt += report::ReportHeader(report::kConferenceReportTitle, numbers.period);
@@ -62,10 +78,10 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
   platform::Clock& clock = host.clock();
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
-  std::string rpt;
+  ReportFile rpt(change.StreamEarly(store::HostNameOf(change.files(), kReportFile), core::loc::kUserReportWrite));
   if (core::Status written = WriteUserReport(rpt, run, numbers, progress); !written.ok()) return written;
   WriteConferenceReport(rpt, run, numbers, progress);
-  change.Write(store::HostNameOf(change.files(), kReportFile), std::move(rpt), core::loc::kUserReportWrite);
+  rpt.Commit();
   return numbers;
 }
 

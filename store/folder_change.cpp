@@ -36,6 +36,7 @@ FolderChange::Pending& FolderChange::At(const std::string& target, State state, 
   pending.content.shrink_to_fit();
   pending.state = state;
   pending.location = location;
+  pending.streamFailure = kNone;
   return pending;
 }
 
@@ -53,6 +54,38 @@ JournalFailure FolderChange::WriteEarly(const std::string& target, const std::st
   if (error == kNone) error = stream->Write(content.data(), content.size());
   if (error == kNone) error = stream->Commit();
   return {error, target, location};
+}
+
+namespace {
+
+// Writes through to the new file until the first failure, which it keeps
+// for the commit; what comes after it is dropped.
+class FailureKeepingStream : public platform::OutputStream {
+ public:
+  FailureKeepingStream(std::unique_ptr<platform::OutputStream> inner, int& failure)
+      : inner_(std::move(inner)), failure_(failure) {}
+  int Write(const char* data, std::size_t size) override { return Keep([&] { return inner_->Write(data, size); }); }
+  int Finish() override { return Keep([&] { return inner_->Finish(); }); }
+  int Commit() override { return Keep([&] { return inner_->Commit(); }); }
+
+ private:
+  template <typename Step>
+  int Keep(Step step) {
+    if (failure_ == kNone) failure_ = step();
+    return failure_;
+  }
+  std::unique_ptr<platform::OutputStream> inner_;
+  int& failure_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::OutputStream> FolderChange::StreamEarly(const std::string& target, int location) {
+  Pending& pending = At(target, State::kWrittenEarly, location);
+  pending.modeOf = target;
+  std::unique_ptr<platform::OutputStream> stream;
+  pending.streamFailure = files_.WriteBeside(EarlyName(target), target, false, stream);
+  return std::make_unique<FailureKeepingStream>(std::move(stream), pending.streamFailure);
 }
 
 void FolderChange::Delete(const std::string& target, int location) { At(target, State::kDeleted, location); }
@@ -84,6 +117,7 @@ JournalFailure FolderChange::WriteNewFiles() {
     // deleted once the commit record is written: refused before it.
     if (kind != platform::FileKind::kMissing && kind != platform::FileKind::kRegular)
       return {platform::err::kPathFileAccess, target, pending.location};
+    if (pending.streamFailure != kNone) return {pending.streamFailure, target, pending.location};
     if (pending.state == State::kWritten) {
       std::unique_ptr<platform::OutputStream> stream;
       int error = files_.WriteBeside(EarlyName(target), pending.modeOf, false, stream);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,13 @@ class FolderChange {
   // The same, with the content written to "<target>.NEW" at once instead of
   // kept in memory (a large table), to be read back from EarlyName.
   JournalFailure WriteEarly(const std::string& target, const std::string& content, int location);
+  // The same, piece by piece: the stream returned writes "<target>.NEW"
+  // as the caller makes the content (a report larger than memory should
+  // hold), which is then never held whole; the caller commits it. A
+  // failure to open or write it is kept and returned by the commit in the
+  // target's turn, as for a file kept in memory, so that the failure a
+  // change ends with does not depend on how its files were written.
+  std::unique_ptr<platform::OutputStream> StreamEarly(const std::string& target, int location);
   void Delete(const std::string& target, int location);
 
   enum class State { kUnchanged, kWritten, kWrittenEarly, kDeleted };
@@ -68,6 +76,7 @@ class FolderChange {
     std::string content;
     std::string modeOf;
     int location = 0;
+    int streamFailure = platform::err::kNone;  // of a file streamed early
   };
   Pending& At(const std::string& target, State state, int location);
   JournalFailure WriteNewFiles();
