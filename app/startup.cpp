@@ -285,7 +285,7 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
       break;
     }
     if (!held.status().givenUp()) return held.status();
-    folder.callerLog.file.Close();
+    folder.callerLog.file.reset();
     if (core::Status shown = menu::ShowNotDone(host); !shown.ok()) return shown;
     chosen = menu::MenuLoop(run, menu::kRunNowItem);
   }

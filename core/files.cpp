@@ -206,11 +206,11 @@ FileResult OwnFileRefused(platform::FileSystem& files, const std::string& name, 
           .refusal = std::make_shared<const Refusal>(Refusal{std::move(message), OwnFileFaultReason(fault)})};
 }
 
-FileResult InputFile::OpenHostRange(platform::FileSystem& files, const std::string& hostPath, std::uint64_t offset,
-                                    std::uint64_t end, int location) {
+FileResult InputFile::OpenPart(platform::OpenFile& file, const std::string& hostPath, std::uint64_t offset,
+                               std::uint64_t end, int location) {
   input_.reset();
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = files.OpenInputRange(hostPath, offset, end, stream)) return {error, location, hostPath};
+  if (int error = file.OpenRange(offset, end, stream)) return {error, location, hostPath};
   input_ = std::make_unique<platform::SequentialInput>(std::move(stream));
   path_ = hostPath;
   return kFileOk;

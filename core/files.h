@@ -29,10 +29,11 @@ class InputFile {
   // 75, and a link of either kind or (to root) a third user's file is
   // refused with its message (OwnFileRefused), never read.
   FileResult OpenOwnFile(platform::FileSystem& files, const std::string& dosName, int location);
-  // The bytes `offset` up to `end` of a file named by its host path (a
-  // caller log read from where an earlier run stopped counting).
-  FileResult OpenHostRange(platform::FileSystem& files, const std::string& hostPath, std::uint64_t offset,
-                           std::uint64_t end, int location);
+  // The bytes `offset` up to `end` of a file opened once (the caller log,
+  // read from where an earlier run stopped counting, or whole); `hostPath`
+  // names it in the failures of reads.
+  FileResult OpenPart(platform::OpenFile& file, const std::string& hostPath, std::uint64_t offset, std::uint64_t end,
+                      int location);
   // Bytes taken from the file (or its range) so far: where the next line begins.
   std::uint64_t Offset() const { return input_ ? input_->Offset() : 0; }
   bool IsOpen() const { return input_ != nullptr; }

@@ -107,12 +107,32 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// What stands at a name, a symbolic link at its end not followed.
-enum class FileKind { kMissing, kRegular, kDirectory, kSymbolicLink, kOther };
-
 // What stands at a name that is read to its end but is no file: a device
 // (/dev/zero never ends), a FIFO or a socket (whose read may never return).
 enum class SpecialFile { kNone, kDevice, kFifo, kSocket };
+
+// A file opened once and read by ranges (pread) from then on: whatever
+// happens to its name meanwhile (removed, renamed away, another file put
+// there, as a nightly rotation of the caller log does), every read is of
+// the file that was opened. Ranges may be read at once; each is
+// independent of the others.
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // Up to `size` bytes from `offset` (fewer at the end of the file).
+  virtual int ReadAt(std::uint64_t offset, std::size_t size, std::string& bytes) = 0;
+  // Where the file ends now (it may grow while it is read).
+  virtual int Size(std::uint64_t& size) = 0;
+  // The bytes `offset` up to `end` (the end of the file when that comes
+  // first) as a stream of their own, which keeps the file open.
+  virtual int OpenRange(std::uint64_t offset, std::uint64_t end, std::unique_ptr<InputStream>& stream) = 0;
+  // The file's device and inode, as opened.
+  virtual FileIdentity Identity() const = 0;
+};
+
+// What stands at a name, a symbolic link at its end not followed.
+enum class FileKind { kMissing, kRegular, kDirectory, kSymbolicLink, kOther };
+
 
 // The operating system's files, behind one seam so that tests can inject
 // faults. Paths here are host paths, already resolved.
@@ -214,6 +234,13 @@ class FileSystem {
   // Up to `size` bytes from `offset` (fewer at the end of the file).
   virtual int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes);
   virtual int SizeOf(const std::string& path, std::uint64_t& size);
+  // Opens `path` (links followed) once for reading by ranges: a file read
+  // at several places, and to its end, that must stay the one file however
+  // its name changes meanwhile. A device, a FIFO or a socket at the name
+  // is not kept open (75, and `special` says which): a file read to its
+  // end must not be one; neither is a folder (75). The default reads the
+  // file whole at the open, as what it was then.
+  virtual int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special);
   // Whether `path` (links followed) is a device, a FIFO or a socket, which
   // a text file read to its end must not be.
   virtual SpecialFile SpecialFileAt(const std::string& /*path*/) { return SpecialFile::kNone; }
@@ -310,6 +337,7 @@ class PosixFileSystem : public FileSystem {
                      std::unique_ptr<InputStream>& stream) override;
   int SizeOf(const std::string& path, std::uint64_t& size) override;
   SpecialFile SpecialFileAt(const std::string& path) override;
+  int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) override;
   std::string AbsolutePath(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
   int IdentityOf(const std::string& path, FileIdentity& identity) override;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -653,13 +654,146 @@ int PosixFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
   return err::kNone;
 }
 
-SpecialFile PosixFileSystem::SpecialFileAt(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return SpecialFile::kNone;
+namespace {
+
+SpecialFile SpecialFileOf(const struct stat& info) {
   if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return SpecialFile::kDevice;
   if (S_ISFIFO(info.st_mode)) return SpecialFile::kFifo;
   if (S_ISSOCK(info.st_mode)) return SpecialFile::kSocket;
   return SpecialFile::kNone;
+}
+
+// A descriptor shared by an open file and the ranges read from it: closed
+// when the last of them goes.
+struct SharedDescriptor {
+  explicit SharedDescriptor(int descriptor) : fd(descriptor) {}
+  ~SharedDescriptor() { close(fd); }
+  SharedDescriptor(const SharedDescriptor&) = delete;
+  SharedDescriptor& operator=(const SharedDescriptor&) = delete;
+  int fd;
+};
+
+// A range of an open file, read with pread: the ranges of one file do not
+// move each other's position.
+class SharedRangeInput : public InputStream {
+ public:
+  SharedRangeInput(std::shared_ptr<const SharedDescriptor> file, std::uint64_t offset, std::uint64_t end,
+                   ReadTimeLimit limit)
+      : file_(std::move(file)), at_(offset), end_(end), limit_(std::move(limit)) {}
+  int Read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (at_ >= end_) return err::kNone;
+    if (end_ - at_ < size) size = static_cast<std::size_t>(end_ - at_);
+    ReadWatch watch(limit_);
+    for (;;) {
+      ssize_t n = pread(file_->fd, buffer, size, static_cast<off_t>(at_));
+      // A read that took longer than the limit is given up, whatever it
+      // brought: a log that answers that slowly cannot be counted.
+      if (watch.Expired()) return err::kDeviceTimeout;
+      if (n >= 0) {
+        got = static_cast<std::size_t>(n);
+        at_ += got;
+        return err::kNone;
+      }
+      if (errno != EINTR || PendingSignal()) return errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
+    }
+  }
+
+ private:
+  std::shared_ptr<const SharedDescriptor> file_;
+  std::uint64_t at_;
+  std::uint64_t end_;
+  ReadTimeLimit limit_;
+};
+
+class PosixOpenFile : public OpenFile {
+ public:
+  PosixOpenFile(int fd, FileIdentity identity, ReadTimeLimit limit)
+      : file_(std::make_shared<const SharedDescriptor>(fd)), identity_(identity), limit_(std::move(limit)) {}
+  int ReadAt(std::uint64_t offset, std::size_t size, std::string& bytes) override {
+    SharedRangeInput range(file_, offset, offset + size, limit_);
+    std::string read(size, '\0');
+    std::size_t filled = 0;
+    while (filled < size) {
+      std::size_t got = 0;
+      if (int error = range.Read(read.data() + filled, size - filled, got)) return error;
+      if (got == 0) break;
+      filled += got;
+    }
+    read.resize(filled);
+    bytes = std::move(read);
+    return err::kNone;
+  }
+  int Size(std::uint64_t& size) override {
+    struct stat info {};
+    if (fstat(file_->fd, &info) != 0) return ErrorNumberFromErrno(errno);
+    // The size fstat gives is where the file ends for most files, but not
+    // for all: a file under /proc says 0 and has content. What can be read
+    // past it counts too (for an ordinary file, one read that finds nothing).
+    std::uint64_t end = static_cast<std::uint64_t>(info.st_size);
+    std::string piece(1 << 16, '\0');
+    for (;;) {
+      ssize_t n = pread(file_->fd, piece.data(), piece.size(), static_cast<off_t>(end));
+      if (n < 0 && errno == EINTR && !PendingSignal()) continue;
+      if (n < 0) return errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
+      if (n == 0) break;
+      end += static_cast<std::uint64_t>(n);
+    }
+    size = end;
+    return err::kNone;
+  }
+  int OpenRange(std::uint64_t offset, std::uint64_t end, std::unique_ptr<InputStream>& stream) override {
+    stream = std::make_unique<SharedRangeInput>(file_, offset, end > offset ? end : offset, limit_);
+    return err::kNone;
+  }
+  FileIdentity Identity() const override { return identity_; }
+
+ private:
+  std::shared_ptr<const SharedDescriptor> file_;
+  FileIdentity identity_;
+  ReadTimeLimit limit_;
+};
+
+}  // namespace
+
+int PosixFileSystem::OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) {
+  special = SpecialFile::kNone;
+  // O_NONBLOCK: a FIFO at the name does not hold the open up (a socket
+  // cannot be opened at all); what was opened is then told by its own
+  // descriptor, so nothing can take the name's place between the look and
+  // the reading.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    int error = errno;
+    // Nothing was opened, so nothing is read: the name tells what it was.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && (special = SpecialFileOf(info)) != SpecialFile::kNone)
+      return err::kPathFileAccess;
+    return ErrorNumberFromErrno(error);
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    return ErrorNumberFromErrno(error);
+  }
+  special = SpecialFileOf(info);
+  if (special != SpecialFile::kNone || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return err::kPathFileAccess;
+  }
+  // Reads of a file wait for the disk as before.
+  if (int flags = fcntl(fd, F_GETFL); flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  file = std::make_shared<PosixOpenFile>(
+      fd, FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+      readLimit_);
+  return err::kNone;
+}
+
+SpecialFile PosixFileSystem::SpecialFileAt(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return SpecialFile::kNone;
+  return SpecialFileOf(info);
 }
 
 std::string PosixFileSystem::AbsolutePath(const std::string& path) {

@@ -8,12 +8,12 @@
 
 namespace stats {
 
-bool HoldsCallerLine(platform::FileSystem& files, const std::string& path, std::uint64_t end, int nameColumn) {
-  core::InputFile log;
-  if (log.OpenHostRange(files, path, 0, end, core::loc::kCallerLogRead).failed()) return true;
+bool HoldsCallerLine(platform::OpenFile& log, std::uint64_t end, int nameColumn) {
+  core::InputFile part;
+  if (part.OpenPart(log, {}, 0, end, core::loc::kCallerLogRead).failed()) return true;
   std::string_view line;
-  while (!log.AtEnd()) {
-    if (log.ReadLine(line, core::loc::kCallerLogRead).failed()) return true;
+  while (!part.AtEnd()) {
+    if (part.ReadLine(line, core::loc::kCallerLogRead).failed()) return true;
     if (KindOfLine(line, nameColumn) == LineKind::kCaller) return true;
   }
   return false;

@@ -6,11 +6,11 @@
 
 namespace stats {
 
-// Whether the caller log at host path `path` holds a caller line in its
+// Whether the open caller log `log` holds a caller line in its
 // bytes before `end`: the part an earlier run with /I counted, asked about
 // when the part this run counted held none. A log that cannot be read
 // again counts as holding one: this only decides whether to warn.
-bool HoldsCallerLine(platform::FileSystem& files, const std::string& path, std::uint64_t end, int nameColumn);
+bool HoldsCallerLine(platform::OpenFile& log, std::uint64_t end, int nameColumn);
 
 // The note of a run whose caller log holds no caller line: nothing could
 // be counted, and item 30 of PCBOARD.DAT may name some other file.

@@ -21,7 +21,7 @@ std::uint32_t Crc32(const std::string& bytes) {
 // The CRC-32 `crc` carried on over the bytes `from` up to `to`, read in
 // pieces; at each whole MiB from the start, up to the last checkpoint kept,
 // the CRC-32 so far is added to `checkpoints` (when given).
-int CrcOfRange(platform::FileSystem& files, const std::string& path, std::uint64_t from, std::uint64_t to,
+int CrcOfRange(platform::OpenFile& log, std::uint64_t from, std::uint64_t to,
                std::uint32_t& crc, std::vector<std::uint32_t>* checkpoints = nullptr) {
   constexpr std::uint64_t kPiece = store::kCheckpointBytes;
   std::string bytes;
@@ -29,7 +29,7 @@ int CrcOfRange(platform::FileSystem& files, const std::string& path, std::uint64
   for (std::uint64_t at = from; at < to;) {
     std::uint64_t nextCheckpoint = (at / kPiece + 1) * kPiece;
     std::size_t size = static_cast<std::size_t>(std::min(nextCheckpoint, to) - at);
-    if (int error = files.ReadAt(path, at, size, bytes)) return error;
+    if (int error = log.ReadAt(at, size, bytes)) return error;
     if (bytes.size() != size) return platform::err::kInputPastEnd;
     carried = libdeflate_crc32(carried, bytes.data(), size);
     at += size;
@@ -41,14 +41,14 @@ int CrcOfRange(platform::FileSystem& files, const std::string& path, std::uint64
 }
 
 // One past the last CR or LF in [from, size), or `from` when there is none.
-int EndOfLastLine(platform::FileSystem& files, const std::string& path, std::uint64_t from, std::uint64_t size,
+int EndOfLastLine(platform::OpenFile& log, std::uint64_t from, std::uint64_t size,
                   std::uint64_t& end) {
   constexpr std::uint64_t kPiece = 1 << 16;
   std::uint64_t upTo = size;
   std::string bytes;
   while (upTo > from) {
     std::uint64_t begin = upTo - std::min(kPiece, upTo - from);
-    if (int error = files.ReadAt(path, begin, static_cast<std::size_t>(upTo - begin), bytes)) return error;
+    if (int error = log.ReadAt(begin, static_cast<std::size_t>(upTo - begin), bytes)) return error;
     std::size_t at = bytes.find_last_of("\r\n");
     if (at != std::string::npos) {
       end = begin + at + 1;
@@ -64,13 +64,13 @@ int EndOfLastLine(platform::FileSystem& files, const std::string& path, std::uin
 // time: they do when the bytes before them are a CR and line feeds only (a
 // CR takes every line feed that follows it); a lone line feed is a line end
 // of its own.
-int InsideCrLineEnd(platform::FileSystem& files, const std::string& path, std::uint64_t start, bool& inside) {
+int InsideCrLineEnd(platform::OpenFile& log, std::uint64_t start, bool& inside) {
   constexpr std::uint64_t kPiece = 4096;
   inside = false;
   std::string bytes;
   for (std::uint64_t upTo = start; upTo > 0;) {
     std::uint64_t begin = upTo - std::min(kPiece, upTo);
-    if (int error = files.ReadAt(path, begin, static_cast<std::size_t>(upTo - begin), bytes)) return error;
+    if (int error = log.ReadAt(begin, static_cast<std::size_t>(upTo - begin), bytes)) return error;
     std::size_t at = bytes.find_last_not_of('\n');
     if (at != std::string::npos) {
       inside = bytes[at] == '\r';
@@ -81,14 +81,14 @@ int InsideCrLineEnd(platform::FileSystem& files, const std::string& path, std::u
   return kNone;
 }
 
-int SkipRestOfLineEnd(platform::FileSystem& files, const std::string& path, std::uint64_t size,
+int SkipRestOfLineEnd(platform::OpenFile& log, std::uint64_t size,
                       std::uint64_t& start) {
   bool inside = false;
-  if (int error = InsideCrLineEnd(files, path, start, inside)) return error;
+  if (int error = InsideCrLineEnd(log, start, inside)) return error;
   std::string bytes;
   while (inside && start < size) {
     std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size - start, 4096));
-    if (int error = files.ReadAt(path, start, piece, bytes)) return error;
+    if (int error = log.ReadAt(start, piece, bytes)) return error;
     std::size_t lineFeeds = std::min(bytes.find_first_not_of('\n'), bytes.size());
     start += lineFeeds;
     if (lineFeeds < piece || bytes.empty()) break;
@@ -96,15 +96,15 @@ int SkipRestOfLineEnd(platform::FileSystem& files, const std::string& path, std:
   return kNone;
 }
 
-int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
+int Fingerprint(platform::OpenFile& log, std::uint64_t counted,
                 std::uint32_t& head, std::uint32_t& tail) {
   std::string bytes;
   std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kHeadCheckBytes));
-  if (int error = files.ReadAt(path, 0, headSize, bytes)) return error;
+  if (int error = log.ReadAt(0, headSize, bytes)) return error;
   if (bytes.size() != headSize) return platform::err::kInputPastEnd;
   head = Crc32(bytes);
   std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kTailCheckBytes));
-  if (int error = files.ReadAt(path, counted - tailSize, tailSize, bytes)) return error;
+  if (int error = log.ReadAt(counted - tailSize, tailSize, bytes)) return error;
   if (bytes.size() != tailSize) return platform::err::kInputPastEnd;
   tail = Crc32(bytes);
   return kNone;
@@ -112,9 +112,9 @@ int Fingerprint(platform::FileSystem& files, const std::string& path, std::uint6
 
 // The lines the scan's reader makes of the first `size` bytes: what the
 // line counter stands at once they are read.
-int CountLines(platform::FileSystem& files, const std::string& path, std::uint64_t size, std::int64_t& lines) {
+int CountLines(platform::OpenFile& log, std::uint64_t size, std::int64_t& lines) {
   core::InputFile input;
-  if (core::FileResult opened = input.OpenHostRange(files, path, 0, size, core::loc::kCallerLogWindow);
+  if (core::FileResult opened = input.OpenPart(log, {}, 0, size, core::loc::kCallerLogWindow);
       opened.failed())
     return opened.errorNumber;
   std::int64_t read = 0;
@@ -135,7 +135,7 @@ bool CheckpointsAreWhole(const KnownPart& part) {
 // Whether the log, `size` bytes now, is a piece of the part's beginning:
 // its head check, when the log reaches that far, and every checkpoint it
 // reaches agree.
-int IsPieceOf(platform::FileSystem& files, const std::string& path, std::uint64_t size, const KnownPart& part,
+int IsPieceOf(platform::OpenFile& log, std::uint64_t size, const KnownPart& part,
               bool& piece) {
   piece = false;
   std::uint64_t headSize = std::min<std::uint64_t>(part.size, kHeadCheckBytes);
@@ -143,22 +143,22 @@ int IsPieceOf(platform::FileSystem& files, const std::string& path, std::uint64_
   std::size_t reached = store::CheckpointsFor(size);
   if (reached > 0 && !CheckpointsAreWhole(part)) return kNone;
   std::string bytes;
-  if (int error = files.ReadAt(path, 0, static_cast<std::size_t>(headSize), bytes)) return error;
+  if (int error = log.ReadAt(0, static_cast<std::size_t>(headSize), bytes)) return error;
   if (bytes.size() != headSize) return platform::err::kInputPastEnd;
   if (Crc32(bytes) != part.headCheck) return kNone;
   std::uint32_t crc = 0;
   std::vector<std::uint32_t> checkpoints;
-  if (int error = CrcOfRange(files, path, 0, reached * store::kCheckpointBytes, crc, &checkpoints)) return error;
+  if (int error = CrcOfRange(log, 0, reached * store::kCheckpointBytes, crc, &checkpoints)) return error;
   piece = reached == 0 || std::equal(checkpoints.begin(), checkpoints.end(), part.checkpoints->begin());
   return kNone;
 }
 
-int Compare(platform::FileSystem& files, const std::string& path, std::uint64_t size, const KnownPart& part,
+int Compare(platform::OpenFile& log, std::uint64_t size, const KnownPart& part,
             bool wholeMustAgree, Likeness& likeness) {
   likeness = Likeness::kOther;
   if (size < part.size) {
     bool piece = false;
-    if (int error = IsPieceOf(files, path, size, part, piece)) return error;
+    if (int error = IsPieceOf(log, size, part, piece)) return error;
     if (piece) likeness = Likeness::kCutShort;
     return kNone;
   }
@@ -167,12 +167,12 @@ int Compare(platform::FileSystem& files, const std::string& path, std::uint64_t 
   std::uint32_t tail = 0;
   // A failed read is a failure, never a new log: that would count the
   // whole log again.
-  if (int error = Fingerprint(files, path, part.size, head, tail)) return error;
+  if (int error = Fingerprint(log, part.size, head, tail)) return error;
   if (head != part.headCheck || tail != part.tailCheck) return kNone;
   if (wholeMustAgree) {
     // The few KiB first: most other logs differ there, and are not read whole.
     std::uint32_t whole = 0;
-    if (int error = CrcOfRange(files, path, 0, part.size, whole)) return error;
+    if (int error = CrcOfRange(log, 0, part.size, whole)) return error;
     if (whole != *part.wholeCheck) return kNone;
   }
   likeness = Likeness::kGoesOn;
@@ -196,11 +196,11 @@ KnownPart PartOf(const store::HistoryLog& entry) {
           entry.file};
 }
 
-int ChecksOfPart(platform::FileSystem& files, const std::string& path, std::uint64_t size, const KnownPart* before,
+int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before,
                  PartChecks& checks) {
   PartChecks made;
-  if (int error = files.IdentityOf(path, made.file)) return error;
-  if (int error = Fingerprint(files, path, size, made.headCheck, made.tailCheck)) return error;
+  made.file = log.Identity();
+  if (int error = Fingerprint(log, size, made.headCheck, made.tailCheck)) return error;
   // Only what is new is read for the CRC-32 of the whole part, when the
   // part it goes on from has its checkpoints (an entry of an older format
   // is read again once).
@@ -210,21 +210,20 @@ int ChecksOfPart(platform::FileSystem& files, const std::string& path, std::uint
     made.wholeCheck = *before->wholeCheck;
     made.checkpoints = *before->checkpoints;
   }
-  if (int error = CrcOfRange(files, path, from, size, made.wholeCheck, &made.checkpoints)) return error;
+  if (int error = CrcOfRange(log, from, size, made.wholeCheck, &made.checkpoints)) return error;
   checks = std::move(made);
   return kNone;
 }
 
-int Recognize(platform::FileSystem& files, const std::string& path, const std::string& name,
+int Recognize(platform::FileSystem& files, platform::OpenFile& log, const std::string& name,
               const std::vector<KnownPart>& known, Recognition& recognition) {
   Recognition found;
-  if (int error = files.SizeOf(path, found.size)) return error;
-  platform::FileIdentity file;
-  if (int error = files.IdentityOf(path, file)) return error;
+  if (int error = log.Size(found.size)) return error;
+  const platform::FileIdentity file = log.Identity();
   using Way = Recognition::Way;
   auto decide = [&](Way way, std::size_t entry, bool wholeMustAgree) -> int {
     Likeness likeness = Likeness::kOther;
-    if (int error = Compare(files, path, found.size, known[entry], wholeMustAgree, likeness)) return error;
+    if (int error = Compare(log, found.size, known[entry], wholeMustAgree, likeness)) return error;
     if (wholeMustAgree && likeness == Likeness::kOther) return kNone;
     found.way = way;
     found.entry = entry;
@@ -258,7 +257,7 @@ int Recognize(platform::FileSystem& files, const std::string& path, const std::s
   return kNone;
 }
 
-int PlanWindow(platform::FileSystem& files, const std::string& path, const std::vector<KnownPart>& known,
+int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known,
                const Recognition& recognition, std::int64_t linesBefore, std::optional<std::string> openCaller,
                CountingWindow& window) {
   CountingWindow plan;
@@ -269,48 +268,47 @@ int PlanWindow(platform::FileSystem& files, const std::string& path, const std::
         plan.start = known[recognition.entry].size;
         plan.linesBefore = linesBefore;
         plan.openCaller = std::move(openCaller);
-        if (int error = SkipRestOfLineEnd(files, path, size, plan.start)) return error;
+        if (int error = SkipRestOfLineEnd(log, size, plan.start)) return error;
         break;
       case Likeness::kCutShort:
         // All of it was counted: the counting goes on at its end, where
         // the lines the BBS adds from now on begin.
         plan.start = size;
         plan.cutShort = true;
-        if (int error = CountLines(files, path, size, plan.linesBefore)) return error;
+        if (int error = CountLines(log, size, plan.linesBefore)) return error;
         break;
       case Likeness::kOther:
         plan.newLog = true;
         break;
     }
   }
-  if (int error = EndOfLastLine(files, path, plan.start, size, plan.end)) return error;
+  if (int error = EndOfLastLine(log, plan.start, size, plan.end)) return error;
   window = std::move(plan);
   return kNone;
 }
 
-int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
+int PlanCountingWindow(platform::OpenFile& log,
                        const store::CallerLogPosition* remembered, CountingWindow& window) {
   std::vector<KnownPart> known;
   Recognition recognition;
-  if (int error = files.SizeOf(path, recognition.size)) return error;
+  if (int error = log.Size(recognition.size)) return error;
   if (remembered) {
     known.push_back(PartOf(*remembered));
     recognition.way = Recognition::Way::kByPath;
-    if (int error = Compare(files, path, recognition.size, known[0], false, recognition.likeness)) return error;
+    if (int error = Compare(log, recognition.size, known[0], false, recognition.likeness)) return error;
   }
-  return PlanWindow(files, path, known, recognition, remembered ? remembered->lines : 0,
+  return PlanWindow(log, known, recognition, remembered ? remembered->lines : 0,
                     remembered ? remembered->openCaller : std::nullopt, window);
 }
 
-int PositionAfterCounting(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
+int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
                           const store::CallerLogPosition* continued, store::CallerLogPosition& position) {
   PartChecks checks;
   KnownPart before;
   if (continued) before = PartOf(*continued);
-  if (int error = ChecksOfPart(files, path, counted, continued ? &before : nullptr, checks)) return error;
+  if (int error = ChecksOfPart(log, counted, continued ? &before : nullptr, checks)) return error;
   store::CallerLogPosition after;
-  after.path = path;
   after.counted = counted;
   after.lines = lines;
   after.openCaller = std::move(openCaller);
@@ -323,14 +321,14 @@ int PositionAfterCounting(platform::FileSystem& files, const std::string& path, 
   return kNone;
 }
 
-int IsCountedPartOf(platform::FileSystem& files, const std::string& path, const store::CallerLogPosition& entry,
+int IsCountedPartOf(platform::OpenFile& log, const store::CallerLogPosition& entry,
                     bool& same) {
   same = false;
   std::uint64_t size = 0;
-  if (int error = files.SizeOf(path, size)) return error;
+  if (int error = log.Size(size)) return error;
   if (entry.counted > size) return kNone;
   Likeness likeness = Likeness::kOther;
-  if (int error = Compare(files, path, size, PartOf(entry), true, likeness)) return error;
+  if (int error = Compare(log, size, PartOf(entry), true, likeness)) return error;
   same = likeness == Likeness::kGoesOn;
   return kNone;
 }

@@ -49,7 +49,8 @@ struct KnownPart {
 KnownPart PartOf(const store::CallerLogPosition& entry);
 KnownPart PartOf(const store::HistoryLog& entry);
 
-// The checks of the first `size` bytes of a log, as the entries keep them.
+// The checks of the first `size` bytes of an open log, as the entries keep
+// them; its device and inode are those of the file opened.
 struct PartChecks {
   std::uint32_t headCheck = 0;
   std::uint32_t tailCheck = 0;
@@ -60,7 +61,7 @@ struct PartChecks {
 // `before`, when given, holds the checks of the log's first bytes (the part
 // a run went on from): the CRC-32 is carried on from it, so that only the
 // bytes after it are read.
-int ChecksOfPart(platform::FileSystem& files, const std::string& path, std::uint64_t size, const KnownPart* before,
+int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before,
                  PartChecks& checks);
 
 // How a log stands to a known part.
@@ -70,7 +71,8 @@ enum class Likeness {
   kCutShort,  // it is shorter, and a piece of the part's beginning
 };
 
-// Which known part, if any, the log at `path` (`name` from the root) is.
+// Which known part, if any, the open log `log` is (`name`, its path from
+// the root; `files` tells whether another entry's path is gone).
 //   kByPath: the entry of its own path;
 //   kByFile: the entry of the same file (device and inode) under another
 //     path: a bind mount, a hard link, a renamed folder;
@@ -89,32 +91,33 @@ struct Recognition {
   Likeness likeness = Likeness::kOther;
   std::uint64_t size = 0;  // of the log now
 };
-int Recognize(platform::FileSystem& files, const std::string& path, const std::string& name,
+int Recognize(platform::FileSystem& files, platform::OpenFile& log, const std::string& name,
               const std::vector<KnownPart>& known, Recognition& recognition);
 
 // The window for a recognized log; `linesBefore` and `openCaller` are those
 // of its entry, used when it goes on.
-int PlanWindow(platform::FileSystem& files, const std::string& path, const std::vector<KnownPart>& known,
+int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known,
                const Recognition& recognition, std::int64_t linesBefore, std::optional<std::string> openCaller,
                CountingWindow& window);
 
 // `remembered` is null for a log no /I run has counted; otherwise it is
 // taken for the entry of this path.
-int PlanCountingWindow(platform::FileSystem& files, const std::string& path,
+int PlanCountingWindow(platform::OpenFile& log,
                        const store::CallerLogPosition* remembered, CountingWindow& window);
 
-// The entry for PELTRANO.POS once the bytes up to `counted` are counted.
+// The entry for PELTRANO.POS once the bytes up to `counted` are counted
+// (its path is the caller's to set).
 // `continued` is the entry the counting went on from (null for a log
 // counted from its start): the CRC-32 of the whole counted part is carried
 // on from it, so only the new bytes are read for it.
-int PositionAfterCounting(platform::FileSystem& files, const std::string& path, std::uint64_t counted,
+int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
                           const store::CallerLogPosition* continued, store::CallerLogPosition& position);
 
-// Whether the log at `path` begins with exactly the part that `entry`
+// Whether `log` begins with exactly the part that `entry`
 // counted (its whole CRC-32, not only its first and last bytes): then it
 // is that log, moved. Never for an entry without that CRC.
-int IsCountedPartOf(platform::FileSystem& files, const std::string& path, const store::CallerLogPosition& entry,
+int IsCountedPartOf(platform::OpenFile& log, const store::CallerLogPosition& entry,
                     bool& same);
 
 }  // namespace stats

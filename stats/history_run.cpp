@@ -50,28 +50,22 @@ core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderC
   return found;
 }
 
-core::Status RunHistory::Start(store::RunData& run, const std::string& logPath, std::uint64_t scanStart,
+core::Status RunHistory::Start(store::RunData& run, std::shared_ptr<platform::OpenFile> log,
+                               const std::string& logPath, std::uint64_t scanStart,
                                std::optional<std::uint64_t> scanEnd) {
   if (!usable_) return {};
   platform::FileSystem& files = run.host().files();
+  log_ = std::move(log);
   logPath_ = logPath;
   logName_ = files.AbsolutePath(logPath);
-  // A run without /I counts a log it cannot measure (a pipe) as it always
-  // did; only the history leaves it out.
-  std::uint64_t size = 0;
-  if (int error = files.SizeOf(logPath, size); error == platform::err::kPathFileAccess) {
-    run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " cannot be added to the history (" +
-                 platform::ErrorText(error) + "); PELTRANO.HST is left as it was.");
-    return {};
-  }
   std::vector<KnownPart> known;
-  for (const store::HistoryLog& log : history_.logs()) known.push_back(PartOf(log));
+  for (const store::HistoryLog& noted : history_.logs()) known.push_back(PartOf(noted));
   Recognition recognition;
   CountingWindow window;
-  int error = Recognize(files, logPath, logName_, known, recognition);
+  int error = Recognize(files, *log_, logName_, known, recognition);
   const store::HistoryLog* noted =
       recognition.way == Recognition::Way::kNone ? nullptr : &history_.logs()[recognition.entry];
-  if (!error) error = PlanWindow(files, logPath, known, recognition, 0, std::nullopt, window);
+  if (!error) error = PlanWindow(*log_, known, recognition, 0, std::nullopt, window);
   if (error) return LogChangedWhileRead(run, error);
   if (noted && recognition.likeness == Likeness::kGoesOn) continued_ = *noted;
   // A run with /I that goes on with a call begun before it: the history
@@ -133,7 +127,7 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
     KnownPart before;
     if (continued_) before = PartOf(*continued_);
     PartChecks checks;
-    if (int error = ChecksOfPart(run.host().files(), logPath_, added, continued_ ? &before : nullptr, checks))
+    if (int error = ChecksOfPart(*log_, added, continued_ ? &before : nullptr, checks))
       return LogChangedWhileRead(run, error);
     store::Month month = callGoingOn && added == scannedEnd ? recorder_->callMonth() : 0;
     history_.PutLog({logName_, added, checks.headCheck, checks.tailCheck, month, checks.wholeCheck, checks.file,
@@ -150,11 +144,11 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
 core::Status RunHistory::LogChangedWhileRead(store::RunData& run, int error) const {
   // A read that fails fails the run: PELTRANO.POS, when there is one, must
   // not go on without the history.
-  if (error != platform::err::kFileNotFound && error != platform::err::kInputPastEnd)
-    return UnreadableForTheHistory(run, error);
-  // The log was cut short or removed while the run read it (a run with /I
+  if (error != platform::err::kInputPastEnd) return UnreadableForTheHistory(run, error);
+  // The log was cut short in place while the run read it (a run with /I
   // then fails on its own checks): without a note of how far it was added,
-  // none of it is, and the next run adds what the log then holds.
+  // none of it is, and the next run adds what the log then holds. (A log
+  // removed or renamed away is read to its end: the run holds it open.)
   run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " changed while it was read (" +
                platform::ErrorText(error) + "); nothing was added to the history (PELTRANO.HST).");
   return {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,14 +37,16 @@ class RunHistory {
   RunHistory(const RunHistory&) = delete;
   RunHistory& operator=(const RunHistory&) = delete;
 
-  // `logPath` is the caller log's host path; the scan reads it from
-  // `scanStart` up to `scanEnd` (the /I window) or, without one, to its end.
+  // `log` is the caller log as the run opened it, `logPath` its host path;
+  // the scan reads it from `scanStart` up to `scanEnd` (the /I window) or,
+  // without one, to its end. The history reads the same file, so it gets
+  // the lines the run counts whatever happens to the log's name meanwhile.
   // Finds the history's note of the log as PELTRANO.POS finds its entry (by
   // its path, its file, or the part added), and drops the notes of logs
   // that have been gone since this log's last run. A read of the log that fails ends the
   // run (the status), as any read of it does.
-  core::Status Start(store::RunData& run, const std::string& logPath, std::uint64_t scanStart,
-                     std::optional<std::uint64_t> scanEnd);
+  core::Status Start(store::RunData& run, std::shared_ptr<platform::OpenFile> log, const std::string& logPath,
+                     std::uint64_t scanStart, std::optional<std::uint64_t> scanEnd);
 
   ScanHistory ForScan() const { return scan_; }
   // The scan read the log up to `scannedEnd`, a monitored call going on
@@ -62,8 +65,8 @@ class RunHistory {
   // log, if any.
   void DropNotesOfLogsGone(platform::FileSystem& files, const std::string* kept);
   // A failed read of the log for the history: the failure that ends the
-  // run, or for a log cut short or removed while the run read it, a note
-  // (and nothing added).
+  // run, or for a log cut short while the run read it, a note (and nothing
+  // added).
   core::Status LogChangedWhileRead(store::RunData& run, int error) const;
   core::Status UnreadableForTheHistory(const store::RunData& run, int error) const;
 
@@ -71,6 +74,7 @@ class RunHistory {
   bool usable_ = true;
   std::string logName_;  // from the root, as PELTRANO.HST names it
   std::string logPath_;
+  std::shared_ptr<platform::OpenFile> log_;
   std::optional<store::HistoryLog> continued_;  // the note the history goes on from
   std::optional<HistoryRecorder> recorder_;
   ScanHistory scan_;

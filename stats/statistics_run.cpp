@@ -1,5 +1,7 @@
 #include "stats/statistics_run.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +83,7 @@ core::FatalError UncountableLog(const store::RunData& run, int error, const std:
 // What the run counts of the caller log: all of it, or with /I the part
 // that no earlier /I run counted.
 struct Counting {
+  std::shared_ptr<platform::OpenFile> log;  // the one file every reading of the run reads
   std::string logPath;  // the host path
   std::string logName;  // the same from the root, as PELTRANO.POS names it
   store::Positions positions;
@@ -102,10 +105,10 @@ core::Status FindTheLogsEntry(store::RunData& run, Counting& counting, const sto
   std::vector<KnownPart> known;
   for (const store::CallerLogPosition& log : counting.positions.logs) known.push_back(PartOf(log));
   Recognition recognition;
-  if (int error = Recognize(files, counting.logPath, counting.logName, known, recognition))
+  if (int error = Recognize(files, *counting.log, counting.logName, known, recognition))
     return UncountableLog(run, error, counting.logPath);
   entry = recognition.way == Recognition::Way::kNone ? nullptr : &counting.positions.logs[recognition.entry];
-  if (int error = PlanWindow(files, counting.logPath, known, recognition, entry ? entry->lines : 0,
+  if (int error = PlanWindow(*counting.log, known, recognition, entry ? entry->lines : 0,
                              entry ? entry->openCaller : std::nullopt, counting.window))
     return UncountableLog(run, error, counting.logPath);
   if (!entry) return {};
@@ -141,29 +144,30 @@ core::Status FindTheLogsEntry(store::RunData& run, Counting& counting, const sto
   return {};
 }
 
-// Opens the caller log at the part to count; its failure when it cannot
-// be opened (PCBoard may hold it locked: the opening is tolerant). Without
-// /I the log opened before the data folder's lock was taken is read. What
-// ends the run instead (the log cannot be measured for /I) is the status.
-core::Result<core::FileResult> OpenCallerLog(store::RunData& run, OpenedCallerLog& opened,
+// The part to count of the caller log that start-up opened, or its failure
+// when it could not be opened (PCBoard may hold it locked: the opening is
+// tolerant). Without /I the whole log is read; with /I from where the last
+// run stopped. What ends the run instead (the log cannot be measured for
+// /I) is the status.
+core::Result<core::FileResult> OpenCallerLog(store::RunData& run, const OpenedCallerLog& opened,
                                              core::InputFile& callerLog, Counting& counting) {
   platform::FileSystem& files = run.host().files();
-  if (!run.incremental) {
-    // The history names the log by its host path.
-    if (!opened.resolveError) counting.logPath = opened.hostPath;
-    callerLog = std::move(opened.file);
+  if (opened.result.failed()) {
+    // A log that is there but cannot be read cannot be measured for /I.
+    if (run.incremental && !opened.resolveError) return UncountableLog(run, opened.result.errorNumber, opened.hostPath);
     return opened.result;
   }
-  // With /I it is read by its path, from where the last run stopped.
-  opened.file.Close();
-  if (opened.resolveError) return core::FileResult{opened.resolveError, core::loc::kCallerLogOpen, run.callerLogPath};
+  counting.log = opened.file;
+  // The history names the log by its host path.
   const std::string& logPath = opened.hostPath;
   counting.logPath = logPath;
+  if (!run.incremental)
+    return callerLog.OpenPart(*counting.log, logPath, 0, std::numeric_limits<std::uint64_t>::max(), core::loc::kCallerLogOpen);
   counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = nullptr;
   if (core::Status found = FindTheLogsEntry(run, counting, remembered); !found.ok()) return found;
   core::FileResult result =
-      callerLog.OpenHostRange(files, logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
+      callerLog.OpenPart(*counting.log, logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
   if (result.failed()) return result;
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
   if (remembered && !counting.window.newLog && !counting.window.cutShort) counting.continued = *remembered;
@@ -180,8 +184,7 @@ core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64
   platform::FileSystem& files = change.files();
   store::CallerLogPosition position;
   const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
-  if (int error = PositionAfterCounting(files, counting.logPath, counted, run.logLineNumber, callGoingOn,
-                                        continued, position))
+  if (int error = PositionAfterCounting(*counting.log, counted, run.logLineNumber, callGoingOn, continued, position))
     return core::FileResult{error, core::loc::kCallerLogWindow, counting.logPath};
   position.path = counting.logName;
   counting.positions.Put(position);
@@ -239,30 +242,38 @@ core::Result<std::optional<std::string>> CountOnceWhereTheFolderDoes(store::RunD
 
 core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
   platform::FileSystem& files = run.host().files();
-  callerLog.file.Close();
+  callerLog.file.reset();
   callerLog.result = core::kFileOk;
   callerLog.hostPath.clear();
   const platform::DriveFolders& drives = run.host().drives();
   callerLog.resolveError =
       platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false, &drives}, callerLog.hostPath);
   using Refusal = std::optional<std::string>;
+  if (callerLog.resolveError) {
+    callerLog.result = {callerLog.resolveError, core::loc::kCallerLogOpen, run.callerLogPath};
+    return Refusal();
+  }
+  // The name is opened here alone: whatever takes its place later (a
+  // nightly rotation), the run reads the file it opened.
+  platform::SpecialFile special = platform::SpecialFile::kNone;
+  int error = files.OpenToRead(callerLog.hostPath, callerLog.file, special);
   // A device never ends (/dev/zero), and the read of a FIFO or a socket may
   // never return: each is refused, in every run, before the data folder's
   // lock, so that it holds up nothing.
-  if (!callerLog.resolveError)
-    if (const char* kind = SpecialFileName(files.SpecialFileAt(callerLog.hostPath)))
-      return core::FatalError{platform::err::kPathFileAccess, core::loc::kCallerLogNotAFile,
-                              "The caller log " + run.callerLogPath + " is " + kind +
-                                  ", not a file; nothing was read or changed.",
-                              callerLog.hostPath, std::string(kind) + ", not a regular file"};
-  // With /I the log is read by its path, from where the last run stopped.
-  if (run.incremental) return Refusal();
-  callerLog.result =
-      callerLog.file.Open(files, run.callerLogPath, core::loc::kCallerLogOpen, run.pcbDatFolder, &drives);
-  // An open that waits (a FIFO nobody writes) gives way to a signal, which
-  // ends the run; any other failure is reported where the run opens the
-  // log, as it always was.
-  if (core::IsSignalOrLink(callerLog.result)) return core::Status(callerLog.result);
+  if (const char* kind = SpecialFileName(special)) {
+    callerLog.file.reset();
+    return core::FatalError{platform::err::kPathFileAccess, core::loc::kCallerLogNotAFile,
+                            "The caller log " + run.callerLogPath + " is " + kind +
+                                ", not a file; nothing was read or changed.",
+                            callerLog.hostPath, std::string(kind) + ", not a regular file"};
+  }
+  if (error) {
+    callerLog.file.reset();
+    // An open that a signal cut short ends the run; any other failure is
+    // reported where the run opens the log, as it always was.
+    if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+    callerLog.result = {error, core::loc::kCallerLogOpen, callerLog.hostPath};
+  }
   return Refusal();
 }
 
@@ -297,11 +308,11 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   // The history adds what it has not seen of the log: the log's path is
   // known wherever it could be opened.
   std::optional<RunHistory> history;
-  if (!counting.logPath.empty()) {
+  if (counting.log) {
     core::Result<FoundHistory> found = FindHistory(run, change);
     if (!found.ok()) return found.status();
     history.emplace(std::move(*found));
-    if (core::Status started = history->Start(run, counting.logPath, counting.window.start,
+    if (core::Status started = history->Start(run, counting.log, counting.logPath, counting.window.start,
                                               run.incremental ? std::optional<std::uint64_t>(counting.window.end)
                                                               : std::nullopt);
         !started.ok())
@@ -333,9 +344,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   // Not a caller log at all: the part counted before (with /I) is looked
   // at only when this run's part held no caller line.
   const bool noCallerLine =
-      callerLines == 0 && !(counting.window.start > 0 && HoldsCallerLine(run.host().files(), counting.logPath,
-                                                                         counting.window.start,
-                                                                         NameColumn(run.altLogLayout)));
+      callerLines == 0 &&
+      !(counting.window.start > 0 && HoldsCallerLine(*counting.log, counting.window.start, NameColumn(run.altLogLayout)));
   if (noCallerLine)
     run.NoteOnce(NoCallerLineNote(run.callerLogPath,
                                   counting.logPath.empty() ? "" : run.host().files().AbsolutePath(counting.logPath)));

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,11 +15,16 @@ namespace stats {
 
 // The caller log as start-up opened it, before the data folder's lock, and
 // the failure of that opening, which the run reports where it always did.
+// It is opened once: every reading of the run (its recognition, the
+// window, the counting, the history, PELTRANO.POS's checks) reads this
+// one file, so a log removed, replaced or rotated meanwhile is read as
+// the file it was at the open, to its end.
 struct OpenedCallerLog {
-  core::InputFile file;
+  std::shared_ptr<platform::OpenFile> file;  // none when it could not be opened
   core::FileResult result = core::kFileOk;
-  // The log's DOS name resolved once, for the run to read it by: its host
-  // path, or why it could not be resolved (0 when it was).
+  // The log's DOS name resolved once: its host path, which names it in
+  // the run's files and messages, or why it could not be resolved (0 when
+  // it was).
   std::string hostPath;
   int resolveError = 0;
 };
@@ -47,11 +53,12 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
                                              OpenedCallerLog& callerLog, RunProgress& progress,
                                              ScanProgressMaker& scan, const std::string& exportTitle);
 
-// Opens the caller log before the data folder's lock is taken, so that a
-// log that keeps its open waiting holds up only this run. A failure to open
-// it is left for RunStatistics to report; a device, a FIFO or a socket in
-// its place (/dev/zero never ends, a FIFO's read may never return) is
-// refused here, error 75 at 315, in every run.
+// Opens the caller log, once for the whole run, before the data folder's
+// lock is taken, so that a log that keeps its open waiting holds up only
+// this run. A failure to open it is left for RunStatistics to report; a
+// device, a FIFO or a socket in its place (/dev/zero never ends, a FIFO's
+// read may never return), told by the descriptor opened, is refused here,
+// error 75 at 315, in every run.
 // A signal that cuts the open short is the status.
 core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog);
 

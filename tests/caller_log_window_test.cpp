@@ -26,12 +26,21 @@ struct Reading {
 
 // What one run reads: the window planned from the remembered position, read
 // the way the scan reads, and the position it leaves.
+// The log at `path`, opened as a run opens it.
+std::shared_ptr<platform::OpenFile> Opened(platform::FileSystem& files, const std::string& path) {
+  std::shared_ptr<platform::OpenFile> log;
+  platform::SpecialFile special = platform::SpecialFile::kNone;
+  EXPECT_EQ(files.OpenToRead(path, log, special), 0) << path;
+  return log;
+}
+
 Reading ReadOnce(platform::FileSystem& files, const std::string& path,
                  std::optional<store::CallerLogPosition>& remembered) {
+  std::shared_ptr<platform::OpenFile> log = Opened(files, path);
   stats::CountingWindow window;
-  EXPECT_EQ(stats::PlanCountingWindow(files, path, remembered ? &*remembered : nullptr, window), 0);
+  EXPECT_EQ(stats::PlanCountingWindow(*log, remembered ? &*remembered : nullptr, window), 0);
   std::unique_ptr<platform::InputStream> range;
-  EXPECT_EQ(files.OpenInputRange(path, window.start, window.end, range), 0);
+  EXPECT_EQ(log->OpenRange(window.start, window.end, range), 0);
   platform::SequentialInput input(std::move(range));
   Reading reading;
   reading.newLog = window.newLog;
@@ -45,7 +54,7 @@ Reading ReadOnce(platform::FileSystem& files, const std::string& path,
   reading.reached = window.start + input.Offset();
   store::CallerLogPosition after;
   const store::CallerLogPosition* continued = remembered && !window.newLog ? &*remembered : nullptr;
-  EXPECT_EQ(stats::PositionAfterCounting(files, path, reading.reached, lines, std::nullopt, continued, after), 0);
+  EXPECT_EQ(stats::PositionAfterCounting(*log, reading.reached, lines, std::nullopt, continued, after), 0);
   EXPECT_EQ(after.lines, window.linesBefore + static_cast<std::int64_t>(reading.lines.size()));
   remembered = after;
   return reading;
@@ -155,15 +164,15 @@ TEST(CallerLogWindow, AnOpenCallIsHandedToTheNextRunOfTheSameLogOnly) {
   platform::FileSystem& files = host.machine.files();
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n");
   store::CallerLogPosition position;
-  ASSERT_EQ(stats::PositionAfterCounting(files, "CALLER", 18, 1, std::string("JOHN DOE"), nullptr, position), 0);
+  ASSERT_EQ(stats::PositionAfterCounting(*Opened(files, "CALLER"), 18, 1, std::string("JOHN DOE"), nullptr, position), 0);
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n      Message Left: RIME (#1)\r\n");
   stats::CountingWindow window;
-  ASSERT_EQ(stats::PlanCountingWindow(files, "CALLER", &position, window), 0);
+  ASSERT_EQ(stats::PlanCountingWindow(*Opened(files, "CALLER"), &position, window), 0);
   EXPECT_EQ(window.openCaller, std::optional<std::string>("JOHN DOE"));
   EXPECT_EQ(window.start, 18u);
   EXPECT_EQ(window.linesBefore, 1);
   host.WriteFile("CALLER", "MARY (11:00)\r\n      Message Left: RIME (#1)\r\n");
-  ASSERT_EQ(stats::PlanCountingWindow(files, "CALLER", &position, window), 0);
+  ASSERT_EQ(stats::PlanCountingWindow(*Opened(files, "CALLER"), &position, window), 0);
   EXPECT_TRUE(window.newLog);
   EXPECT_EQ(window.openCaller, std::nullopt);
   EXPECT_EQ(window.start, 0u);
@@ -207,14 +216,14 @@ TEST(CallerLogWindow, TheWholeCountedPartIsWhatKnowsAMovedLog) {
   for (const Case& c : cases) {
     host.WriteFile("MOVED", c.found);
     bool same = !c.same;
-    EXPECT_EQ(stats::IsCountedPartOf(files, "MOVED", *inPieces, same), 0) << c.what;
+    EXPECT_EQ(stats::IsCountedPartOf(*Opened(files, "MOVED"), *inPieces, same), 0) << c.what;
     EXPECT_EQ(same, c.same) << c.what;
   }
   store::CallerLogPosition formatOne = *inPieces;
   formatOne.wholeCheck.reset();
   host.WriteFile("MOVED", log);
   bool same = true;
-  EXPECT_EQ(stats::IsCountedPartOf(files, "MOVED", formatOne, same), 0);
+  EXPECT_EQ(stats::IsCountedPartOf(*Opened(files, "MOVED"), formatOne, same), 0);
   EXPECT_FALSE(same);
 }
 
@@ -252,7 +261,7 @@ TEST(CallerLogWindow, ALogCutShortIsKnownByItsCheckpoints) {
   for (const Case& c : cases) {
     host.WriteFile("CALLER", c.found);
     stats::CountingWindow window;
-    ASSERT_EQ(stats::PlanCountingWindow(files, "CALLER", &*counted, window), 0) << c.what;
+    ASSERT_EQ(stats::PlanCountingWindow(*Opened(files, "CALLER"), &*counted, window), 0) << c.what;
     EXPECT_EQ(window.cutShort, c.piece) << c.what;
     EXPECT_EQ(window.newLog, !c.piece) << c.what;
     EXPECT_EQ(window.start, c.piece ? c.found.size() : 0u) << c.what;

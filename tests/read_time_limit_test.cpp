@@ -111,7 +111,8 @@ TEST(StatisticsRun, AReadThatTakesTooLongEndsTheRunWithNothingChanged) {
         << c.file;
     const std::string reason = "no answer in time (a read of more than 10 minutes, the keyboard or lp)";
     if (c.err.empty()) {
-      EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 24 at Program Line 320 "), std::string::npos)
+      // The first read of the log is the history's, which looks for what it has not yet seen.
+      EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 24 at Program Line 350 "), std::string::npos)
           << host.ReadFile("PELTRANO.ERR");
       ASSERT_FALSE(host.outcome.failureLines.empty());
       EXPECT_EQ(host.outcome.failureLines.back(), "peltrano: " + std::filesystem::canonical(host.dir).string() +

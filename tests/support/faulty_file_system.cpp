@@ -15,9 +15,9 @@ using Op = FaultyFileSystem::Op;
 
 class FaultyInput : public platform::InputStream {
  public:
-  FaultyInput(std::unique_ptr<platform::InputStream> inner, const FaultyFileSystem::Fault* fault)
-      : inner_(std::move(inner)) {
-    if (fault) fault_ = *fault;
+  FaultyInput(std::unique_ptr<platform::InputStream> inner, FaultyFileSystem& files, std::string path)
+      : inner_(std::move(inner)), files_(files), path_(std::move(path)) {
+    if (const FaultyFileSystem::Fault* fault = files.FaultFor(Op::kRead, path_)) fault_ = *fault;
   }
   int Read(char* buffer, std::size_t size, std::size_t& got) override {
     if (fault_) {
@@ -29,11 +29,14 @@ class FaultyInput : public platform::InputStream {
     }
     int result = inner_->Read(buffer, size, got);
     delivered_ += got;
+    files_.MaybeAct(Op::kRead, path_, delivered_);
     return result;
   }
 
  private:
   std::unique_ptr<platform::InputStream> inner_;
+  FaultyFileSystem& files_;
+  std::string path_;
   std::optional<FaultyFileSystem::Fault> fault_;
   std::size_t delivered_ = 0;
 };
@@ -83,12 +86,71 @@ class FaultyOutput : public platform::OutputStream {
   bool committed_ = false;
 };
 
+// A file opened once, its reads with the faults set for its name.
+class FaultyOpenFile : public platform::OpenFile {
+ public:
+  FaultyOpenFile(std::shared_ptr<platform::OpenFile> inner, FaultyFileSystem& files, std::string path)
+      : inner_(std::move(inner)), files_(files), path_(std::move(path)) {}
+  int ReadAt(std::uint64_t offset, std::size_t size, std::string& bytes) override {
+    if (const FaultyFileSystem::Fault* fault = files_.CountReadAt(path_)) return fault->error;
+    return inner_->ReadAt(offset, size, bytes);
+  }
+  int Size(std::uint64_t& size) override { return inner_->Size(size); }
+  int OpenRange(std::uint64_t offset, std::uint64_t end, std::unique_ptr<platform::InputStream>& stream) override {
+    std::unique_ptr<platform::InputStream> range;
+    if (int error = inner_->OpenRange(offset, end, range)) return error;
+    stream = std::make_unique<FaultyInput>(std::move(range), files_, path_);
+    return platform::err::kNone;
+  }
+  platform::FileIdentity Identity() const override { return inner_->Identity(); }
+
+ private:
+  std::shared_ptr<platform::OpenFile> inner_;
+  FaultyFileSystem& files_;
+  std::string path_;
+};
+
 }  // namespace
 
-int FaultyFileSystem::ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes) {
+const FaultyFileSystem::Fault* FaultyFileSystem::CountReadAt(const std::string& path) {
   std::size_t calls = readsAt[core::UpperCase(BaseName(path))]++;
-  if (const Fault* fault = FaultFor(Op::kReadAt, path); fault && calls >= fault->afterBytes) return fault->error;
+  const Fault* fault = FaultFor(Op::kReadAt, path);
+  return fault && calls >= fault->afterBytes ? fault : nullptr;
+}
+
+int FaultyFileSystem::ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes) {
+  if (const Fault* fault = CountReadAt(path)) return fault->error;
   return inner_->ReadAt(path, offset, size, bytes);
+}
+
+int FaultyFileSystem::OpenToRead(const std::string& path, std::shared_ptr<platform::OpenFile>& file,
+                                 platform::SpecialFile& special) {
+  special = platform::SpecialFile::kNone;
+  ++opened[core::UpperCase(BaseName(path))];
+  MaybeSignal(Op::kOpenInput, path);
+  if (const Fault* fault = FaultFor(Op::kOpenInput, path)) {
+    if (fault->error == kThrows) throw std::runtime_error("injected failure opening " + path);
+    return fault->error;
+  }
+  std::shared_ptr<platform::OpenFile> inner;
+  if (int error = inner_->OpenToRead(path, inner, special)) return error;
+  file = std::make_shared<FaultyOpenFile>(std::move(inner), *this, path);
+  MaybeAct(Op::kOpenInput, path);
+  return platform::err::kNone;
+}
+
+void FaultyFileSystem::ActAt(Op op, const std::string& name, std::function<void()> act, std::size_t afterBytes) {
+  acts_.push_back({{op, name, 0, afterBytes}, std::move(act)});
+}
+
+void FaultyFileSystem::MaybeAct(Op op, const std::string& path, std::size_t bytes) {
+  const std::string name = core::UpperCase(BaseName(path));
+  for (Act& act : acts_)
+    if (act.act && act.when.op == op && core::UpperCase(act.when.name) == name && bytes >= act.when.afterBytes) {
+      std::function<void()> once = std::move(act.act);
+      act.act = nullptr;
+      once();
+    }
 }
 
 std::string BaseName(const std::string& path) {
@@ -153,9 +215,10 @@ int FaultyFileSystem::OpenWithFaults(const std::string& path, std::unique_ptr<pl
     if (fault->error == kThrows) throw std::runtime_error("injected failure opening " + path);
     return fault->error;
   }
+  ++opened[core::UpperCase(BaseName(path))];
   std::unique_ptr<platform::InputStream> inner;
   if (int error = ((*inner_).*open)(path, inner)) return error;
-  stream = std::make_unique<FaultyInput>(std::move(inner), FaultFor(Op::kRead, path));
+  stream = std::make_unique<FaultyInput>(std::move(inner), *this, path);
   return platform::err::kNone;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,15 @@ class FaultyFileSystem : public platform::FileSystem {
   // would take it from the operating system: it sets the pending flag.
   void SignalAt(Op op, const std::string& name, int signal, std::size_t afterBytes = 0);
 
+  // What happens to a file's name while the program reads the file (the
+  // BBS removes it, or a rotation renames it away and puts a new one in its
+  // place): `act` runs once, right after the file of that name is opened
+  // (kOpenInput), or once a stream of it has handed out `afterBytes` bytes
+  // (kRead).
+  void ActAt(Op op, const std::string& name, std::function<void()> act, std::size_t afterBytes = 0);
+  // How often a file of that name was opened to be read (any way).
+  std::map<std::string, int> opened;
+
   // A fault or signal set for a file holds for its new file beside it too
   // ("PELTRANO.LST" for "PELTRANO.LST.NEW"), which a change writes first.
   // "write PELTRANO.LST", "finish PELTRANO.LST", "commit PELTRANO.LST",
@@ -108,6 +118,11 @@ class FaultyFileSystem : public platform::FileSystem {
   int SyncFile(const std::string& path) override { return inner_->SyncFile(path); }
   int SyncFolder(const std::string& folder) override { return inner_->SyncFolder(folder); }
   int SizeOf(const std::string& path, std::uint64_t& size) override { return inner_->SizeOf(path, size); }
+  // kOpenInput faults and signals as for OpenInput; the file's ranges are
+  // streams with kRead faults, its reads at an offset kReadAt ones.
+  int OpenToRead(const std::string& path, std::shared_ptr<platform::OpenFile>& file,
+                 platform::SpecialFile& special) override;
+  platform::SpecialFile SpecialFileAt(const std::string& path) override { return inner_->SpecialFileAt(path); }
   int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes) override;
   // How often ReadAt was called for each file (by its name).
   std::map<std::string, std::size_t> readsAt;
@@ -125,6 +140,10 @@ class FaultyFileSystem : public platform::FileSystem {
   const Fault* FaultFor(Op op, const std::string& path) const;
   // Raises the signal set for this operation on this path, if any.
   void MaybeSignal(Op op, const std::string& path, std::size_t bytes = 0);
+  // Runs what ActAt set for this operation on this path, once it is due.
+  void MaybeAct(Op op, const std::string& path, std::size_t bytes = 0);
+  // A read at an offset of `path`, counted, with its fault if any.
+  const Fault* CountReadAt(const std::string& path);
 
  private:
   int OpenWithFaults(const std::string& path, std::unique_ptr<platform::InputStream>& stream,
@@ -133,6 +152,11 @@ class FaultyFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::FileSystem> inner_;
   std::vector<Fault> faults_;
   std::vector<Fault> signals_;  // `error` holds the signal number
+  struct Act {
+    Fault when;  // `error` unused
+    std::function<void()> act;
+  };
+  std::vector<Act> acts_;
 };
 
 std::string BaseName(const std::string& path);
