@@ -12,12 +12,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/nothing_lost.h"
 #include "support/process.h"
+#include "support/traced_process.h"
 
 extern char** environ;
 
@@ -200,24 +202,29 @@ TEST(SignalProcess, ASignalAtAnyMomentOfALongRunLeavesEveryFileWhole) {
   }
 }
 
-// A caller log deleted while the run reads it: the open file is read to its
-// end, as any reader on this host reads it, and the run finishes normally.
-TEST(CallerLogProcess, ACallerLogDeletedDuringTheRunIsReadToItsEnd) {
+// A run opens the caller log once, with /I or without, and reads all of it
+// through that open file: a log removed or rotated while the run reads it
+// is read as one file (tests/caller_log_once_test.cpp shows what it gives).
+TEST(CallerLogProcess, ARunOpensTheCallerLogOnce) {
+  if (std::string reason = testsupport::TracedRunSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
   std::string log;
-  for (int call = 0; call < 40000; ++call) log += Call(call);
-  Bbs clean;
-  clean.dir.Write("CALLER", log);
-  ASSERT_EQ(Running(clean.dir.path()).Wait(), 0);
-
+  for (int call = 0; call < 400; ++call) log += Call(call);
   Bbs bbs;
   bbs.dir.Write("CALLER", log);
-  Running program(bbs.dir.path());
-  std::string path = std::filesystem::canonical(bbs.Path("CALLER"));
-  for (int attempt = 0; attempt < 2000 && !program.HasOpen(path); ++attempt) std::this_thread::sleep_for(1ms);
-  std::filesystem::remove(path);
-  EXPECT_EQ(program.Wait(), 0);
-  EXPECT_EQ(bbs.dir.Read("PELTRANO.CNF"), clean.dir.Read("PELTRANO.CNF"));
-  EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), clean.dir.Read("PELTRANO.001"));
+  static const std::regex kOpenOfTheLog(R"(^open(at2?)?\(.*"([^"]*/)?CALLER")");
+  // The second run with /I finds the log's entry and its history's note.
+  const std::vector<std::vector<std::string>> runs = {
+      {"/F=PCBOARD.DAT"}, {"/F=PCBOARD.DAT", "/I"}, {"/F=PCBOARD.DAT", "/I"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments.back());
+    testsupport::TracedRun run =
+        testsupport::RunPeltranoTraced(bbs.dir.path(), arguments, "2026-12-22 03:14:15", {"open", "openat", "openat2"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    int opens = 0;
+    for (const std::string& call : run.returned)
+      if (std::regex_search(call, kOpenOfTheLog)) ++opens;
+    EXPECT_EQ(opens, 1);
+  }
 }
 
 }  // namespace
