@@ -34,6 +34,33 @@ class NotingInput : public InputStream {
   std::string path_;
 };
 
+// An open file whose failures are kept with their cause, its ranges too.
+class NotingOpenFile : public OpenFile {
+ public:
+  NotingOpenFile(std::shared_ptr<OpenFile> inner, std::shared_ptr<HostFailures> failures, std::string path)
+      : inner_(std::move(inner)), failures_(std::move(failures)), path_(std::move(path)) {}
+  int ReadAt(std::uint64_t offset, std::size_t size, std::string& bytes) override {
+    ForgetHostError();
+    return failures_->Note(inner_->ReadAt(offset, size, bytes), path_);
+  }
+  int Size(std::uint64_t& size) override {
+    ForgetHostError();
+    return failures_->Note(inner_->Size(size), path_);
+  }
+  int OpenRange(std::uint64_t offset, std::uint64_t end, std::unique_ptr<InputStream>& stream) override {
+    ForgetHostError();
+    if (int error = inner_->OpenRange(offset, end, stream)) return failures_->Note(error, path_);
+    stream = std::make_unique<NotingInput>(std::move(stream), failures_, path_);
+    return err::kNone;
+  }
+  FileIdentity Identity() const override { return inner_->Identity(); }
+
+ private:
+  std::shared_ptr<OpenFile> inner_;
+  std::shared_ptr<HostFailures> failures_;
+  std::string path_;
+};
+
 class NotingOutput : public OutputStream {
  public:
   NotingOutput(std::unique_ptr<OutputStream> inner, std::shared_ptr<HostFailures> failures, std::string path)
@@ -97,11 +124,11 @@ int CauseKeepingFileSystem::OpenRegularInput(const std::string& path, std::uniqu
   return err::kNone;
 }
 
-int CauseKeepingFileSystem::OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
-                                           std::unique_ptr<InputStream>& stream) {
+int CauseKeepingFileSystem::OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file,
+                                       SpecialFile& special) {
   ForgetHostError();
-  if (int error = PosixFileSystem::OpenInputRange(path, offset, end, stream)) return Noted(error, path);
-  stream = std::make_unique<NotingInput>(std::move(stream), failures_, AbsolutePath(path));
+  if (int error = PosixFileSystem::OpenToRead(path, file, special)) return Noted(error, path);
+  file = std::make_shared<NotingOpenFile>(std::move(file), failures_, AbsolutePath(path));
   return err::kNone;
 }
 
@@ -164,16 +191,6 @@ int CauseKeepingFileSystem::ReadFolder(const std::string& directory, std::vector
 int CauseKeepingFileSystem::ChangeDirectory(const std::string& path) {
   ForgetHostError();
   return Noted(PosixFileSystem::ChangeDirectory(path), path);
-}
-
-int CauseKeepingFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
-  ForgetHostError();
-  return Noted(PosixFileSystem::SizeOf(path, size), path);
-}
-
-int CauseKeepingFileSystem::IdentityOf(const std::string& path, FileIdentity& identity) {
-  ForgetHostError();
-  return Noted(PosixFileSystem::IdentityOf(path, identity), path);
 }
 
 int CauseKeepingFileSystem::SyncFile(const std::string& path) {

@@ -45,10 +45,7 @@ class CauseKeepingFileSystem : public PosixFileSystem {
   int Inspect(const std::string& path, FileKind& kind) override;
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override;
   int ChangeDirectory(const std::string& path) override;
-  int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
-                     std::unique_ptr<InputStream>& stream) override;
-  int SizeOf(const std::string& path, std::uint64_t& size) override;
-  int IdentityOf(const std::string& path, FileIdentity& identity) override;
+  int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) override;
   int WriteNewDurable(const std::string& path, const std::string& modeOf,
                       std::unique_ptr<OutputStream>& stream) override;
   int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,

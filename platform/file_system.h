@@ -226,20 +226,14 @@ class FileSystem {
     return err::kPathNotFound;
   }
 
-  // For reading a caller log from where an earlier run stopped counting:
-  // bytes `offset` up to `end` only (end of file when `end` is smaller).
-  // The defaults read through OpenInput, so a wrapper sees every read.
-  virtual int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
-                             std::unique_ptr<InputStream>& stream);
-  // Up to `size` bytes from `offset` (fewer at the end of the file).
-  virtual int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes);
-  virtual int SizeOf(const std::string& path, std::uint64_t& size);
   // Opens `path` (links followed) once for reading by ranges: a file read
   // at several places, and to its end, that must stay the one file however
-  // its name changes meanwhile. A device, a FIFO or a socket at the name
-  // is not kept open (75, and `special` says which): a file read to its
-  // end must not be one; neither is a folder (75). The default reads the
-  // file whole at the open, as what it was then.
+  // its name changes meanwhile (the caller log). A device, a FIFO or a
+  // socket at the name is not kept open (75, and `special` says which): a
+  // file read to its end must not be one; neither is a folder (75). The
+  // default, for a file system without descriptors of its own, reads the
+  // file whole at the open (through OpenInput, so a wrapper sees it), as
+  // what it was then, with SpecialFileAt and IdentityOf.
   virtual int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special);
   // Whether `path` (links followed) is a device, a FIFO or a socket, which
   // a text file read to its end must not be.
@@ -333,14 +327,9 @@ class PosixFileSystem : public FileSystem {
   int RemoveAbandonedTemporariesOf(const std::string& path) override;
   int ChangeDirectory(const std::string& path) override;
   std::string CurrentFolder() override;
-  int OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
-                     std::unique_ptr<InputStream>& stream) override;
-  int SizeOf(const std::string& path, std::uint64_t& size) override;
-  SpecialFile SpecialFileAt(const std::string& path) override;
   int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) override;
   std::string AbsolutePath(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
-  int IdentityOf(const std::string& path, FileIdentity& identity) override;
   int WriteNewDurable(const std::string& path, const std::string& modeOf,
                       std::unique_ptr<OutputStream>& stream) override;
   int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,

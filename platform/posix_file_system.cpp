@@ -399,36 +399,6 @@ int SyncFolderOf(const std::string& path) {
   return result;
 }
 
-// A read of the bytes `offset` up to `end` of an open file.
-class PosixRangeInput : public InputStream {
- public:
-  PosixRangeInput(int fd, std::uint64_t offset, std::uint64_t end, ReadTimeLimit limit)
-      : fd_(fd), at_(offset), end_(end), limit_(std::move(limit)) {}
-  ~PosixRangeInput() override { close(fd_); }
-  int Read(char* buffer, std::size_t size, std::size_t& got) override {
-    got = 0;
-    if (at_ >= end_) return err::kNone;
-    if (end_ - at_ < size) size = static_cast<std::size_t>(end_ - at_);
-    ReadWatch watch(limit_);
-    for (;;) {
-      ssize_t n = pread(fd_, buffer, size, static_cast<off_t>(at_));
-      if (watch.Expired()) return err::kDeviceTimeout;
-      if (n >= 0) {
-        got = static_cast<std::size_t>(n);
-        at_ += got;
-        return err::kNone;
-      }
-      if (errno != EINTR || PendingSignal()) return errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
-    }
-  }
-
- private:
-  int fd_;
-  std::uint64_t at_;
-  std::uint64_t end_;
-  ReadTimeLimit limit_;
-};
-
 // Reading opens that may wait (a FIFO: the caller log fed by a pipe) and
 // refuse only a folder.
 int OpenAnythingButAFolder(const std::string& path, int& fd) {
@@ -618,42 +588,6 @@ int PosixFileSystem::WriteNewDurable(const std::string& path, const std::string&
   return err::kNone;
 }
 
-int PosixFileSystem::OpenInputRange(const std::string& path, std::uint64_t offset, std::uint64_t end,
-                                    std::unique_ptr<InputStream>& stream) {
-  int fd = -1;
-  if (int error = OpenAnythingButAFolder(path, fd)) return error;
-  stream = std::make_unique<PosixRangeInput>(fd, offset, end > offset ? end : offset, readLimit_);
-  return err::kNone;
-}
-
-int PosixFileSystem::SizeOf(const std::string& path, std::uint64_t& size) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return ErrorNumberFromErrno(errno);
-  // A pipe or a device has no size to count up to.
-  if (!S_ISREG(info.st_mode)) return err::kPathFileAccess;
-  // The size stat gives is where the file ends for most files, but not for
-  // all: a file under /proc says 0 and has content. What can be read past
-  // it counts too (for an ordinary file, one read that finds nothing).
-  std::uint64_t end = static_cast<std::uint64_t>(info.st_size);
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
-  std::string piece(1 << 16, '\0');
-  for (;;) {
-    ssize_t n = pread(fd, piece.data(), piece.size(), static_cast<off_t>(end));
-    if (n < 0 && errno == EINTR && !PendingSignal()) continue;
-    if (n < 0) {
-      int error = errno == EINTR ? err::kDeviceIO : ErrorNumberFromErrno(errno);
-      close(fd);
-      return error;
-    }
-    if (n == 0) break;
-    end += static_cast<std::uint64_t>(n);
-  }
-  close(fd);
-  size = end;
-  return err::kNone;
-}
-
 namespace {
 
 SpecialFile SpecialFileOf(const struct stat& info) {
@@ -712,16 +646,20 @@ class PosixOpenFile : public OpenFile {
       : file_(std::make_shared<const SharedDescriptor>(fd)), identity_(identity), limit_(std::move(limit)) {}
   int ReadAt(std::uint64_t offset, std::size_t size, std::string& bytes) override {
     SharedRangeInput range(file_, offset, offset + size, limit_);
-    std::string read(size, '\0');
+    // Read into the string's own room: a caller reading a file piece by
+    // piece through one string has it filled with zeros only once.
+    bytes.resize(size);
     std::size_t filled = 0;
     while (filled < size) {
       std::size_t got = 0;
-      if (int error = range.Read(read.data() + filled, size - filled, got)) return error;
+      if (int error = range.Read(bytes.data() + filled, size - filled, got)) {
+        bytes.clear();
+        return error;
+      }
       if (got == 0) break;
       filled += got;
     }
-    read.resize(filled);
-    bytes = std::move(read);
+    bytes.resize(filled);
     return err::kNone;
   }
   int Size(std::uint64_t& size) override {
@@ -790,12 +728,6 @@ int PosixFileSystem::OpenToRead(const std::string& path, std::shared_ptr<OpenFil
   return err::kNone;
 }
 
-SpecialFile PosixFileSystem::SpecialFileAt(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return SpecialFile::kNone;
-  return SpecialFileOf(info);
-}
-
 std::string PosixFileSystem::AbsolutePath(const std::string& path) {
   std::error_code failure;
   auto absolute = std::filesystem::absolute(path, failure);
@@ -807,13 +739,6 @@ bool PosixFileSystem::SameFile(const std::string& first, const std::string& seco
   struct stat one {}, other {};
   if (stat(first.c_str(), &one) != 0 || stat(second.c_str(), &other) != 0) return false;
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-int PosixFileSystem::IdentityOf(const std::string& path, FileIdentity& identity) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return ErrorNumberFromErrno(errno);
-  identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-  return err::kNone;
 }
 
 int PosixFileSystem::SyncFile(const std::string& path) {

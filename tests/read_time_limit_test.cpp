@@ -25,7 +25,10 @@ struct MovingClock {
 
 int FirstRead(platform::FileSystem& files, const std::string& path, bool range) {
   std::unique_ptr<platform::InputStream> stream;
-  int error = range ? files.OpenInputRange(path, 0, 100, stream) : files.OpenInput(path, stream);
+  std::shared_ptr<platform::OpenFile> file;
+  platform::SpecialFile special = platform::SpecialFile::kNone;
+  int error = range ? files.OpenToRead(path, file, special) : files.OpenInput(path, stream);
+  if (!error && range) error = file->OpenRange(0, 100, stream);
   if (error) return error;
   char bytes[16];
   std::size_t got = 0;

@@ -118,11 +118,6 @@ const FaultyFileSystem::Fault* FaultyFileSystem::CountReadAt(const std::string& 
   return fault && calls >= fault->afterBytes ? fault : nullptr;
 }
 
-int FaultyFileSystem::ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes) {
-  if (const Fault* fault = CountReadAt(path)) return fault->error;
-  return inner_->ReadAt(path, offset, size, bytes);
-}
-
 int FaultyFileSystem::OpenToRead(const std::string& path, std::shared_ptr<platform::OpenFile>& file,
                                  platform::SpecialFile& special) {
   special = platform::SpecialFile::kNone;

@@ -117,21 +117,15 @@ class FaultyFileSystem : public platform::FileSystem {
                       std::unique_ptr<platform::OutputStream>& stream) override;
   int SyncFile(const std::string& path) override { return inner_->SyncFile(path); }
   int SyncFolder(const std::string& folder) override { return inner_->SyncFolder(folder); }
-  int SizeOf(const std::string& path, std::uint64_t& size) override { return inner_->SizeOf(path, size); }
   // kOpenInput faults and signals as for OpenInput; the file's ranges are
   // streams with kRead faults, its reads at an offset kReadAt ones.
   int OpenToRead(const std::string& path, std::shared_ptr<platform::OpenFile>& file,
                  platform::SpecialFile& special) override;
-  platform::SpecialFile SpecialFileAt(const std::string& path) override { return inner_->SpecialFileAt(path); }
-  int ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std::string& bytes) override;
-  // How often ReadAt was called for each file (by its name).
+  // How often an open file of each name was read at an offset (by its name).
   std::map<std::string, std::size_t> readsAt;
   std::string AbsolutePath(const std::string& path) override { return inner_->AbsolutePath(path); }
   bool SameFile(const std::string& first, const std::string& second) override {
     return inner_->SameFile(first, second);
-  }
-  int IdentityOf(const std::string& path, platform::FileIdentity& identity) override {
-    return inner_->IdentityOf(path, identity);
   }
   int ChangeDirectory(const std::string& path) override { return inner_->ChangeDirectory(path); }
   std::string CurrentFolder() override { return inner_->CurrentFolder(); }
