@@ -154,15 +154,18 @@ core::Result<core::FileResult> OpenCallerLog(store::RunData& run, const OpenedCa
   platform::FileSystem& files = run.host().files();
   if (opened.result.failed()) {
     // A log that is there but cannot be read cannot be measured for /I.
-    if (run.incremental && !opened.resolveError) return UncountableLog(run, opened.result.errorNumber, opened.hostPath);
+    if (run.incremental && !opened.resolveError)
+      return UncountableLog(run, opened.result.errorNumber, opened.hostPath);
     return opened.result;
   }
   counting.log = opened.file;
   // The history names the log by its host path.
   const std::string& logPath = opened.hostPath;
   counting.logPath = logPath;
-  if (!run.incremental)
-    return callerLog.OpenPart(*counting.log, logPath, 0, std::numeric_limits<std::uint64_t>::max(), core::loc::kCallerLogOpen);
+  if (!run.incremental) {
+    constexpr std::uint64_t kToItsEnd = std::numeric_limits<std::uint64_t>::max();
+    return callerLog.OpenPart(*counting.log, logPath, 0, kToItsEnd, core::loc::kCallerLogOpen);
+  }
   counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = nullptr;
   if (core::Status found = FindTheLogsEntry(run, counting, remembered); !found.ok()) return found;
@@ -345,7 +348,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   // at only when this run's part held no caller line.
   const bool noCallerLine =
       callerLines == 0 &&
-      !(counting.window.start > 0 && HoldsCallerLine(*counting.log, counting.window.start, NameColumn(run.altLogLayout)));
+      !(counting.window.start > 0 &&
+        HoldsCallerLine(*counting.log, counting.window.start, NameColumn(run.altLogLayout)));
   if (noCallerLine)
     run.NoteOnce(NoCallerLineNote(run.callerLogPath,
                                   counting.logPath.empty() ? "" : run.host().files().AbsolutePath(counting.logPath)));

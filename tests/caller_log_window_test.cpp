@@ -164,7 +164,8 @@ TEST(CallerLogWindow, AnOpenCallIsHandedToTheNextRunOfTheSameLogOnly) {
   platform::FileSystem& files = host.machine.files();
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n");
   store::CallerLogPosition position;
-  ASSERT_EQ(stats::PositionAfterCounting(*Opened(files, "CALLER"), 18, 1, std::string("JOHN DOE"), nullptr, position), 0);
+  ASSERT_EQ(stats::PositionAfterCounting(*Opened(files, "CALLER"), 18, 1, std::string("JOHN DOE"), nullptr, position),
+            0);
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n      Message Left: RIME (#1)\r\n");
   stats::CountingWindow window;
   ASSERT_EQ(stats::PlanCountingWindow(*Opened(files, "CALLER"), &position, window), 0);
