@@ -42,7 +42,13 @@ std::string CsvField(std::string_view utf8) {
 }
 
 std::string CsvReport(const ReportNumbers& numbers, const RunAdditions& added) {
-  std::string out = std::string("number,user,conference,messages,added,from,to,days") + kLineEnd;
+  TextSink out;
+  CsvReport(numbers, added, out);
+  return out.text;
+}
+
+void CsvReport(const ReportNumbers& numbers, const RunAdditions& added, ExportSink& out) {
+  out += std::string("number,user,conference,messages,added,from,to,days") + kLineEnd;
   const std::string period = PeriodFields(numbers.period);
   for (std::size_t u = 0; u < numbers.users.size(); ++u) {
     const UserMessages& user = numbers.users[u];
@@ -50,15 +56,19 @@ std::string CsvReport(const ReportNumbers& numbers, const RunAdditions& added) {
     for (std::size_t k = 0; k < user.conferences.size(); ++k)
       out += Row(user, user.conferences[k].label, user.conferences[k].messages, added.OfUserConference(u, k), period);
   }
-  return out;
 }
 
 std::string CsvHistoryReport(const ReportNumbers& numbers) {
-  std::string out = std::string("month,user,conference,messages") + kLineEnd;
+  TextSink out;
+  CsvHistoryReport(numbers, out);
+  return out.text;
+}
+
+void CsvHistoryReport(const ReportNumbers& numbers, ExportSink& out) {
+  out += std::string("month,user,conference,messages") + kLineEnd;
   for (const store::HistoryRow& row : numbers.history)
     out += store::MonthText(row.month) + "," + CsvField(ExportText(row.user)) + "," +
            CsvField(ExportText(row.conference)) + "," + std::to_string(row.messages) + kLineEnd;
-  return out;
 }
 
 }  // namespace report

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/export_sink.h"
 #include "report/report_numbers.h"
 #include "report/run_additions.h"
 
@@ -15,11 +16,14 @@ namespace report {
 // empty conference and 0 messages, so that every user of the report is in
 // the file.
 std::string CsvReport(const ReportNumbers& numbers, const RunAdditions& added);
+// The same, written to `out` as it is made.
+void CsvReport(const ReportNumbers& numbers, const RunAdditions& added, ExportSink& out);
 
 // The history as the same kind of CSV: the header
 // "month,user,conference,messages", then one row per month (YYYY-MM), user
 // and conference, sorted by month, user and conference.
 std::string CsvHistoryReport(const ReportNumbers& numbers);
+void CsvHistoryReport(const ReportNumbers& numbers, ExportSink& out);
 
 // A text field: with a leading apostrophe when it begins with "=", "+",
 // "-", "@", a tab or a CR, which a spreadsheet would take for a formula;

@@ -144,11 +144,11 @@ std::string UserBlock(const UserMessages& user, std::size_t u, const RunAddition
   return out + "</section>\n";
 }
 
-std::string UserBlocks(const ReportNumbers& numbers, const RunAdditions& added) {
-  if (numbers.users.empty()) return "";
-  std::string out = "<section aria-labelledby=\"each-user\">\n<h2 id=\"each-user\">Each user</h2>\n";
+void UserBlocks(const ReportNumbers& numbers, const RunAdditions& added, ExportSink& out) {
+  if (numbers.users.empty()) return;
+  out += "<section aria-labelledby=\"each-user\">\n<h2 id=\"each-user\">Each user</h2>\n";
   for (std::size_t u = 0; u < numbers.users.size(); ++u) out += UserBlock(numbers.users[u], u, added);
-  return out + "</section>\n";
+  out += "</section>\n";
 }
 
 }  // namespace
@@ -170,7 +170,13 @@ std::string HtmlText(std::string_view utf8) {
 }
 
 std::string HtmlReport(const ReportNumbers& numbers, const ExportContext& context) {
-  std::string out =
+  TextSink out;
+  HtmlReport(numbers, context, out);
+  return out.text;
+}
+
+void HtmlReport(const ReportNumbers& numbers, const ExportContext& context, ExportSink& out) {
+  out +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta name=\"color-scheme\" content=\"light dark\">\n"
@@ -179,11 +185,11 @@ std::string HtmlReport(const ReportNumbers& numbers, const ExportContext& contex
       "<meta name=\"generator\" content=\"peltrano " PELTRANO_VERSION "\">\n";
   out += "<title>" + HtmlText(context.title) + "</title>\n";
   out += std::string("<style>") + kHtmlStyle + kHtmlHistoryStyle + "</style>\n</head>\n<body>\n<main>\n";
-  out += Header(numbers, context) + ConferenceSection(numbers, context.added) + UserChart(numbers, context.added) +
-         UserBlocks(numbers, context.added) + HistorySection(numbers);
+  out += Header(numbers, context) + ConferenceSection(numbers, context.added) + UserChart(numbers, context.added);
+  UserBlocks(numbers, context.added, out);
+  out += HistorySection(numbers);
   out += "<footer><p>Written by peltrano " PELTRANO_VERSION " on " + DateElement(numbers.period.today) +
          ".</p></footer>\n</main>\n</body>\n</html>\n";
-  return out;
 }
 
 }  // namespace report

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "report/export_context.h"
+#include "report/export_sink.h"
 #include "report/report_numbers.h"
 
 namespace report {
@@ -16,6 +17,8 @@ namespace report {
 // carry the numbers as text and a bar drawn in SVG, so screen readers,
 // search engines and print see the numbers.
 std::string HtmlReport(const ReportNumbers& numbers, const ExportContext& context);
+// The same, written to `out` as it is made.
+void HtmlReport(const ReportNumbers& numbers, const ExportContext& context, ExportSink& out);
 
 // A UTF-8 text escaped for HTML text and attribute values.
 std::string HtmlText(std::string_view utf8);

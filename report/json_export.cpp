@@ -42,14 +42,17 @@ std::string UserObject(const UserMessages& user, std::size_t u, const RunAdditio
          "}";
 }
 
-std::string UserList(const std::vector<UserMessages>& users, const RunAdditions& added) {
-  if (users.empty()) return "[]";
-  std::string out = "[\n";
+void UserList(const std::vector<UserMessages>& users, const RunAdditions& added, ExportSink& out) {
+  if (users.empty()) {
+    out += "[]";
+    return;
+  }
+  out += "[\n";
   for (std::size_t u = 0; u < users.size(); ++u) {
     out += "    " + UserObject(users[u], u, added);
     out += u + 1 < users.size() ? ",\n" : "\n";
   }
-  return out + "  ]";
+  out += "  ]";
 }
 
 std::string HistoryObject(const store::HistoryRow& row) {
@@ -59,14 +62,17 @@ std::string HistoryObject(const store::HistoryRow& row) {
          Field("messages", Count(row.messages)) + "}";
 }
 
-std::string HistoryList(const std::vector<store::HistoryRow>& history) {
-  if (history.empty()) return "[]";
-  std::string out = "[\n";
+void HistoryList(const std::vector<store::HistoryRow>& history, ExportSink& out) {
+  if (history.empty()) {
+    out += "[]";
+    return;
+  }
+  out += "[\n";
   for (std::size_t k = 0; k < history.size(); ++k) {
     out += "    " + HistoryObject(history[k]);
     out += k + 1 < history.size() ? ",\n" : "\n";
   }
-  return out + "  ]";
+  out += "  ]";
 }
 
 }  // namespace
@@ -90,8 +96,14 @@ std::string JsonString(std::string_view utf8) {
 }
 
 std::string JsonReport(const ReportNumbers& numbers, const ExportContext& context) {
+  TextSink out;
+  JsonReport(numbers, context, out);
+  return out.text;
+}
+
+void JsonReport(const ReportNumbers& numbers, const ExportContext& context, ExportSink& out) {
   const RunAdditions& added = context.added;
-  std::string out = "{\n";
+  out += "{\n";
   out += "  " + Field("program", JsonString("peltrano")) + ",\n";
   out += "  " + Field("version", JsonString(PELTRANO_VERSION)) + ",\n";
   // The form of this object, raised with the fields it brings.
@@ -101,12 +113,15 @@ std::string JsonReport(const ReportNumbers& numbers, const ExportContext& contex
   out += "  " + Field("from", JsonString(ExportDate(numbers.period.startDate))) + ",\n";
   out += "  " + Field("to", JsonString(ExportDate(numbers.period.today))) + ",\n";
   out += "  " + Field("days", Count(numbers.period.elapsedDays)) + ",\n";
-  out += "  " + Field("users", UserList(numbers.users, added)) + ",\n";
+  out += "  " + JsonString("users") + ": ";
+  UserList(numbers.users, added, out);
+  out += ",\n";
   out += "  " + Field("conferences", ConferenceList(numbers.conferences, "    ", [&](std::size_t k) { return added.OfConference(k); })) + ",\n";
   out += "  " + Field("messages", Count(numbers.total)) + ",\n";
   out += "  " + Field("added", Count(added.total)) + ",\n";
-  out += "  " + Field("history", HistoryList(numbers.history)) + "\n";
-  return out + "}\n";
+  out += "  " + JsonString("history") + ": ";
+  HistoryList(numbers.history, out);
+  out += "\n}\n";
 }
 
 }  // namespace report

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "report/export_context.h"
+#include "report/export_sink.h"
 #include "report/report_numbers.h"
 
 namespace report {
@@ -16,6 +17,8 @@ namespace report {
 // in the order of the report, one conference per line; "added" is what
 // this run counted.
 std::string JsonReport(const ReportNumbers& numbers, const ExportContext& context);
+// The same, written to `out` as it is made.
+void JsonReport(const ReportNumbers& numbers, const ExportContext& context, ExportSink& out);
 
 // The "format" of the object JsonReport writes: 2 since it names its board
 // ("title") and says what each run added ("added").

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/status.h"
 #include "core/files.h"
@@ -16,13 +18,19 @@ namespace {
 
 constexpr const char* kStandardOutput = "-";
 
-using ExportWriter = std::string (*)(const report::ReportNumbers&, const report::ExportContext&);
+using ExportWriter = void (*)(const report::ReportNumbers&, const report::ExportContext&, report::ExportSink&);
 
-std::string Csv(const report::ReportNumbers& numbers, const report::ExportContext& context) {
-  return report::CsvReport(numbers, context.added);
+void Json(const report::ReportNumbers& numbers, const report::ExportContext& context, report::ExportSink& out) {
+  report::JsonReport(numbers, context, out);
 }
-std::string CsvHistory(const report::ReportNumbers& numbers, const report::ExportContext&) {
-  return report::CsvHistoryReport(numbers);
+void Csv(const report::ReportNumbers& numbers, const report::ExportContext& context, report::ExportSink& out) {
+  report::CsvReport(numbers, context.added, out);
+}
+void Html(const report::ReportNumbers& numbers, const report::ExportContext& context, report::ExportSink& out) {
+  report::HtmlReport(numbers, context, out);
+}
+void CsvHistory(const report::ReportNumbers& numbers, const report::ExportContext&, report::ExportSink& out) {
+  report::CsvHistoryReport(numbers, out);
 }
 
 struct Export {
@@ -31,13 +39,30 @@ struct Export {
   int location;
 };
 
-core::FileResult WriteExportFile(platform::FileSystem& files, const std::string& name, const std::string& text,
-                                 int location) {
+// An export goes to its temporary file as it is made; the first failure to
+// write is kept, and what comes after it is dropped.
+class ExportFileSink : public report::ExportSink {
+ public:
+  explicit ExportFileSink(core::OutputFile& file) : file_(file) {}
+  void Put(std::string_view text) override {
+    if (!failure_.failed()) failure_ = file_.Write(text);
+  }
+  const core::FileResult& failure() const { return failure_; }
+
+ private:
+  core::OutputFile& file_;
+  core::FileResult failure_;
+};
+
+core::FileResult WriteExportFile(platform::FileSystem& files, const std::string& name, const Export& e,
+                                 const report::ReportNumbers& numbers, const report::ExportContext& context) {
   // What a run killed while it wrote this export left beside it.
   if (auto path = core::ResolveForWriting(files, name)) files.RemoveAbandonedTemporariesOf(*path);
   core::OutputFile file;
-  if (core::FileResult created = file.Create(files, name, location); created.failed()) return created;
-  if (core::FileResult written = file.Write(text); written.failed()) return written;
+  if (core::FileResult created = file.Create(files, name, e.location); created.failed()) return created;
+  ExportFileSink out(file);
+  e.write(numbers, context, out);
+  if (out.failure().failed()) return out.failure();
   return file.Close();
 }
 
@@ -47,18 +72,21 @@ core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbe
                           const report::ExportContext& context, const store::ExportTargets& targets,
                           core::RunOutcome& outcome) {
   const Export exports[] = {
-      {targets.json, report::JsonReport, core::loc::kJsonExport},
+      {targets.json, Json, core::loc::kJsonExport},
       {targets.csv, Csv, core::loc::kCsvExport},
-      {targets.html, report::HtmlReport, core::loc::kHtmlExport},
+      {targets.html, Html, core::loc::kHtmlExport},
       {targets.csvHistory, CsvHistory, core::loc::kCsvHistoryExport},
   };
   for (const Export& e : exports) {
     if (!e.target) continue;
-    if (*e.target == kStandardOutput)
-      outcome.standardOutput = core::StandardOutputExport{e.write(numbers, context), e.location};
-    else if (core::FileResult written = WriteExportFile(files, *e.target, e.write(numbers, context), e.location);
-             written.failed())
+    if (*e.target == kStandardOutput) {
+      // Held until the entry point has put the screen away.
+      report::TextSink out;
+      e.write(numbers, context, out);
+      outcome.standardOutput = core::StandardOutputExport{std::move(out.text), e.location};
+    } else if (core::FileResult written = WriteExportFile(files, *e.target, e, numbers, context); written.failed()) {
       return written;
+    }
   }
   return {};
 }
