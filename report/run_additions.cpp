@@ -5,13 +5,12 @@
 namespace report {
 namespace {
 
-using Counts = std::map<std::string, core::Number>;
-
 // Each conference's count less what it held before, given to the first
 // entry of its label (a hand-edited file may hold a label twice; the sum
 // stays right). A count never goes down in a run: a smaller one is 0 added.
-std::vector<core::Number> Added(const std::vector<ConferenceMessages>& after, const Counts* before) {
-  Counts now;
+template <typename CountBefore>
+std::vector<core::Number> Added(const std::vector<ConferenceMessages>& after, CountBefore before) {
+  std::map<std::string, core::Number> now;
   for (const ConferenceMessages& conference : after)
     now[conference.label] = core::SaturatingAdd(now[conference.label], conference.messages);
   std::vector<core::Number> added;
@@ -22,9 +21,7 @@ std::vector<core::Number> Added(const std::vector<ConferenceMessages>& after, co
       added.push_back(0);  // the label's first entry took it
       continue;
     }
-    core::Number was = 0;
-    if (before)
-      if (auto found = before->find(conference.label); found != before->end()) was = found->second;
+    core::Number was = before(conference.label);
     added.push_back(std::max<core::Number>(0, sum->second - was));
     now.erase(sum);
   }
@@ -44,10 +41,30 @@ core::Number RunAdditions::OfUserConference(std::size_t user, std::size_t confer
   return users[user].conferences[conference];
 }
 
-Counts CountsBefore::CountsOf(const store::ConferenceTable& table) {
+CountsBefore::Counts CountsBefore::CountsOf(const store::ConferenceTable& table) {
   Counts counts;
-  for (const store::Conference& entry : table) counts[entry.label] = core::SaturatingAdd(counts[entry.label], entry.count);
-  return counts;
+  for (const store::Conference& entry : table) {
+    auto [at, added] = labels_.try_emplace(entry.label, static_cast<std::uint32_t>(labels_.size()));
+    counts.emplace_back(at->second, entry.count);
+  }
+  std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Counts summed;
+  for (const auto& [label, count] : counts) {
+    if (!summed.empty() && summed.back().first == label)
+      summed.back().second = core::SaturatingAdd(summed.back().second, count);
+    else
+      summed.emplace_back(label, count);
+  }
+  summed.shrink_to_fit();
+  return summed;
+}
+
+core::Number CountsBefore::CountIn(const Counts& counts, const std::string& label) const {
+  auto number = labels_.find(label);
+  if (number == labels_.end()) return 0;
+  auto at = std::lower_bound(counts.begin(), counts.end(), number->second,
+                             [](const auto& entry, std::uint32_t wanted) { return entry.first < wanted; });
+  return at != counts.end() && at->first == number->second ? at->second : 0;
 }
 
 void CountsBefore::KeepUser(int position, const store::ConferenceTable& table) { users_[position] = CountsOf(table); }
@@ -59,10 +76,12 @@ RunAdditions CountsBefore::AddedTo(const ReportNumbers& after) const {
   for (const UserMessages& user : after.users) {
     auto kept = users_.find(user.position);
     RunAdditions::User& counted = added.users.emplace_back();
-    counted.conferences = Added(user.conferences, kept == users_.end() ? nullptr : &kept->second);
+    counted.conferences = Added(user.conferences, [&](const std::string& label) {
+      return kept == users_.end() ? 0 : CountIn(kept->second, label);
+    });
     counted.total = Sum(counted.conferences);
   }
-  added.conferences = Added(after.conferences, &conferences_);
+  added.conferences = Added(after.conferences, [&](const std::string& label) { return CountIn(conferences_, label); });
   added.total = Sum(added.conferences);
   return added;
 }

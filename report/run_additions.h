@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -42,8 +45,14 @@ class CountsBefore {
   RunAdditions AddedTo(const ReportNumbers& after) const;
 
  private:
-  using Counts = std::map<std::string, core::Number>;
-  static Counts CountsOf(const store::ConferenceTable& table);
+  // A table's counts by the number of their label, in the order of those
+  // numbers, a label held twice summed. Each label is kept once, however
+  // many users' tables hold it: 999 users of 3,000 conferences are 16 bytes
+  // an entry, not a text and a tree node each.
+  using Counts = std::vector<std::pair<std::uint32_t, core::Number>>;
+  Counts CountsOf(const store::ConferenceTable& table);
+  core::Number CountIn(const Counts& counts, const std::string& label) const;
+  std::unordered_map<std::string, std::uint32_t> labels_;
   std::map<int, Counts> users_;
   Counts conferences_;
 };
