@@ -218,6 +218,13 @@ class BufferedOutput : public OutputStream {
   }
   int Write(const char* data, std::size_t size) override {
     if (failure_) return failure_;
+    // A piece as large as the buffer (a whole file given at once: a
+    // history of 40 MB) goes to the file as it is, not through a copy.
+    if (size >= kFlushSize) {
+      if (FlushPending()) return failure_;
+      failure_ = WriteAll(fd_, data, size);
+      return failure_;
+    }
     pending_.append(data, size);
     if (pending_.size() >= kFlushSize) return FlushPending();
     return err::kNone;
