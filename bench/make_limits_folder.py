@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Fills a sample BBS written by make_caller_log.py with the program's own
+files at their largest, for the memory benchmark:
+
+  limits   PELTRANO.DAT with the program's own limits (999 users, 3,000
+           conferences a user and in all), PELTRANO.LST with 999 monitored
+           names, a statistics file of 3,000 conferences for each of them
+           and PELTRANO.CNF with the same 3,000;
+  history  PELTRANO.HST with 250,000 rows (25 months x 100 users x 100
+           conferences, the most it holds) of long names and labels;
+  position PELTRANO.POS with 1,000 LOG lines, each with 4,096 checkpoints
+           (the most a line holds), and 32,767 CONF lines.
+
+    make_limits_folder.py OUT_DIR limits|history|position
+"""
+import os
+import sys
+
+USERS = 999
+CONFERENCES = 3000
+
+
+def label(number):
+    return "ECHO CONFERENCE %04d" % number
+
+
+def name(number):
+    return "MONITORED CALLER %03d" % number
+
+
+def write(path, lines):
+    with open(path, "wb") as out:
+        out.write("".join(line + "\r\n" for line in lines).encode("cp437"))
+
+
+def limits(out):
+    write(os.path.join(out, "PELTRANO.DAT"), ["01-01-2026", " %d " % USERS, " %d " % CONFERENCES, " %d " % CONFERENCES])
+    write(os.path.join(out, "PELTRANO.LST"), ['"%s","%03d"' % (name(p), p) for p in range(1, USERS + 1)])
+    table = ['"%s"," %d"' % (label(c), 1 + (c * 7919) % 5000) for c in range(1, CONFERENCES + 1)]
+    for position in range(1, USERS + 1):
+        write(os.path.join(out, "PELTRANO.%03d" % position), table)
+    write(os.path.join(out, "PELTRANO.CNF"), table)
+
+
+def history(out):
+    lines = ['"PELTRANO.HST","2"']
+    users = ["HISTORY CALLER %03d %s" % (u, "X" * 50) for u in range(100)]
+    labels = ["HISTORY CONFERENCE %03d %s" % (c, "Y" * 50) for c in range(100)]
+    for month in range(25):
+        month_text = "%04d-%02d" % (2025 + month // 12, 1 + month % 12)
+        for user in users:
+            for conference in labels:
+                lines.append('"MONTH","%s","%s","%s","%d"' % (month_text, user, conference, 1 + month))
+    write(os.path.join(out, "PELTRANO.HST"), lines)
+
+
+def position(out):
+    checkpoints = "-".join("%08X" % (n * 2654435761 % 2**32) for n in range(4096))
+    lines = ['"PELTRANO.POS","3"']
+    for log in range(1000):
+        lines.append('"LOG","/srv/bbs/node%04d/CALLER","%d","%d","00000000-00000000","NONE","","00000000","2049","%d","%s"'
+                     % (log, 4096 * 1048576, 1000000, 1000 + log, checkpoints))
+    lines += ['"CONF","%s"' % label(c) for c in range(1, 32768)]
+    write(os.path.join(out, "PELTRANO.POS"), lines)
+
+
+def main():
+    out, what = sys.argv[1], sys.argv[2]
+    {"limits": limits, "history": history, "position": position}[what](out)
+
+
+if __name__ == "__main__":
+    main()
