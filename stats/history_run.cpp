@@ -1,6 +1,7 @@
 #include "stats/history_run.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/status.h"
 #include "core/files.h"
@@ -136,8 +137,10 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
   for (const std::string& note : {recorder_->DatelessNote(), recorder_->FullNote()})
     if (!note.empty()) run.NoteOnce(note);
   written_.emplace();
-  change.Write(store::HostNameOf(change.files(), store::kHistoryFileName), store::FormatHistory(history_, &*written_),
-               core::loc::kCommit);
+  std::unique_ptr<platform::OutputStream> out =
+      change.StreamEarly(store::HostNameOf(change.files(), store::kHistoryFileName), core::loc::kCommit);
+  store::WriteHistory(history_, &*written_, *out);
+  (void)out->Commit();
   return {};
 }
 

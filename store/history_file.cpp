@@ -182,8 +182,12 @@ void History::Keep(std::string_view line, int lineNumber) {
   keptBytes_ += line.size() + 2;
 }
 
-std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsOut) {
-  std::string text = EscapedField(kHistoryFileName) + "," + EscapedField(kFormat) + "\r\n";
+namespace {
+
+// `pieceDone(text)` is told after each line, to take what is made so far.
+template <typename PieceDone>
+void Format(const History& history, std::vector<HistoryRow>* rowsOut, std::string& text, PieceDone pieceDone) {
+  text += EscapedField(kHistoryFileName) + "," + EscapedField(kFormat) + "\r\n";
   for (const HistoryLog& log : history.logs()) {
     text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.added)) + "," +
             EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
@@ -193,6 +197,7 @@ std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsO
                 ? EscapedField(std::to_string(log.file.device)) + "," + EscapedField(std::to_string(log.file.inode))
                 : std::string("\"\",\"\"");
     text += "," + EscapedField(FormatCheckpoints(log.checkpoints)) + "," + EscapedField(log.goneSince) + "\r\n";
+    pieceDone(text);
   }
   std::vector<HistoryRow> rows = history.Rows();
   for (const HistoryRow& row : rows) {
@@ -205,10 +210,32 @@ std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsO
     text += ",\"";
     text += std::to_string(row.messages);
     text += "\"\r\n";
+    pieceDone(text);
   }
-  for (const std::string& line : history.keptLines()) text += line + "\r\n";
+  for (const std::string& line : history.keptLines()) {
+    text += line + "\r\n";
+    pieceDone(text);
+  }
   if (rowsOut) *rowsOut = std::move(rows);
+}
+
+}  // namespace
+
+std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsOut) {
+  std::string text;
+  Format(history, rowsOut, text, [](std::string&) {});
   return text;
+}
+
+void WriteHistory(const History& history, std::vector<HistoryRow>* rowsOut, platform::OutputStream& out) {
+  constexpr std::size_t kPiece = 1 << 16;
+  std::string text;
+  Format(history, rowsOut, text, [&](std::string& made) {
+    if (made.size() < kPiece) return;
+    (void)out.Write(made.data(), made.size());  // the stream keeps a failure for the commit
+    made.clear();
+  });
+  (void)out.Write(text.data(), text.size());
 }
 
 bool HistoryReader::Line(std::string_view line) {

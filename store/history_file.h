@@ -139,6 +139,9 @@ constexpr const char* kHistoryFileName = "PELTRANO.HST";
 // The rows written are those of Rows(); `rows`, when given, gets them, so
 // that a caller who needs them too does not sort them twice.
 std::string FormatHistory(const History& history, std::vector<HistoryRow>* rows = nullptr);
+// The same text, written to `out` a piece at a time as it is made (a full
+// history runs to 40 MB and more), never held whole.
+void WriteHistory(const History& history, std::vector<HistoryRow>* rows, platform::OutputStream& out);
 
 // Reads PELTRANO.HST a line at a time (each without its line end), so that
 // the file is never held whole: every line is read, and those that cannot
