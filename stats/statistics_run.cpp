@@ -192,8 +192,10 @@ core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64
   position.path = counting.logName;
   counting.positions.Put(position);
   counting.positions.conferenceOrder = std::move(order);
-  change.Write(store::HostNameOf(files, store::kPositionFileName), store::FormatPositions(counting.positions),
-               core::loc::kCommit);
+  std::unique_ptr<platform::OutputStream> out =
+      change.StreamEarly(store::HostNameOf(files, store::kPositionFileName), core::loc::kCommit);
+  store::WritePositions(counting.positions, *out);
+  (void)out->Commit();
   return {};
 }
 

@@ -60,8 +60,12 @@ void Positions::Put(const CallerLogPosition& position) {
   logs.push_back(position);
 }
 
-std::string FormatPositions(const Positions& positions) {
-  std::string text = EscapedField("PELTRANO.POS") + "," + EscapedField("3") + "\r\n";
+namespace {
+
+// `lineDone(text)` is told after each line, to take what is made so far.
+template <typename LineDone>
+void Format(const Positions& positions, std::string& text, LineDone lineDone) {
+  text += EscapedField("PELTRANO.POS") + "," + EscapedField("3") + "\r\n";
   for (const auto& log : positions.logs) {
     text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.counted)) + "," +
             EscapedField(std::to_string(log.lines)) + "," + EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
@@ -75,9 +79,31 @@ std::string FormatPositions(const Positions& positions) {
       text += "," + EscapedField(FormatCheckpoints(log.checkpoints));
     }
     text += "\r\n";
+    lineDone(text);
   }
-  for (const auto& label : positions.conferenceOrder) text += EscapedField("CONF") + "," + EscapedField(label) + "\r\n";
+  for (const auto& label : positions.conferenceOrder) {
+    text += EscapedField("CONF") + "," + EscapedField(label) + "\r\n";
+    lineDone(text);
+  }
+}
+
+}  // namespace
+
+std::string FormatPositions(const Positions& positions) {
+  std::string text;
+  Format(positions, text, [](std::string&) {});
   return text;
+}
+
+void WritePositions(const Positions& positions, platform::OutputStream& out) {
+  constexpr std::size_t kPiece = 1 << 16;
+  std::string text;
+  Format(positions, text, [&](std::string& made) {
+    if (made.size() < kPiece) return;
+    (void)out.Write(made.data(), made.size());  // the stream keeps a failure for the commit
+    made.clear();
+  });
+  (void)out.Write(text.data(), text.size());
 }
 
 bool PositionsReader::Line(std::string_view line) {

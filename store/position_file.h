@@ -85,6 +85,9 @@ constexpr std::size_t kMaxPositionConferences = 32767;
 constexpr std::size_t kMaxOwnLineBytes = 64 * 1024;
 
 std::string FormatPositions(const Positions& positions);
+// The same text, written to `out` a piece at a time as it is made (1,000
+// logs of 4,096 checkpoints run to 38 MB), never held whole.
+void WritePositions(const Positions& positions, platform::OutputStream& out);
 
 // Reads PELTRANO.POS a line at a time (each without its line end), so that
 // the file is never held whole.
