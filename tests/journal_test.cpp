@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,17 @@ const Folder kOld = {{"PELTRANO.001", "old one\r\n"}, {"PELTRANO.CNF", "old tota
 const Folder kNew = {{"PELTRANO.001", "new one\r\n"}, {"PELTRANO.CNF", "new totals\r\n"},
                      {"PELTRANO.POS", "counted\r\n"}, {"PELTRANO.HST", "months\r\n"}, {"CALLER", "log"}};
 
-// Replaces, writes one file early, writes one anew and deletes one.
+// Replaces, writes one file early, one in pieces as it is made, writes
+// one anew and deletes one.
 store::JournalFailure CommitTheChange(platform::FileSystem& files) {
   store::FolderChange change(files);
   change.Write("PELTRANO.001", "new one\r\n", 0);
   if (store::JournalFailure failure = change.WriteEarly("PELTRANO.CNF", "new totals\r\n", 0)) return failure;
   change.Write("PELTRANO.POS", "counted\r\n", 0);
-  change.Write("PELTRANO.HST", "months\r\n", 0);
+  std::unique_ptr<platform::OutputStream> months = change.StreamEarly("PELTRANO.HST", 0);
+  (void)months->Write("mon", 3);
+  (void)months->Write("ths\r\n", 5);
+  (void)months->Commit();
   change.Delete("PELTRANO.002", 0);
   return change.Commit();
 }
