@@ -92,10 +92,7 @@ JournalFailure StatsTables::Give(const std::string& fileName, ConferenceTable&& 
   if (kept) bytesKept_ -= kept->bytes;
   kept.reset();
   std::size_t number = NumberOf(fileName);
-  std::size_t bytes = taken_ && taken_->number == number && table.size() >= taken_->entries
-                          ? taken_->bytes + BytesOf(table, taken_->entries)
-                          : BytesOf(table, 0);
-  taken_.reset();
+  std::size_t bytes = BytesOnReturn(number, table);
   if (bytesKept_ + bytes > budgetBytes_) {
     bool exists = false;
     return change_.WriteEarly(HostName(fileName, exists), table.Text(), core::loc::kStatsWrite);
@@ -103,6 +100,16 @@ JournalFailure StatsTables::Give(const std::string& fileName, ConferenceTable&& 
   bytesKept_ += bytes;
   kept = Kept{std::move(table), bytes};
   return {};
+}
+
+std::size_t StatsTables::BytesOnReturn(std::size_t number, const ConferenceTable& table) {
+  // A table taken out and grown adds only what its new entries take, so a
+  // long run does not measure every table again at the end of each call.
+  std::size_t bytes = taken_ && taken_->number == number && table.size() >= taken_->entries
+                          ? taken_->bytes + BytesOf(table, taken_->entries)
+                          : BytesOf(table, 0);
+  taken_.reset();
+  return bytes;
 }
 
 core::Status StatsTables::Open(std::size_t number, int capacity, ConferenceTable*& table, bool& loaded) {
@@ -127,10 +134,7 @@ core::Status StatsTables::Open(std::size_t number, int capacity, ConferenceTable
 JournalFailure StatsTables::Close(std::size_t number) {
   std::optional<Kept>& kept = kept_[number];
   const ConferenceTable& table = kept->table;
-  std::size_t bytes = taken_ && taken_->number == number && table.size() >= taken_->entries
-                          ? taken_->bytes + BytesOf(table, taken_->entries)
-                          : BytesOf(table, 0);
-  taken_.reset();
+  std::size_t bytes = BytesOnReturn(number, table);
   if (bytesKept_ + bytes > budgetBytes_) {
     bool exists = false;
     JournalFailure failure = change_.WriteEarly(HostName(FileNameOf(number), exists), table.Text(), core::loc::kStatsWrite);

@@ -66,6 +66,8 @@ class StatsTables {
   // What the table's entries from `fromEntry` on take (with the table's
   // own share from 0).
   static std::size_t BytesOf(const ConferenceTable& table, int fromEntry);
+  // What a table given back or closed takes now; ends what Take or Open began.
+  std::size_t BytesOnReturn(std::size_t number, const ConferenceTable& table);
   static std::size_t NumberOf(const std::string& fileName);
   static std::string FileNameOf(std::size_t number);
   core::Status LoadUnkept(const std::string& fileName, ConferenceTable& table);
