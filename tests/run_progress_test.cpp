@@ -77,18 +77,32 @@ class RecordingScanMaker : public stats::ScanProgressMaker {
 
 // The whole run, handed what it tells its progress to: it draws nothing
 // itself, and ends with the line it returns.
+// What start-up has done when it hands a statistics run over the host's
+// CALLER its opened log and its folder change.
+struct ReadyRun {
+  explicit ReadyRun(testsupport::RunHost& host) : change(host.machine.files()) {}
+  stats::OpenedCallerLog callerLog;
+  store::FolderChange change;
+};
+
+void MakeReady(testsupport::RunHost& host, ReadyRun& ready) {
+  store::RunData& run = host.run;
+  run.pcbDatPath = "PCBOARD.DAT";
+  ASSERT_FALSE(stats::ReadPcbConfig(run));
+  ASSERT_FALSE(testsupport::Ok(stats::OpenCallerLogFirst(run, ready.callerLog)));
+  run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(ready.change, host.machine.clock()));
+  run.CreateTables();
+  ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));
+}
+
 TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
   testsupport::RunHost host("\"ANN LEE\",\"001\"\r\n");
   host.WriteFile("CALLER", testsupport::LogOf({testsupport::CallerLine("ANN LEE"), testsupport::MessageLine("A")}));
   store::RunData& run = host.run;
-  run.pcbDatPath = "PCBOARD.DAT";
-  ASSERT_FALSE(stats::ReadPcbConfig(run));
-  stats::OpenedCallerLog callerLog;
-  ASSERT_FALSE(testsupport::Ok(stats::OpenCallerLogFirst(run, callerLog)));
-  store::FolderChange change(host.machine.files());
-  run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
-  run.CreateTables();
-  ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));
+  ReadyRun ready(host);
+  ASSERT_NO_FATAL_FAILURE(MakeReady(host, ready));
+  stats::OpenedCallerLog& callerLog = ready.callerLog;
+  store::FolderChange& change = ready.change;
   const auto screen = host.machine.video().Cells();
 
   RecordingProgress progress;
@@ -133,14 +147,10 @@ TEST(RunProgress, ASignalAtLine10OfA10000LineScanEndsTheRunThere) {
   lines.resize(10000, testsupport::MessageLine("A"));
   host.WriteFile("CALLER", testsupport::LogOf(lines));
   store::RunData& run = host.run;
-  run.pcbDatPath = "PCBOARD.DAT";
-  ASSERT_FALSE(stats::ReadPcbConfig(run));
-  stats::OpenedCallerLog callerLog;
-  ASSERT_FALSE(testsupport::Ok(stats::OpenCallerLogFirst(run, callerLog)));
-  store::FolderChange change(host.machine.files());
-  run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
-  run.CreateTables();
-  ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));
+  ReadyRun ready(host);
+  ASSERT_NO_FATAL_FAILURE(MakeReady(host, ready));
+  stats::OpenedCallerLog& callerLog = ready.callerLog;
+  store::FolderChange& change = ready.change;
 
   RecordingProgress progress;
   SignalAtLineMaker scan;
