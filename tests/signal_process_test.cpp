@@ -8,13 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/nothing_lost.h"
@@ -73,25 +76,24 @@ class Running {
     }
   }
   void Send(int signal) { kill(pid_, signal); }
-  // Whether the program holds this file open.
-  bool HasOpen(const std::string& path) const {
-    std::error_code ignored;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", ignored))
-      if (std::filesystem::read_symlink(fd.path(), ignored) == path) return true;
-    return false;
-  }
-  // Whether the program comes to wait in the open of a FIFO for its writer
-  // (the kernel's wait, as /proc shows it).
-  bool WaitsForAWriter() const {
+  // Whether the program comes to wait in a kernel function whose name holds
+  // one of `names`, as /proc's wchan shows it.
+  bool ComesToWaitIn(const std::vector<std::string>& names) const {
     for (int attempt = 0; attempt < 2000; ++attempt) {
       std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
       std::string where;
       std::getline(wchan, where);
-      if (where.find("partner") != std::string::npos || where.find("fifo") != std::string::npos) return true;
+      for (const std::string& name : names)
+        if (where.find(name) != std::string::npos) return true;
       std::this_thread::sleep_for(5ms);
     }
     return false;
   }
+  // Whether the program comes to wait in the open of a FIFO for its writer
+  // (the kernel's wait, as /proc shows it).
+  bool WaitsForAWriter() const { return ComesToWaitIn({"partner", "fifo"}); }
+  // Whether it comes to wait in a read of a pipe for more.
+  bool WaitsForMore() const { return ComesToWaitIn({"pipe_read"}); }
   // The exit status (128 + n for a signal that killed it), or -1 when it
   // did not end within the time.
   int Wait(std::chrono::seconds limit = 20s) {
@@ -137,7 +139,7 @@ TEST(SignalProcess, ASignalWhileTheRunWaitsForAnInputEndsItCleanly) {
     ASSERT_GE(writer, 0) << "the program never opened PCBOARD.DAT";
     const std::string lines = "x\r\nx\r\nx\r\n";
     ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(program.WaitsForMore()) << "the program never came to wait for more of PCBOARD.DAT";
     program.Send(signal);
     int status = program.Wait();
     close(writer);
@@ -173,31 +175,64 @@ void ExpectWholePairFile(const std::string& content, const std::string& name) {
   EXPECT_TRUE(testsupport::Counts(content).has_value()) << name << ":\n" << content;
 }
 
-// A long caller log and a signal at some moment of the run: the run either
-// finished (0) or ended by the signal, and no file is half written.
+// The moments of a run over `dir` where a signal injected by strace
+// lands: each read of the caller log and each rename, as the system call
+// and which of that call's entries it is (from 1), in order.
+struct Moments {
+  std::vector<testsupport::Injection> reads, renames;
+};
+Moments MomentsOfARun(const std::string& dir) {
+  const std::vector<std::string> reads = {"read", "pread64"}, renames = {"rename", "renameat", "renameat2"};
+  std::vector<std::string> traced = reads;
+  traced.insert(traced.end(), renames.begin(), renames.end());
+  testsupport::TracedRun run = testsupport::RunPeltranoTraced(dir, {"/F=PCBOARD.DAT"}, "2026-12-22 03:14:15", traced);
+  std::map<std::string, int> entered;
+  Moments moments;
+  for (const std::string& call : run.returned) {
+    std::string name = call.substr(0, call.find('('));
+    int number = ++entered[name];
+    if (std::find(renames.begin(), renames.end(), name) != renames.end())
+      moments.renames.push_back({name, number, {}, "TERM"});
+    else if (call.find("/CALLER>") != std::string::npos)
+      moments.reads.push_back({name, number, {}, "TERM"});
+  }
+  return moments;
+}
+
+// A long caller log and SIGTERM at each kind of moment of the run: as the
+// scan begins, in its middle and at its end, and at each rename of the
+// commit. The run either finished (0) or ended by the signal with the old
+// totals, and no file is half written.
 TEST(SignalProcess, ASignalAtAnyMomentOfALongRunLeavesEveryFileWhole) {
-  Bbs bbs;
+  if (std::string reason = testsupport::TracedRunSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
   std::string log;
   for (int call = 0; call < 40000; ++call) log += Call(call);
+  Bbs bbs;
   bbs.dir.Write("CALLER", log);
-  for (auto delay : {0ms, 5ms, 20ms, 50ms, 200ms}) {
-    Bbs run;
-    std::filesystem::copy_file(bbs.Path("CALLER"), run.Path("CALLER"));
-    Running program(run.dir.path());
-    // From the moment the scan has begun.
-    std::string path = std::filesystem::canonical(run.Path("CALLER"));
-    for (int attempt = 0; attempt < 5000 && !program.HasOpen(path); ++attempt) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(delay);
-    program.Send(SIGTERM);
-    int status = program.Wait();
-    EXPECT_TRUE(status == 0 || status == 143) << status;
-    ExpectWholePairFile(run.dir.Read("PELTRANO.001"), "PELTRANO.001");
-    ExpectWholePairFile(run.dir.Read("PELTRANO.CNF"), "PELTRANO.CNF");
-    for (const std::string& name : run.dir.Names())
+  Moments run = MomentsOfARun(bbs.dir.path());
+  const std::vector<testsupport::Injection>& reads = run.reads;
+  ASSERT_GE(reads.size(), 3u) << "the log was read in fewer pieces than the test needs";
+  ASSERT_FALSE(run.renames.empty());
+  std::vector<testsupport::Injection> moments = {reads.front(), reads[reads.size() / 2], reads.back()};
+  moments.insert(moments.end(), run.renames.begin(), run.renames.end());
+  for (const testsupport::Injection& moment : moments) {
+    SCOPED_TRACE(moment.syscall + " " + std::to_string(moment.when));
+    Bbs signalled;
+    signalled.dir.Write("CALLER", log);
+    testsupport::TracedRun traced =
+        testsupport::RunPeltranoTraced(signalled.dir.path(), {"/F=PCBOARD.DAT"}, "2026-12-22 03:14:15", {}, moment);
+    EXPECT_TRUE(traced.exitStatus == 0 || traced.exitStatus == 143) << traced.exitStatus << traced.err;
+    ExpectWholePairFile(signalled.dir.Read("PELTRANO.001"), "PELTRANO.001");
+    ExpectWholePairFile(signalled.dir.Read("PELTRANO.CNF"), "PELTRANO.CNF");
+    for (const std::string& name : signalled.dir.Names())
       EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";
-    if (status == 143) {
-      EXPECT_EQ(run.dir.Read("PELTRANO.CNF"), "\"CONF1\",\" 4\"\r\n");
-      EXPECT_NE(run.dir.Read("PELTRANO.ERR").find("Peltrano Error 143 at Program Line 900 "), std::string::npos);
+    if (traced.exitStatus == 143) {
+      EXPECT_EQ(signalled.dir.Read("PELTRANO.CNF"), "\"CONF1\",\" 4\"\r\n");
+      EXPECT_NE(signalled.dir.Read("PELTRANO.ERR").find("Peltrano Error 143 at Program Line 900 "), std::string::npos);
+    }
+    // A signal while the log is read always ends the run there.
+    if (moment.syscall.find("rename") == std::string::npos) {
+      EXPECT_EQ(traced.exitStatus, 143);
     }
   }
 }

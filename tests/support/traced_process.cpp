@@ -187,9 +187,10 @@ TracedCommand::TracedCommand(const std::string& dir, const std::vector<std::stri
   argv_ = {kStrace, "-f", "-y", "-o", tracePath_, "-e", "trace=" + Joined(names)};
   if (injection) {
     argv_.push_back("-e");
-    argv_.push_back("inject=" + injection->syscall +
-                    (injection->error.empty() ? ":signal=KILL" : ":error=" + injection->error) +
-                    ":when=" + std::to_string(injection->when));
+    std::string what = !injection->error.empty()    ? ":error=" + injection->error
+                       : !injection->signal.empty() ? ":signal=" + injection->signal
+                                                    : ":signal=KILL";
+    argv_.push_back("inject=" + injection->syscall + what + ":when=" + std::to_string(injection->when));
   }
   if (instantPauses) {
     argv_.push_back("-e");

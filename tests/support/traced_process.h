@@ -45,6 +45,9 @@ struct Injection {
   // Instead of the kill: the call is not made and fails with this error
   // ("EIO").
   std::string error = {};
+  // Instead of the kill: this signal ("TERM") is sent as the call is
+  // entered, and the call is made.
+  std::string signal = {};
 };
 
 // libfaketime's semaphore and shared memory for one run.
