@@ -50,19 +50,17 @@ std::string UpperCase(std::string_view text) {
 
 namespace {
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// Eight bytes below 128 upper-cased at once: a to z lose the bit 32 stands
-// for. Adding 128 - 'a' to a byte sets its high bit from 'a' on, adding
-// 128 - 'z' - 1 from after 'z' on; no byte carries into the next.
-std::uint64_t UpperCasePlainWord(std::uint64_t word) {
-  std::uint64_t fromA = word + kEveryByte * (128 - 'a');
-  std::uint64_t pastZ = word + kEveryByte * (128 - 'z' - 1);
-  return word - ((fromA & ~pastZ & kHighBits) >> 2);
-}
-
 }  // namespace
+
+std::uint64_t UpperCaseWordByTable(std::uint64_t bytes) {
+  unsigned char each[8];
+  std::memcpy(each, &bytes, 8);
+  for (unsigned char& byte : each) byte = kUpperTable[byte];
+  std::memcpy(&bytes, each, 8);
+  return bytes;
+}
 
 void UpperCaseInto(std::string_view text, std::string& result) {
   // A name for every caller line: eight bytes at a time where none is from

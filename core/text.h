@@ -16,6 +16,26 @@ std::string UpperCase(std::string_view text);
 // The same into `result`, whose room is kept: no allocation once it is large
 // enough (a name for every caller line of a long log).
 void UpperCaseInto(std::string_view text, std::string& result);
+// Eight bytes below 128 upper-cased at once: a to z lose the bit 32 stands
+// for. Adding 128 - 'a' to a byte sets its high bit from 'a' on, adding
+// 128 - 'z' - 1 from after 'z' on; no byte carries into the next.
+inline std::uint64_t UpperCasePlainWord(std::uint64_t word) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::uint64_t fromA = word + kEveryByte * (128 - 'a');
+  std::uint64_t pastZ = word + kEveryByte * (128 - 'z' - 1);
+  return word - ((fromA & ~pastZ & kHighBits) >> 2);
+}
+// Eight bytes, as they stand in memory, upper-cased by the same rule: for
+// names hashed and compared as they are upper-cased, a word at a time.
+// Inline where no byte is from 128 up; the accented letters go through
+// the table.
+std::uint64_t UpperCaseWordByTable(std::uint64_t bytes);
+inline std::uint64_t UpperCaseWord(std::uint64_t bytes) {
+  if ((bytes & 0x8080808080808080ULL) == 0) [[likely]]
+    return UpperCasePlainWord(bytes);
+  return UpperCaseWordByTable(bytes);
+}
 
 // A number as printed on the screen, the printer or in a text file: a sign
 // place (blank or "-"), the digits, and one trailing blank: 20 is " 20 ".

@@ -18,28 +18,18 @@ namespace {
 struct ScanPlace {
   ScanProgress& progress;
   MessageCounter& counter;
-  std::string& name;  // the caller's, upper-cased; its room is kept from one caller line to the next
   int nameColumn;
   const core::InputFile& callerLog;
   std::uint64_t offsetBase;  // where in the log the scan began
-  core::Status failure = {};  // what ended the scan, when a line could not be acted on
 };
-
-// A call ended or begun: false, with the failure kept, when the user's
-// statistics could not be had or given back.
-bool Went(core::Status status, ScanPlace& at) {
-  if (status.ok()) [[likely]]
-    return true;
-  at.failure = std::move(status);
-  return false;
-}
 
 // The lines that can change something: a monitored call's six-blank lines
 // (a logoff or a message) and the lines that begin otherwise (callers,
 // logoffs). Out of the line loop, which passes most lines over by their
-// first bytes alone.
+// first bytes alone. False when a call could not be ended or begun (the
+// counter says why).
 [[gnu::noinline]] bool ActOnSixBlankLine(std::string_view line, ScanPlace& at) {
-  if (HoldsLogoffText(line)) return Went(at.counter.EndCall(at.progress), at);
+  if (HoldsLogoffText(line)) return at.counter.EndCall(at.progress);
   std::string_view label;
   if (RecordsMessage(line) && ConferenceLabelColumns(line, label))
     at.counter.CountMessage(label, at.offsetBase + at.callerLog.Offset());
@@ -47,20 +37,19 @@ bool Went(core::Status status, ScanPlace& at) {
 }
 
 [[gnu::noinline]] bool ActOnOtherLine(store::RunData& run, std::string_view line, ScanPlace& at) {
-  if (HoldsLogoffText(line)) return Went(at.counter.EndCall(at.progress), at);
+  if (HoldsLogoffText(line)) return at.counter.EndCall(at.progress);
   const std::size_t parenthesis = OpeningParenthesis(line, at.nameColumn);
   if (parenthesis == std::string_view::npos) return true;  // neither begins nor ends a call
   std::string_view columns = CallerNameColumns(line, at.nameColumn, parenthesis);
   at.progress.CallerLine(columns);
-  if (!Went(at.counter.EndCall(at.progress), at)) return false;
-  // Most callers are not monitored, and most of them are told so without
-  // upper-casing their name.
+  if (!at.counter.EndCall(at.progress)) return false;
+  // Most callers are not monitored, and most of them are told so by their
+  // name's length and first letter alone.
   if (!run.users.MayHold(columns)) return true;
-  core::UpperCaseInto(columns, at.name);
-  return Went(at.counter.BeginCall(run.users.Find(at.name), at.progress, line, run.logLineNumber), at);
+  return at.counter.BeginCall(run.users.FindUpperCased(columns), at.progress, line, run.logLineNumber);
 }
 
-// False when the scan cannot go on (`at.failure` says why). The kinds of
+// False when the scan cannot go on (the counter says why). The kinds of
 // line are told apart in their order (separator, logoff, six-blank,
 // caller): a separator and a six-blank line by their first six bytes.
 inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
@@ -82,14 +71,11 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
 [[gnu::noinline]] core::Result<std::optional<std::string>> ScanCallerLog(
     store::RunData& run, core::InputFile& callerLog, ScanProgress& progress,
     const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
-  std::string name;
   MessageCounter counter(run, history.recorder);
-  ScanPlace at{progress, counter, name, NameColumn(run.altLogLayout), callerLog, history.offsetBase};
+  ScanPlace at{progress, counter, NameColumn(run.altLogLayout), callerLog, history.offsetBase};
   callerLog.UseVectors(run.host().vectors());
-  if (callGoingOn)
-    if (core::Status begun = counter.BeginCall(run.users.Find(*callGoingOn), progress, {}, 0, history.monthGoingOn);
-        !begun.ok())
-      return begun;
+  if (callGoingOn && !counter.BeginCall(run.users.Find(*callGoingOn), progress, {}, 0, history.monthGoingOn))
+    return counter.TakeFailure();
   // The progress is told of the time passing every so many lines, if at
   // all (nobody sees a headless run's screen).
   // One comparison a line: the line number at which it is told next.
@@ -107,7 +93,7 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
   // One line: false when the scan cannot go on (`failure` says why).
   auto actOn = [&](std::string_view line) {
     if (!ActOnLine(run, line, at)) [[unlikely]] {
-      failure = std::move(at.failure);
+      failure = counter.TakeFailure();
       return false;
     }
     counted();
@@ -144,7 +130,7 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
   }
   std::optional<std::string> stillOpen;
   if (counter.callOpen()) stillOpen = run.users[counter.openUser()].name;
-  if (core::Status ended = counter.EndCall(progress); !ended.ok()) return ended;
+  if (!counter.EndCall(progress)) return counter.TakeFailure();
   if (std::optional<std::string> passedOver = counter.PassedOverNote()) run.NoteOnce(*passedOver);
   return stillOpen;
 }

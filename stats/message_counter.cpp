@@ -14,19 +14,48 @@ MessageCounter::MessageCounter(store::RunData& run, HistoryRecorder* history)
       tables_(run.loadedUser.tables),
       history_(history),
       bound_(run.startDateFile.startDate),
-      entryNumbers_(1000),
-      historyUserIds_(static_cast<std::size_t>(std::max(run.users.size(), 0)), ConferenceNumbers::kUnknown) {}
+      entryNumbers_(1000) {
+  // What every call of a user needs, found once: the list does not change
+  // while the log is scanned.
+  monitored_.reserve(static_cast<std::size_t>(std::max(run.users.size(), 0)));
+  for (int user = 0; user < run.users.size(); ++user) monitored_.push_back({run.users.StatsFileNumber(user)});
+}
 
-core::Status MessageCounter::BeginCall(int user, ScanProgress& progress, std::string_view callerLine,
-                                       core::Number lineNumber, int monthGoingOn) {
-  if (user < 0) return {};
-  store::UserStats& loaded = run_.loadedUser;
-  openFile_ = run_.users.StatsFileNumber(user);
+bool MessageCounter::BeginCall(int user, ScanProgress& progress, std::string_view callerLine, core::Number lineNumber,
+                               int monthGoingOn) {
+  if (user < 0) return true;
+  Monitored& monitored = monitored_[static_cast<std::size_t>(user)];
+  openFile_ = monitored.fileNumber;
   progress.UserFileOpened();
-  bool loadedAnew = true;
+  // Most calls: the user's table is kept from an earlier call.
+  loadedAnew_ = false;
+  if (!tables_ || !(table_ = tables_->OpenKept(static_cast<std::size_t>(openFile_))))
+    if (core::Status loaded = LoadTable(user); !loaded.ok()) return Failed(std::move(loaded));
+  run_.loadedUser.userFileOpen = true;
+  openUser_ = user;
+  // The call's date, read once for the start date and the history.
+  const std::optional<CallDay> day = callerLine.empty() ? std::nullopt : days_.Of(callerLine);
+  if (!callerLine.empty() && !bound_.CountsDay(day)) [[unlikely]] {
+    passingOver_ = true;
+    bound_.CallPassedOver(callerLine);
+  }
+  if (history_) {
+    int& userId = monitored.historyId;
+    if (userId < 0) userId = history_->UserId(run_.users[user].name);
+    if (callerLine.empty())
+      history_->CallGoesOn(run_.users[user].name, userId, monthGoingOn, 0);
+    else
+      history_->CallBegins(day ? MonthOfDay(*day) : 0, run_.users[user].name, userId, lineNumber);
+  }
+  return true;
+}
+
+core::Status MessageCounter::LoadTable(int user) {
+  store::UserStats& loaded = run_.loadedUser;
+  loadedAnew_ = true;
   if (tables_) {
     if (core::Status opened = tables_->Open(static_cast<std::size_t>(openFile_), loaded.userConf.capacity(), table_,
-                                            loadedAnew);
+                                            loadedAnew_);
         !opened.ok())
       return opened;
   } else {
@@ -35,54 +64,43 @@ core::Status MessageCounter::BeginCall(int user, ScanProgress& progress, std::st
       return read;
     table_ = &loaded.userConf;
   }
-  if (loadedAnew) {
-    // The entries as read, numbered once for all the user's calls.
-    std::vector<int>& numbers = EntryNumbers();
-    numbers.clear();
-    for (const store::Conference& entry : *table_) numbers.push_back(numbers_.OfText(entry.label));
-    if (table_->beyondCount() > 0)
-      run_.NoteBeyondLimit(run_.users.StatsFileName(user), table_->beyondCount(), table_->capacity(), 3);
-  }
-  loaded.userFileOpen = true;
-  openUser_ = user;
-  loadedAnew_ = loadedAnew;
-  // The call's date, read once for the start date and the history.
-  const std::optional<CallDay> day = callerLine.empty() ? std::nullopt : DayOfCall(callerLine);
-  if (!callerLine.empty() && !bound_.CountsDay(day)) [[unlikely]] {
-    passingOver_ = true;
-    bound_.CallPassedOver(callerLine);
-  }
-  if (history_) {
-    int& userId = historyUserIds_[static_cast<std::size_t>(user)];
-    if (userId < 0) userId = history_->UserId(run_.users[user].name);
-    if (callerLine.empty())
-      history_->CallGoesOn(run_.users[user].name, userId, monthGoingOn, 0);
-    else
-      history_->CallBegins(day ? MonthOfDay(*day) : 0, run_.users[user].name, userId, lineNumber);
-  }
+  if (!loadedAnew_) return {};
+  // The entries as read, numbered once for all the user's calls.
+  std::vector<int>& numbers = EntryNumbers();
+  numbers.clear();
+  for (const store::Conference& entry : *table_) numbers.push_back(numbers_.OfText(entry.label));
+  if (table_->beyondCount() > 0)
+    run_.NoteBeyondLimit(run_.users.StatsFileName(user), table_->beyondCount(), table_->capacity(), 3);
   return {};
 }
 
-core::Status MessageCounter::EndOpenCall(ScanProgress& progress) {
+bool MessageCounter::EndOpenCall(ScanProgress& progress) {
   run_.loadedUser.userFileOpen = false;
   // A call passed over counted nothing: its table stays as it was, and a
   // user who had none gets no file for it.
   const bool passedOver = std::exchange(passingOver_, false);
   if (tables_) {
     const auto number = static_cast<std::size_t>(openFile_);
-    store::JournalFailure failure;
-    if (passedOver && loadedAnew_)
+    if (passedOver && loadedAnew_) {
       tables_->Abandon(number);
-    else
-      failure = tables_->Close(number);
-    // A table no longer kept (written early) is read back from its file at
-    // the next call.
-    if (!tables_->Keeps(number)) EntryNumbers().clear();
-    if (failure) [[unlikely]]
-      return store::StatusOf(run_.host().files(), failure);
+      EntryNumbers().clear();
+    } else if (!tables_->CloseUngrown(number)) {  // most calls add no entry
+      if (core::Status closed = CloseTable(number); !closed.ok()) [[unlikely]]
+        return Failed(std::move(closed));
+    }
   }
   table_ = nullptr;
   progress.UserFileClosed();
+  return true;
+}
+
+core::Status MessageCounter::CloseTable(std::size_t number) {
+  const store::JournalFailure failure = tables_->Close(number);
+  // A table no longer kept (written early) is read back from its file at
+  // the next call.
+  if (!tables_->Keeps(number)) EntryNumbers().clear();
+  if (failure) [[unlikely]]
+    return store::StatusOf(run_.host().files(), failure);
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/status.h"
+#include "stats/call_month.h"
 #include "stats/conference_numbers.h"
 #include "stats/scan_progress.h"
 #include "stats/start_date_bound.h"
@@ -33,15 +34,21 @@ class MessageCounter {
   // on, for the history and the start date (empty for a call going on
   // where the scan began, of the history's month `monthGoingOn`). A call
   // dated before the start date is passed over: its messages go to the
-  // history only, and its end gives nothing back.
-  core::Status BeginCall(int user, ScanProgress& progress, std::string_view callerLine, core::Number lineNumber,
-                         int monthGoingOn = 0);
+  // history only, and its end gives nothing back. False when the user's
+  // statistics cannot be had: TakeFailure says why. (A busy board begins
+  // and ends a monitored call every few lines: no status is built for a
+  // call that goes as it should.)
+  bool BeginCall(int user, ScanProgress& progress, std::string_view callerLine, core::Number lineNumber,
+                 int monthGoingOn = 0);
   // The call ends ("CLOSED"), if one is open: the table goes back to the
-  // run's tables, which may write it early to stay in their budget.
-  core::Status EndCall(ScanProgress& progress) {
-    if (!callOpen()) return {};  // most calls
+  // run's tables, which may write it early to stay in their budget. False
+  // when that fails: TakeFailure says why.
+  bool EndCall(ScanProgress& progress) {
+    if (!callOpen()) return true;  // most calls
     return EndOpenCall(progress);
   }
+  // What made BeginCall or EndCall fail.
+  core::Status TakeFailure() { return std::move(failure_); }
   // One message under the label in `columns` (as the line holds them) on
   // the line that ends at the log's offset `lineEnd`.
   void CountMessage(std::string_view columns, std::uint64_t lineEnd);
@@ -51,7 +58,16 @@ class MessageCounter {
   std::optional<std::string> PassedOverNote() const { return bound_.Note(); }
 
  private:
-  core::Status EndOpenCall(ScanProgress& progress);
+  bool EndOpenCall(ScanProgress& progress);
+  bool Failed(core::Status status) {
+    failure_ = std::move(status);
+    return false;
+  }
+  // The user's table when it is not kept from an earlier call (its first,
+  // or after it was written early), its entries numbered.
+  core::Status LoadTable(int user);
+  // The open table back to the run's tables when the call added entries to it.
+  core::Status CloseTable(std::size_t number);
   void CountByName(const std::string& label, std::uint64_t lineEnd);
   void CountInUserTable(int stored);
   void CountInGlobalConf(int stored);
@@ -63,6 +79,7 @@ class MessageCounter {
   HistoryRecorder* history_;
   ConferenceNumbers numbers_;
   std::string label_;  // a label counted by its name
+  core::Status failure_;
   StartDateBound bound_;
   bool passingOver_ = false;  // the open call is dated before the start date
   bool loadedAnew_ = false;   // the open call's table was loaded for it
@@ -70,7 +87,14 @@ class MessageCounter {
   int openUser_ = -1;
   int openFile_ = 0;
   std::vector<std::vector<int>> entryNumbers_;  // by file number
-  std::vector<int> historyUserIds_;              // by position in the list
+  // By position in the list: its statistics file's number, and its id in
+  // the history (UserId, asked at its first call).
+  struct Monitored {
+    int fileNumber;
+    int historyId = ConferenceNumbers::kUnknown;
+  };
+  std::vector<Monitored> monitored_;
+  CallDays days_;
 };
 
 }  // namespace stats

@@ -113,14 +113,10 @@ std::size_t StatsTables::BytesOnReturn(std::size_t number, const ConferenceTable
 }
 
 core::Status StatsTables::Open(std::size_t number, int capacity, ConferenceTable*& table, bool& loaded) {
+  loaded = false;
+  if ((table = OpenKept(number))) return {};
+  loaded = true;
   std::optional<Kept>& kept = kept_[number];
-  loaded = !kept;
-  if (kept) {
-    bytesKept_ -= kept->bytes;
-    taken_ = {number, kept->bytes, kept->table.size()};
-    table = &kept->table;
-    return {};
-  }
   kept.emplace(Kept{ConferenceTable(capacity), 0});
   if (core::Status read = LoadUnkept(FileNameOf(number), kept->table); !read.ok()) {
     kept.reset();

@@ -49,6 +49,24 @@ class StatsTables {
   // early, and no longer kept).
   core::Status Open(std::size_t number, int capacity, ConferenceTable*& table, bool& loaded);
   JournalFailure Close(std::size_t number);
+  // Their common case, for a busy board's every monitored call, inline and
+  // without a status built: OpenKept opens a table kept since an earlier
+  // call (none when it is not kept: Open then loads it). CloseUngrown closes
+  // one that the call added no entry to, and so takes what it took before,
+  // which was within the budget: false for any other, which Close closes.
+  ConferenceTable* OpenKept(std::size_t number) {
+    std::optional<Kept>& kept = kept_[number];
+    if (!kept) return nullptr;
+    bytesKept_ -= kept->bytes;
+    taken_ = {number, kept->bytes, kept->table.size()};
+    return &kept->table;
+  }
+  bool CloseUngrown(std::size_t number) {
+    if (!taken_ || taken_->number != number || kept_[number]->table.size() != taken_->entries) return false;
+    bytesKept_ += taken_->bytes;
+    taken_.reset();
+    return true;
+  }
   // A table opened for a call that counted nothing and that was loaded
   // for it: no longer kept (no file is written for it).
   void Abandon(std::size_t number);

@@ -30,22 +30,6 @@ std::string OwnFileNumber(int index) { return core::ThreeDigits(index + 1); }
 
 int UserList::CapacityFor(int maxUsers) { return std::min(maxUsers, kLargestUserCapacity); }
 
-std::size_t UserList::NameHash::operator()(const std::string& name) const noexcept {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;  // 2^64 divided by the golden ratio
-  std::uint64_t hash = name.size();
-  std::size_t at = 0;
-  for (; at + 8 <= name.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + at, 8);
-    hash = (hash ^ word) * kMultiplier;
-  }
-  std::uint64_t rest = 0;
-  for (std::size_t shift = 0; at < name.size(); ++at, shift += 8)
-    rest |= std::uint64_t{static_cast<unsigned char>(name[at])} << shift;
-  hash = (hash ^ rest) * kMultiplier;
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
-}
-
 // The length and the upper-cased first letter: the same for a name and
 // for the name upper-cased.
 std::size_t UserList::ShapeOf(std::string_view name) {
@@ -54,20 +38,25 @@ std::size_t UserList::ShapeOf(std::string_view name) {
 }
 
 void UserList::MakeIndex() const {
-  firstIndex_.clear();
   shapes_.reset();
-  for (int index = 0; index < size(); ++index) {
-    const std::string& name = entries_[static_cast<std::size_t>(index)].name;
-    firstIndex_.emplace(name, index);  // the first stays
-    shapes_.set(ShapeOf(name));
+  std::vector<std::string_view> names;
+  names.reserve(entries_.size());
+  for (const UserEntry& entry : entries_) {
+    names.push_back(entry.name);
+    shapes_.set(ShapeOf(entry.name));
   }
+  names_ = NameTable(names);
   indexed_ = true;
 }
 
-int UserList::Find(const std::string& name) const {
+int UserList::Find(std::string_view name) const {
   if (!indexed_) MakeIndex();
-  auto found = firstIndex_.find(name);
-  return found == firstIndex_.end() ? -1 : found->second;
+  return names_.Find(name);
+}
+
+int UserList::FindUpperCased(std::string_view name) const {
+  if (!indexed_) MakeIndex();
+  return names_.FindUpperCased(name);
 }
 
 bool UserList::MayHold(std::string_view name) const {

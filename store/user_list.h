@@ -2,12 +2,12 @@
 #include <bitset>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/file_result.h"
 #include "core/files.h"
 #include "store/folder_change.h"
+#include "store/name_table.h"
 
 namespace store {
 
@@ -55,9 +55,13 @@ class UserList {
   std::vector<UserEntry>::const_iterator end() const { return entries_.end(); }
 
   // The index of the first position holding exactly `name`, or -1. The
-  // scan asks for every caller line of the log: the names are looked up in
-  // an index of the first position of each, made again after a change.
-  int Find(const std::string& name) const;
+  // names are looked up in a table of the first position of each, made
+  // again after a change.
+  int Find(std::string_view name) const;
+  // The same for `name` upper-cased, as a caller line holds it: the scan
+  // asks for every caller line that may be monitored, and no string is
+  // built.
+  int FindUpperCased(std::string_view name) const;
   // False when no position holds `name` upper-cased: told from its length
   // and first letter alone, so that most callers of a log need neither
   // upper-casing nor looking up. True may still find nothing.
@@ -98,12 +102,7 @@ class UserList {
   int capacity_ = 0;
   std::string beyond_;
   int beyondCount_ = 0;
-  // Names hashed eight bytes at a time: cheap for the short names of a
-  // list, and so the map hashes even when it holds few of them.
-  struct NameHash {
-    std::size_t operator()(const std::string& name) const noexcept;
-  };
-  mutable std::unordered_map<std::string, int, NameHash> firstIndex_;
+  mutable NameTable names_;
   // One bit for each length and first letter of a name held (folded).
   static constexpr std::size_t kShapes = 4096;
   static std::size_t ShapeOf(std::string_view upperCasedOrNot);
