@@ -20,7 +20,8 @@
 #     resident set size), on a small log and on the three.
 #  2. The commit: where a run's wall time goes. Wall time against the run's
 #     own processor time (user and system), and the time its syncs (fsync,
-#     fdatasync, syncfs: the commit at the end of the run) took, with the
+#     fdatasync, syncfs, and sync_file_range, which starts a file's writing
+#     before its fsync: the commit at the end of the run) took, with the
 #     times it spent off the processor sorted by why, all from the same
 #     run; then the system calls of one run of each kind (strace -f -c),
 #     which should grow with the files written, not with the calls in the
@@ -215,8 +216,8 @@ timer_reading() {  # prints "wall cpu" of the command timed last, in seconds
   fi
 }
 
-# The tracer: how long the run's fsync, fdatasync and syncfs calls took
-# (the commit's syncs), and where the run was off the processor. perf
+# The tracer: how long the run's fsync, fdatasync, syncfs and
+# sync_file_range calls took (the commit's syncs), and where the run was off the processor. perf
 # record follows the scheduler's switches on the run's core (it stops
 # nothing) with the sync calls' entries and exits: each time off the
 # processor is then waiting for the processor (state R: other work on the
@@ -225,7 +226,7 @@ timer_reading() {  # prints "wall cpu" of the command timed last, in seconds
 # time off it. Without perf, strace with --seccomp-bpf (it stops the run at
 # those calls only) times the syncs alone. The tracer wraps the timer, so
 # the figures all come from the same run.
-sync_calls="fsync fdatasync syncfs"
+sync_calls="fsync fdatasync syncfs sync_file_range"
 sched_events=sched:sched_switch
 for name in $sync_calls; do sched_events+=",syscalls:sys_enter_$name,syscalls:sys_exit_$name"; done
 if perf record -q -o "$work/sched.data" -C "$cpu" -e "$sched_events" -- taskset -c "$cpu" true >/dev/null 2>&1; then
@@ -480,7 +481,7 @@ for kind in long short busy; do
     busy_disk_line+=" wall $(ms "$(median_of "$work/c.plain" 1)") ms against grep -c's $(ms "$(median <"$work/c.grepwall")") ms,"
     busy_disk_line+=" $(ratio "$(median_of "$work/c.plain" 1)" "$(median <"$work/c.grepwall")") x (goal <= 2.5)"
     busy_sync_line="The busy log's commit, its syncs alone: $(ms "$(median_of "$work/c.plain" 3)") ms"
-    busy_sync_line+=" ($(printf %.0f "$(median_of "$work/c.plain" 4)") sync calls) without /I,"
+    busy_sync_line+=" ($(printf %.0f "$(median_of "$work/c.plain" 4)") sync calls: fsync and sync_file_range) without /I,"
     busy_sync_line+=" $(ms "$(median_of "$work/c.I" 3)") ms ($(printf %.0f "$(median_of "$work/c.I" 4)")) with /I"
   fi
 done

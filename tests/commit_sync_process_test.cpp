@@ -1,6 +1,7 @@
-// The commit syncs its new files from a few threads at once: a sync that
-// fails in any of them (EIO injected by strace into the one file's fsync,
-// whichever thread makes it) fails the commit before the commit record,
+// The commit starts the writing of all its new files, then syncs them from
+// a few threads at once: a sync that fails in any of them (EIO injected by
+// strace into the one file's fsync, whichever thread makes it), or a start
+// of its writing that fails, fails the commit before the commit record,
 // with nothing renamed, no record and no new file left behind.
 #include <gtest/gtest.h>
 
@@ -38,9 +39,19 @@ TEST(CommitSyncProcess, ASyncThatFailsInAnyThreadFailsTheCommitWithNothingRename
     list += "\"" + name + "\",\"" + std::string(user < 10 ? "00" : "0") + std::to_string(user) + "\"\r\n";
     for (const std::string& line : {CallerLine(name), MessageLine("RIME"), kLogoffLine}) lines.push_back(line);
   }
-  for (const char* failing : {"PELTRANO.001.NEW", "PELTRANO.007.NEW", "PELTRANO.012.NEW", "PELTRANO.CNF.NEW",
-                              "PELTRANO.RPT.NEW"}) {
-    SCOPED_TRACE(failing);
+  struct Failing {
+    const char* file;
+    const char* calls;
+  };
+  for (const Failing& failing : std::vector<Failing>{{"PELTRANO.001.NEW", "fsync,fdatasync"},
+                                                     {"PELTRANO.007.NEW", "fsync,fdatasync"},
+                                                     {"PELTRANO.012.NEW", "fsync,fdatasync"},
+                                                     {"PELTRANO.CNF.NEW", "fsync,fdatasync"},
+                                                     {"PELTRANO.RPT.NEW", "fsync,fdatasync"},
+                                                     {"PELTRANO.001.NEW", "sync_file_range"},
+                                                     {"PELTRANO.012.NEW", "sync_file_range"},
+                                                     {"PELTRANO.RPT.NEW", "sync_file_range"}}) {
+    SCOPED_TRACE(std::string(failing.file) + " " + failing.calls);
     TempDir dir;
     dir.Write("PCBOARD.DAT", testsupport::PcboardDat({{30, "CALLER"}}));
     dir.Write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
@@ -50,8 +61,9 @@ TEST(CommitSyncProcess, ASyncThatFailsInAnyThreadFailsTheCommitWithNothingRename
     const auto before = Files(dir);
     testsupport::ProcessResult run = testsupport::SpawnAndWait(
         dir.path(),
-        {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P", dir.path() + "/" + failing, "-e", "trace=fsync,fdatasync",
-         "-e", "inject=fsync,fdatasync:error=EIO", "--", PELTRANO_BINARY, "/F=PCBOARD.DAT"},
+        {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P", dir.path() + "/" + failing.file, "-e",
+         std::string("trace=") + failing.calls, "-e", std::string("inject=") + failing.calls + ":error=EIO", "--",
+         PELTRANO_BINARY, "/F=PCBOARD.DAT"},
         {"PATH=/usr/bin:/bin"});
     EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
     EXPECT_EQ(Files(dir), before);  // no file replaced, no PELTRANO.JNL, no .NEW left
