@@ -57,6 +57,11 @@ class InputFile {
   void ForLinesInPlace(Act act) {
     if (input_) input_->ForLinesInPlace(act);
   }
+  // `seen` is told of the bytes read from the file from now on (see
+  // SequentialInput::TellOfBytesRead).
+  void TellOfBytesRead(platform::BytesSeen* seen) {
+    if (input_) input_->TellOfBytesRead(seen);
+  }
   void UseVectors(platform::VectorWidth width) {
     if (input_) input_->UseVectors(width);
   }

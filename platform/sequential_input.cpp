@@ -21,6 +21,7 @@ bool SequentialInput::Fill() {
     physicalEnd_ = true;
     return false;
   }
+  if (seen_) seen_->Saw(buffer_.get(), got);
   return true;
 }
 

@@ -48,6 +48,14 @@ inline std::size_t LineEndIn(const char* bytes, std::size_t size) {
   return size;
 }
 
+// Told of the bytes an input reads from its stream, in order, as each
+// piece comes in.
+class BytesSeen {
+ public:
+  virtual ~BytesSeen() = default;
+  virtual void Saw(const char* bytes, std::size_t size) = 0;
+};
+
 // A text file read sequentially the way DOS BASIC read it.
 //
 // Lines end at a carriage return, and the line feeds right after it are
@@ -146,6 +154,9 @@ class SequentialInput {
       at = next;
     }
   }
+  // From now on `seen` is told of every piece read: before the first
+  // read, it sees every byte of the stream.
+  void TellOfBytesRead(BytesSeen* seen) { seen_ = seen; }
   // The vector instructions that mark the line ends (the same lines either way).
   void UseVectors(VectorWidth width) {
     width_ = width;
@@ -233,6 +244,7 @@ class SequentialInput {
   std::size_t markedWords_ = 0;
   bool marked_ = false;
   VectorWidth width_ = VectorWidth::kSse2;
+  BytesSeen* seen_ = nullptr;
   std::uint64_t bufferStart_ = 0;  // offset of the buffer's first byte
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

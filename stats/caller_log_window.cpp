@@ -186,6 +186,18 @@ bool PathIsGone(platform::FileSystem& files, const std::string& path) {
 
 }  // namespace
 
+void BeginLogCrc(platform::OpenFile& log, std::uint64_t start, const std::vector<KnownPart>& before, LogCrc& crc) {
+  if (start == 0) return crc.Begin(0, 0);
+  for (const KnownPart& part : before) {
+    if (!part.wholeCheck || part.size > start || !CheckpointsAreWhole(part)) continue;
+    crc.Begin(part.size, *part.wholeCheck);
+    // Failing here, it is not begun: the part's checks read what they need
+    // themselves, and fail as they always did.
+    if (crc.ReadOn(log, start) != kNone) crc = LogCrc();
+    return;
+  }
+}
+
 KnownPart PartOf(const store::CallerLogPosition& entry) {
   return {&entry.path, entry.counted, entry.headCheck, entry.tailCheck, entry.wholeCheck, &entry.checkpoints,
           entry.file};
@@ -197,7 +209,7 @@ KnownPart PartOf(const store::HistoryLog& entry) {
 }
 
 int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before,
-                 PartChecks& checks) {
+                 PartChecks& checks, const LogCrc* read) {
   PartChecks made;
   made.file = log.Identity();
   if (int error = Fingerprint(log, size, made.headCheck, made.tailCheck)) return error;
@@ -210,7 +222,18 @@ int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* b
     made.wholeCheck = *before->wholeCheck;
     made.checkpoints = *before->checkpoints;
   }
-  if (int error = CrcOfRange(log, from, size, made.wholeCheck, &made.checkpoints)) return error;
+  // What the scan read has its CRC-32 already, when it reached the bytes
+  // the part goes on from with the CRC-32 that the part has there.
+  std::uint32_t readAtFrom = 0;
+  if (read && read->Covers(from, size)) {
+    if (int error = read->CrcAt(log, from, readAtFrom)) return error;
+  }
+  if (read && read->Covers(from, size) && readAtFrom == made.wholeCheck) {
+    if (int error = read->CrcAt(log, size, made.wholeCheck)) return error;
+    read->AddCheckpoints(from, size, made.checkpoints);
+  } else if (int error = CrcOfRange(log, from, size, made.wholeCheck, &made.checkpoints)) {
+    return error;
+  }
   checks = std::move(made);
   return kNone;
 }
@@ -303,11 +326,12 @@ int PlanCountingWindow(platform::OpenFile& log,
 
 int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
-                          const store::CallerLogPosition* continued, store::CallerLogPosition& position) {
+                          const store::CallerLogPosition* continued, store::CallerLogPosition& position,
+                          const LogCrc* read) {
   PartChecks checks;
   KnownPart before;
   if (continued) before = PartOf(*continued);
-  if (int error = ChecksOfPart(log, counted, continued ? &before : nullptr, checks)) return error;
+  if (int error = ChecksOfPart(log, counted, continued ? &before : nullptr, checks, read)) return error;
   store::CallerLogPosition after;
   after.counted = counted;
   after.lines = lines;

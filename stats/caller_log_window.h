@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "stats/log_crc.h"
 #include "store/history_file.h"
 #include "store/position_file.h"
 
@@ -60,9 +61,16 @@ struct PartChecks {
 };
 // `before`, when given, holds the checks of the log's first bytes (the part
 // a run went on from): the CRC-32 is carried on from it, so that only the
-// bytes after it are read.
+// bytes after it are read; `read`, when given, is the CRC-32 of what the
+// scan read, which spares reading those bytes again.
 int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before,
-                 PartChecks& checks);
+                 PartChecks& checks, const LogCrc* read = nullptr);
+
+// Begins `crc` where the scan begins to read, at `start`: from the log's
+// first byte, or from the first of the parts `before` (those the checks
+// will go on from) that the log has whole there, its CRC-32 carried on to
+// `start`. Not begun when none is.
+void BeginLogCrc(platform::OpenFile& log, std::uint64_t start, const std::vector<KnownPart>& before, LogCrc& crc);
 
 // How a log stands to a known part.
 enum class Likeness {
@@ -112,7 +120,8 @@ int PlanCountingWindow(platform::OpenFile& log,
 // on from it, so only the new bytes are read for it.
 int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
-                          const store::CallerLogPosition* continued, store::CallerLogPosition& position);
+                          const store::CallerLogPosition* continued, store::CallerLogPosition& position,
+                          const LogCrc* read = nullptr);
 
 // Whether `log` begins with exactly the part that `entry`
 // counted (its whole CRC-32, not only its first and last bytes): then it

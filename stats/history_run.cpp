@@ -120,7 +120,7 @@ void RunHistory::DropNotesOfLogsGone(platform::FileSystem& files, const std::str
 }
 
 core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn,
-                                store::FolderChange& change) {
+                                store::FolderChange& change, const LogCrc* read) {
   if (!usable_ || !recorder_) return {};
   std::uint64_t added = std::min(scannedEnd, recorder_->to());
   // Nothing new was seen (the history is ahead of an /I run): its note stays.
@@ -128,7 +128,7 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
     KnownPart before;
     if (continued_) before = PartOf(*continued_);
     PartChecks checks;
-    if (int error = ChecksOfPart(*log_, added, continued_ ? &before : nullptr, checks))
+    if (int error = ChecksOfPart(*log_, added, continued_ ? &before : nullptr, checks, read))
       return LogChangedWhileRead(run, error);
     store::Month month = callGoingOn && added == scannedEnd ? recorder_->callMonth() : 0;
     history_.PutLog({logName_, added, checks.headCheck, checks.tailCheck, month, checks.wholeCheck, checks.file,

@@ -8,6 +8,7 @@
 #include "core/status.h"
 #include "stats/caller_log_scan.h"
 #include "stats/history_update.h"
+#include "stats/log_crc.h"
 #include "store/folder_change.h"
 #include "store/history_file.h"
 #include "store/run_data.h"
@@ -49,11 +50,15 @@ class RunHistory {
                      std::uint64_t scanStart, std::optional<std::uint64_t> scanEnd);
 
   ScanHistory ForScan() const { return scan_; }
+  // The history's note of the log that it goes on from, if any.
+  const store::HistoryLog* Continued() const { return continued_ ? &*continued_ : nullptr; }
   // The scan read the log up to `scannedEnd`, a monitored call going on
   // there or not: the messages and the note of how far the log is added go
   // to the change, and what is worth saying to the run's notes. A read of
-  // the log that fails ends the run.
-  core::Status Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn, store::FolderChange& change);
+  // the log that fails ends the run. `read` is the CRC-32 of what the scan
+  // read, if it was taken.
+  core::Status Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn, store::FolderChange& change,
+                      const LogCrc* read = nullptr);
 
   // Every month, user and conference, sorted, for the exports.
   std::vector<store::HistoryRow> Rows() const;

@@ -183,11 +183,12 @@ core::Result<core::FileResult> OpenCallerLog(store::RunData& run, const OpenedCa
 // would.
 core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64_t counted,
                             const std::optional<std::string>& callGoingOn, std::vector<std::string> order,
-                            store::FolderChange& change) {
+                            store::FolderChange& change, const LogCrc& readCrc) {
   platform::FileSystem& files = change.files();
   store::CallerLogPosition position;
   const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
-  if (int error = PositionAfterCounting(*counting.log, counted, run.logLineNumber, callGoingOn, continued, position))
+  if (int error =
+          PositionAfterCounting(*counting.log, counted, run.logLineNumber, callGoingOn, continued, position, &readCrc))
     return core::FileResult{error, core::loc::kCallerLogWindow, counting.logPath};
   position.path = counting.logName;
   counting.positions.Put(position);
@@ -324,6 +325,17 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
       return started;
   }
 
+  // The CRC-32 of the part counted is taken as the scan reads it, not by
+  // reading the log again afterwards.
+  LogCrc readCrc;
+  if (counting.log) {
+    std::vector<KnownPart> before;
+    if (counting.continued) before.push_back(PartOf(*counting.continued));
+    if (history && history->Continued()) before.push_back(PartOf(*history->Continued()));
+    BeginLogCrc(*counting.log, counting.window.start, before, readCrc);
+    if (readCrc.begun()) callerLog.TellOfBytesRead(&readCrc);
+  }
+
   TablesOfTheRun tables(run.loadedUser, change);
   // What the run adds is told only by the exports that show it.
   const store::ExportTargets& exports = run.exports;
@@ -364,11 +376,12 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   report::ReportNumbers& numbers = *reported;
   tables.tables().PutInChange();
   if (run.incremental)
-    if (core::Status written = WritePositions(run, counting, counted, callGoingOn, std::move(order), change);
+    if (core::Status written = WritePositions(run, counting, counted, callGoingOn, std::move(order), change, readCrc);
         !written.ok())
       return written;
   if (history) {
-    if (core::Status finished = history->Finish(run, counted, callGoingOn.has_value(), change); !finished.ok())
+    if (core::Status finished = history->Finish(run, counted, callGoingOn.has_value(), change, &readCrc);
+        !finished.ok())
       return finished;
     numbers.history = history->Rows();
   }

@@ -272,3 +272,102 @@ TEST(CallerLogWindow, ALogCutShortIsKnownByItsCheckpoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log as a run opens it, with the bytes read through ReadAt counted.
+class CountedReads : public platform::OpenFile {
+ public:
+  explicit CountedReads(std::shared_ptr<platform::OpenFile> inner) : inner_(std::move(inner)) {}
+  int ReadAt(std::uint64_t offset, std::size_t size, std::string& bytes) override {
+    int error = inner_->ReadAt(offset, size, bytes);
+    read += bytes.size();
+    return error;
+  }
+  int Size(std::uint64_t& size) override { return inner_->Size(size); }
+  int OpenRange(std::uint64_t offset, std::uint64_t end, std::unique_ptr<platform::InputStream>& stream) override {
+    return inner_->OpenRange(offset, end, stream);
+  }
+  platform::FileIdentity Identity() const override { return inner_->Identity(); }
+  std::uint64_t read = 0;
+
+ private:
+  std::shared_ptr<platform::OpenFile> inner_;
+};
+
+// The checks of a counted part made from the CRC-32 the scan took as it
+// read are those that reading the log again gives, whether the part goes
+// on from an earlier one or not, ends where the scan stopped or before;
+// and the log is not read again for them but for its first and last few
+// KiB and at most the MiB before an end the scan went past.
+TEST(CallerLogWindow, TheCrcTakenWhileReadingGivesTheChecksOfReadingAgain) {
+  const std::uint64_t kMiB = store::kCheckpointBytes;
+  std::string log;
+  for (int line = 0; log.size() < 3 * kMiB + 5000; ++line)
+    log += "CALLER " + std::to_string(line * 7919 % 100003) + " (10:00)\r\n";
+  testsupport::FakeHost host;
+  platform::FileSystem& files = host.machine.files();
+  host.WriteFile("CALLER", log);
+  CountedReads file(Opened(files, "CALLER"));
+  const std::string path = "CALLER";
+  // What an earlier run left of its first `size` bytes.
+  auto partOf = [&](std::uint64_t size, stats::PartChecks& checks) {
+    EXPECT_EQ(stats::ChecksOfPart(file, size, nullptr, checks), 0);
+    return stats::KnownPart{&path, size, checks.headCheck, checks.tailCheck, checks.wholeCheck, &checks.checkpoints,
+                            checks.file};
+  };
+  struct Case {
+    const char* what;
+    std::int64_t before;  // the earlier part's size, or -1 for none
+    bool otherCrc;        // whose whole CRC-32 is not the log's (the scan's is)
+    std::uint64_t start;  // where the scan begins to read
+    std::uint64_t size;   // the part checked
+    bool fromTheScan;     // its CRC-32 is the scan's
+  } cases[] = {
+      {"from the start, to the end", -1, false, 0, log.size(), true},
+      {"from the start, to a whole MiB", -1, false, 0, 2 * kMiB, true},
+      {"from the start, short of the end", -1, false, 0, log.size() - 100, true},
+      {"on from a part within the first MiB", 1000, false, 1000, log.size(), true},
+      {"on from a part at a whole MiB, line feeds on", static_cast<std::int64_t>(kMiB), false, kMiB + 3, log.size(),
+       true},
+      {"on from a part, to before the next whole MiB", static_cast<std::int64_t>(kMiB + 10), false, kMiB + 10,
+       kMiB + 5000, true},
+      {"on from a part whose CRC-32 is another log's", static_cast<std::int64_t>(kMiB + 10), true, kMiB + 10,
+       log.size(), false},
+      {"a part checked from the start, the scan begun later", -1, false, 5000, log.size(), false},
+  };
+  for (const Case& c : cases) {
+    stats::PartChecks earlier;
+    std::vector<stats::KnownPart> scanFrom;
+    std::optional<stats::KnownPart> before;
+    if (c.before >= 0) {
+      before = partOf(static_cast<std::uint64_t>(c.before), earlier);
+      scanFrom.push_back(*before);
+      if (c.otherCrc) before->wholeCheck = *before->wholeCheck ^ 1;
+    }
+    stats::PartChecks expected;
+    ASSERT_EQ(stats::ChecksOfPart(file, c.size, before ? &*before : nullptr, expected), 0) << c.what;
+    stats::LogCrc crc;
+    stats::BeginLogCrc(file, c.start, scanFrom, crc);
+    std::unique_ptr<platform::InputStream> range;
+    ASSERT_EQ(file.OpenRange(c.start, log.size(), range), 0);
+    platform::SequentialInput input(std::move(range));
+    input.TellOfBytesRead(&crc);
+    for (std::string line; !input.AtEnd();) ASSERT_EQ(input.ReadLine(line), 0);
+    file.read = 0;
+    stats::PartChecks made;
+    ASSERT_EQ(stats::ChecksOfPart(file, c.size, before ? &*before : nullptr, made, &crc), 0) << c.what;
+    EXPECT_EQ(made.headCheck, expected.headCheck) << c.what;
+    EXPECT_EQ(made.tailCheck, expected.tailCheck) << c.what;
+    EXPECT_EQ(made.wholeCheck, expected.wholeCheck) << c.what;
+    EXPECT_EQ(made.checkpoints, expected.checkpoints) << c.what;
+    EXPECT_EQ(made.checkpoints.size(), store::CheckpointsFor(c.size)) << c.what;
+    const std::uint64_t readAgain = stats::kHeadCheckBytes + stats::kTailCheckBytes + (c.size < log.size() ? kMiB : 0);
+    if (c.fromTheScan)
+      EXPECT_LE(file.read, readAgain) << c.what;
+    else
+      EXPECT_GT(file.read, readAgain) << c.what;
+  }
+}
+
+}  // namespace
