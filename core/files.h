@@ -57,6 +57,11 @@ class InputFile {
   void ForLinesInPlace(Act act) {
     if (input_) input_->ForLinesInPlace(act);
   }
+  // The caller-log scan's loop (SequentialInput::TakeLinesInPlace).
+  template <typename Act>
+  std::size_t TakeLinesInPlace(std::size_t most, platform::SequentialInput::PassedLines& passed, Act act) {
+    return input_ ? input_->TakeLinesInPlace(most, passed, act) : 0;
+  }
   // `seen` is told of the bytes read from the file from now on (see
   // SequentialInput::TellOfBytesRead).
   void TellOfBytesRead(platform::BytesSeen* seen) {

@@ -125,18 +125,48 @@ class SequentialInput {
     }
     return skipped;
   }
-  // Hands `act` the lines that TakeLineInPlace would hand out, one by one,
-  // with the read position already after each; stops at the first other
-  // line, or when `act` returns false. The loop of a caller-log scan, with
-  // what it needs of the buffer held in registers.
+  // The first six bytes of a line as TakeLinesInPlace compares them: a
+  // word whose low 48 bits hold them in the processor's order.
+  static constexpr std::uint64_t kSixBytes = (std::uint64_t{1} << 48) - 1;
+  static std::uint64_t FirstSixBytes(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word & kSixBytes;
+  }
+  static std::uint64_t SixBytes(std::string_view six) {
+    char word[8] = {};
+    six.copy(word, 6);
+    return FirstSixBytes(word);
+  }
+  // Lines whose first six bytes are one of these are passed over, only
+  // counted; kNoLine, which no line's bytes are, passes none.
+  struct PassedLines {
+    std::uint64_t first = kNoLine;
+    std::uint64_t second = kNoLine;
+  };
+  static constexpr std::uint64_t kNoLine = ~std::uint64_t{0};
+  // The loop of a caller-log scan: up to `most` of the lines that
+  // TakeLineInPlace would hand out, one by one, the read position after
+  // each. A line whose first six bytes are one of `passed` is only
+  // counted; `act` is handed every other one with the count of lines
+  // taken up to it, itself included, may change `passed` for the lines
+  // after it, and stops the loop by returning false. Stops too at the
+  // first line that must be read the ordinary way; the lines taken.
+  //
+  // Each line is looked at once, by its first bytes: the end of a line
+  // comes from the bits marked once for the whole buffer, and a line of
+  // fewer than six bytes is never passed over (its line end, a CR or an
+  // LF, stands among the six compared; the buffer's padding lets the word
+  // be read at its very end).
   template <typename Act>
-  void ForLinesInPlace(Act act) {
+  std::size_t TakeLinesInPlace(std::size_t most, PassedLines& passed, Act act) {
     if (!marked_) MarkLineEndsOfBuffer();
     const char* const bytes = buffer_.get();
     const std::uint64_t* const ends = ends_.get();
     const std::size_t filled = filled_;
     std::size_t at = position_;
-    while (at < filled && bytes[at] != 26) {
+    std::size_t taken = 0;
+    while (taken < most && at < filled) {
       // The 64 bits from the line's start on, across two words.
       const unsigned __int128 window = static_cast<unsigned __int128>(ends[at / 64 + 1]) << 64 | ends[at / 64];
       const std::uint64_t bits = static_cast<std::uint64_t>(window >> (at % 64));
@@ -144,15 +174,38 @@ class SequentialInput {
       if (bits) [[likely]] {
         length = static_cast<std::size_t>(__builtin_ctzll(bits));
       } else {
+        position_ = at;
         length = LineLengthHere();  // the line runs on into later blocks
-        if (length >= kMaxLength) return;
+        if (length >= kMaxLength) break;
       }
-      std::size_t next = NextAfter(at, length);
-      if (next == 0 || length >= kMaxLength) return;
+      // After the line end: a CR takes the line feeds that follow it. The
+      // zero byte after the bytes filled ends their run.
+      std::size_t next = at + length + 1;
+      if (bytes[at + length] == '\r')
+        while (bytes[next] == '\n') ++next;
+      if (next >= filled) break;  // more line feeds may follow in the next piece
+      const std::uint64_t start = FirstSixBytes(bytes + at);
+      if (start == passed.first || start == passed.second) [[likely]] {
+        ++taken;
+        at = next;
+        continue;
+      }
+      if (bytes[at] == 26) break;  // the end of the file
+      ++taken;
       position_ = next;
-      if (!act(std::string_view(bytes + at, length))) return;
+      if (!act(std::string_view(bytes + at, length), taken)) return taken;
       at = next;
     }
+    position_ = at;
+    return taken;
+  }
+  // Hands `act` the lines that TakeLineInPlace would hand out, one by one,
+  // with the read position already after each; stops at the first other
+  // line, or when `act` returns false.
+  template <typename Act>
+  void ForLinesInPlace(Act act) {
+    PassedLines none;
+    TakeLinesInPlace(~std::size_t{0}, none, [&](std::string_view line, std::size_t) { return act(line); });
   }
   // From now on `seen` is told of every piece read: before the first
   // read, it sees every byte of the stream.

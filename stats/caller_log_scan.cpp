@@ -89,7 +89,6 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
     }
   };
   core::Status failure;
-  bool stopped = false;
   // One line: false when the scan cannot go on (`failure` says why).
   auto actOn = [&](std::string_view line) {
     if (!ActOnLine(run, line, at)) [[unlikely]] {
@@ -99,25 +98,55 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
     counted();
     return true;
   };
+  // The lines that change nothing are passed over by their first six
+  // bytes: a separator always, a six-blank line (a logoff or a message)
+  // while no monitored call is open.
+  using Reader = platform::SequentialInput;
+  const std::uint64_t separator = Reader::SixBytes("******");
+  const std::uint64_t sixBlanks = Reader::SixBytes(kSixBlanks);
+  Reader::PassedLines passed{separator, counter.callOpen() ? separator : sixBlanks};
   std::string_view line;
   for (;;) {
-    // Most lines are handed out where they lie in the reader's buffer.
-    callerLog.ForLinesInPlace([&](std::string_view inPlace) {
-      if (platform::PendingSignal()) [[unlikely]] {
-        failure = core::Interruption();
-        stopped = true;
-        return false;
-      }
-      ++run.logLineNumber;
-      progress.LineCounted(run.logLineNumber);
-      if (actOn(inPlace)) [[likely]]
-        return true;
-      stopped = true;
-      return false;
-    });
-    if (stopped) return failure;
+    if (!progress.WantsNextLine()) {
+      // Most lines are handed out where they lie in the reader's buffer, up
+      // to the line at which the progress is told of the time passing.
+      if (platform::PendingSignal()) [[unlikely]]
+        return core::Interruption();
+      const core::Number before = run.logLineNumber;
+      const std::size_t most =
+          noticeAt == kNever ? ~std::size_t{0} : static_cast<std::size_t>(noticeAt - before);
+      std::size_t actedOn = 0;
+      bool stopped = false;
+      bool paused = false;  // the progress wants the next line
+      const std::size_t taken = callerLog.TakeLinesInPlace(most, passed, [&](std::string_view inPlace,
+                                                                                std::size_t count) {
+        actedOn = count;
+        run.logLineNumber = before + static_cast<core::Number>(count) - 1;
+        if (platform::PendingSignal()) [[unlikely]] {
+          failure = core::Interruption();
+          stopped = true;
+          return false;
+        }
+        ++run.logLineNumber;
+        progress.LineCounted(run.logLineNumber);
+        if (!ActOnLine(run, inPlace, at)) [[unlikely]] {
+          failure = counter.TakeFailure();
+          stopped = true;
+          return false;
+        }
+        passed.second = counter.callOpen() ? separator : sixBlanks;
+        paused = progress.WantsNextLine();
+        return !paused;
+      });
+      if (stopped) return failure;
+      run.logLineNumber = before + static_cast<core::Number>(taken);
+      if (taken > actedOn) progress.LineCounted(run.logLineNumber);
+      counted();
+      if (paused || taken == most) continue;
+    }
     // The others (at the end of the buffer, too long, at the end of the
-    // log) are read the ordinary way, which may read over the lines before.
+    // log, the line a listener waits for) are read one by one, the
+    // ordinary way, which may read over the lines before.
     progress.LinesMoveOn();
     if (platform::PendingSignal()) [[unlikely]]
       return core::Interruption();
@@ -127,6 +156,7 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
     if (int error = callerLog.ReadLineInPlace(line))
       return core::Status(callerLog.FailedRead(error, core::loc::kCallerLogRead));
     if (!actOn(line)) return failure;
+    passed.second = counter.callOpen() ? separator : sixBlanks;
   }
   std::optional<std::string> stillOpen;
   if (counter.callOpen()) stillOpen = run.users[counter.openUser()].name;

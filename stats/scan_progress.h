@@ -11,15 +11,18 @@ namespace stats {
 // opened and closed. The counting knows nothing of who listens; the run
 // screen draws it, a test records it.
 //
-// A log has millions of lines, so the line is only noted, inline, for every
-// line; a listener that must act on the next line asks for it once
-// (ActOnNextLine), and is told every so many lines (LinesNoticed) that time
-// has passed, as often as it asked for (LinesPerNotice).
+// A log has millions of lines, so the line is only noted, inline: the line
+// of every call to the listener is noted before it, and most lines, which
+// change nothing, are counted together. A listener that must act on the
+// next line asks for it once (ActOnNextLine), and is told of it when it
+// comes; it is told every so many lines (LinesNoticed) that time has
+// passed, as often as it asked for (LinesPerNotice).
 class ScanProgress {
  public:
   virtual ~ScanProgress() = default;
 
-  // The line about to be read, for every line.
+  // The line read, before anything is told of it; the last of a run of
+  // lines that change nothing.
   void LineCounted(core::Number lineNumber) {
     lineNumber_ = lineNumber;
     if (actOnNextLine_) [[unlikely]] {
@@ -27,6 +30,10 @@ class ScanProgress {
       NextLineCounted();
     }
   }
+
+  // Whether the listener acts on the next line: then the scan tells it of
+  // that line when it comes, not only of a later one.
+  bool WantsNextLine() const { return actOnNextLine_; }
 
   // Lines between two LinesNoticed calls; 0: none is wanted.
   virtual int LinesPerNotice() const { return 0; }
