@@ -227,7 +227,7 @@ timer_reading() {  # prints "wall cpu" of the command timed last, in seconds
 # those calls only) times the syncs alone. The tracer wraps the timer, so
 # the figures all come from the same run.
 sync_calls="fsync fdatasync syncfs sync_file_range"
-sched_events=sched:sched_switch
+sched_events=sched:sched_switch,sched:sched_process_exec
 for name in $sync_calls; do sched_events+=",syscalls:sys_enter_$name,syscalls:sys_exit_$name"; done
 if perf record -q -o "$work/sched.data" -C "$cpu" -e "$sched_events" -- taskset -c "$cpu" true >/dev/null 2>&1; then
   sync_tracer=perf
@@ -271,11 +271,13 @@ sync_reading() {
     return
   fi
   perf script -i "$work/sched.data" -F pid,tid,time,event,trace --ns 2>/dev/null >"$work/sched.txt"
-  # The run's process id: the one that ran as peltrano (before, it was
-  # perf stat's child and taskset).
+  # The run's process id: the one that executed this build's program
+  # (before, it was perf stat's child and taskset). Not the first process
+  # called peltrano on the core: on a shared machine another's tests or
+  # benchmark may run one there too, and its syncs are not this run's.
   local pid
-  pid=$(awk 'match($0, /prev_comm=peltrano prev_pid=[0-9]+/) {
-    found = substr($0, RSTART, RLENGTH); sub(/.*=/, "", found); print found; exit }' "$work/sched.txt")
+  pid=$(awk -v program="filename=$peltrano" '$3 == "sched:sched_process_exec:" && $4 == program {
+    sub(/^pid=/, "", $5); print $5; exit }' "$work/sched.txt")
   # Lines begin "PID/TID TIME: EVENT:".
   awk -v pid="${pid:-none}" '{ split($1, id, "/"); time = $2; sub(/:$/, "", time) }
     id[1] == pid && $3 ~ /^syscalls:sys_enter_/ { began[id[2]] = time }

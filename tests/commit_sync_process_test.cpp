@@ -69,6 +69,11 @@ TEST(CommitSyncProcess, ASyncThatFailsInAnyThreadFailsTheCommitWithNothingRename
     EXPECT_EQ(Files(dir), before);  // no file replaced, no PELTRANO.JNL, no .NEW left
     const std::string errorLog = dir.Read("PELTRANO.ERR");
     EXPECT_NE(errorLog.find("57"), std::string::npos) << errorLog;  // the device I/O error
+    // The system's own reason, for the file whose new file failed,
+    // whichever thread synced it.
+    const std::string target = std::string(failing.file).substr(0, std::string(failing.file).size() - 4);
+    EXPECT_NE(run.err.find("peltrano: " + dir.path() + "/" + target + ": Input/output error\n"), std::string::npos)
+        << run.err;
   }
 }
 
