@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +126,18 @@ class SequentialInput {
     }
     return skipped;
   }
+  // The 64 bits of the line-end marks from bit `shift` (0 to 63) of `low`
+  // on, the bits of `high` after them.
+  static std::uint64_t BitsFrom(std::uint64_t low, std::uint64_t high, unsigned shift) {
+#if defined(__x86_64__)
+    asm("shrdq %%cl, %1, %0" : "+r"(low) : "r"(high), "c"(shift) : "cc");
+    return low;
+#else
+    return (low >> shift) | ((high << 1) << (63 - shift));
+#endif
+  }
+  // A CR and an LF, as two bytes read as a word are.
+  static constexpr std::uint16_t kCrLf = std::endian::native == std::endian::little ? 0x0a0d : 0x0d0a;
   // The first six bytes of a line as TakeLinesInPlace compares them: a
   // word whose low 48 bits hold them in the processor's order.
   static constexpr std::uint64_t kSixBytes = (std::uint64_t{1} << 48) - 1;
@@ -167,9 +180,7 @@ class SequentialInput {
     std::size_t at = position_;
     std::size_t taken = 0;
     while (taken < most && at < filled) {
-      // The 64 bits from the line's start on, across two words.
-      const unsigned __int128 window = static_cast<unsigned __int128>(ends[at / 64 + 1]) << 64 | ends[at / 64];
-      const std::uint64_t bits = static_cast<std::uint64_t>(window >> (at % 64));
+      const std::uint64_t bits = BitsFrom(ends[at / 64], ends[at / 64 + 1], static_cast<unsigned>(at % 64));
       std::size_t length;
       if (bits) [[likely]] {
         length = static_cast<std::size_t>(__builtin_ctzll(bits));
@@ -178,11 +189,17 @@ class SequentialInput {
         length = LineLengthHere();  // the line runs on into later blocks
         if (length >= kMaxLength) break;
       }
-      // After the line end: a CR takes the line feeds that follow it. The
-      // zero byte after the bytes filled ends their run.
+      // After the line end: a CR takes the line feeds that follow it, most
+      // often one. The zero byte after the bytes filled ends their run.
+      const char* const end = bytes + at + length;
       std::size_t next = at + length + 1;
-      if (bytes[at + length] == '\r')
-        while (bytes[next] == '\n') ++next;
+      if (end[0] == '\r') {
+        std::uint16_t pair;
+        std::memcpy(&pair, end, 2);
+        next += pair == kCrLf;
+        if (bytes[next] == '\n') [[unlikely]]
+          while (bytes[next] == '\n') ++next;
+      }
       if (next >= filled) break;  // more line feeds may follow in the next piece
       const std::uint64_t start = FirstSixBytes(bytes + at);
       if (start == passed.first || start == passed.second) [[likely]] {

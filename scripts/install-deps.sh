@@ -9,7 +9,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build   # compiler and build
   libncurses-dev          # ncursesw: the terminal screen and keys
-  libdeflate-dev          # CRC-32 of the caller log's counted part
+  libisal-dev             # CRC-32 of the caller log's counted part
 )
 test_packages=(
   libgtest-dev            # GoogleTest: unit and in-process tests

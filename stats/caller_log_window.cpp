@@ -1,7 +1,5 @@
 #include "stats/caller_log_window.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 
 #include "core/files.h"
@@ -14,7 +12,7 @@ namespace {
 using platform::err::kNone;
 
 std::uint32_t Crc32(const std::string& bytes) {
-  return libdeflate_crc32(0, bytes.data(), bytes.size());
+  return CarriedCrc32(0, bytes.data(), bytes.size());
 }
 
 
@@ -31,7 +29,7 @@ int CrcOfRange(platform::OpenFile& log, std::uint64_t from, std::uint64_t to,
     std::size_t size = static_cast<std::size_t>(std::min(nextCheckpoint, to) - at);
     if (int error = log.ReadAt(at, size, bytes)) return error;
     if (bytes.size() != size) return platform::err::kInputPastEnd;
-    carried = libdeflate_crc32(carried, bytes.data(), size);
+    carried = CarriedCrc32(carried, bytes.data(), size);
     at += size;
     if (checkpoints && at % kPiece == 0 && checkpoints->size() < store::CheckpointsFor(at))
       checkpoints->push_back(carried);

@@ -1,6 +1,6 @@
 #include "stats/log_crc.h"
 
-#include <libdeflate.h>
+#include <isa-l/crc.h>
 
 #include <algorithm>
 #include <string>
@@ -19,13 +19,19 @@ int CarryOn(platform::OpenFile& log, std::uint64_t from, std::uint64_t to, std::
     std::size_t size = static_cast<std::size_t>(std::min(to - at, kMiB));
     if (int error = log.ReadAt(at, size, bytes)) return error;
     if (bytes.size() != size) return platform::err::kInputPastEnd;
-    crc = libdeflate_crc32(crc, bytes.data(), size);
+    crc = CarriedCrc32(crc, bytes.data(), size);
     at += size;
   }
   return platform::err::kNone;
 }
 
 }  // namespace
+
+std::uint32_t CarriedCrc32(std::uint32_t crc, const char* bytes, std::size_t size) {
+  // ISA-L's, which folds 64 bytes at a time with the processor's
+  // carry-less multiplication where it has it (AVX-512).
+  return crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(bytes), size);
+}
 
 void LogCrc::Begin(std::uint64_t start, std::uint32_t crc) {
   begun_ = true;
@@ -49,7 +55,7 @@ void LogCrc::Saw(const char* bytes, std::size_t size) {
   while (size > 0) {
     // Up to the next whole MiB at most, where the CRC so far is kept.
     std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, kMiB - end_ % kMiB));
-    crc_ = libdeflate_crc32(crc_, bytes, piece);
+    crc_ = CarriedCrc32(crc_, bytes, piece);
     end_ += piece;
     bytes += piece;
     size -= piece;

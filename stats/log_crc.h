@@ -8,6 +8,10 @@
 
 namespace stats {
 
+// The CRC-32 `crc` of the bytes before carried on over `size` more (the
+// CRC-32 of zlib and gzip; 0 before the first byte).
+std::uint32_t CarriedCrc32(std::uint32_t crc, const char* bytes, std::size_t size);
+
 // The CRC-32 of a caller log's first bytes, carried on over the bytes the
 // scan reads as it reads them, while they are still in the processor's
 // cache: the checks of the counted part (PELTRANO.POS, PELTRANO.HST) then
