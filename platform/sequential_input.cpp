@@ -41,6 +41,44 @@ void SequentialInput::MarkLineEndsOfBuffer() {
   marked_ = true;
 }
 
+[[gnu::noinline]] std::size_t SequentialInput::PassOverLines(std::size_t most, PassedLines passed) {
+  if (!marked_) MarkLineEndsOfBuffer();
+  const char* const bytes = buffer_.get();
+  const std::uint64_t* const ends = ends_.get();
+  const std::size_t filled = filled_;
+  std::size_t at = position_;
+  std::size_t count = 0;
+  while (count < most && at < filled) {
+    const std::uint64_t start = FirstSixBytes(bytes + at);
+    if (start != passed.first && start != passed.second) break;
+    const std::uint64_t bits = BitsFrom(ends[at / 64], ends[at / 64 + 1], static_cast<unsigned>(at % 64));
+    std::size_t length;
+    if (bits) [[likely]] {
+      length = static_cast<std::size_t>(__builtin_ctzll(bits));
+    } else {
+      position_ = at;
+      length = LineLengthHere();  // the line runs on into later blocks
+      if (length >= kMaxLength) break;
+    }
+    // After the line end: a CR takes the line feeds that follow it, most
+    // often one. The zero byte after the bytes filled ends their run.
+    const char* const end = bytes + at + length;
+    std::size_t next = at + length + 1;
+    if (end[0] == '\r') {
+      std::uint16_t pair;
+      std::memcpy(&pair, end, 2);
+      next += pair == kCrLf;
+      if (bytes[next] == '\n') [[unlikely]]
+        while (bytes[next] == '\n') ++next;
+    }
+    if (next >= filled) break;  // more line feeds may follow in the next piece
+    ++count;
+    at = next;
+  }
+  position_ = at;
+  return count;
+}
+
 bool SequentialInput::AtEndOfBuffer() {
   int next = Peek();
   if (next < 0) return failure_ == err::kNone;

@@ -173,48 +173,18 @@ class SequentialInput {
   // be read at its very end).
   template <typename Act>
   std::size_t TakeLinesInPlace(std::size_t most, PassedLines& passed, Act act) {
-    if (!marked_) MarkLineEndsOfBuffer();
-    const char* const bytes = buffer_.get();
-    const std::uint64_t* const ends = ends_.get();
-    const std::size_t filled = filled_;
-    std::size_t at = position_;
     std::size_t taken = 0;
-    while (taken < most && at < filled) {
-      const std::uint64_t bits = BitsFrom(ends[at / 64], ends[at / 64 + 1], static_cast<unsigned>(at % 64));
-      std::size_t length;
-      if (bits) [[likely]] {
-        length = static_cast<std::size_t>(__builtin_ctzll(bits));
-      } else {
-        position_ = at;
-        length = LineLengthHere();  // the line runs on into later blocks
-        if (length >= kMaxLength) break;
-      }
-      // After the line end: a CR takes the line feeds that follow it, most
-      // often one. The zero byte after the bytes filled ends their run.
-      const char* const end = bytes + at + length;
-      std::size_t next = at + length + 1;
-      if (end[0] == '\r') {
-        std::uint16_t pair;
-        std::memcpy(&pair, end, 2);
-        next += pair == kCrLf;
-        if (bytes[next] == '\n') [[unlikely]]
-          while (bytes[next] == '\n') ++next;
-      }
-      if (next >= filled) break;  // more line feeds may follow in the next piece
-      const std::uint64_t start = FirstSixBytes(bytes + at);
-      if (start == passed.first || start == passed.second) [[likely]] {
-        ++taken;
-        at = next;
-        continue;
-      }
-      if (bytes[at] == 26) break;  // the end of the file
-      ++taken;
+    for (;;) {
+      taken += PassOverLines(most - taken, passed);
+      if (taken >= most || position_ >= filled_ || buffer_[position_] == 26) return taken;
+      std::size_t length = 0;
+      const std::size_t next = NextLineInPlace(length);
+      if (next == 0) return taken;  // to be read the ordinary way
+      const char* const line = buffer_.get() + position_;
       position_ = next;
-      if (!act(std::string_view(bytes + at, length), taken)) return taken;
-      at = next;
+      ++taken;
+      if (!act(std::string_view(line, length), taken)) return taken;
     }
-    position_ = at;
-    return taken;
   }
   // Hands `act` the lines that TakeLineInPlace would hand out, one by one,
   // with the read position already after each; stops at the first other
@@ -272,6 +242,10 @@ class SequentialInput {
     return kMaxLength;
   }
   void MarkLineEndsOfBuffer();
+  // Up to `most` lines in place from the read position whose first six
+  // bytes are one of `passed`, passed over: how many. A function of its
+  // own, whose loop keeps all it needs in registers.
+  std::size_t PassOverLines(std::size_t most, PassedLines passed);
   // Where the line that starts at the read position ends, with its line
   // end (a CR with the line feeds right after it, or a lone LF), when both
   // lie in the buffer with a byte after them and the line is shorter than
