@@ -27,51 +27,49 @@ bool SequentialInput::Fill() {
 
 void SequentialInput::MarkLineEndsOfBuffer() {
   const std::size_t whole = filled_ / 64;
-  MarkLineEnds(buffer_.get(), whole, ends_.get(), width_);
+  // Byte 0 is marked as if it followed no line end: the reader never
+  // stands inside the line feeds of a CR in the piece before.
+  LineMarksCarry carry;
+  MarkLines(buffer_.get(), whole, ends_.get(), starts_.get(), width_, carry);
   markedWords_ = whole;
   if (std::size_t rest = filled_ % 64) {
     // The bytes after the last whole block, in a block of their own that
     // ends in bytes that end no line.
     char last[64] = {};
     std::memcpy(last, buffer_.get() + 64 * whole, rest);
-    MarkLineEnds(last, 1, ends_.get() + whole, width_);
+    MarkLines(last, 1, ends_.get() + whole, starts_.get() + whole, width_, carry);
     ++markedWords_;
   }
   ends_[markedWords_] = 0;
+  starts_[markedWords_] = 0;
   marked_ = true;
 }
 
 [[gnu::noinline]] std::size_t SequentialInput::PassOverLines(std::size_t most, PassedLines passed) {
   if (!marked_) MarkLineEndsOfBuffer();
   const char* const bytes = buffer_.get();
-  const std::uint64_t* const ends = ends_.get();
+  const std::uint64_t* const starts = starts_.get();
   const std::size_t filled = filled_;
+  const std::size_t words = markedWords_;
   std::size_t at = position_;
+  if (at >= filled) return 0;
+  // The starts of lines after `at`, a word of them at a time: the next is
+  // the lowest bit, and the position hangs on nothing loaded from memory
+  // but the word, so the first bytes of the lines after it are read ahead.
+  std::size_t word = at / 64;
+  std::uint64_t later = starts[word] & ~((std::uint64_t{2} << (at % 64)) - 1);
   std::size_t count = 0;
-  while (count < most && at < filled) {
+  while (count < most) {
     const std::uint64_t start = FirstSixBytes(bytes + at);
     if (start != passed.first && start != passed.second) break;
-    const std::uint64_t bits = BitsFrom(ends[at / 64], ends[at / 64 + 1], static_cast<unsigned>(at % 64));
-    std::size_t length;
-    if (bits) [[likely]] {
-      length = static_cast<std::size_t>(__builtin_ctzll(bits));
-    } else {
-      position_ = at;
-      length = LineLengthHere();  // the line runs on into later blocks
-      if (length >= kMaxLength) break;
-    }
-    // After the line end: a CR takes the line feeds that follow it, most
-    // often one. The zero byte after the bytes filled ends their run.
-    const char* const end = bytes + at + length;
-    std::size_t next = at + length + 1;
-    if (end[0] == '\r') {
-      std::uint16_t pair;
-      std::memcpy(&pair, end, 2);
-      next += pair == kCrLf;
-      if (bytes[next] == '\n') [[unlikely]]
-        while (bytes[next] == '\n') ++next;
-    }
-    if (next >= filled) break;  // more line feeds may follow in the next piece
+    while (later == 0 && ++word < words) later = starts[word];
+    if (later == 0) break;
+    const std::size_t next = 64 * word + static_cast<std::size_t>(__builtin_ctzll(later));
+    // A line of kMaxLength or more is read in pieces, the ordinary way;
+    // one whose line end is the last byte filled may have more line feeds
+    // to come.
+    if (next >= filled || next - at > kMaxLength) break;
+    later &= later - 1;
     ++count;
     at = next;
   }

@@ -285,6 +285,9 @@ class SequentialInput {
   // for in place after a fill.
   // One word more, always 0, for a line that starts in the last.
   std::unique_ptr<std::uint64_t[]> ends_ = std::make_unique_for_overwrite<std::uint64_t[]>(kBufferSize / 64 + 1);
+  // The same where a line begins after the line end before it, but at the
+  // buffer's first byte (MarkLines).
+  std::unique_ptr<std::uint64_t[]> starts_ = std::make_unique_for_overwrite<std::uint64_t[]>(kBufferSize / 64 + 1);
   std::size_t markedWords_ = 0;
   bool marked_ = false;
   VectorWidth width_ = VectorWidth::kSse2;

@@ -47,7 +47,11 @@ class PieceInput : public platform::InputStream {
 struct Read {
   std::string line;
   std::uint64_t offset;  // after it
+  std::size_t number;    // from 1
   bool operator==(const Read&) const = default;
+  friend void PrintTo(const Read& read, std::ostream* out) {
+    *out << "line " << read.number << " \"" << read.line << "\", then offset " << read.offset;
+  }
 };
 
 // Every line as ReadLine reads it into a string, one by one.
@@ -55,26 +59,46 @@ std::vector<Read> LineByLine(const std::string& bytes, std::size_t piece) {
   platform::SequentialInput input(std::make_unique<PieceInput>(bytes, piece));
   std::vector<Read> lines;
   std::string line;
-  while (!input.AtEnd() && input.ReadLine(line) == 0) lines.push_back({line, input.Offset()});
+  while (!input.AtEnd() && input.ReadLine(line) == 0) lines.push_back({line, input.Offset(), lines.size() + 1});
+  return lines;
+}
+
+using Passed = platform::SequentialInput::PassedLines;
+
+// The lines whose first six characters are one of `passed`, left out (not
+// the last entry, the count).
+std::vector<Read> LeftOut(std::vector<Read> lines, Passed passed) {
+  std::erase_if(lines, [&](const Read& read) {
+    if (read.line.size() < 6 || &read == &lines.back()) return false;
+    std::uint64_t start = platform::SequentialInput::SixBytes(read.line);
+    return start == passed.first || start == passed.second;
+  });
   return lines;
 }
 
 // The same as the scan reads them: in place where it can, else the
 // ordinary way.
-std::vector<Read> AsTheScanReads(const std::string& bytes, std::size_t piece, VectorWidth width) {
+// ordinary way; the lines whose first six bytes are one of `passed` only
+// counted, as the scan passes over them.
+std::vector<Read> AsTheScanReads(const std::string& bytes, std::size_t piece, VectorWidth width,
+                                 Passed passed = {}) {
   platform::SequentialInput input(std::make_unique<PieceInput>(bytes, piece));
   input.UseVectors(width);
   std::vector<Read> lines;
+  std::size_t number = 0;
   for (;;) {
-    input.ForLinesInPlace([&](std::string_view line) {
-      lines.push_back({std::string(line), input.Offset()});
+    const std::size_t before = number;
+    number += input.TakeLinesInPlace(~std::size_t{0}, passed, [&](std::string_view line, std::size_t taken) {
+      lines.push_back({std::string(line), input.Offset(), before + taken});
       return true;
     });
     if (input.AtEnd()) break;
     std::string_view line;
     if (input.ReadLine(line) != 0) break;
-    lines.push_back({std::string(line), input.Offset()});
+    lines.push_back({std::string(line), input.Offset(), ++number});
   }
+  // The last line's number: how many were read.
+  lines.push_back({"", input.Offset(), number});
   return lines;
 }
 
@@ -95,18 +119,49 @@ std::string OddBytes() {
   return bytes;
 }
 
-TEST(LineLoop, BothWidthsMarkTheSameLineEnds) {
+// Where the sequential reader begins its lines, byte by byte: after a CR
+// and the line feeds right after it, or after a lone LF.
+std::vector<std::uint64_t> LineStartsOneByOne(const std::string& bytes) {
+  std::vector<std::uint64_t> starts(bytes.size() / 64 + 1);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const char byte = bytes[at++];
+    if (byte == '\r')
+      while (at < bytes.size() && bytes[at] == '\n') ++at;
+    if (byte == '\r' || byte == '\n') starts[at / 64] |= std::uint64_t{1} << (at % 64);
+  }
+  starts.resize(bytes.size() / 64);
+  return starts;
+}
+
+TEST(LineLoop, BothWidthsMarkTheSameLineEndsAndStarts) {
   std::mt19937 random(30);
   std::string bytes(64 * 64, ' ');
   const char kinds[] = {'\r', '\n', 'x', 8, 9, 11, 12, 14, 15, '\xd', '\xa', '\x8d', '\x8a', 0};
   for (char& byte : bytes) byte = kinds[random() % sizeof kinds];
-  std::vector<std::uint64_t> expected(64);
+  // Runs of line feeds after a CR that cross a block's edge, end at it and
+  // begin after it, and a CR as a block's last byte.
+  bytes.replace(60, 8, "\r\n\n\n\n\n\n\n");
+  bytes.replace(125, 3, "\r\n\n");
+  bytes.replace(191, 2, "\r\n");
+  bytes.replace(255, 2, "\rx");
+  bytes.replace(318, 69, "\r" + std::string(68, '\n'));
+  std::vector<std::uint64_t> ends(64);
   for (std::size_t at = 0; at < bytes.size(); ++at)
-    if (bytes[at] == '\r' || bytes[at] == '\n') expected[at / 64] |= std::uint64_t{1} << (at % 64);
+    if (bytes[at] == '\r' || bytes[at] == '\n') ends[at / 64] |= std::uint64_t{1} << (at % 64);
+  const std::vector<std::uint64_t> starts = LineStartsOneByOne(bytes);
   for (VectorWidth width : Widths()) {
-    std::vector<std::uint64_t> bits(64);
-    platform::MarkLineEnds(bytes.data(), 64, bits.data(), width);
-    EXPECT_EQ(bits, expected) << static_cast<int>(width);
+    // At once, and a block at a time with the carry handed on.
+    std::vector<std::uint64_t> endBits(64), startBits(64), endsOneByOne(64), startsOneByOne(64);
+    platform::LineMarksCarry carry;
+    platform::MarkLines(bytes.data(), 64, endBits.data(), startBits.data(), width, carry);
+    platform::LineMarksCarry blockCarry;
+    for (std::size_t block = 0; block < 64; ++block)
+      platform::MarkLines(bytes.data() + 64 * block, 1, &endsOneByOne[block], &startsOneByOne[block], width,
+                          blockCarry);
+    EXPECT_EQ(endBits, ends) << static_cast<int>(width);
+    EXPECT_EQ(startBits, starts) << static_cast<int>(width);
+    EXPECT_EQ(endsOneByOne, ends) << static_cast<int>(width);
+    EXPECT_EQ(startsOneByOne, starts) << static_cast<int>(width);
   }
 }
 
@@ -115,12 +170,31 @@ TEST(LineLoop, BothWidthsReadTheOddLinesAsReadLineDoes) {
   // Past a buffer's end too: the same lines again after 128 KiB of them.
   std::string large;
   while (large.size() < (1u << 17) + 5000) large += OddBytes();
+  using platform::SequentialInput;
+  // Passing over none, the six-blank lines and separators as the scan does,
+  // and the lines of a block and more, and of 255 and more.
+  const Passed passings[] = {{},
+                             {SequentialInput::SixBytes("      "), SequentialInput::SixBytes("******")},
+                             {SequentialInput::SixBytes("aaaaaa"), SequentialInput::SixBytes("LLLLLL")}};
   for (const std::string& input : {bytes, large, bytes + "\x1a" + "after the end\r\n"}) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{4096}, input.size()}) {
-      std::vector<Read> expected = LineByLine(input, piece);
-      for (VectorWidth width : Widths())
-        EXPECT_EQ(AsTheScanReads(input, piece, width), expected) << "piece " << piece << ", width "
-                                                                  << static_cast<int>(width);
+      std::vector<Read> lines = LineByLine(input, piece);
+      for (const Passed& passed : passings) {
+        std::vector<Read> expected = lines;
+        expected.push_back({"", lines.back().offset, lines.size()});
+        expected = LeftOut(expected, passed);
+        // Lines that must be read the ordinary way are handed out however
+        // they begin.
+        for (VectorWidth width : Widths()) {
+          std::vector<Read> read = AsTheScanReads(input, piece, width, passed);
+          EXPECT_EQ(LeftOut(read, passed), expected)
+              << "piece " << piece << ", width " << static_cast<int>(width) << ", passing " << passed.first;
+          // Read whole, the lines that begin so are passed over in place.
+          if (piece == input.size() && passed.first != Passed{}.first) {
+            EXPECT_LT(read.size(), lines.size());
+          }
+        }
+      }
     }
   }
 }
