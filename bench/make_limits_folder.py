@@ -4,8 +4,10 @@ files at their largest, for the memory benchmark:
 
   limits   PELTRANO.DAT with the program's own limits (999 users, 3,000
            conferences a user and in all), PELTRANO.LST with 999 monitored
-           names, a statistics file of 3,000 conferences for each of them
-           and PELTRANO.CNF with the same 3,000;
+           names (the log's monitored callers first, so that the run counts
+           into full tables), a statistics file of 3,000 conferences for each
+           of them (the log's conferences among them) and PELTRANO.CNF with
+           the same 3,000;
   history  PELTRANO.HST with 250,000 rows (25 months x 100 users x 100
            conferences, the most it holds) of long names and labels;
   position PELTRANO.POS with 1,000 LOG lines, each with 4,096 checkpoints
@@ -17,6 +19,9 @@ import os
 import sys
 
 USERS = 999
+# The conferences of make_caller_log.py's log.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_caller_log import CONFERENCES as LOG_CONFERENCES  # noqa: E402
 CONFERENCES = 3000
 
 
@@ -33,10 +38,20 @@ def write(path, lines):
         out.write("".join(line + "\r\n" for line in lines).encode("cp437"))
 
 
+def log_callers(out):
+    """The monitored callers of the log, from the PELTRANO.LST that
+    make_caller_log.py wrote beside it."""
+    with open(os.path.join(out, "PELTRANO.LST"), "rb") as lst:
+        return [line.split(b'","')[0][1:].decode("cp437") for line in lst.read().splitlines() if line]
+
+
 def limits(out):
+    callers = log_callers(out)
+    names = callers + [name(p) for p in range(len(callers) + 1, USERS + 1)]
+    labels = LOG_CONFERENCES + [label(c) for c in range(len(LOG_CONFERENCES) + 1, CONFERENCES + 1)]
     write(os.path.join(out, "PELTRANO.DAT"), ["01-01-2026", " %d " % USERS, " %d " % CONFERENCES, " %d " % CONFERENCES])
-    write(os.path.join(out, "PELTRANO.LST"), ['"%s","%03d"' % (name(p), p) for p in range(1, USERS + 1)])
-    table = ['"%s"," %d"' % (label(c), 1 + (c * 7919) % 5000) for c in range(1, CONFERENCES + 1)]
+    write(os.path.join(out, "PELTRANO.LST"), ['"%s","%03d"' % (n, p) for p, n in enumerate(names, 1)])
+    table = ['"%s"," %d"' % (labels[c - 1], 1 + (c * 7919) % 5000) for c in range(1, CONFERENCES + 1)]
     for position in range(1, USERS + 1):
         write(os.path.join(out, "PELTRANO.%03d" % position), table)
     write(os.path.join(out, "PELTRANO.CNF"), table)

@@ -50,12 +50,11 @@ std::string CsvReport(const ReportNumbers& numbers, const RunAdditions& added) {
 void CsvReport(const ReportNumbers& numbers, const RunAdditions& added, ExportSink& out) {
   out += std::string("number,user,conference,messages,added,from,to,days") + kLineEnd;
   const std::string period = PeriodFields(numbers.period);
-  for (std::size_t u = 0; u < numbers.users.size(); ++u) {
-    const UserMessages& user = numbers.users[u];
+  numbers.ForEachUser([&](const UserMessages& user, std::size_t u) {
     if (user.conferences.empty()) out += Row(user, "", 0, 0, period);
     for (std::size_t k = 0; k < user.conferences.size(); ++k)
       out += Row(user, user.conferences[k].label, user.conferences[k].messages, added.OfUserConference(u, k), period);
-  }
+  });
 }
 
 std::string CsvHistoryReport(const ReportNumbers& numbers) {

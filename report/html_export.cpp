@@ -147,7 +147,7 @@ std::string UserBlock(const UserMessages& user, std::size_t u, const RunAddition
 void UserBlocks(const ReportNumbers& numbers, const RunAdditions& added, ExportSink& out) {
   if (numbers.users.empty()) return;
   out += "<section aria-labelledby=\"each-user\">\n<h2 id=\"each-user\">Each user</h2>\n";
-  for (std::size_t u = 0; u < numbers.users.size(); ++u) out += UserBlock(numbers.users[u], u, added);
+  numbers.ForEachUser([&](const UserMessages& user, std::size_t u) { out += UserBlock(user, u, added); });
   out += "</section>\n";
 }
 

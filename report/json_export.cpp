@@ -42,16 +42,16 @@ std::string UserObject(const UserMessages& user, std::size_t u, const RunAdditio
          "}";
 }
 
-void UserList(const std::vector<UserMessages>& users, const RunAdditions& added, ExportSink& out) {
-  if (users.empty()) {
+void UserList(const ReportNumbers& numbers, const RunAdditions& added, ExportSink& out) {
+  if (numbers.users.empty()) {
     out += "[]";
     return;
   }
   out += "[\n";
-  for (std::size_t u = 0; u < users.size(); ++u) {
-    out += "    " + UserObject(users[u], u, added);
-    out += u + 1 < users.size() ? ",\n" : "\n";
-  }
+  numbers.ForEachUser([&](const UserMessages& user, std::size_t u) {
+    out += "    " + UserObject(user, u, added);
+    out += u + 1 < numbers.users.size() ? ",\n" : "\n";
+  });
   out += "  ]";
 }
 
@@ -114,7 +114,7 @@ void JsonReport(const ReportNumbers& numbers, const ExportContext& context, Expo
   out += "  " + Field("to", JsonString(ExportDate(numbers.period.today))) + ",\n";
   out += "  " + Field("days", Count(numbers.period.elapsedDays)) + ",\n";
   out += "  " + JsonString("users") + ": ";
-  UserList(numbers.users, added, out);
+  UserList(numbers, added, out);
   out += ",\n";
   out += "  " + Field("conferences", ConferenceList(numbers.conferences, "    ", [&](std::size_t k) { return added.OfConference(k); })) + ",\n";
   out += "  " + Field("messages", Count(numbers.total)) + ",\n";

@@ -34,11 +34,24 @@ core::Number Sum(const std::vector<core::Number>& values) {
   return sum;
 }
 
+// A user's additions without their zeros.
+RunAdditions::User UserAdditions(const std::vector<core::Number>& added) {
+  RunAdditions::User user;
+  for (std::size_t k = 0; k < added.size(); ++k)
+    if (added[k] != 0) user.conferences.emplace_back(static_cast<std::uint32_t>(k), added[k]);
+  user.conferences.shrink_to_fit();
+  user.total = Sum(added);
+  return user;
+}
+
 }  // namespace
 
 core::Number RunAdditions::OfUserConference(std::size_t user, std::size_t conference) const {
-  if (user >= users.size() || conference >= users[user].conferences.size()) return 0;
-  return users[user].conferences[conference];
+  if (user >= users.size()) return 0;
+  const auto& added = users[user].conferences;
+  auto at = std::lower_bound(added.begin(), added.end(), conference,
+                             [](const auto& entry, std::size_t wanted) { return entry.first < wanted; });
+  return at != added.end() && at->first == conference ? at->second : 0;
 }
 
 CountsBefore::Counts CountsBefore::CountsOf(const store::ConferenceTable& table) {
@@ -75,15 +88,27 @@ RunAdditions CountsBefore::AddedTo(const ReportNumbers& after) const {
   RunAdditions added;
   for (const UserMessages& user : after.users) {
     auto kept = users_.find(user.position);
-    RunAdditions::User& counted = added.users.emplace_back();
-    counted.conferences = Added(user.conferences, [&](const std::string& label) {
+    added.users.push_back(UserAdditions(Added(user.conferences, [&](const std::string& label) {
       return kept == users_.end() ? 0 : CountIn(kept->second, label);
-    });
-    counted.total = Sum(counted.conferences);
+    })));
   }
-  added.conferences = Added(after.conferences, [&](const std::string& label) { return CountIn(conferences_, label); });
-  added.total = Sum(added.conferences);
+  AddConferences(after.conferences, added);
   return added;
+}
+
+void CountsBefore::AddUser(const std::vector<ConferenceMessages>& after, const store::ConferenceTable& before,
+                           RunAdditions& added) {
+  std::unordered_map<std::string_view, core::Number> was;
+  for (const store::Conference& entry : before) was[entry.label] = core::SaturatingAdd(was[entry.label], entry.count);
+  added.users.push_back(UserAdditions(Added(after, [&](const std::string& label) {
+    auto found = was.find(label);
+    return found == was.end() ? 0 : found->second;
+  })));
+}
+
+void CountsBefore::AddConferences(const std::vector<ConferenceMessages>& after, RunAdditions& added) const {
+  added.conferences = Added(after, [&](const std::string& label) { return CountIn(conferences_, label); });
+  added.total = Sum(added.conferences);
 }
 
 }  // namespace report

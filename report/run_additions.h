@@ -18,8 +18,11 @@ namespace report {
 // conferences of the totals, and the grand sum. Empty (0 everywhere) for a
 // report that counted nothing.
 struct RunAdditions {
+  // A user's additions that are not 0, by the index of the conference in
+  // the user's list, in that order: most of 999 users of 3,000 conferences
+  // add nothing in a run.
   struct User {
-    std::vector<core::Number> conferences;
+    std::vector<std::pair<std::uint32_t, core::Number>> conferences;
     core::Number total = 0;
   };
   std::vector<User> users;
@@ -43,6 +46,14 @@ class CountsBefore {
   void KeepUser(int position, const store::ConferenceTable& table);
   void KeepConferences(const store::ConferenceTable& totals);
   RunAdditions AddedTo(const ReportNumbers& after) const;
+
+  // The same a user at a time, for users whose counts are not all held:
+  // what the next user of the report added, from its conferences as listed
+  // after the run and its table before it, appended to `added`.
+  static void AddUser(const std::vector<ConferenceMessages>& after, const store::ConferenceTable& before,
+                      RunAdditions& added);
+  // What the totals added, into `added`, once every user is in it.
+  void AddConferences(const std::vector<ConferenceMessages>& after, RunAdditions& added) const;
 
  private:
   // A table's counts by the number of their label, in the order of those

@@ -1,20 +1,36 @@
 #include "stats/counts_before.h"
 
-#include "store/user_stats.h"
-
 namespace stats {
 
-report::CountsBefore KeepCountsBefore(const store::RunData& run, store::StatsTables& tables) {
-  report::CountsBefore before;
-  before.KeepConferences(run.globalConf);
-  // Read as the report reads them, from the run's tables.
-  store::UserStats stats{store::ConferenceTable(run.loadedUser.userConf.capacity()), {}, false, &tables};
+using State = store::FolderChange::State;
+
+AddedByTheRun::AddedByTheRun(const store::RunData& run, store::StatsTables& tables)
+    : run_(run), tables_(tables), before_(run.loadedUser.userConf.capacity()) {
+  totals_.KeepConferences(run.globalConf);
   for (int index = 0; index < run.users.size(); ++index) {
-    if (run.users[index].name == store::kFreeName) continue;
-    if (!store::ReadUserStats(run.host().files(), stats, run.users.StatsFileName(index)).ok()) stats.userConf.Clear();
-    before.KeepUser(index + 1, stats.userConf);
+    const std::string fileName = run.users.StatsFileName(index);
+    deletedBefore_.push_back(store::IsStatsFileName(fileName) && tables.StateOf(fileName) == State::kDeleted);
   }
-  return before;
+}
+
+void AddedByTheRun::AddUser(int index, const report::UserMessages& listed) {
+  const std::string fileName = run_.users.StatsFileName(index);
+  // A table the run did not give back is as it was: nothing added.
+  const bool givenBack = store::IsStatsFileName(fileName) &&
+                         (tables_.Keeps(fileName) || tables_.StateOf(fileName) == State::kWrittenEarly);
+  if (!givenBack) {
+    added_.users.emplace_back();
+    return;
+  }
+  before_.Clear();
+  if (!deletedBefore_[static_cast<std::size_t>(index)] && !tables_.ReadOnTheDisk(fileName, before_).ok())
+    before_.Clear();
+  report::CountsBefore::AddUser(listed.conferences, before_, added_);
+}
+
+report::RunAdditions AddedByTheRun::AddedTo(const report::ReportNumbers& numbers) {
+  totals_.AddConferences(numbers.conferences, added_);
+  return std::move(added_);
 }
 
 }  // namespace stats

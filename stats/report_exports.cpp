@@ -54,8 +54,14 @@ class ExportFileSink : public report::ExportSink {
   core::FileResult failure_;
 };
 
-core::FileResult WriteExportFile(platform::FileSystem& files, const std::string& name, const Export& e,
-                                 const report::ReportNumbers& numbers, const report::ExportContext& context) {
+// A user's statistics file that the export could not read is its failure.
+core::Status ReadFailure(const report::ReportNumbers& numbers) {
+  return numbers.conferencesOf ? numbers.conferencesOf->failure() : core::Status();
+}
+
+// The temporary file is put in place only when the whole export was made.
+core::Status WriteExportFile(platform::FileSystem& files, const std::string& name, const Export& e,
+                             const report::ReportNumbers& numbers, const report::ExportContext& context) {
   // What a run killed while it wrote this export left beside it.
   if (auto path = core::ResolveForWriting(files, name)) files.RemoveAbandonedTemporariesOf(*path);
   core::OutputFile file;
@@ -63,6 +69,7 @@ core::FileResult WriteExportFile(platform::FileSystem& files, const std::string&
   ExportFileSink out(file);
   e.write(numbers, context, out);
   if (out.failure().failed()) return out.failure();
+  if (core::Status read = ReadFailure(numbers); !read.ok()) return read;
   return file.Close();
 }
 
@@ -83,8 +90,9 @@ core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbe
       // Held until the entry point has put the screen away.
       report::TextSink out;
       e.write(numbers, context, out);
+      if (core::Status read = ReadFailure(numbers); !read.ok()) return read;
       outcome.standardOutput = core::StandardOutputExport{std::move(out.text), e.location};
-    } else if (core::FileResult written = WriteExportFile(files, *e.target, e, numbers, context); written.failed()) {
+    } else if (core::Status written = WriteExportFile(files, *e.target, e, numbers, context); !written.ok()) {
       return written;
     }
   }

@@ -10,6 +10,7 @@
 #include "report/export_text.h"
 #include "report/report_lines.h"
 #include "report/user_report.h"
+#include "stats/committed_user_conferences.h"
 #include "stats/report_exports.h"
 #include "stats/start_date_bound.h"
 #include "stats/statistics_update.h"
@@ -37,7 +38,7 @@ class ReportFile {
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
 core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, report::ReportNumbers& numbers,
-                             RunProgress& progress) {
+                             RunProgress& progress, AddedByTheRun* reported) {
   rpt += report::ReportHeader(report::kUserReportTitle, numbers.period);
   for (int index = 0; index < run.users.size(); ++index) {
     const store::UserEntry& user = run.users[index];
@@ -49,6 +50,10 @@ core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, report::Repor
     run.loadedUser.userConf.SortByCount();
     numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.userConf));
     rpt += report::UserBlock(numbers.users.back());
+    if (reported) reported->AddUser(index, numbers.users.back());
+    // The exports read them again from the committed file: 999 users of
+    // 3,000 conferences are never held at once.
+    numbers.users.back().conferences = std::vector<report::ConferenceMessages>();
   }
   rpt += report::kFormFeedLine;
   return {};
@@ -67,7 +72,8 @@ void WriteConferenceReport(ReportFile& rpt, store::RunData& run, report::ReportN
 
 }  // namespace
 
-core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress) {
+core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress,
+                                                 AddedByTheRun* added) {
   platform::Host& host = run.host();
   progress.UserReportBegins();
   std::string today = host.clock().Today();
@@ -79,17 +85,21 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
   ReportFile rpt(change.StreamEarly(store::HostNameOf(change.files(), kReportFile), core::loc::kUserReportWrite));
-  if (core::Status written = WriteUserReport(rpt, run, numbers, progress); !written.ok()) return written;
+  if (core::Status written = WriteUserReport(rpt, run, numbers, progress, added); !written.ok()) return written;
   WriteConferenceReport(rpt, run, numbers, progress);
   rpt.Commit();
   return numbers;
 }
 
-core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::ReportNumbers& numbers,
                                              const report::ExportContext& context,
                                              const store::ExportTargets& exports, RunProgress& progress) {
   core::RunOutcome outcome;
-  if (core::Status written = WriteExports(files, numbers, context, exports, outcome); !written.ok()) return written;
+  CommittedUserConferences conferences(run);
+  numbers.conferencesOf = &conferences;
+  core::Status written = WriteExports(run.host().files(), numbers, context, exports, outcome);
+  numbers.conferencesOf = nullptr;
+  if (!written.ok()) return written;
   outcome.lines.push_back(kDoneLine);
   progress.RunDone(kDoneLine);
   return outcome;

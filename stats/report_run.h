@@ -3,6 +3,7 @@
 #include "core/run_outcome.h"
 #include "report/export_context.h"
 #include "report/report_numbers.h"
+#include "stats/counts_before.h"
 #include "stats/run_progress.h"
 #include "store/folder_change.h"
 #include "store/global_conf.h"
@@ -20,12 +21,16 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // the exports, which are written once the change is committed. The
 // progress is told of each report and each user. A statistics file that
 // cannot be read is the failure.
-core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress);
+// Each user's conferences are not kept in the numbers: the exports read
+// them again from the committed files. `added`, when given, is told of
+// each user as the report lists it.
+core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress,
+                                                 AddedByTheRun* added = nullptr);
 
 // After the commit: the exports from the committed numbers, then the run
 // is done with "Done!  See PELTRANO.RPT for statistics.", told to the
 // progress and returned as the line that ends the program.
-core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const report::ReportNumbers& numbers,
+core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::ReportNumbers& numbers,
                                              const report::ExportContext& context,
                                              const store::ExportTargets& exports, RunProgress& progress);
 

@@ -339,8 +339,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   TablesOfTheRun tables(run.loadedUser, change);
   // What the run adds is told only by the exports that show it.
   const store::ExportTargets& exports = run.exports;
-  std::optional<report::CountsBefore> before;
-  if (exports.json || exports.csv || exports.html) before = KeepCountsBefore(run, tables.tables());
+  std::optional<AddedByTheRun> added;
+  if (exports.json || exports.csv || exports.html) added.emplace(run, tables.tables());
   progress.ScanBegins();
   run.logLineNumber = counting.window.linesBefore;
   core::Result<std::optional<std::string>> scanned = std::optional<std::string>();
@@ -370,7 +370,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   std::vector<std::string> order;
   for (const store::Conference& conference : run.globalConf) order.push_back(conference.label);
 
-  core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress);
+  core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress, added ? &*added : nullptr);
   if (!reported.ok()) return reported.status();
   store::SaveGlobalConf(run.globalConf, change);
   report::ReportNumbers& numbers = *reported;
@@ -387,8 +387,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   }
   if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
 
-  report::ExportContext context{exportTitle, before ? before->AddedTo(numbers) : report::RunAdditions{}};
-  core::Result<core::RunOutcome> finished = FinishReports(run.host().files(), numbers, context, exports, progress);
+  report::ExportContext context{exportTitle, added ? added->AddedTo(numbers) : report::RunAdditions{}};
+  core::Result<core::RunOutcome> finished = FinishReports(run, numbers, context, exports, progress);
   if (!finished.ok()) return finished;
   if (counting.notice) finished->lines.insert(finished->lines.begin(), *counting.notice);
   finished->countedNothing = noCallerLine;

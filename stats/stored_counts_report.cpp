@@ -19,7 +19,7 @@ core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store
     if (found->usable) numbers.history = found->history.Rows();
   }
   if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
-  return FinishReports(run.host().files(), numbers, report::ExportContext{exportTitle, {}}, exports, progress);
+  return FinishReports(run, numbers, report::ExportContext{exportTitle, {}}, exports, progress);
 }
 
 }  // namespace stats

@@ -68,6 +68,19 @@ core::Status StatsTables::LoadUnkept(const std::string& fileName, ConferenceTabl
   return {};
 }
 
+FolderChange::State StatsTables::StateOf(const std::string& fileName) {
+  bool exists = false;
+  return change_.StateOf(HostName(fileName, exists));
+}
+
+core::Status StatsTables::ReadOnTheDisk(const std::string& fileName, ConferenceTable& table) {
+  table.Clear();
+  bool exists = false;
+  std::string target = HostName(fileName, exists);
+  if (!exists) return {};
+  return table.Load(change_.files(), target, core::loc::kStatsRead, core::loc::kStatsOpen).status();
+}
+
 core::Status StatsTables::Take(const std::string& fileName, ConferenceTable& table) {
   std::optional<Kept>& kept = kept_[NumberOf(fileName)];
   if (!kept) return LoadUnkept(fileName, table);

@@ -26,7 +26,10 @@ namespace store {
 // once: a user's first call needs no look-up of a file that is not there.
 class StatsTables {
  public:
-  static constexpr std::size_t kMemoryBudget = 8 * 1024 * 1024;
+  // A quarter of the 16 MB a run stays under: the estimate leaves out
+  // what the allocator adds to each label, and 20 users of 3,000
+  // conferences take 9 MB where it says 7.
+  static constexpr std::size_t kMemoryBudget = 4 * 1024 * 1024;
 
   explicit StatsTables(FolderChange& change, std::size_t budgetBytes = kMemoryBudget)
       : change_(change), budgetBytes_(budgetBytes) {}
@@ -71,6 +74,13 @@ class StatsTables {
   // for it: no longer kept (no file is written for it).
   void Abandon(std::size_t number);
   bool Keeps(std::size_t number) const { return kept_[number].has_value(); }
+  bool Keeps(const std::string& fileName) const { return Keeps(NumberOf(fileName)); }
+
+  // What the change does so far to the statistics file `fileName`.
+  FolderChange::State StateOf(const std::string& fileName);
+  // The file as it stands on the disk (empty when there is none), which
+  // the change replaces only when it is committed: the counts before it.
+  core::Status ReadOnTheDisk(const std::string& fileName, ConferenceTable& table);
 
   // Every table kept, handed to the change to be written, in the order of
   // their file numbers; memory is freed as they go.

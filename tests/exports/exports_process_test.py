@@ -218,6 +218,21 @@ class WhatEachRunAdded(unittest.TestCase):
             self.assertEqual((total, set(conferences.values())), (0, {0}))
             self.assertEqual({name: added for name, added in users.items() if added[0] or any(added[1].values())}, {})
 
+            # A reset with the run (/S): the counts begin again with it, today
+            # (MARY SMITH calls today), so everything it counted is what it
+            # added, though her table held more before it.
+            with open(os.path.join(folder, "PCB", "CALLER"), "ab") as f:
+                f.write("".join(line + "\r\n" for line in [
+                    worked_bbs.SEPARATOR, worked_bbs.caller("MARY SMITH").replace("12-20-26", "12-22-26"),
+                    worked_bbs.message("RIME"), worked_bbs.message("SPORTS"), "      Off Normally (12:59)"]).encode("latin-1"))
+            reset = self.run_in(folder, argument, "/S")
+            users, conferences, total = added_of(reset)
+            self.assertEqual(total, reset["messages"])
+            self.assertEqual(conferences, {c["name"]: c["messages"] for c in reset["conferences"]})
+            self.assertEqual(users, {u["name"]: (u["messages"], {c["name"]: c["messages"] for c in u["conferences"]})
+                                     for u in reset["users"]})
+            self.assertEqual(users["MARY SMITH"], (2, {"RIME": 1, "SPORTS": 1}))
+
 
 class Title(unittest.TestCase):
     def test_the_title_is_escaped_for_each_form(self):
