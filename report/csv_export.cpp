@@ -65,7 +65,7 @@ std::string CsvHistoryReport(const ReportNumbers& numbers) {
 
 void CsvHistoryReport(const ReportNumbers& numbers, ExportSink& out) {
   out += std::string("month,user,conference,messages") + kLineEnd;
-  for (const store::HistoryRow& row : numbers.history)
+  for (store::HistoryRows::Row row : numbers.history)
     out += store::MonthText(row.month) + "," + CsvField(ExportText(row.user)) + "," +
            CsvField(ExportText(row.conference)) + "," + std::to_string(row.messages) + kLineEnd;
 }

@@ -33,10 +33,10 @@ int DaysInMonth(Month month) {
 // without messages shows as one and the chart ends with the month going
 // on, marked partial; a history that spans more than 20 years
 // (hand-edited) shows only the months it holds.
-MonthAxis AxisOf(const std::vector<store::HistoryRow>& history, const ReportPeriod& period) {
+MonthAxis AxisOf(const store::HistoryRows& history, const ReportPeriod& period) {
   MonthAxis axis;
   std::set<Month> held;
-  for (const store::HistoryRow& row : history) held.insert(row.month);
+  for (store::HistoryRows::Row row : history) held.insert(row.month);
   std::optional<std::string> today = IsoDate(period.today);
   if (today) {
     Month current = std::stoi(today->substr(0, 4)) * 100 + std::stoi(today->substr(5, 2));
@@ -126,7 +126,7 @@ std::string HistorySection(const ReportNumbers& numbers) {
          "erase it.</p>\n";
   PerMonth total;
   std::map<std::string, PerMonth> perUser, perConference;
-  for (const store::HistoryRow& row : numbers.history) {
+  for (store::HistoryRows::Row row : numbers.history) {
     total[row.month] = core::SaturatingAdd(total[row.month], row.messages);
     PerMonth& user = perUser[row.user];
     user[row.month] = core::SaturatingAdd(user[row.month], row.messages);

@@ -55,14 +55,14 @@ void UserList(const ReportNumbers& numbers, const RunAdditions& added, ExportSin
   out += "  ]";
 }
 
-std::string HistoryObject(const store::HistoryRow& row) {
+std::string HistoryObject(const store::HistoryRows::Row& row) {
   return "{" + Field("month", JsonString(store::MonthText(row.month))) + ", " +
          Field("user", JsonString(ExportText(row.user))) + ", " +
          Field("conference", JsonString(ExportText(row.conference))) + ", " +
          Field("messages", Count(row.messages)) + "}";
 }
 
-void HistoryList(const std::vector<store::HistoryRow>& history, ExportSink& out) {
+void HistoryList(const store::HistoryRows& history, ExportSink& out) {
   if (history.empty()) {
     out += "[]";
     return;

@@ -59,7 +59,7 @@ struct ReportNumbers {
   std::vector<ConferenceMessages> conferences;  // as the conference report lists them
   core::Number total = 0;                       // the grand total
   // The history (PELTRANO.HST), sorted by month, user and conference.
-  std::vector<store::HistoryRow> history;
+  store::HistoryRows history;
 
   // `each(user, u)` for every user in order, with the user's conferences;
   // the user given is valid only during the call.

@@ -136,10 +136,11 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
   }
   for (const std::string& note : {recorder_->DatelessNote(), recorder_->FullNote()})
     if (!note.empty()) run.NoteOnce(note);
-  written_.emplace();
+  // Its rows are written, then kept for the exports, and never held twice.
+  written_.emplace(history_.TakeRows());
   std::unique_ptr<platform::OutputStream> out =
       change.StreamEarly(store::HostNameOf(change.files(), store::kHistoryFileName), core::loc::kCommit);
-  store::WriteHistory(history_, &*written_, *out);
+  store::WriteHistory(history_, *written_, *out);
   (void)out->Commit();
   return {};
 }
@@ -164,9 +165,9 @@ core::Status RunHistory::UnreadableForTheHistory(const store::RunData& run, int 
                           logPath_};
 }
 
-std::vector<store::HistoryRow> RunHistory::Rows() const {
+store::HistoryRows RunHistory::TakeRows() {
   if (!usable_) return {};
-  return written_ ? *written_ : history_.Rows();
+  return written_ ? std::move(*written_) : history_.TakeRows();
 }
 
 }  // namespace stats

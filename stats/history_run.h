@@ -61,7 +61,8 @@ class RunHistory {
                       const LogCrc* read = nullptr);
 
   // Every month, user and conference, sorted, for the exports.
-  std::vector<store::HistoryRow> Rows() const;
+  // Taken out of the run's history: for the last use of it.
+  store::HistoryRows TakeRows();
 
  private:
   // Marks the notes of logs whose path is gone, and drops those that were
@@ -83,7 +84,7 @@ class RunHistory {
   std::optional<store::HistoryLog> continued_;  // the note the history goes on from
   std::optional<HistoryRecorder> recorder_;
   ScanHistory scan_;
-  std::optional<std::vector<store::HistoryRow>> written_;  // the rows Finish wrote
+  std::optional<store::HistoryRows> written_;  // the rows Finish wrote
 };
 
 }  // namespace stats

@@ -383,7 +383,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
     if (core::Status finished = history->Finish(run, counted, callGoingOn.has_value(), change, &readCrc);
         !finished.ok())
       return finished;
-    numbers.history = history->Rows();
+    numbers.history = history->TakeRows();
   }
   if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
 

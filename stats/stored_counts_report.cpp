@@ -16,7 +16,7 @@ core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store
   if (exports.json || exports.csv || exports.html || exports.csvHistory) {
     core::Result<FoundHistory> found = FindHistory(run, change);
     if (!found.ok()) return found.status();
-    if (found->usable) numbers.history = found->history.Rows();
+    if (found->usable) numbers.history = found->history.TakeRows();
   }
   if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
   return FinishReports(run, numbers, report::ExportContext{exportTitle, {}}, exports, progress);

@@ -70,13 +70,6 @@ std::optional<Month> ParseMonthText(std::string_view text) {
   return year * 100 + month;
 }
 
-// Month (at most 999912) in 20 bits, each name's id in 22: the history holds
-// at most kMaxRows rows, so at most twice as many names.
-std::uint64_t History::Key(Month month, int user, int conference) {
-  return (static_cast<std::uint64_t>(month) << 44) | (static_cast<std::uint64_t>(user) << 22) |
-         static_cast<std::uint64_t>(conference);
-}
-
 int History::NameId(std::string_view name) {
   if (auto at = ids_.find(name); at != ids_.end()) return at->second;
   int id = static_cast<int>(names_.size());
@@ -85,19 +78,69 @@ int History::NameId(std::string_view name) {
   return id;
 }
 
+core::Number* History::Find(std::uint64_t key) {
+  if (auto found = found_.find(key); found != found_.end()) return &sorted_[found->second].messages;
+  if (auto found = recent_.find(key); found != recent_.end()) return &found->second;
+  auto at = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                             [](const HistoryRows::Entry& entry, std::uint64_t wanted) { return entry.key < wanted; });
+  if (at == sorted_.end() || at->key != key) return nullptr;
+  if (found_.size() >= kRecent) found_.clear();
+  found_.emplace(key, static_cast<std::size_t>(at - sorted_.begin()));
+  return &at->messages;
+}
+
+const core::Number* History::Lookup(std::uint64_t key) const {
+  if (auto found = recent_.find(key); found != recent_.end()) return &found->second;
+  auto at = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                             [](const HistoryRows::Entry& entry, std::uint64_t wanted) { return entry.key < wanted; });
+  return at != sorted_.end() && at->key == key ? &at->messages : nullptr;
+}
+
+core::Number& History::Insert(std::uint64_t key) {
+  // A file's rows come in the order of their keys: each goes straight to
+  // the end of the sorted ones. The room for them all is only reserved,
+  // so it takes memory only as it is used, and is never copied.
+  if (recent_.empty() && (sorted_.empty() || sorted_.back().key < key)) {
+    if (sorted_.capacity() == 0) sorted_.reserve(kMaxRows);
+    sorted_.push_back({key, 0});
+    return sorted_.back().messages;
+  }
+  if (recent_.size() >= kRecent) Merge();
+  return recent_[key];
+}
+
+void History::Merge() {
+  std::vector<HistoryRows::Entry> taken;
+  taken.reserve(recent_.size());
+  for (const auto& [key, messages] : recent_) taken.push_back({key, messages});
+  std::sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+  recent_.clear();
+  found_.clear();
+  if (sorted_.capacity() < kMaxRows) sorted_.reserve(kMaxRows);
+  // Merged from the end, in place.
+  std::size_t from = sorted_.size(), next = taken.size();
+  sorted_.resize(from + next);
+  for (std::size_t to = sorted_.size(); next > 0;) {
+    if (from > 0 && sorted_[from - 1].key > taken[next - 1].key)
+      sorted_[--to] = sorted_[--from];
+    else
+      sorted_[--to] = taken[--next];
+  }
+}
+
 bool History::Count(Month month, std::string_view user, std::string_view conference, core::Number messages) {
-  if (counts_.size() >= kMaxRows) {
+  if (full()) {
     // Full: only a row it holds already takes the message, and no name is
     // remembered for one it cannot hold.
     if (!Holds(month, user, conference)) return false;
-    core::Number& count = counts_[Key(month, ids_.find(user)->second, ids_.find(conference)->second)];
-    count = core::SaturatingAdd(count, messages);
+    core::Number* count = Find(Key(month, ids_.find(user)->second, ids_.find(conference)->second));
+    *count = core::SaturatingAdd(*count, messages);
     return true;
   }
-  int userId = NameId(user);
-  int conferenceId = NameId(conference);
-  core::Number& count = counts_[Key(month, userId, conferenceId)];
-  count = core::SaturatingAdd(count, messages);
+  const std::uint64_t key = Key(month, NameId(user), NameId(conference));
+  core::Number* count = Find(key);
+  if (!count) count = &Insert(key);
+  *count = core::SaturatingAdd(*count, messages);
   return true;
 }
 
@@ -108,14 +151,12 @@ int History::IdOf(std::string_view name) const {
 
 bool History::CountIds(Month month, int user, int conference) {
   const std::uint64_t key = Key(month, user, conference);
-  if (full()) {
-    auto found = counts_.find(key);
-    if (found == counts_.end()) return false;
-    found->second = core::SaturatingAdd(found->second, 1);
-    return true;
+  core::Number* count = Find(key);
+  if (!count) {
+    if (full()) return false;
+    count = &Insert(key);
   }
-  core::Number& count = counts_[key];
-  count = core::SaturatingAdd(count, 1);
+  *count = core::SaturatingAdd(*count, 1);
   return true;
 }
 
@@ -123,7 +164,7 @@ bool History::Holds(Month month, std::string_view user, std::string_view confere
   auto userId = ids_.find(user);
   auto conferenceId = ids_.find(conference);
   return userId != ids_.end() && conferenceId != ids_.end() &&
-         counts_.count(Key(month, userId->second, conferenceId->second)) > 0;
+         Lookup(Key(month, userId->second, conferenceId->second)) != nullptr;
 }
 
 const HistoryLog* History::FindLog(const std::string& path) const {
@@ -146,33 +187,53 @@ bool History::PutLog(const HistoryLog& log) {
 
 // The names are put in order once; the rows are then sorted by month and
 // the ranks of their names, as numbers.
-std::vector<HistoryRow> History::Rows() const {
+void History::SortByNames(std::vector<HistoryRows::Entry>& entries) const {
   std::vector<std::uint32_t> byName(names_.size());
   for (std::uint32_t id = 0; id < byName.size(); ++id) byName[id] = id;
   std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
   std::vector<std::uint32_t> rank(names_.size());
   for (std::uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
-  struct Sorted {
-    std::uint64_t order;  // month, the user's rank, the conference's, as the key packs the ids
-    std::uint64_t key;
-    core::Number messages;
+  auto order = [&](std::uint64_t key) {
+    return HistoryKey::Of(HistoryKey::MonthOf(key), rank[HistoryKey::UserOf(key)], rank[HistoryKey::ConferenceOf(key)]);
   };
-  std::vector<Sorted> sorted;
-  sorted.reserve(counts_.size());
-  for (const auto& entry : counts_) {
-    std::uint64_t key = entry.first;
-    std::uint32_t user = (key >> 22) & ((1u << 22) - 1), conference = key & ((1u << 22) - 1);
-    sorted.push_back({Key(static_cast<Month>(key >> 44), static_cast<int>(rank[user]), static_cast<int>(rank[conference])), key,
-                      entry.second});
-  }
-  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) { return a.order < b.order; });
+  std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return order(a.key) < order(b.key); });
+}
+
+HistoryRows History::SortedRows() const {
+  std::vector<HistoryRows::Entry> entries;
+  entries.reserve(rowCount());
+  entries.insert(entries.end(), sorted_.begin(), sorted_.end());
+  for (const auto& [key, messages] : recent_) entries.push_back({key, messages});
+  SortByNames(entries);
+  return HistoryRows(names_, std::move(entries));
+}
+
+HistoryRows History::TakeRows() {
+  Merge();
+  SortByNames(sorted_);
+  HistoryRows rows(std::move(names_), std::move(sorted_));
+  names_.clear();
+  ids_.clear();
+  sorted_.clear();
+  found_.clear();
+  return rows;
+}
+
+HistoryRows::HistoryRows(std::initializer_list<HistoryRow> rows) {
+  std::unordered_map<std::string, std::uint32_t> ids;
+  auto id = [&](const std::string& name) {
+    auto [at, added] = ids.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
+    if (added) names_.push_back(name);
+    return at->second;
+  };
+  for (const HistoryRow& row : rows)
+    entries_.push_back({HistoryKey::Of(row.month, id(row.user), id(row.conference)), row.messages});
+}
+
+std::vector<HistoryRow> HistoryRows::ToVector() const {
   std::vector<HistoryRow> rows;
-  rows.reserve(sorted.size());
-  for (const Sorted& entry : sorted) {
-    std::uint64_t key = entry.key;
-    rows.push_back({static_cast<Month>(key >> 44), names_[(key >> 22) & ((1u << 22) - 1)],
-                    names_[key & ((1u << 22) - 1)], entry.messages});
-  }
+  rows.reserve(size());
+  for (Row row : *this) rows.push_back({row.month, row.user, row.conference, row.messages});
   return rows;
 }
 
@@ -186,7 +247,7 @@ namespace {
 
 // `pieceDone(text)` is told after each line, to take what is made so far.
 template <typename PieceDone>
-void Format(const History& history, std::vector<HistoryRow>* rowsOut, std::string& text, PieceDone pieceDone) {
+void Format(const History& history, const HistoryRows& rows, std::string& text, PieceDone pieceDone) {
   text += EscapedField(kHistoryFileName) + "," + EscapedField(kFormat) + "\r\n";
   for (const HistoryLog& log : history.logs()) {
     text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.added)) + "," +
@@ -199,8 +260,7 @@ void Format(const History& history, std::vector<HistoryRow>* rowsOut, std::strin
     text += "," + EscapedField(FormatCheckpoints(log.checkpoints)) + "," + EscapedField(log.goneSince) + "\r\n";
     pieceDone(text);
   }
-  std::vector<HistoryRow> rows = history.Rows();
-  for (const HistoryRow& row : rows) {
+  for (HistoryRows::Row row : rows) {
     text += "\"MONTH\",\"";
     text += MonthText(row.month);
     text += "\",";
@@ -216,21 +276,20 @@ void Format(const History& history, std::vector<HistoryRow>* rowsOut, std::strin
     text += line + "\r\n";
     pieceDone(text);
   }
-  if (rowsOut) *rowsOut = std::move(rows);
 }
 
 }  // namespace
 
-std::string FormatHistory(const History& history, std::vector<HistoryRow>* rowsOut) {
+std::string FormatHistory(const History& history) {
   std::string text;
-  Format(history, rowsOut, text, [](std::string&) {});
+  Format(history, history.SortedRows(), text, [](std::string&) {});
   return text;
 }
 
-void WriteHistory(const History& history, std::vector<HistoryRow>* rowsOut, platform::OutputStream& out) {
+void WriteHistory(const History& history, const HistoryRows& rows, platform::OutputStream& out) {
   constexpr std::size_t kPiece = 1 << 16;
   std::string text;
-  Format(history, rowsOut, text, [&](std::string& made) {
+  Format(history, rows, text, [&](std::string& made) {
     if (made.size() < kPiece) return;
     (void)out.Write(made.data(), made.size());  // the stream keeps a failure for the commit
     made.clear();

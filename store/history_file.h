@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,73 @@ struct HistoryRow {
   bool operator==(const HistoryRow&) const = default;
 };
 
+// A month, a user's id and a conference's id in one number, as the
+// history counts them: the month (at most 999912) in 20 bits, each name's
+// id in 22 (the history holds at most kMaxRows rows, so at most twice as
+// many names).
+struct HistoryKey {
+  static std::uint64_t Of(Month month, std::uint32_t user, std::uint32_t conference) {
+    return (static_cast<std::uint64_t>(month) << 44) | (static_cast<std::uint64_t>(user) << 22) | conference;
+  }
+  static Month MonthOf(std::uint64_t key) { return static_cast<Month>(key >> 44); }
+  static std::uint32_t UserOf(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 22) & kIdMask; }
+  static std::uint32_t ConferenceOf(std::uint64_t key) { return static_cast<std::uint32_t>(key) & kIdMask; }
+  static constexpr std::uint32_t kIdMask = (1u << 22) - 1;
+};
+
+// The rows of a history, sorted by month, user and conference, as the
+// exports read them: 16 bytes a row and each name once (a history of
+// 250,000 rows takes 4 MB, not 60 MB of texts).
+class HistoryRows {
+ public:
+  struct Entry {
+    std::uint64_t key;  // HistoryKey
+    core::Number messages;
+  };
+  // One row, its names those the rows hold.
+  struct Row {
+    Month month;
+    const std::string& user;
+    const std::string& conference;
+    core::Number messages;
+  };
+
+  HistoryRows() = default;
+  HistoryRows(std::vector<std::string> names, std::vector<Entry> entries)
+      : names_(std::move(names)), entries_(std::move(entries)) {}
+  // The rows as they are given (tests, small histories).
+  HistoryRows(std::initializer_list<HistoryRow> rows);
+
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  Row operator[](std::size_t index) const {
+    const Entry& entry = entries_[index];
+    return {HistoryKey::MonthOf(entry.key), names_[HistoryKey::UserOf(entry.key)],
+            names_[HistoryKey::ConferenceOf(entry.key)], entry.messages};
+  }
+  class Iterator {
+   public:
+    Iterator(const HistoryRows& rows, std::size_t index) : rows_(&rows), index_(index) {}
+    Row operator*() const { return (*rows_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const HistoryRows* rows_;
+    std::size_t index_;
+  };
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, entries_.size()}; }
+  std::vector<HistoryRow> ToVector() const;
+
+ private:
+  std::vector<std::string> names_;  // by id
+  std::vector<Entry> entries_;
+};
+
 class History {
  public:
   static constexpr std::size_t kMaxRows = 250000;
@@ -94,7 +162,7 @@ class History {
   int NameId(std::string_view name);
   int IdOf(std::string_view name) const;
   bool CountIds(Month month, int user, int conference);
-  bool full() const { return counts_.size() >= kMaxRows; }
+  bool full() const { return rowCount() >= kMaxRows; }
 
   const HistoryLog* FindLog(const std::string& path) const;
   // Replaces the entry of the same path, or adds one (false beyond kMaxLogs).
@@ -103,8 +171,13 @@ class History {
   std::vector<HistoryLog>& logs() { return logs_; }
 
   // Sorted by month, user and conference.
-  std::vector<HistoryRow> Rows() const;
-  std::size_t rowCount() const { return counts_.size(); }
+  std::vector<HistoryRow> Rows() const { return SortedRows().ToVector(); }
+  HistoryRows SortedRows() const;
+  // The same, taken out of the history, which keeps its logs and the
+  // lines it cannot use but no longer its rows: for the last use of a
+  // large history, which is then never held twice.
+  HistoryRows TakeRows();
+  std::size_t rowCount() const { return sorted_.size() + recent_.size(); }
 
   // Lines of the file that cannot be used, kept as they were (without their
   // line ends), and the first of their line numbers.
@@ -118,7 +191,18 @@ class History {
   }
 
  private:
-  static std::uint64_t Key(Month month, int user, int conference);
+  static std::uint64_t Key(Month month, int user, int conference) {
+    return HistoryKey::Of(month, static_cast<std::uint32_t>(user), static_cast<std::uint32_t>(conference));
+  }
+  // The count of a row held, or none.
+  core::Number* Find(std::uint64_t key);
+  const core::Number* Lookup(std::uint64_t key) const;
+  // The count of a new row (0).
+  core::Number& Insert(std::uint64_t key);
+  // The rows taken lately into the sorted ones.
+  void Merge();
+  // The rows in the order of the file.
+  void SortByNames(std::vector<HistoryRows::Entry>& entries) const;
 
   std::vector<HistoryLog> logs_;
   // Names are looked up as they stand in the line, without a copy.
@@ -128,7 +212,15 @@ class History {
   };
   std::vector<std::string> names_;  // users and conferences, by id
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
-  std::unordered_map<std::uint64_t, core::Number> counts_;
+  // The rows, 16 bytes each, sorted by key, and those taken since they
+  // were last merged in (at most kRecent, by key), so that a history of
+  // kMaxRows takes 4 MB and not a hash table's node and bucket a row; the
+  // rows of `sorted_` counted lately are found by `found_` (their index)
+  // without a search.
+  static constexpr std::size_t kRecent = 4096;
+  std::vector<HistoryRows::Entry> sorted_;
+  std::unordered_map<std::uint64_t, core::Number> recent_;
+  std::unordered_map<std::uint64_t, std::size_t> found_;
   std::vector<std::string> kept_;
   std::size_t keptBytes_ = 0;
   int firstKeptLine_ = 0;
@@ -136,12 +228,12 @@ class History {
 
 constexpr const char* kHistoryFileName = "PELTRANO.HST";
 
-// The rows written are those of Rows(); `rows`, when given, gets them, so
-// that a caller who needs them too does not sort them twice.
-std::string FormatHistory(const History& history, std::vector<HistoryRow>* rows = nullptr);
-// The same text, written to `out` a piece at a time as it is made (a full
-// history runs to 40 MB and more), never held whole.
-void WriteHistory(const History& history, std::vector<HistoryRow>* rows, platform::OutputStream& out);
+// The history's text, its rows those of SortedRows().
+std::string FormatHistory(const History& history);
+// The text of the history's logs and kept lines with `rows` (its rows,
+// taken out of it), written to `out` a piece at a time as it is made (a
+// full history runs to 40 MB and more), never held whole.
+void WriteHistory(const History& history, const HistoryRows& rows, platform::OutputStream& out);
 
 // Reads PELTRANO.HST a line at a time (each without its line end), so that
 // the file is never held whole: every line is read, and those that cannot

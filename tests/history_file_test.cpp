@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,45 @@ TEST(HistoryFile, AFullHistoryTakesNoNewRowButCountsOnInTheOnesItHolds) {
   std::string problem;
   ASSERT_TRUE(store::ParseHistory(text, read, problem));
   EXPECT_EQ(read.keptLines(), std::vector<std::string>{"\"MONTH\",\"2026-12\",\"NEW\",\"C\",\"1\""});
+}
+
+// Rows in any order, many more than are taken in at once, a second line
+// of one among them: read and written back as the same rows in order, the
+// second line kept; counted on, a row read and a new one each take their
+// message once.
+TEST(HistoryFile, ManyRowsInAnyOrderAreReadAndCountedAsInOrder) {
+  std::vector<std::string> rows;
+  for (int month : {202610, 202611, 202612})
+    for (int user = 10; user < 70; ++user)
+      for (int conference = 10; conference < 70; ++conference)
+        rows.push_back("\"MONTH\",\"" + store::MonthText(month) + "\",\"U" + std::to_string(user) + "\",\"C" +
+                       std::to_string(conference) + "\",\"" + std::to_string(user * conference) + "\"\r\n");
+  std::string inOrder = kHeader;
+  for (const std::string& row : rows) inOrder += row;
+  std::vector<std::string> shuffled = rows;
+  std::mt19937 random(33);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  std::string text = kHeader;
+  for (const std::string& row : shuffled) text += row;
+  text += rows[5000];  // a second line of a row read before it
+  History read;
+  std::string problem;
+  ASSERT_TRUE(store::ParseHistory(text, read, problem)) << problem;
+  EXPECT_EQ(read.rowCount(), rows.size());
+  EXPECT_EQ(read.keptLines(), std::vector<std::string>{rows[5000].substr(0, rows[5000].size() - 2)});
+  EXPECT_EQ(store::FormatHistory(read), inOrder + rows[5000]);
+  for (int call = 0; call < 3; ++call) {
+    EXPECT_TRUE(read.Count(202611, "U33", "C44"));
+    EXPECT_TRUE(read.Count(202612, "U99", "C44"));
+  }
+  std::vector<HistoryRow> counted = read.Rows();
+  EXPECT_EQ(counted.size(), rows.size() + 1);
+  EXPECT_NE(std::find(counted.begin(), counted.end(), HistoryRow{202611, "U33", "C44", 33 * 44 + 3}), counted.end());
+  EXPECT_EQ(counted.back(), (HistoryRow{202612, "U99", "C44", 3}));
+  // Taken out for its last use: the same rows, and none left in it.
+  std::vector<HistoryRow> taken = read.TakeRows().ToVector();
+  EXPECT_EQ(taken, counted);
+  EXPECT_EQ(read.rowCount(), 0u);
 }
 
 TEST(HistoryFile, CountsStopAtTheLargestNumber) {
