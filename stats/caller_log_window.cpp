@@ -322,6 +322,14 @@ int PlanCountingWindow(platform::OpenFile& log,
                     remembered ? remembered->openCaller : std::nullopt, window);
 }
 
+int HeadCheckOf(platform::OpenFile& log, std::optional<std::uint32_t>& head) {
+  head.reset();
+  std::string bytes;
+  if (int error = log.ReadAt(0, kHeadCheckBytes, bytes)) return error;
+  if (bytes.size() == kHeadCheckBytes) head = Crc32(bytes);
+  return kNone;
+}
+
 int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
                           std::int64_t lines, std::optional<std::string> openCaller,
                           const store::CallerLogPosition* continued, store::CallerLogPosition& position,

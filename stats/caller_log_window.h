@@ -113,6 +113,10 @@ int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known,
 int PlanCountingWindow(platform::OpenFile& log,
                        const store::CallerLogPosition* remembered, CountingWindow& window);
 
+// The CRC-32 of the log's first kHeadCheckBytes, the head check of every
+// part of it of that size or more; none for a log shorter.
+int HeadCheckOf(platform::OpenFile& log, std::optional<std::uint32_t>& head);
+
 // The entry for PELTRANO.POS once the bytes up to `counted` are counted
 // (its path is the caller's to set).
 // `continued` is the entry the counting went on from (null for a log

@@ -44,14 +44,19 @@ const char* SpecialFileName(platform::SpecialFile special) {
 
 // PELTRANO.POS as the last /I run left it, or as this change leaves it (a
 // reset deletes it); none when there is none. A file that cannot be read
-// or understood ends the run before anything is counted.
-core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderChange& change) {
+// or understood ends the run before anything is counted. The checkpoints
+// are held only of the parts that begin as the caller log opened does, when
+// it could be read: only those can be compared with it.
+core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderChange& change,
+                                                            const OpenedCallerLog& opened) {
   if (change.StateOf(store::HostNameOf(change.files(), store::kPositionFileName)) ==
       store::FolderChange::State::kDeleted)
     return std::optional<store::Positions>();
   store::Positions positions;
   // A line at a time: the file is never held whole.
   store::PositionsReader reader;
+  std::optional<std::uint32_t> head;
+  if (opened.file && HeadCheckOf(*opened.file, head) == platform::err::kNone) reader = store::PositionsReader(head);
   bool tooLong = false;
   core::FileResult read =
       core::ReadOwnFileLines(change.files(), store::kPositionFileName, core::loc::kPositionsRead,
@@ -195,7 +200,23 @@ core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64
   counting.positions.conferenceOrder = std::move(order);
   std::unique_ptr<platform::OutputStream> out =
       change.StreamEarly(store::HostNameOf(files, store::kPositionFileName), core::loc::kCommit);
-  store::WritePositions(counting.positions, *out);
+  // The checkpoints not held, from the file as it was read: the change
+  // replaces it only when it is committed, and the run holds the folder.
+  int readError = platform::err::kNone;
+  auto readAgain = [&](const std::function<bool(std::string_view)>& take) {
+    bool tooLong = false;
+    core::FileResult read = core::ReadOwnFileLines(files, store::kPositionFileName, core::loc::kPositionsRead,
+                                                   store::kMaxOwnLineBytes, take, tooLong);
+    readError = read.failed() ? read.errorNumber : platform::err::kNone;
+    return !read.failed() && !tooLong;
+  };
+  if (!store::WritePositions(counting.positions, *out, readAgain)) {
+    if (readError == platform::err::kNone) readError = platform::err::kPathFileAccess;
+    return core::FatalError{readError, core::loc::kPositionsRead,
+                            std::string("PELTRANO.POS cannot be read again to be written: ") +
+                                platform::ErrorText(readError) + "; nothing was changed.",
+                            store::kPositionFileName};
+  }
   (void)out->Commit();
   return {};
 }
@@ -221,8 +242,9 @@ class TablesOfTheRun {
 // menu started without it) would count again what the /I runs counted.
 // The note for the sysop, said when the run counts.
 core::Result<std::optional<std::string>> CountOnceWhereTheFolderDoes(store::RunData& run, Counting& counting,
-                                                                     const store::FolderChange& change) {
-  core::Result<std::optional<store::Positions>> read = ReadPositions(change);
+                                                                     const store::FolderChange& change,
+                                                                     const OpenedCallerLog& opened) {
+  core::Result<std::optional<store::Positions>> read = ReadPositions(change, opened);
   if (!read.ok()) return read.status();
   std::optional<store::Positions>& positions = *read;
   std::optional<std::string> note;
@@ -287,7 +309,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
                                              OpenedCallerLog& opened, RunProgress& progress,
                                              ScanProgressMaker& scan, const std::string& exportTitle) {
   Counting counting;
-  core::Result<std::optional<std::string>> modeNote = CountOnceWhereTheFolderDoes(run, counting, change);
+  core::Result<std::optional<std::string>> modeNote = CountOnceWhereTheFolderDoes(run, counting, change, opened);
   if (!modeNote.ok()) return modeNote.status();
   progress.RunBegins();
   core::InputFile callerLog;

@@ -1,5 +1,6 @@
 #include "store/position_file.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "store/counted_part.h"
@@ -62,11 +63,7 @@ void Positions::Put(const CallerLogPosition& position) {
 
 namespace {
 
-// `lineDone(text)` is told after each line, to take what is made so far.
-template <typename LineDone>
-void Format(const Positions& positions, std::string& text, LineDone lineDone) {
-  text += EscapedField("PELTRANO.POS") + "," + EscapedField("3") + "\r\n";
-  for (const auto& log : positions.logs) {
+void FormatLog(const CallerLogPosition& log, const std::vector<std::uint32_t>& checkpoints, std::string& text) {
     text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.counted)) + "," +
             EscapedField(std::to_string(log.lines)) + "," + EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
             EscapedField(log.openCaller ? "OPEN" : "NONE") + "," + EscapedField(log.openCaller.value_or(""));
@@ -76,34 +73,76 @@ void Format(const Positions& positions, std::string& text, LineDone lineDone) {
       text += log.file.known() ? EscapedField(std::to_string(log.file.device)) + "," +
                                      EscapedField(std::to_string(log.file.inode))
                                : std::string("\"\",\"\"");
-      text += "," + EscapedField(FormatCheckpoints(log.checkpoints));
+      text += "," + EscapedField(FormatCheckpoints(checkpoints));
     }
     text += "\r\n";
-    lineDone(text);
+}
+
+// `lineDone(text)` is told after each line, to take what is made so far.
+// False when the checkpoints not held cannot be read again.
+template <typename LineDone>
+bool Format(const Positions& positions, std::string& text, const LinesReader& readAgain, LineDone lineDone) {
+  text += EscapedField("PELTRANO.POS") + "," + EscapedField("3") + "\r\n";
+  // The entries keep the order of the file's LOG lines; new ones come last.
+  std::size_t next = 0;
+  // The entries up to the one of LOG line `line` (read again as `read`),
+  // or to the end; false when that line is not the entry's any more.
+  auto upTo = [&](std::size_t line, const CallerLogPosition* read) {
+    for (; next < positions.logs.size(); ++next) {
+      const CallerLogPosition& log = positions.logs[next];
+      if (log.checkpointsOfLine == 0) {
+        FormatLog(log, log.checkpoints, text);
+      } else if (read && log.checkpointsOfLine == line) {
+        if (read->counted != log.counted || read->headCheck != log.headCheck || read->tailCheck != log.tailCheck)
+          return false;
+        FormatLog(log, read->checkpoints, text);
+      } else {
+        return log.checkpointsOfLine > line;
+      }
+      lineDone(text);
+    }
+    return true;
+  };
+  bool readable = true;
+  if (readAgain && std::any_of(positions.logs.begin(), positions.logs.end(),
+                               [](const CallerLogPosition& log) { return log.checkpointsOfLine != 0; })) {
+    std::size_t logLine = 0;
+    readable = readAgain([&](std::string_view line) {
+      auto fields = EscapedFields(line);
+      if (!fields || fields->empty() || (*fields)[0] != "LOG") return true;
+      ++logLine;
+      CallerLogPosition read;
+      if (!ParseLog(*fields, read)) return readable = false;
+      return readable = upTo(logLine, &read);
+    }) && readable;
   }
+  readable = upTo(0, nullptr) && readable;
+  if (next < positions.logs.size()) return false;
   for (const auto& label : positions.conferenceOrder) {
     text += EscapedField("CONF") + "," + EscapedField(label) + "\r\n";
     lineDone(text);
   }
+  return readable;
 }
 
 }  // namespace
 
 std::string FormatPositions(const Positions& positions) {
   std::string text;
-  Format(positions, text, [](std::string&) {});
+  Format(positions, text, {}, [](std::string&) {});
   return text;
 }
 
-void WritePositions(const Positions& positions, platform::OutputStream& out) {
+bool WritePositions(const Positions& positions, platform::OutputStream& out, const LinesReader& readAgain) {
   constexpr std::size_t kPiece = 1 << 16;
   std::string text;
-  Format(positions, text, [&](std::string& made) {
+  bool written = Format(positions, text, readAgain, [&](std::string& made) {
     if (made.size() < kPiece) return;
     (void)out.Write(made.data(), made.size());  // the stream keeps a failure for the commit
     made.clear();
   });
   (void)out.Write(text.data(), text.size());
+  return written;
 }
 
 bool PositionsReader::Line(std::string_view line) {
@@ -117,6 +156,10 @@ bool PositionsReader::Line(std::string_view line) {
   } else if (good && (*fields)[0] == "LOG") {
     CallerLogPosition log;
     good = read_.logs.size() < kMaxPositionLogs && ParseLog(*fields, log) && !read_.Find(log.path);
+    if (good && onlyOf_ && !log.checkpoints.empty() && log.headCheck != logHead_) {
+      log.checkpoints = std::vector<std::uint32_t>();
+      log.checkpointsOfLine = read_.logs.size() + 1;
+    }
     if (good) read_.logs.push_back(std::move(log));
   } else if (good && (*fields)[0] == "CONF" && fields->size() == 2) {
     good = read_.conferenceOrder.size() < kMaxPositionConferences;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ struct CallerLogPosition {
   std::optional<std::uint32_t> wholeCheck;  // none from format 1
   platform::FileIdentity file;              // unknown from formats 1 and 2
   std::vector<std::uint32_t> checkpoints;   // none from formats 1 and 2
+  // The checkpoints are not held (a run cannot need them): those of the
+  // file's LOG line of this number (from 1), read again when it is written.
+  std::size_t checkpointsOfLine = 0;
 
   bool operator==(const CallerLogPosition&) const = default;
 };
@@ -86,13 +90,25 @@ constexpr std::size_t kMaxOwnLineBytes = 64 * 1024;
 
 std::string FormatPositions(const Positions& positions);
 // The same text, written to `out` a piece at a time as it is made (1,000
-// logs of 4,096 checkpoints run to 38 MB), never held whole.
-void WritePositions(const Positions& positions, platform::OutputStream& out);
+// logs of 4,096 checkpoints run to 38 MB), never held whole. The
+// checkpoints not held are read again a LOG line at a time from the file
+// read (`readAgain`, which hands each line to its callback and returns
+// false when it cannot): false when they cannot be, or it no longer holds
+// them.
+using LinesReader = std::function<bool(const std::function<bool(std::string_view)>&)>;
+bool WritePositions(const Positions& positions, platform::OutputStream& out, const LinesReader& readAgain = {});
 
 // Reads PELTRANO.POS a line at a time (each without its line end), so that
 // the file is never held whole.
 class PositionsReader {
  public:
+  PositionsReader() = default;
+  // The checkpoints are held only of the parts that begin with the first
+  // 4 KiB of the caller log (their head check is `logHead`, the CRC-32 of
+  // them; none for a log shorter): only those can be compared with it, or
+  // carried on from. The others' are read again when the file is written,
+  // so that 1,000 logs of 4,096 checkpoints are not held.
+  explicit PositionsReader(std::optional<std::uint32_t> logHead) : onlyOf_(true), logHead_(logHead) {}
   // False at a line that is not understood; nothing more should be given.
   bool Line(std::string_view line);
   // A line longer than kMaxOwnLineBytes, which the caller does not hand on.
@@ -105,6 +121,8 @@ class PositionsReader {
   Positions read_;
   int lineNumber_ = 0;
   std::string problem_;
+  bool onlyOf_ = false;
+  std::optional<std::uint32_t> logHead_;
 };
 
 // The same for a whole text.

@@ -494,6 +494,40 @@ TEST(CountOnceProcess, ALogUnderASecondPathOrPutBackIsCountedOnce) {
   for (const SecondPath& c : cases) ExpectCountedOnce(c);
 }
 
+// The same for a backup of a log of some MiB, known as a piece of the part
+// counted by its checkpoints, beside the entry of another node's log (other
+// first bytes): that entry's checkpoints, which no run of this log can
+// need, are not held, and are written back as they were.
+TEST(CountOnceProcess, ABackupOfALargeLogPutBackIsKnownByItsCheckpoints) {
+  auto grown = [](std::string log) {
+    while (log.size() < 2 * 1048576 + 5000) log += kSeparator + Caller("SOMEONE ELSE") + Message("RIME") + kOff;
+    return log;
+  };
+  const std::string big = grown(kFirst);
+  Bbs bbs;
+  bbs.Node("NODE2");
+  bbs.dir.Write("NODE2/CALLER", grown(kSeparator + Caller("ANYONE") + kOff));
+  ASSERT_EQ(bbs.Run({"/I"}, "NODE2").exitStatus, 0);
+  bbs.dir.Write("PCB/CALLER", big);
+  ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0);
+  Append(bbs, "PCB/CALLER", kMore);
+  ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0);
+  auto node2 = [&] {
+    std::string positions = bbs.dir.Read("PELTRANO.POS");
+    std::size_t at = positions.find("/NODE2/CALLER\"");
+    return at == std::string::npos ? std::string() : positions.substr(at, positions.find("\r\n", at) - at);
+  };
+  const std::string node2Entry = node2();
+  ASSERT_GT(node2Entry.size(), 16u);  // with its two checkpoints
+  bbs.dir.Write("PCB/CALLER", big);
+  auto result = bbs.Run({"/I"});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.err.find("is shorter than the part counted of it and begins with it"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(WithoutPositions(bbs.Counts()), WholeRun(big + kMore));
+  EXPECT_EQ(node2(), node2Entry);
+}
+
 // The board copied to a new folder while the old one stays: the copy is
 // not taken for a moved log. It goes on where the original stood, the
 // original keeps its own entry, and each counts what is added to it.

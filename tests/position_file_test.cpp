@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "store/escaped_fields.h"
 #include "store/position_file.h"
 
 namespace {
@@ -157,6 +159,66 @@ TEST(PositionFile, PutReplacesTheEntryOfTheSamePath) {
   EXPECT_EQ(positions.Find("/srv/bbs/node2/CALLER")->counted, 99u);
   EXPECT_EQ(positions.logs[2].path, "/srv/bbs/node3/CALLER");
   EXPECT_EQ(positions.Find("/elsewhere"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A memory stream, for the file as the writer makes it.
+class TextStream : public platform::OutputStream {
+ public:
+  int Write(const char* data, std::size_t size) override {
+    text.append(data, size);
+    return 0;
+  }
+  int Commit() override { return 0; }
+  std::string text;
+};
+
+// Read for a caller log with the head check `head`: the checkpoints of the
+// parts that begin otherwise are not held, and come back from the file
+// when it is written, an entry between them put in its place and a new one
+// after them; a file no longer holding them writes nothing complete.
+TEST(PositionFile, CheckpointsNotHeldAreReadAgainWhenTheFileIsWritten) {
+  Positions planted = TwoLogs();
+  CallerLogPosition third = planted.logs[0];
+  third.path = "/srv/bbs/node3/CALLER";
+  third.headCheck = 0x77;
+  third.checkpoints = {0x1, 0x2, 0x3};
+  planted.logs.push_back(third);
+  const std::string text = store::FormatPositions(planted);
+  auto readAgain = [](const std::string& file) {
+    return [file](const std::function<bool(std::string_view)>& take) {
+      for (std::string_view line : store::TextLines(file))
+        if (!take(line)) break;
+      return true;
+    };
+  };
+  for (std::optional<std::uint32_t> head : {std::optional<std::uint32_t>(0x77), std::optional<std::uint32_t>()}) {
+    store::PositionsReader reader(head);
+    for (std::string_view line : store::TextLines(text)) ASSERT_TRUE(reader.Line(line));
+    Positions read;
+    std::string problem;
+    ASSERT_TRUE(reader.Finish(read, problem)) << problem;
+    EXPECT_TRUE(read.logs[0].checkpoints.empty());  // its head is another log's
+    EXPECT_EQ(read.logs[2].checkpoints.empty(), !head);
+    // The run counts node 2's log on, and a new log.
+    Positions written = read;
+    written.Put(Log("/srv/bbs/node2/CALLER", 60, 4));
+    written.Put(Log("/srv/bbs/node4/CALLER", 9, 1));
+    Positions expected = planted;
+    expected.Put(Log("/srv/bbs/node2/CALLER", 60, 4));
+    expected.Put(Log("/srv/bbs/node4/CALLER", 9, 1));
+    TextStream out;
+    EXPECT_TRUE(store::WritePositions(written, out, readAgain(text)));
+    EXPECT_EQ(out.text, store::FormatPositions(expected));
+    // The file changed under it: node 1's entry is not the one read.
+    Positions other = planted;
+    other.logs[0].counted += 1;
+    TextStream none;
+    EXPECT_FALSE(store::WritePositions(written, none, readAgain(store::FormatPositions(other))));
+  }
 }
 
 }  // namespace
