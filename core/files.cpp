@@ -247,10 +247,10 @@ FileResult InputFile::ReadItem(std::string& item, int location) {
   return Named(ReadResult(input_ ? input_->ReadItem(item) : platform::err::kInputPastEnd, location), path_);
 }
 
-FileResult InputFile::ReadRest(std::string& rest, int& lines, int location) {
+FileResult InputFile::ReadRest(std::string& rest, int& lines, int location, std::size_t maxBytes) {
   if (FileResult signal = PendingSignal(); signal.failed()) return signal;
   if (!input_) return {platform::err::kInputPastEnd, location, path_};
-  return Named(ReadResult(input_->ReadRest(rest, lines), location), path_);
+  return Named(ReadResult(input_->ReadRest(rest, lines, maxBytes), location), path_);
 }
 
 FileResult OutputFile::Fail(int errorNumber) {

@@ -83,7 +83,7 @@ class InputFile {
     if (input_) input_->SkipRestOfLine();
   }
   // The lines left, unread and unchanged (see SequentialInput::ReadRest).
-  FileResult ReadRest(std::string& rest, int& lines, int location);
+  FileResult ReadRest(std::string& rest, int& lines, int location, std::size_t maxBytes = SIZE_MAX);
   void Close() { input_.reset(); }
 
  private:

@@ -100,10 +100,10 @@ void SequentialInput::SkipRestOfLine() {
   }
 }
 
-int SequentialInput::ReadRest(std::string& rest, int& lines) {
+int SequentialInput::ReadRest(std::string& rest, int& lines, std::size_t maxBytes) {
   rest.clear();
   lines = 0;
-  for (;;) {
+  while (rest.size() <= maxBytes) {
     std::string line;
     int next = Peek();
     if (next < 0 || next == 26) break;

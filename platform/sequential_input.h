@@ -217,8 +217,9 @@ class SequentialInput {
   // From the start of a line: every line up to the end of the file (no byte
   // left, or Ctrl-Z where a line begins, as AtEnd tells before each entry),
   // bytes and line ends exactly as they are, and how many lines they are.
-  // 0 or the error number of a failed read.
-  int ReadRest(std::string& rest, int& lines);
+  // 0 or the error number of a failed read. It stops after the line that
+  // takes `rest` past `maxBytes`, which the caller tells by its size.
+  int ReadRest(std::string& rest, int& lines, std::size_t maxBytes = SIZE_MAX);
 
  private:
   int Peek() {

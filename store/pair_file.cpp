@@ -66,9 +66,19 @@ core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const st
     if (core::FileResult read = ReadPair(file, pair, location); read.failed()) return core::Status(read);
     content.entries.push_back(std::move(pair));
   }
-  if (!file.AtEnd())
-    if (core::FileResult read = file.ReadRest(content.beyond, content.beyondCount, location); read.failed())
+  if (!file.AtEnd()) {
+    if (core::FileResult read = file.ReadRest(content.beyond, content.beyondCount, location, kMaxBeyondBytes);
+        read.failed())
       return core::Status(read);
+    if (content.beyond.size() > kMaxBeyondBytes) {
+      const std::string reason = "more than 4 MiB beyond the " + std::to_string(capacity) + " entries it is read for";
+      return core::FatalError{platform::err::kPathFileAccess, location,
+                              dosName + " holds " + reason +
+                                  ": it is left as it is, and nothing was changed. Remove what is beyond them, "
+                                  "or raise the limit in PELTRANO.DAT.",
+                              dosName, reason};
+    }
+  }
   file.Close();
   return content;
 }

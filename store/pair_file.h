@@ -26,6 +26,11 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location);
 // whether the file does not exist, and the lines beyond the table's
 // capacity, kept exactly as they are so that a save writes them back after
 // the table's own entries.
+// At most this much is kept beyond a table (100,000 entries and more):
+// beyond it a file is refused, so that no file put in the folder takes the
+// memory of its size.
+constexpr std::size_t kMaxBeyondBytes = 4 * 1024 * 1024;
+
 struct PairFileContent {
   std::vector<Pair> entries;
   bool missing = false;
@@ -38,6 +43,8 @@ struct PairFileContent {
 // missing; every other failure is returned: one that exists but cannot be
 // opened with `openLocation`, a failed read with `location`, so that a
 // table is never taken for empty or short and then saved over the file.
+// More than kMaxBeyondBytes beyond the table is the failure too: nothing
+// of the file is used, and it is left as it is.
 core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
                              int capacity);
 

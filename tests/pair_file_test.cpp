@@ -117,6 +117,32 @@ TEST(PairFiles, AReadFailureIsFatalForEveryKindNeverTakenForTheEnd) {
   }
 }
 
+// Lines beyond the table are kept to be written back, up to 4 MiB: a file
+// with more (one planted to take the memory of its size) is refused,
+// nothing of it used, and left as it is.
+TEST(PairFiles, MoreThanFourMebibytesBeyondTheTableAreRefusedForEveryKind) {
+  std::string table;
+  for (int i = 1; i <= 40; ++i) table += "\"N" + std::to_string(i) + "\",\"" + core::ThreeDigits(i) + "\"\r\n";
+  const std::string line = "\"BEYOND\",\"001\"\r\n";
+  // Within it (less the list's own lines beyond its 20 names), and past it.
+  for (std::size_t beyond : {(store::kMaxBeyondBytes - 4096) / line.size(), store::kMaxBeyondBytes / line.size() + 1}) {
+    std::string lines = table;
+    for (std::size_t i = 0; i < beyond; ++i) lines += line;
+    for (const auto& c : kLoads) {
+      StoreHost host(20, 40, 40);
+      host.WriteFile(c.file, lines);
+      core::Status loaded = c.load(host.run);
+      const bool within = beyond * line.size() < store::kMaxBeyondBytes;
+      EXPECT_EQ(loaded.ok(), within) << c.file << " " << beyond;
+      if (!within) {
+        EXPECT_EQ(loaded.failure().location, c.location) << c.file;
+        EXPECT_NE(loaded.failure().message.find("more than 4 MiB beyond the"), std::string::npos) << c.file;
+      }
+      EXPECT_EQ(host.ReadFile(c.file), lines);
+    }
+  }
+}
+
 TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
   StoreHost host(20, 40, 40);
   std::string lines;
