@@ -175,7 +175,12 @@ class SequentialInput {
   std::size_t TakeLinesInPlace(std::size_t most, PassedLines& passed, Act act) {
     std::size_t taken = 0;
     for (;;) {
-      taken += PassOverLines(most - taken, passed);
+      // A line acted on is most often followed by another (a monitored
+      // call's lines): the loop is entered only for a line it passes over.
+      if (position_ < filled_) {
+        const std::uint64_t start = FirstSixBytes(buffer_.get() + position_);
+        if (start == passed.first || start == passed.second) taken += PassOverLines(most - taken, passed);
+      }
       if (taken >= most || position_ >= filled_ || buffer_[position_] == 26) return taken;
       std::size_t length = 0;
       const std::size_t next = NextLineInPlace(length);
