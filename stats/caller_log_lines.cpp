@@ -1,6 +1,7 @@
 #include "stats/caller_log_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/text.h"
@@ -32,6 +33,31 @@ std::size_t Find(std::string_view line, std::string_view text, std::size_t from 
   return std::string_view::npos;
 }
 
+// Whether the four bytes at `bytes` begin `text`: one comparison of a word,
+// before a whole text is compared (through a call to memcmp).
+bool SameFour(const char* bytes, std::string_view text) {
+  std::uint32_t four, textFour;
+  std::memcpy(&four, bytes, 4);
+  std::memcpy(&textFour, text.data(), 4);
+  return four == textFour;
+}
+
+// The line holds a logoff text from `at`.
+bool LogoffTextAt(std::string_view line, std::size_t at) {
+  if (at >= line.size() || line.size() - at < kLogoffTexts[1].size() || !SameFour(line.data() + at, kLogoffStart))
+    return false;
+  const std::string_view rest = line.substr(at);
+  for (std::string_view text : kLogoffTexts)
+    if (rest.starts_with(text)) return true;
+  return false;
+}
+
+// The line holds "Message Left:" from `at`.
+bool MessageTextAt(std::string_view line, std::size_t at) {
+  return at < line.size() && line.size() - at >= kMessageLeft.size() && SameFour(line.data() + at, kMessageLeft) &&
+         line.substr(at).starts_with(kMessageLeft);
+}
+
 }  // namespace
 
 bool HoldsLogoffText(std::string_view line) {
@@ -44,11 +70,7 @@ bool HoldsLogoffText(std::string_view line) {
     const void* found = std::memchr(bytes + at, kLogoffStart[1], size - 2 - at);
     if (!found) return false;
     at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-    if (bytes[at + 1] == 'f' && bytes[at - 1] == 'O') {
-      std::string_view rest = line.substr(at - 1);
-      for (std::string_view text : kLogoffTexts)
-        if (rest.starts_with(text)) return true;
-    }
+    if (bytes[at + 1] == 'f' && bytes[at - 1] == 'O' && LogoffTextAt(line, at - 1)) return true;
     ++at;
   }
   return false;
@@ -95,6 +117,27 @@ LineKind KindOfLine(std::string_view line, int nameColumn) {
 
 bool RecordsMessage(std::string_view line) { return Find(line, kMessageLeft) != std::string_view::npos; }
 
+CallLineKind KindOfCallLine(std::string_view line) {
+  // Both texts hold a lower-case "f", which a line of a call seldom holds
+  // elsewhere: one search for it finds either ("ff" of "Off ", "ft" of
+  // "Left:"), where looking for each text would search the line twice.
+  constexpr std::size_t kLeftF = kMessageLeft.find('f');
+  const char* const bytes = line.data();
+  const std::size_t size = line.size();
+  bool message = false;
+  for (std::size_t at = 0; at + 1 < size; ++at) {
+    const void* found = std::memchr(bytes + at, 'f', size - 1 - at);
+    if (!found) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    if (bytes[at + 1] == 'f') {
+      if (at > 0 && LogoffTextAt(line, at - 1)) return CallLineKind::kLogoff;
+    } else if (!message && bytes[at + 1] == 't' && at >= kLeftF) {
+      message = MessageTextAt(line, at - kLeftF);
+    }
+  }
+  return message ? CallLineKind::kMessage : CallLineKind::kOther;
+}
+
 std::string CallerName(std::string_view line, int nameColumn) {
   return core::UpperCase(CallerNameColumns(line, nameColumn));
 }
@@ -109,7 +152,7 @@ std::size_t OpeningParenthesis(std::string_view line, int nameColumn) {
 std::string_view CallerNameColumns(std::string_view line, int nameColumn, std::size_t open) {
   std::size_t start = static_cast<std::size_t>(nameColumn - 1);
   if (open == std::string_view::npos || open < start + 2) return {};
-  return line.substr(start, open - start - 1);
+  return std::string_view(line.data() + start, open - start - 1);  // within the line: `open` is in it
 }
 
 std::string_view CallerNameColumns(std::string_view line, int nameColumn) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,18 +25,38 @@ int NameColumn(bool altLogLayout);
 
 LineKind KindOfLine(std::string_view line, int nameColumn);
 
+// Whether a line begins with the six bytes of `six`: compared as a word of
+// four and one of two (`starts_with` and memcmp order them, through a call
+// to memcmp for every line).
+inline bool BeginsWithSix(std::string_view line, const char* six) {
+  if (line.size() < 6) return false;
+  std::uint32_t lineFour, sixFour;
+  std::uint16_t lineTwo, sixTwo;
+  std::memcpy(&lineFour, line.data(), 4);
+  std::memcpy(&sixFour, six, 4);
+  std::memcpy(&lineTwo, line.data() + 4, 2);
+  std::memcpy(&sixTwo, six + 4, 2);
+  return ((lineFour ^ sixFour) | static_cast<std::uint32_t>(lineTwo ^ sixTwo)) == 0;
+}
+
 // True for a line whose first six characters are blanks; inline, for the
-// scan passes most lines of a caller log over by it.
+// scan tells most lines of a caller log apart by it.
 inline constexpr std::string_view kSixBlanks = "      ";
-inline bool BeginsWithSixBlanks(std::string_view line) { return line.starts_with(kSixBlanks); }
+inline bool BeginsWithSixBlanks(std::string_view line) { return BeginsWithSix(line, kSixBlanks.data()); }
 
 // The first six characters are "******".
-inline bool BeginsAsSeparator(std::string_view line) { return line.starts_with("******"); }
+inline bool BeginsAsSeparator(std::string_view line) { return BeginsWithSix(line, "******"); }
 // The line holds "Off Abnormally", "Off Normally" or "Off Automatically".
 bool HoldsLogoffText(std::string_view line);
 
 // True for a six-blank line that records a message.
 bool RecordsMessage(std::string_view line);
+
+// What a line of a call ends or counts, in one search: a logoff when it
+// holds a logoff text (HoldsLogoffText), else a message when it records
+// one (RecordsMessage).
+enum class CallLineKind { kLogoff, kMessage, kOther };
+CallLineKind KindOfCallLine(std::string_view line);
 
 // The caller's name: the columns from the name column up to two before the
 // first "(" at or after it, upper-cased (a "(" in the name column or the one

@@ -29,9 +29,10 @@ struct ScanPlace {
 // first bytes alone. False when a call could not be ended or begun (the
 // counter says why).
 [[gnu::noinline]] bool ActOnSixBlankLine(std::string_view line, ScanPlace& at) {
-  if (HoldsLogoffText(line)) return at.counter.EndCall(at.progress);
+  const CallLineKind kind = KindOfCallLine(line);
+  if (kind == CallLineKind::kLogoff) return at.counter.EndCall(at.progress);
   std::string_view label;
-  if (RecordsMessage(line) && ConferenceLabelColumns(line, label))
+  if (kind == CallLineKind::kMessage && ConferenceLabelColumns(line, label))
     at.counter.CountMessage(label, at.offsetBase + at.callerLog.Offset());
   return true;
 }

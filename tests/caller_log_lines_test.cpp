@@ -1,6 +1,9 @@
 // The caller log's line kinds, caller names and conference labels.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "stats/caller_log_lines.h"
 
 namespace {
@@ -47,6 +50,109 @@ TEST(LineKinds, ALogoffTextIsFoundAtEveryPlaceOfLinesOfEveryLength) {
       }
     }
   }
+}
+
+TEST(LineKinds, OnlyTheWholeLogoffTextMakesALogoffLine) {
+  struct Case {
+    std::string line;
+    bool logoff;
+  } cases[] = {
+      {"Off Normally", true},
+      {"OOff Abnormally", true},                         // the pair after a first "O"
+      {"ff Normally Off Automatically", true},           // a pair without its "O" first
+      {"Offf Normally Off Normally", true},
+      {std::string(40, ' ') + "Off Automatically", true},  // ends where the line does
+      {std::string(17, 'x') + "Off Normally", true},
+      {"ffOff Normally", true},
+      {"Off Normall", false},  // cut short
+      {std::string(40, ' ') + "Off Automaticall", false},
+      {"Of Normally", false},
+      {"OffNormally", false},
+      {"Off  Normally", false},
+      {"off Normally", false},
+      {"OFF NORMALLY", false},
+      {"Offf Normally", false},
+      {"ff Normally", false},
+      {std::string(kStamp) + "JEFF OFFUTT (OFFERLE, KS)", false},
+      {"      Off normally (08:59)", false},
+      {"", false},
+      {"f", false},
+      {"ff", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stats::HoldsLogoffText(c.line), c.logoff) << c.line;
+}
+
+TEST(LineKinds, OnlyTheWholeMessageTextRecordsAMessage) {
+  struct Case {
+    std::string line;
+    bool message;
+  } cases[] = {
+      {"      Message Left: MAIN #1 (To: ALL)", true},
+      {"Message Left:", true},
+      {"MMessage Left:", true},
+      {"x Left: Message Left:", true},
+      {std::string(50, ' ') + "Message Left:", true},  // ends where the line does
+      {"      Message Left MAIN #1 (To: ALL)", false},
+      {"      message Left: MAIN #1", false},
+      {"      Message left: MAIN #1", false},
+      {"      Message Lefts: MAIN #1", false},
+      {std::string(50, ' ') + "Message Left", false},
+      {"ft:", false},
+      {"Left:", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stats::RecordsMessage(c.line), c.message) << c.line;
+}
+
+TEST(LineKinds, ALogoffTextIsFoundAmongPairsOfItsBytesEverywhere) {
+  // Lines of "f": the pair the texts are looked for by stands at every place.
+  for (std::string_view text : {"Off Normally", "Off Abnormally", "Off Automatically"}) {
+    for (std::size_t length = text.size(); length <= 80; ++length) {
+      ASSERT_FALSE(stats::HoldsLogoffText(std::string(length, 'f')));
+      for (std::size_t at = 0; at + text.size() <= length; ++at) {
+        std::string line(length, 'f');
+        line.replace(at, text.size(), text);
+        ASSERT_TRUE(stats::HoldsLogoffText(line)) << line;
+        line[at] = 'o';
+        ASSERT_FALSE(stats::HoldsLogoffText(line)) << line;
+      }
+    }
+  }
+}
+
+TEST(LineKinds, AMessageTextIsFoundAtEveryPlaceOfLinesOfEveryLength) {
+  const std::string_view text = "Message Left:";
+  for (std::size_t length = text.size(); length <= 80; ++length) {
+    for (std::size_t at = 0; at + text.size() <= length; ++at) {
+      std::string line(length, 'f');  // "f" everywhere, "ft" nowhere else
+      line.replace(at, text.size(), text);
+      ASSERT_TRUE(stats::RecordsMessage(line)) << line;
+      line[at + 12] = ';';
+      ASSERT_FALSE(stats::RecordsMessage(line)) << line;
+    }
+  }
+}
+
+TEST(LineKinds, ALineOfACallIsToldInOneSearchAsByEachText) {
+  // Random lines of the texts' bytes, the texts and their near-misses
+  // among them, at random places.
+  const std::string_view pieces[] = {"f",  "ff", "ft", "O",           "Off ",          "Off Normally",
+                                     "Off Abnormally", "Off Automatically", "Message Left:", "Message Left",
+                                     "Left:", " ",  "t", "Of",          "Off Normall",   "essage Left:"};
+  std::mt19937 random(30);
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    const int count = static_cast<int>(random() % 8);
+    for (int piece = 0; piece < count; ++piece) line += pieces[random() % std::size(pieces)];
+    const stats::CallLineKind expected = stats::HoldsLogoffText(line)   ? stats::CallLineKind::kLogoff
+                                         : stats::RecordsMessage(line) ? stats::CallLineKind::kMessage
+                                                                       : stats::CallLineKind::kOther;
+    ASSERT_EQ(stats::KindOfCallLine(line), expected) << line;
+  }
+  EXPECT_EQ(stats::KindOfCallLine("      Message Left: MAIN #1 (To: Off Normally)"), stats::CallLineKind::kLogoff);
+  EXPECT_EQ(stats::KindOfCallLine("      Message Left: MAIN #1 (To: ALL)"), stats::CallLineKind::kMessage);
+  EXPECT_EQ(stats::KindOfCallLine("      Minutes Used: 27"), stats::CallLineKind::kOther);
+  EXPECT_EQ(stats::KindOfCallLine(""), stats::CallLineKind::kOther);
 }
 
 TEST(LineKinds, TheAlternateLayoutLooksForTheParenthesisFromColumn22) {
