@@ -134,6 +134,29 @@ TEST(NameTable, NamesOfTheSameSlotAndTagAreToldApartByTheirBytes) {
   }
 }
 
+// Names of every length up to past the few words a look-up upper-cases at
+// once, found in lower case, and not found with a byte changed.
+TEST(NameTable, NamesOfEveryLengthAreFoundUpperCasedAndNotWithAByteChanged) {
+  std::vector<std::string> held;
+  for (std::size_t length = 0; length <= 80; ++length) {
+    std::string name;
+    for (std::size_t at = 0; at < length; ++at) name += static_cast<char>('A' + (at * 7 + length) % 26);
+    held.push_back(name);
+  }
+  const store::NameTable table(Views(held));
+  for (std::size_t position = 0; position < held.size(); ++position) {
+    std::string lower = held[position];
+    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+    ASSERT_EQ(table.FindUpperCased(lower), static_cast<int>(position)) << lower;
+    ASSERT_EQ(table.FindUpperCased(held[position]), static_cast<int>(position)) << lower;
+    for (std::size_t at = 0; at < lower.size(); ++at) {
+      std::string changed = lower;
+      changed[at] = '-';
+      ASSERT_EQ(table.FindUpperCased(changed), -1) << changed;
+    }
+  }
+}
+
 TEST(NameTable, AnEmptyTableFindsNothing) {
   const store::NameTable table;
   EXPECT_EQ(table.Find(""), -1);
