@@ -1,28 +1,55 @@
 #include "report/report_lines.h"
 
+#include <charconv>
+
 namespace report {
 namespace {
 
 constexpr std::size_t kPlaces = 4;
+constexpr std::string_view kMessagesLeft = "      Messages left: ";
+constexpr std::string_view kConf = "    Conf: ";
+
+// The four-place number appended to `text`: every user's conference is a
+// line of the report, so no string is built for its pieces.
+void AppendFourPlaceNumber(std::string& text, core::Number value) {
+  char digits[24];
+  const std::size_t size = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  if (size > kPlaces)
+    text += '%';
+  else
+    text.append(kPlaces - size, ' ');
+  text.append(digits, size);
+}
+
+void AppendMessagesLine(std::string& text, core::Number count, const std::string& label) {
+  text += kMessagesLeft;
+  AppendFourPlaceNumber(text, count);
+  text += kConf;
+  text += label;
+}
 
 }  // namespace
 
 std::string Line(const std::string& text) { return text + "\r\n"; }
 
 std::string FourPlaceNumber(core::Number value) {
-  std::string digits = std::to_string(value);
-  if (digits.size() > kPlaces) return "%" + digits;
-  return std::string(kPlaces - digits.size(), ' ') + digits;
+  std::string text;
+  AppendFourPlaceNumber(text, value);
+  return text;
 }
 
 std::string MessagesLine(core::Number count, const std::string& label) {
-  return "      Messages left: " + FourPlaceNumber(count) + "    Conf: " + label;
+  std::string text;
+  AppendMessagesLine(text, count, label);
+  return text;
 }
 
 std::string ConferenceLines(const std::vector<ConferenceMessages>& conferences) {
   std::string lines;
-  for (const ConferenceMessages& conference : conferences)
-    lines += Line(MessagesLine(conference.messages, conference.label));
+  for (const ConferenceMessages& conference : conferences) {
+    AppendMessagesLine(lines, conference.messages, conference.label);
+    lines += "\r\n";
+  }
   return lines;
 }
 

@@ -1,11 +1,20 @@
 #include "store/escaped_fields.h"
 
+#include <array>
 #include <cstdio>
 
 namespace store {
 namespace {
 
-bool NeedsEscape(unsigned char c) { return c == '"' || c == '%' || c < 32 || c == 127; }
+constexpr bool NeedsEscape(unsigned char c) { return c == '"' || c == '%' || c < 32 || c == 127; }
+
+// NeedsEscape as a table, one look-up a byte: every name and label of
+// PELTRANO.HST's rows is written through it.
+constexpr auto kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = NeedsEscape(static_cast<unsigned char>(c));
+  return table;
+}();
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -39,7 +48,8 @@ void AppendEscapedField(std::string& out, std::string_view text) {
   std::size_t plain = 0;  // the start of the bytes not yet appended
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
-    if (!NeedsEscape(c)) continue;
+    if (!kNeedsEscape[c]) [[likely]]
+      continue;
     out.append(text, plain, i - plain);
     out += '%';
     out += kHex[c >> 4];
