@@ -49,15 +49,8 @@ class InputFile {
   // signal for a pending one); FailedRead makes the read's result of it.
   int ReadLineInPlace(std::string_view& line);
   FileResult FailedRead(int error, int location) const;
-  // The next line where it lies, when it can be handed out so
-  // (SequentialInput::TakeLineInPlace); the caller looks for a pending
-  // signal first, as a read does.
-  bool TakeLineInPlace(std::string_view& line) { return input_ && input_->TakeLineInPlace(line); }
-  template <typename Act>
-  void ForLinesInPlace(Act act) {
-    if (input_) input_->ForLinesInPlace(act);
-  }
-  // The caller-log scan's loop (SequentialInput::TakeLinesInPlace).
+  // The caller-log scan's loop (SequentialInput::TakeLinesInPlace); the
+  // caller looks for a pending signal first, as a read does.
   template <typename Act>
   std::size_t TakeLinesInPlace(std::size_t most, platform::SequentialInput::PassedLines& passed, Act act) {
     return input_ ? input_->TakeLinesInPlace(most, passed, act) : 0;
@@ -71,13 +64,6 @@ class InputFile {
     if (input_) input_->UseVectors(width);
   }
   FileResult ReadItem(std::string& item, int location);
-  // Lines whose first `length` bytes `skip` accepts, passed over unread
-  // (see SequentialInput::SkipLinesWhoseStart); the caller looks for a
-  // pending signal first, as a read does.
-  template <typename Accept>
-  std::size_t SkipLinesWhoseStart(std::size_t length, Accept skip) {
-    return input_ ? input_->SkipLinesWhoseStart(length, skip) : 0;
-  }
   bool ItemEndedLine() const { return input_ && input_->ItemEndedLine(); }
   void SkipRestOfLine() {
     if (input_) input_->SkipRestOfLine();

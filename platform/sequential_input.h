@@ -191,14 +191,6 @@ class SequentialInput {
       if (!act(std::string_view(line, length), taken)) return taken;
     }
   }
-  // Hands `act` the lines that TakeLineInPlace would hand out, one by one,
-  // with the read position already after each; stops at the first other
-  // line, or when `act` returns false.
-  template <typename Act>
-  void ForLinesInPlace(Act act) {
-    PassedLines none;
-    TakeLinesInPlace(~std::size_t{0}, none, [&](std::string_view line, std::size_t) { return act(line); });
-  }
   // From now on `seen` is told of every piece read: before the first
   // read, it sees every byte of the stream.
   void TellOfBytesRead(BytesSeen* seen) { seen_ = seen; }
