@@ -260,16 +260,20 @@ void Format(const History& history, const HistoryRows& rows, std::string& text, 
     text += "," + EscapedField(FormatCheckpoints(log.checkpoints)) + "," + EscapedField(log.goneSince) + "\r\n";
     pieceDone(text);
   }
+  // A row a message's month, user and conference: the pieces are appended
+  // as they are, none made into a string of its own.
+  using namespace std::string_view_literals;
   for (HistoryRows::Row row : rows) {
-    text += "\"MONTH\",\"";
+    text += "\"MONTH\",\""sv;
     text += MonthText(row.month);
-    text += "\",";
+    text += "\","sv;
     AppendEscapedField(text, row.user);
     text += ',';
     AppendEscapedField(text, row.conference);
-    text += ",\"";
-    text += std::to_string(row.messages);
-    text += "\"\r\n";
+    text += ",\""sv;
+    char digits[24];
+    text.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, row.messages).ptr - digits));
+    text += "\"\r\n"sv;
     pieceDone(text);
   }
   for (const std::string& line : history.keptLines()) {
