@@ -11,9 +11,11 @@ files at their largest, for the memory benchmark:
   history  PELTRANO.HST with 250,000 rows (25 months x 100 users x 100
            conferences, the most it holds) of long names and labels;
   position PELTRANO.POS with 1,000 LOG lines, each with 4,096 checkpoints
-           (the most a line holds), and 32,767 CONF lines.
+           (the most a line holds), and 32,767 CONF lines;
+  journal  PELTRANO.JNL of the commit record's form, 100 MB of REPLACE lines
+           closed by their END line, which the run refuses unread.
 
-    make_limits_folder.py OUT_DIR limits|history|position
+    make_limits_folder.py OUT_DIR limits|history|position|journal
 """
 import os
 import sys
@@ -79,9 +81,18 @@ def position(out):
     write(os.path.join(out, "PELTRANO.POS"), lines)
 
 
+def journal(out):
+    entries = 100 * 1024 * 1024 // len('"REPLACE","PELTRANO.001"\r\n')
+    with open(os.path.join(out, "PELTRANO.JNL"), "wb") as jnl:
+        jnl.write(b'"PELTRANO.JNL","1"\r\n')
+        for _ in range(entries // 1000):
+            jnl.write(b'"REPLACE","PELTRANO.001"\r\n' * 1000)
+        jnl.write(b'"END","%d"\r\n' % (entries // 1000 * 1000))
+
+
 def main():
     out, what = sys.argv[1], sys.argv[2]
-    {"limits": limits, "history": history, "position": position}[what](out)
+    {"limits": limits, "history": history, "position": position, "journal": journal}[what](out)
 
 
 if __name__ == "__main__":

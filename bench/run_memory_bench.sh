@@ -9,7 +9,9 @@
 #    once with --json= --csv= --html= --csv-history= as well;
 #  - a planted PELTRANO.HST of 250,000 rows (43 MB, the most it holds);
 #  - a planted PELTRANO.POS of 1,000 LOG lines with 4,096 checkpoints each
-#    and 32,767 CONF lines (38 MB), under /I.
+#    and 32,767 CONF lines (38 MB), under /I;
+#  - a planted PELTRANO.JNL of 100 MB in the commit record's form, which
+#    the run refuses (exit status 1) without reading it.
 #
 # Every run starts from the same files (the folders are made once and
 # copied). The goal is under 16 MB for each.
@@ -38,14 +40,19 @@ made() {  # the folder of one kind, made once
 }
 
 peak() {  # kind, then the run's options: prints the peak in MB
-  local source run
+  local source run refused=0
+  [ "$1" = journal ] && refused=1
   source=$(made "$1")
   shift
   run="$work/memory-run"
   rm -rf "$run"
   cp -a "$source" "$run"
+  local status=0
   (cd "$run" && /usr/bin/time -f %M -o "$work/memory-peak" "$peltrano" '/F=C:\PCB\PCBOARD.DAT' "$@" \
-    </dev/null >"$work/memory-out" 2>&1) || { echo "the run failed:"; tail -5 "$work/memory-out"; exit 1; }
+    </dev/null >"$work/memory-out" 2>&1) || status=$?
+  [ "$status" = "$refused" ] || { echo "the run ended with $status:"; tail -5 "$work/memory-out"; exit 1; }
+  tail -1 "$work/memory-peak" >"$work/memory-peak.kb"
+  mv "$work/memory-peak.kb" "$work/memory-peak"
   awk '{ printf "%.1f MB\n", $1 / 1024 }' "$work/memory-peak"
 }
 
@@ -55,4 +62,5 @@ printf '  %-58s %s\n' "the same with --json= --csv= --html= --csv-history=" \
   "$(peak limits --json=s.json --csv=s.csv --html=s.html --csv-history=h.csv)"
 printf '  %-58s %s\n' "PELTRANO.HST of 250,000 rows (43 MB)" "$(peak history)"
 printf '  %-58s %s\n' "PELTRANO.POS of 1,000 logs and 32,767 conferences (38 MB), /I" "$(peak position /I)"
+printf '  %-58s %s\n' "PELTRANO.JNL of 100 MB, refused" "$(peak journal)"
 rm -rf "$work/memory-run"
