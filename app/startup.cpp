@@ -202,7 +202,9 @@ core::Status LoadTheTables(store::RunData& run, store::FolderChange& change) {
   run.startDateFile = std::move(*dat);
   run.CreateTables();
   host.console().ClearScreen();
-  if (core::Status loaded = LoadUserList(host, run.users); !loaded.ok()) return loaded;
+  // Only the menu saves the list: a run without it needs none of its
+  // lines beyond the table.
+  if (core::Status loaded = LoadUserList(host, run.users, run.menuMode); !loaded.ok()) return loaded;
   if (run.users.capacity() < run.startDateFile.maxUsers && run.users.beyondCount() > 0)
     run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.users.capacity() + run.users.beyondCount()) +
                  " entries, more than the 999 positions that three-digit file numbers allow; the " +
@@ -240,8 +242,8 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
   folder.folderLock.emplace(std::move(*held));
   if (core::Status finished = FinishWhatARunLeft(files); !finished.ok()) return finished;
   folder.change = std::make_unique<store::FolderChange>(files);
-  if (core::Status loaded = LoadTheTables(run, *folder.change); !loaded.ok()) return loaded;
   run.menuMode = options.menu;
+  if (core::Status loaded = LoadTheTables(run, *folder.change); !loaded.ok()) return loaded;
   if (options.reset)
     if (core::Status reset = menu::ResetStartDateOnStatusLine(
             run, *folder.change, run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
@@ -384,13 +386,13 @@ core::Status WriteStandardOutputExport(platform::Host& host, core::RunOutcome& o
 
 }  // namespace
 
-core::Status LoadUserList(platform::Host& host, store::UserList& users) {
+core::Status LoadUserList(platform::Host& host, store::UserList& users, bool keepBeyond) {
   platform::Console& console = host.console();
   textui::ClearStatusLine(console);
   console.Locate(textui::kStatusRow, 3);
   textui::UseColours(console, textui::Attr::kStatus);
   console.Write("Reading Peltrano.Lst file ..");
-  core::Result<bool> loaded = users.Load(host.files());
+  core::Result<bool> loaded = users.Load(host.files(), keepBeyond);
   if (!loaded.ok() || !*loaded) return loaded.status();
   console.WriteLine("Done!");
   return core::PauseSeconds(host, 1);

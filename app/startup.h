@@ -29,6 +29,8 @@ core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData&
 
 // Start-up's PELTRANO.LST into the list, with its progress on the status
 // line; "Done!" and a pause only when the file was there.
-core::Status LoadUserList(platform::Host& host, store::UserList& users);
+// `keepBeyond`: the lines beyond the list's table are kept, for a list
+// that may be saved (the menu).
+core::Status LoadUserList(platform::Host& host, store::UserList& users, bool keepBeyond = true);
 
 }  // namespace app

@@ -253,6 +253,12 @@ FileResult InputFile::ReadRest(std::string& rest, int& lines, int location, std:
   return Named(ReadResult(input_->ReadRest(rest, lines, maxBytes), location), path_);
 }
 
+FileResult InputFile::CountRest(int& lines, std::size_t& bytes, int location, std::size_t maxBytes) {
+  if (FileResult signal = PendingSignal(); signal.failed()) return signal;
+  if (!input_) return {platform::err::kInputPastEnd, location, path_};
+  return Named(ReadResult(input_->CountRest(lines, bytes, maxBytes), location), path_);
+}
+
 FileResult OutputFile::Fail(int errorNumber) {
   stream_.reset();
   return {errorNumber, location_, path_};

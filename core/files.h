@@ -70,6 +70,7 @@ class InputFile {
   }
   // The lines left, unread and unchanged (see SequentialInput::ReadRest).
   FileResult ReadRest(std::string& rest, int& lines, int location, std::size_t maxBytes = SIZE_MAX);
+  FileResult CountRest(int& lines, std::size_t& bytes, int location, std::size_t maxBytes = SIZE_MAX);
   void Close() { input_.reset(); }
 
  private:

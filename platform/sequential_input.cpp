@@ -102,8 +102,19 @@ void SequentialInput::SkipRestOfLine() {
 
 int SequentialInput::ReadRest(std::string& rest, int& lines, std::size_t maxBytes) {
   rest.clear();
+  std::size_t bytes = 0;
+  return TakeRest([&](const std::string& line) { rest += line; }, lines, bytes, maxBytes);
+}
+
+int SequentialInput::CountRest(int& lines, std::size_t& bytes, std::size_t maxBytes) {
+  return TakeRest([](const std::string&) {}, lines, bytes, maxBytes);
+}
+
+int SequentialInput::TakeRest(const std::function<void(const std::string&)>& take, int& lines, std::size_t& bytes,
+                              std::size_t maxBytes) {
   lines = 0;
-  while (rest.size() <= maxBytes) {
+  bytes = 0;
+  while (bytes <= maxBytes) {
     std::string line;
     int next = Peek();
     if (next < 0 || next == 26) break;
@@ -120,7 +131,8 @@ int SequentialInput::ReadRest(std::string& rest, int& lines, std::size_t maxByte
           Advance();
         }
     }
-    rest += line;
+    bytes += line.size();
+    take(line);
     ++lines;
   }
   return failure_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -217,8 +218,13 @@ class SequentialInput {
   // 0 or the error number of a failed read. It stops after the line that
   // takes `rest` past `maxBytes`, which the caller tells by its size.
   int ReadRest(std::string& rest, int& lines, std::size_t maxBytes = SIZE_MAX);
+  // The same lines only counted, and their `bytes`, for a reader that
+  // does not keep them.
+  int CountRest(int& lines, std::size_t& bytes, std::size_t maxBytes = SIZE_MAX);
 
  private:
+  int TakeRest(const std::function<void(const std::string&)>& take, int& lines, std::size_t& bytes,
+               std::size_t maxBytes);
   int Peek() {
     if (position_ < filled_) return static_cast<unsigned char>(buffer_[position_]);
     return Fill() ? static_cast<unsigned char>(buffer_[position_]) : -1;

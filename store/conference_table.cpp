@@ -1,5 +1,7 @@
 #include "store/conference_table.h"
 
+#include <stdexcept>
+
 #include <cstring>
 #include <utility>
 
@@ -71,9 +73,9 @@ void ConferenceTable::OrderAs(const std::vector<std::string>& labels) {
 }
 
 core::Result<bool> ConferenceTable::Load(platform::FileSystem& files, const std::string& dosName, int location,
-                                         int openLocation) {
+                                         int openLocation, bool keepBeyond) {
   Clear();
-  core::Result<PairFileContent> read = ReadPairFile(files, dosName, location, openLocation, capacity_);
+  core::Result<PairFileContent> read = ReadPairFile(files, dosName, location, openLocation, capacity_, keepBeyond);
   if (!read.ok()) return read.status();
   PairFileContent& content = *read;
   for (Pair& pair : content.entries) {
@@ -84,10 +86,37 @@ core::Result<bool> ConferenceTable::Load(platform::FileSystem& files, const std:
   }
   beyond_ = std::move(content.beyond);
   beyondCount_ = content.beyondCount;
+  beyondDropped_ = !keepBeyond && beyondCount_ > 0;
   return !content.missing;
 }
 
+void ConferenceTable::WriteTo(platform::OutputStream& out) const {
+  if (beyondDropped_) throw std::logic_error("a table read without its entries beyond it is saved");
+  constexpr std::size_t kPiece = 1 << 16;
+  std::string lines;
+  core::CountTextRoom room;
+  // The stream keeps a failure for the commit.
+  for (const Conference& entry : entries_) {
+    AppendPairLine(lines, entry.label, entry.CountField(room));
+    if (lines.size() < kPiece) continue;
+    (void)out.Write(lines.data(), lines.size());
+    lines.clear();
+  }
+  (void)out.Write(lines.data(), lines.size());
+  (void)out.Write(beyond_.data(), beyond_.size());
+}
+
+ConferenceTable ConferenceTable::WithoutBeyond() const {
+  ConferenceTable read(capacity_);
+  read.entries_ = entries_;
+  read.beyondCount_ = beyondCount_;
+  read.beyondDropped_ = beyondCount_ > 0;
+  return read;
+}
+
 std::string ConferenceTable::Text() const {
+  // Saving it would lose the lines beyond it.
+  if (beyondDropped_) throw std::logic_error("a table read without its entries beyond it is saved");
   std::string lines;
   std::size_t size = beyond_.size();
   for (const Conference& entry : entries_) size += entry.label.size() + 32;  // quotes, comma, count, line end

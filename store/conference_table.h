@@ -61,6 +61,7 @@ class ConferenceTable {
     entries_.clear();
     beyond_.clear();
     beyondCount_ = 0;
+    beyondDropped_ = false;
   }
   // Entries of the file beyond the table's capacity: not used, but written
   // back by Save after the table's own, exactly as they were read.
@@ -79,10 +80,18 @@ class ConferenceTable {
   // The table emptied, then filled from the pair file (label, count text)
   // with as many entries as it has room for; the rest kept aside. False when
   // the file does not exist; any other failure is returned (ReadPairFile).
-  core::Result<bool> Load(platform::FileSystem& files, const std::string& dosName, int location, int openLocation);
+  // With `keepBeyond` false the entries beyond are only counted, for a
+  // table that is only read (the report): it is then never saved.
+  core::Result<bool> Load(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
+                          bool keepBeyond = true);
   // The table as its pair file holds it: counts as count text, then the
   // entries beyond it.
   std::string Text() const;
+  // The same text, to `out` a piece at a time: the entries beyond (up to
+  // 4 MiB) are never copied.
+  void WriteTo(platform::OutputStream& out) const;
+  // The same table without what is beyond it, for reading only.
+  ConferenceTable WithoutBeyond() const;
   const std::string& beyondText() const { return beyond_; }
 
  private:
@@ -90,6 +99,7 @@ class ConferenceTable {
   int capacity_ = 0;
   std::string beyond_;
   int beyondCount_ = 0;
+  bool beyondDropped_ = false;  // not kept (WithoutBeyond, Load): never to be saved
 };
 
 }  // namespace store

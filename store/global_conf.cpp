@@ -9,7 +9,12 @@ core::Status LoadGlobalConf(platform::FileSystem& files, ConferenceTable& global
 }
 
 void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change) {
-  change.Write(HostNameOf(change.files(), kConfFile), globalConf.Text(), core::loc::kConfWrite);
+  // To its new file as it is made: what is kept beyond the table is not
+  // copied into the change.
+  std::unique_ptr<platform::OutputStream> out =
+      change.StreamEarly(HostNameOf(change.files(), kConfFile), core::loc::kConfWrite);
+  globalConf.WriteTo(*out);
+  (void)out->Commit();
 }
 
 }  // namespace store

@@ -52,7 +52,7 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
 }
 
 core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
-                             int capacity) {
+                             int capacity, bool keepBeyond) {
   PairFileContent content;
   core::InputFile file;
   core::FileResult opened = file.OpenOwnFile(files, dosName, openLocation);
@@ -67,10 +67,13 @@ core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const st
     content.entries.push_back(std::move(pair));
   }
   if (!file.AtEnd()) {
-    if (core::FileResult read = file.ReadRest(content.beyond, content.beyondCount, location, kMaxBeyondBytes);
-        read.failed())
-      return core::Status(read);
-    if (content.beyond.size() > kMaxBeyondBytes) {
+    std::size_t bytes = 0;
+    core::FileResult read = keepBeyond
+                                ? file.ReadRest(content.beyond, content.beyondCount, location, kMaxBeyondBytes)
+                                : file.CountRest(content.beyondCount, bytes, location, kMaxBeyondBytes);
+    if (read.failed()) return core::Status(read);
+    if (keepBeyond) bytes = content.beyond.size();
+    if (bytes > kMaxBeyondBytes) {
       const std::string reason = "more than 4 MiB beyond the " + std::to_string(capacity) + " entries it is read for";
       return core::FatalError{platform::err::kPathFileAccess, location,
                               dosName + " holds " + reason +

@@ -47,7 +47,7 @@ std::string StatsTables::HostName(const std::string& fileName, bool& exists) {
   return exists ? found->second : fileName;
 }
 
-core::Status StatsTables::LoadUnkept(const std::string& fileName, ConferenceTable& table) {
+core::Status StatsTables::LoadUnkept(const std::string& fileName, ConferenceTable& table, bool keepBeyond) {
   table.Clear();
   bool exists = false;
   std::string target = HostName(fileName, exists);
@@ -55,14 +55,17 @@ core::Status StatsTables::LoadUnkept(const std::string& fileName, ConferenceTabl
     case FolderChange::State::kDeleted:
       return {};
     case FolderChange::State::kWrittenEarly:
-      return table.Load(change_.files(), FolderChange::EarlyName(target), core::loc::kStatsRead, core::loc::kStatsOpen)
+      return table
+          .Load(change_.files(), FolderChange::EarlyName(target), core::loc::kStatsRead, core::loc::kStatsOpen,
+                keepBeyond)
           .status();
     case FolderChange::State::kWritten:
       // Only PutInChange writes a statistics file, and nothing reads one
       // after it.
       throw std::logic_error("statistics file read after the change was made: " + fileName);
     case FolderChange::State::kUnchanged:
-      if (exists) return table.Load(change_.files(), target, core::loc::kStatsRead, core::loc::kStatsOpen).status();
+      if (exists)
+        return table.Load(change_.files(), target, core::loc::kStatsRead, core::loc::kStatsOpen, keepBeyond).status();
       return {};
   }
   return {};
@@ -78,7 +81,7 @@ core::Status StatsTables::ReadOnTheDisk(const std::string& fileName, ConferenceT
   bool exists = false;
   std::string target = HostName(fileName, exists);
   if (!exists) return {};
-  return table.Load(change_.files(), target, core::loc::kStatsRead, core::loc::kStatsOpen).status();
+  return table.Load(change_.files(), target, core::loc::kStatsRead, core::loc::kStatsOpen, false).status();
 }
 
 core::Status StatsTables::Take(const std::string& fileName, ConferenceTable& table) {
@@ -95,8 +98,8 @@ core::Status StatsTables::Take(const std::string& fileName, ConferenceTable& tab
 
 core::Status StatsTables::Read(const std::string& fileName, ConferenceTable& table) {
   const std::optional<Kept>& kept = kept_[NumberOf(fileName)];
-  if (!kept) return LoadUnkept(fileName, table);
-  table = kept->table;
+  if (!kept) return LoadUnkept(fileName, table, false);
+  table = kept->table.WithoutBeyond();
   return {};
 }
 
@@ -165,7 +168,11 @@ void StatsTables::PutInChange() {
     if (!kept_[number]) continue;
     std::string fileName = FileNameOf(number);
     bool exists = false;
-    change_.Write(HostName(fileName, exists), kept_[number]->table.Text(), core::loc::kStatsWrite);
+    // To its new file as it is made, not copied into the change: the
+    // tables kept take up to the budget, and each its entries beyond.
+    std::unique_ptr<platform::OutputStream> out = change_.StreamEarly(HostName(fileName, exists), core::loc::kStatsWrite);
+    kept_[number]->table.WriteTo(*out);
+    (void)out->Commit();
     kept_[number].reset();
   }
   bytesKept_ = 0;

@@ -38,7 +38,8 @@ class StatsTables {
   // change has them into `table` (emptied first; its capacity stays): the
   // table kept, the one written early, none for a file the change deletes,
   // else the file on the disk. Take moves a kept table out (it comes back
-  // with Give); Read leaves it where it is.
+  // with Give); Read leaves it where it is, and gives the table without
+  // what is beyond it (it is only read).
   core::Status Take(const std::string& fileName, ConferenceTable& table);
   core::Status Read(const std::string& fileName, ConferenceTable& table);
   // The table of `fileName` as it is to be written by the change.
@@ -98,7 +99,7 @@ class StatsTables {
   std::size_t BytesOnReturn(std::size_t number, const ConferenceTable& table);
   static std::size_t NumberOf(const std::string& fileName);
   static std::string FileNameOf(std::size_t number);
-  core::Status LoadUnkept(const std::string& fileName, ConferenceTable& table);
+  core::Status LoadUnkept(const std::string& fileName, ConferenceTable& table, bool keepBeyond = true);
   // The host name of a statistics file, from the folder's names as read once.
   std::string HostName(const std::string& fileName, bool& exists);
 

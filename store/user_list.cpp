@@ -1,5 +1,7 @@
 #include "store/user_list.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -107,20 +109,23 @@ int UserList::StatsFileNumber(int index) const {
   return index + 1;
 }
 
-core::Result<bool> UserList::Load(platform::FileSystem& files) {
+core::Result<bool> UserList::Load(platform::FileSystem& files, bool keepBeyond) {
   entries_.clear();
   Changed();
   core::Result<PairFileContent> read =
-      ReadPairFile(files, kUserListFile, core::loc::kListRead, core::loc::kListOpen, capacity_);
+      ReadPairFile(files, kUserListFile, core::loc::kListRead, core::loc::kListOpen, capacity_, keepBeyond);
   if (!read.ok()) return read.status();
   PairFileContent& content = *read;
   for (Pair& pair : content.entries) entries_.push_back({std::move(pair.first), std::move(pair.second)});
   beyond_ = std::move(content.beyond);
   beyondCount_ = content.beyondCount;
+  beyondDropped_ = !keepBeyond && beyondCount_ > 0;
   return !content.missing;
 }
 
 std::string UserList::Text() const {
+  // Saving it would lose the lines beyond it.
+  if (beyondDropped_) throw std::logic_error("a list read without its lines beyond it is saved");
   std::string lines;
   for (const UserEntry& entry : entries_) lines += PairLine(entry.name, entry.fileNumber);
   return lines += beyond_;

@@ -87,7 +87,9 @@ class UserList {
   // PELTRANO.LST into the list, emptied first: false when the file does not
   // exist (the list stays empty); one that cannot be opened or read is its
   // failure. Lines beyond the capacity are kept aside, unchanged.
-  core::Result<bool> Load(platform::FileSystem& files);
+  // With `keepBeyond` false the lines beyond are only counted, for a run
+  // that never saves the list (a statistics run without the menu).
+  core::Result<bool> Load(platform::FileSystem& files, bool keepBeyond = true);
   // Lines of PELTRANO.LST beyond the capacity: not monitored, but written
   // back by WritePending after the list's own positions.
   int beyondCount() const { return beyondCount_; }
@@ -102,6 +104,7 @@ class UserList {
   int capacity_ = 0;
   std::string beyond_;
   int beyondCount_ = 0;
+  bool beyondDropped_ = false;
   mutable NameTable names_;
   // One bit for each length and first letter of a name held (folded).
   static constexpr std::size_t kShapes = 4096;

@@ -15,7 +15,9 @@ core::Status Fill(platform::FileSystem& files, UserStats& stats, const std::stri
   stats.userConf.Clear();
   stats.userFileOpen = toSaveBack;
   if (!IsStatsFileName(fileName)) return {};
-  if (!stats.tables) return stats.userConf.Load(files, fileName, core::loc::kStatsRead, core::loc::kStatsOpen).status();
+  // A table only read is read without what is beyond it.
+  if (!stats.tables)
+    return stats.userConf.Load(files, fileName, core::loc::kStatsRead, core::loc::kStatsOpen, toSaveBack).status();
   if (toSaveBack) return stats.tables->Take(fileName, stats.userConf);
   return stats.tables->Read(fileName, stats.userConf);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,27 @@ TEST(PairFiles, MoreThanFourMebibytesBeyondTheTableAreRefusedForEveryKind) {
       EXPECT_EQ(host.ReadFile(c.file), lines);
     }
   }
+}
+
+// A table that is only read (the report, the exports, the counts before a
+// run) counts what is beyond it but holds none of it, and cannot be saved
+// by mistake without it.
+TEST(PairFiles, ATableOnlyReadHoldsNothingBeyondItAndIsNeverSaved) {
+  StoreHost host(20, 2, 2);
+  host.WriteFile("PELTRANO.001", "\"A\",\" 1\"\r\n\"B\",\" 2\"\r\n\"C\",\" 3\"\r\n\"D\",\" 4\"\r\n");
+  store::ConferenceTable read(2);
+  testsupport::ExpectOk(read.Load(host.machine.files(), "PELTRANO.001", 230, 285, false).status());
+  EXPECT_EQ(read.size(), 2);
+  EXPECT_EQ(read.beyondCount(), 2);
+  EXPECT_TRUE(read.beyondText().empty());
+  EXPECT_THROW((void)read.Text(), std::logic_error);
+  store::ConferenceTable kept(2);
+  testsupport::ExpectOk(kept.Load(host.machine.files(), "PELTRANO.001", 230, 285).status());
+  EXPECT_EQ(kept.Text(), host.ReadFile("PELTRANO.001"));
+  store::ConferenceTable copy = kept.WithoutBeyond();
+  EXPECT_EQ(copy.beyondCount(), 2);
+  EXPECT_TRUE(copy.beyondText().empty());
+  EXPECT_THROW((void)copy.Text(), std::logic_error);
 }
 
 TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
