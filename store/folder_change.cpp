@@ -108,7 +108,11 @@ JournalFailure FolderChange::WriteNewFiles() {
     const Pending& pending = pending_.at(target);
     platform::FileKind kind;
     if (int error = files_.Inspect(target, kind)) return {error, target, pending.location};
-    if (platform::OwnFileFault fault = files_.OwnFileFaultAt(target); fault != platform::OwnFileFault::kNone) {
+    // A missing file is no link of either kind: not looked up again (a
+    // busy run writes 150 new files).
+    if (platform::OwnFileFault fault =
+            kind == platform::FileKind::kMissing ? platform::OwnFileFault::kNone : files_.OwnFileFaultAt(target);
+        fault != platform::OwnFileFault::kNone) {
       JournalFailure failure{platform::err::kPathFileAccess, target, pending.location};
       failure.fault = fault;
       return failure;
