@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/host_cause.h"
@@ -308,6 +309,29 @@ class FileSystem {
   }
 };
 
+// The descriptors of new files written beside their old ones (a change's
+// "<name>.NEW"), kept open from their writing to the change's SyncFiles,
+// by path: each is synced through the descriptor it was written by,
+// without opening it again by its name. At most kMost are kept: a change
+// of a thousand files would near the process's limit of open files; the
+// others are closed, and SyncFiles opens them again as any file.
+class KeptForSync {
+ public:
+  KeptForSync() = default;
+  KeptForSync(const KeptForSync&) = delete;
+  KeptForSync& operator=(const KeptForSync&) = delete;
+  ~KeptForSync();
+  // False when `fd` is not kept (the caller closes it).
+  bool Keep(const std::string& path, int fd);
+  // The descriptor kept for `path`, now the caller's, or -1.
+  int Take(const std::string& path);
+  void Drop(const std::string& path);
+
+ private:
+  static constexpr std::size_t kMost = 256;
+  std::unordered_map<std::string, int> fds_;
+};
+
 class PosixFileSystem : public FileSystem {
  public:
   int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) override;
@@ -343,6 +367,7 @@ class PosixFileSystem : public FileSystem {
  private:
   GivenAwayFiles givenAway_;
   ReadTimeLimit readLimit_;  // none until the host gives its clock
+  std::unique_ptr<KeptForSync> kept_ = std::make_unique<KeptForSync>();
 };
 
 }  // namespace platform

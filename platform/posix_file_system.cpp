@@ -309,11 +309,40 @@ class ReplacingOutput : public BufferedOutput {
   int finishResult_ = err::kNone;
 };
 
+}  // namespace
+
+KeptForSync::~KeptForSync() {
+  for (const auto& [path, fd] : fds_) close(fd);
+}
+
+bool KeptForSync::Keep(const std::string& path, int fd) {
+  Drop(path);
+  if (fds_.size() >= kMost) return false;
+  fds_.emplace(path, fd);
+  return true;
+}
+
+int KeptForSync::Take(const std::string& path) {
+  auto at = fds_.find(path);
+  if (at == fds_.end()) return -1;
+  int fd = at->second;
+  fds_.erase(at);
+  return fd;
+}
+
+void KeptForSync::Drop(const std::string& path) {
+  if (int fd = Take(path); fd >= 0) close(fd);
+}
+
+namespace {
+
 // A file created in its place (a change's "<name>.NEW"): Commit writes it
-// out, syncs it when asked and closes it. One given up is removed.
+// out, syncs it when asked and closes it, or leaves it open in `kept` for
+// the change's SyncFiles. One given up is removed.
 class BesideOutput : public BufferedOutput {
  public:
-  BesideOutput(int fd, std::string path, bool synced) : BufferedOutput(fd), path_(std::move(path)), synced_(synced) {}
+  BesideOutput(int fd, std::string path, bool synced, KeptForSync* kept)
+      : BufferedOutput(fd), path_(std::move(path)), synced_(synced), kept_(kept) {}
   ~BesideOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
@@ -324,6 +353,11 @@ class BesideOutput : public BufferedOutput {
   int Commit() override {
     int result = FlushPending();
     if (result == err::kNone && synced_ && fsync(fd_) != 0) result = ErrorNumberFromErrno(errno);
+    if (result == err::kNone && !synced_ && kept_ && kept_->Keep(path_, fd_)) {
+      fd_ = -1;
+      committed_ = true;
+      return result;
+    }
     int closed = CloseFile();
     if (result == err::kNone) result = closed;
     if (result != err::kNone) unlink(path_.c_str());
@@ -334,6 +368,7 @@ class BesideOutput : public BufferedOutput {
  private:
   std::string path_;
   bool synced_;
+  KeptForSync* kept_;
   bool committed_ = false;
 };
 
@@ -573,7 +608,8 @@ int PosixFileSystem::WriteBeside(const std::string& path, const std::string& mod
     KeepOwnerAndMode(fd, old);
   else
     GiveNewFileToFolderOwner(fd, path, &givenAway_);
-  stream = std::make_unique<BesideOutput>(fd, path, synced);
+  kept_->Drop(path);  // a file written at the name before, now gone
+  stream = std::make_unique<BesideOutput>(fd, path, synced, kept_.get());
   return err::kNone;
 }
 
@@ -778,9 +814,9 @@ int PosixFileSystem::SyncFiles(const std::vector<std::string>& paths, std::size_
   // Each file's sync waits for the disk. One after another, a change of a
   // few hundred small files waits a few hundred times; from a few threads
   // at once the file system writes them out together and the waits
-  // overlap. Every file is opened and its writing started first (in order,
-  // from this thread), so that a file that cannot be is told before any
-  // thread starts.
+  // overlap. Every file is opened (or taken with the descriptor it was
+  // written by) and its writing started first, in order, from this thread,
+  // so that a file that cannot be is told before any thread starts.
   std::vector<int> fds(paths.size(), -1);
   std::vector<int> errors(paths.size(), err::kNone);
   auto closeAll = [&] {
@@ -788,7 +824,8 @@ int PosixFileSystem::SyncFiles(const std::vector<std::string>& paths, std::size_
       if (fd >= 0) close(fd);
   };
   for (std::size_t index = 0; index < paths.size(); ++index) {
-    fds[index] = OpenRegularNoFollow(paths[index], O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fds[index] = kept_->Take(paths[index]);
+    if (fds[index] < 0) fds[index] = OpenRegularNoFollow(paths[index], O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fds[index] < 0 || !StartWriteBack(fds[index])) {
       failed = index;
       int error = ErrorNumberFromErrno(errno);
@@ -839,6 +876,7 @@ int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputS
 
 int PosixFileSystem::Remove(const std::string& path) {
   if (IsDirectory(path)) return err::kPathFileAccess;
+  kept_->Drop(path);
   return unlink(path.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
 }
 

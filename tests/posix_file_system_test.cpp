@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dos_names.h"
 #include "platform/file_system.h"
@@ -153,6 +155,56 @@ TEST(PosixFileSystem, RootWritesAnewOnlyThroughLinksThatRootOwns) {
       EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 2);  // out and inner only
     }
   }
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+int WriteBeside(platform::FileSystem& files, const std::string& path, const std::string& content) {
+  std::unique_ptr<platform::OutputStream> stream;
+  if (int error = files.WriteBeside(path, "", false, stream)) return error;
+  if (int error = stream->Write(content.data(), content.size())) return error;
+  return stream->Commit();
+}
+
+// A change's new files are synced through the descriptors they were
+// written by, kept open from their writing to their sync: none is left
+// open after it, nor after a change given up (its new files removed),
+// nor for a file written twice, and a change of more files than are kept
+// open is synced all the same.
+TEST(PosixFileSystem, NewFilesAreSyncedAndNoDescriptorIsLeftOpen) {
+  TempDir dir;
+  const std::size_t before = OpenDescriptors();
+  platform::PosixFileSystem files;
+  std::vector<std::string> paths;
+  for (int number = 0; number < 300; ++number) {
+    paths.push_back(dir.path() + "/PELTRANO." + std::to_string(1000 + number).substr(1) + ".NEW");
+    ASSERT_EQ(WriteBeside(files, paths.back(), "file " + std::to_string(number) + "\r\n"), 0);
+  }
+  std::size_t failed = 0;
+  ASSERT_EQ(files.SyncFiles(paths, failed), 0);
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(dir.Read("PELTRANO.299.NEW"), "file 299\r\n");
+
+  const std::string first = dir.path() + "/PELTRANO.CNF.NEW", second = dir.path() + "/PELTRANO.RPT.NEW";
+  ASSERT_EQ(WriteBeside(files, first, "given up\r\n"), 0);
+  ASSERT_EQ(WriteBeside(files, second, "given up\r\n"), 0);
+  ASSERT_EQ(files.Remove(first), 0);
+  ASSERT_EQ(files.Remove(second), 0);
+  EXPECT_EQ(OpenDescriptors(), before);
+
+  ASSERT_EQ(WriteBeside(files, first, "once\r\n"), 0);
+  ASSERT_EQ(WriteBeside(files, first, "twice\r\n"), 0);
+  ASSERT_EQ(files.SyncFiles({first}, failed), 0);
+  EXPECT_EQ(dir.Read("PELTRANO.CNF.NEW"), "twice\r\n");
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 }  // namespace
