@@ -187,7 +187,7 @@ void HtmlReport(const ReportNumbers& numbers, const ExportContext& context, Expo
   out += std::string("<style>") + kHtmlStyle + kHtmlHistoryStyle + "</style>\n</head>\n<body>\n<main>\n";
   out += Header(numbers, context) + ConferenceSection(numbers, context.added) + UserChart(numbers, context.added);
   UserBlocks(numbers, context.added, out);
-  out += HistorySection(numbers);
+  HistorySection(numbers, out);
   out += "<footer><p>Written by peltrano " PELTRANO_VERSION " on " + DateElement(numbers.period.today) +
          ".</p></footer>\n</main>\n</body>\n</html>\n";
 }

@@ -76,10 +76,11 @@ std::string Block(const std::string& heading, const PerMonth& counts, const Mont
 
 // The messages of each name in the order given, then of the names the
 // history holds beyond them (by their bytes, as the history sorts them).
+// Each block goes to `out` as it is made: a planted history of tens of
+// thousands of names makes a section of a hundred MB and more.
 template <typename Heading>
-std::string Blocks(const std::vector<std::string>& order, const std::map<std::string, PerMonth>& perName,
-                   const MonthAxis& axis, const std::string& kind, Heading heading) {
-  std::string out;
+void Blocks(const std::vector<std::string>& order, const std::map<std::string, PerMonth>& perName,
+            const MonthAxis& axis, const std::string& kind, Heading heading, ExportSink& out) {
   std::set<std::string> shown;
   for (const std::string& name : order) {
     auto found = perName.find(name);
@@ -88,7 +89,6 @@ std::string Blocks(const std::vector<std::string>& order, const std::map<std::st
   }
   for (const auto& [name, counts] : perName)
     if (!shown.count(name)) out += Block(heading(name, false), counts, axis, kind);
-  return out;
 }
 
 // Who left the most messages in the month going on, most first (in list
@@ -119,18 +119,21 @@ std::string ThisMonth(const std::map<std::string, PerMonth>& perUser, const std:
 
 }  // namespace
 
-std::string HistorySection(const ReportNumbers& numbers) {
-  std::string out = "<section aria-labelledby=\"over-time\">\n<h2 id=\"over-time\">Over time</h2>\n";
-  if (numbers.history.empty()) return out + "<p class=\"note\">No history yet.</p>\n</section>\n";
+void HistorySection(const ReportNumbers& numbers, ExportSink& out) {
+  out += "<section aria-labelledby=\"over-time\">\n<h2 id=\"over-time\">Over time</h2>\n";
+  if (numbers.history.empty()) {
+    out += "<p class=\"note\">No history yet.</p>\n</section>\n";
+    return;
+  }
   out += "<p class=\"note\">Messages per month since the history began; resetting the start date does not "
          "erase it.</p>\n";
   PerMonth total;
   std::map<std::string, PerMonth> perUser, perConference;
   for (store::HistoryRows::Row row : numbers.history) {
     total[row.month] = core::SaturatingAdd(total[row.month], row.messages);
-    PerMonth& user = perUser[row.user];
+    PerMonth& user = perUser[std::string(row.user)];
     user[row.month] = core::SaturatingAdd(user[row.month], row.messages);
-    PerMonth& conference = perConference[row.conference];
+    PerMonth& conference = perConference[std::string(row.conference)];
     conference[row.month] = core::SaturatingAdd(conference[row.month], row.messages);
   }
   MonthAxis axis = AxisOf(numbers.history, numbers.period);
@@ -142,13 +145,14 @@ std::string HistorySection(const ReportNumbers& numbers) {
   out += "<section class=\"over-time all\">\n<h3>All monitored users together</h3>\n" +
          MonthColumnChart(axis, total, "all") +
          MonthTable(total, axis, "All monitored users together, messages per month") + "</section>\n";
-  out += "<h3>Per user</h3>\n" + Blocks(listOrder, perUser, axis, "per-user", [](const std::string& name, bool listed) {
-           return Html(name) + (listed ? "" : " <small>(no longer monitored)</small>");
-         });
-  out += "<h3>Per conference, all monitored users together</h3>\n" +
-         Blocks(totalsOrder, perConference, axis, "per-conference",
-                [](const std::string& label, bool) { return Html(label); });
-  return out + "</section>\n";
+  out += "<h3>Per user</h3>\n";
+  Blocks(listOrder, perUser, axis, "per-user", [](const std::string& name, bool listed) {
+    return Html(name) + (listed ? "" : " <small>(no longer monitored)</small>");
+  }, out);
+  out += "<h3>Per conference, all monitored users together</h3>\n";
+  Blocks(totalsOrder, perConference, axis, "per-conference", [](const std::string& label, bool) { return Html(label); },
+         out);
+  out += "</section>\n";
 }
 
 }  // namespace report

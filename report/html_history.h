@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "report/export_sink.h"
 #include "report/report_numbers.h"
 
 namespace report {
@@ -12,7 +13,8 @@ namespace report {
 // in the order of the totals. Each is a column chart with its own scale,
 // every column with its value (hidden from screen readers), followed by a
 // table of the same numbers.
-std::string HistorySection(const ReportNumbers& numbers);
+// It goes to `out` a block at a time.
+void HistorySection(const ReportNumbers& numbers, ExportSink& out);
 
 // The section's own style, added to the page's.
 inline constexpr const char* kHtmlHistoryStyle = R"css(

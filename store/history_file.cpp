@@ -70,13 +70,7 @@ std::optional<Month> ParseMonthText(std::string_view text) {
   return year * 100 + month;
 }
 
-int History::NameId(std::string_view name) {
-  if (auto at = ids_.find(name); at != ids_.end()) return at->second;
-  int id = static_cast<int>(names_.size());
-  names_.emplace_back(name);
-  ids_.emplace(names_.back(), id);
-  return id;
-}
+int History::NameId(std::string_view name) { return names_.Add(name); }
 
 core::Number* History::Find(std::uint64_t key) {
   if (auto found = found_.find(key); found != found_.end()) return &sorted_[found->second].messages;
@@ -133,7 +127,7 @@ bool History::Count(Month month, std::string_view user, std::string_view confere
     // Full: only a row it holds already takes the message, and no name is
     // remembered for one it cannot hold.
     if (!Holds(month, user, conference)) return false;
-    core::Number* count = Find(Key(month, ids_.find(user)->second, ids_.find(conference)->second));
+    core::Number* count = Find(Key(month, names_.Find(user), names_.Find(conference)));
     *count = core::SaturatingAdd(*count, messages);
     return true;
   }
@@ -145,8 +139,7 @@ bool History::Count(Month month, std::string_view user, std::string_view confere
 }
 
 int History::IdOf(std::string_view name) const {
-  auto found = ids_.find(name);
-  return found == ids_.end() ? -1 : found->second;
+  return names_.Find(name);
 }
 
 bool History::CountIds(Month month, int user, int conference) {
@@ -161,10 +154,9 @@ bool History::CountIds(Month month, int user, int conference) {
 }
 
 bool History::Holds(Month month, std::string_view user, std::string_view conference) const {
-  auto userId = ids_.find(user);
-  auto conferenceId = ids_.find(conference);
-  return userId != ids_.end() && conferenceId != ids_.end() &&
-         Lookup(Key(month, userId->second, conferenceId->second)) != nullptr;
+  const int userId = names_.Find(user);
+  const int conferenceId = names_.Find(conference);
+  return userId >= 0 && conferenceId >= 0 && Lookup(Key(month, userId, conferenceId)) != nullptr;
 }
 
 const HistoryLog* History::FindLog(const std::string& path) const {
@@ -212,20 +204,14 @@ HistoryRows History::TakeRows() {
   Merge();
   SortByNames(sorted_);
   HistoryRows rows(std::move(names_), std::move(sorted_));
-  names_.clear();
-  ids_.clear();
+  names_ = HistoryNames();
   sorted_.clear();
   found_.clear();
   return rows;
 }
 
 HistoryRows::HistoryRows(std::initializer_list<HistoryRow> rows) {
-  std::unordered_map<std::string, std::uint32_t> ids;
-  auto id = [&](const std::string& name) {
-    auto [at, added] = ids.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
-    if (added) names_.push_back(name);
-    return at->second;
-  };
+  auto id = [&](const std::string& name) { return static_cast<std::uint32_t>(names_.Add(name)); };
   for (const HistoryRow& row : rows)
     entries_.push_back({HistoryKey::Of(row.month, id(row.user), id(row.conference)), row.messages});
 }
@@ -233,7 +219,7 @@ HistoryRows::HistoryRows(std::initializer_list<HistoryRow> rows) {
 std::vector<HistoryRow> HistoryRows::ToVector() const {
   std::vector<HistoryRow> rows;
   rows.reserve(size());
-  for (Row row : *this) rows.push_back({row.month, row.user, row.conference, row.messages});
+  for (Row row : *this) rows.push_back({row.month, std::string(row.user), std::string(row.conference), row.messages});
   return rows;
 }
 
@@ -323,7 +309,21 @@ bool HistoryReader::Line(std::string_view line) {
     // added to the first.
     used = month && ParseNumber(f[4], messages) && read_.rowCount() < History::kMaxRows &&
            !read_.Holds(*month, f[2], f[3]);
-    if (used) read_.Count(*month, f[2], f[3], messages);
+    if (used) {
+      std::size_t names = read_.nameCount(), bytes = read_.nameBytes();
+      for (const std::string* name : {&f[2], &f[3]})
+        if (read_.IdOf(*name) < 0 && !(name == &f[3] && f[3] == f[2])) {
+          ++names;
+          bytes += name->size();
+        }
+      if (names > History::kMaxNames || bytes > History::kMaxNameBytes) {
+        problem_ = "its names are more than " + std::to_string(History::kMaxNames) + " or " +
+                   std::to_string(History::kMaxNameBytes / (1024 * 1024)) + " MiB, from line " +
+                   std::to_string(lineNumber_);
+        return false;
+      }
+      read_.Count(*month, f[2], f[3], messages);
+    }
   }
   if (!used) {
     if (read_.keptBytes() + line.size() + 2 > History::kMaxKeptBytes) {

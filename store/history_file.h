@@ -11,6 +11,7 @@
 
 #include "core/text.h"
 #include "platform/file_system.h"
+#include "store/history_names.h"
 
 namespace store {
 
@@ -101,13 +102,13 @@ class HistoryRows {
   // One row, its names those the rows hold.
   struct Row {
     Month month;
-    const std::string& user;
-    const std::string& conference;
+    std::string_view user;
+    std::string_view conference;
     core::Number messages;
   };
 
   HistoryRows() = default;
-  HistoryRows(std::vector<std::string> names, std::vector<Entry> entries)
+  HistoryRows(HistoryNames names, std::vector<Entry> entries)
       : names_(std::move(names)), entries_(std::move(entries)) {}
   // The rows as they are given (tests, small histories).
   HistoryRows(std::initializer_list<HistoryRow> rows);
@@ -138,7 +139,7 @@ class HistoryRows {
   std::vector<HistoryRow> ToVector() const;
 
  private:
-  std::vector<std::string> names_;  // by id
+  HistoryNames names_;
   std::vector<Entry> entries_;
 };
 
@@ -149,6 +150,11 @@ class History {
   // The lines that cannot be used, all together: a file with more of them
   // is not used at all (it is left as it is).
   static constexpr std::size_t kMaxKeptBytes = 4 * 1024 * 1024;
+  // The names a file may bring, in number and bytes (a board's users and
+  // conferences of many years fit many times over): a file with more is
+  // not used at all.
+  static constexpr std::size_t kMaxNames = 65536;
+  static constexpr std::size_t kMaxNameBytes = 4 * 1024 * 1024;
 
   // One more message; false when the month, user and conference are new
   // and the history holds kMaxRows already (the message is not added).
@@ -161,6 +167,8 @@ class History {
   // numbers alone. IdOf is -1 for a name the history does not hold.
   int NameId(std::string_view name);
   int IdOf(std::string_view name) const;
+  std::size_t nameCount() const { return names_.size(); }
+  std::size_t nameBytes() const { return names_.bytes(); }
   bool CountIds(Month month, int user, int conference);
   bool full() const { return rowCount() >= kMaxRows; }
 
@@ -205,13 +213,7 @@ class History {
   void SortByNames(std::vector<HistoryRows::Entry>& entries) const;
 
   std::vector<HistoryLog> logs_;
-  // Names are looked up as they stand in the line, without a copy.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  std::vector<std::string> names_;  // users and conferences, by id
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
+  HistoryNames names_;  // users and conferences, by id
   // The rows, 16 bytes each, sorted by key, and those taken since they
   // were last merged in (at most kRecent, by key), so that a history of
   // kMaxRows takes 4 MB and not a hash table's node and bucket a row; the

@@ -90,10 +90,17 @@ TEST(HistoryFile, AFileThatIsNoHistoryIsNotReadAtAll) {
   // lines that cannot be used than the history keeps.
   std::string tooMuchKept = kHeader;
   while (tooMuchKept.size() <= History::kMaxKeptBytes) tooMuchKept += std::string(60000, 'x') + "\r\n";
+  // More names than it holds, in number or in bytes.
+  std::string tooManyNames = kHeader;
+  for (std::size_t row = 0; 2 * row <= History::kMaxNames; ++row)
+    tooManyNames += "\"MONTH\",\"2026-12\",\"U" + std::to_string(row) + "\",\"C" + std::to_string(row) + "\",\"1\"\r\n";
+  std::string tooLongNames = kHeader;
+  for (std::size_t row = 0; row * 60000 <= History::kMaxNameBytes; ++row)
+    tooLongNames += "\"MONTH\",\"2026-12\",\"" + std::to_string(row) + std::string(60000, 'N') + "\",\"C\",\"1\"\r\n";
   for (const std::string& text :
        {std::string(""), std::string("\"PELTRANO.POS\",\"1\"\r\n"), std::string("\"PELTRANO.HST\",\"3\"\r\n"),
         std::string("MONTH,2026-12\r\n"), kHeader + std::string(store::kMaxOwnLineBytes + 1, 'x') + "\r\n",
-        tooMuchKept}) {
+        tooMuchKept, tooManyNames, tooLongNames}) {
     History read = Worked();
     std::string problem;
     EXPECT_FALSE(store::ParseHistory(text, read, problem)) << text.substr(0, 40);
