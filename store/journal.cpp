@@ -41,8 +41,12 @@ JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record)
   for (const auto& dosName : record.replaced) {
     std::string name = names.Find(dosName);
     std::string newName = name + kNewFileSuffix;
-    if (!files.Exists(newName)) continue;  // renamed before the run was cut short
-    if (int error = files.Rename(newName, name)) return failed(error, name, "renaming " + newName + " to " + name);
+    // A new file that is gone was renamed before the run was cut short
+    // (not looked up first: a busy run renames 150 of them).
+    if (int error = files.Rename(newName, name)) {
+      if (error == kFileNotFound) continue;
+      return failed(error, name, "renaming " + newName + " to " + name);
+    }
     names.Removed(newName);
     names.Made(name);
   }
