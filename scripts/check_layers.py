@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a folder above its own layer.
+"""Fails when a source file of a layer includes a header by a relative path.
 
-The layers, bottom up, are the folders listed in LAYERS; a file may include
-headers of its own folder and of the folders below it, never above.
+Each layer folder, bottom up as in LAYERS, is a library of its own that sees
+only its own headers and those of the layers below it (cmake/Layers.cmake),
+so the compiler already refuses an include of a folder above. It cannot
+refuse "../menu/x.h": a relative path is looked up beside the including file
+and reaches any folder without naming it. This check is that part.
   scripts/check_layers.py [source folder]
 """
 import pathlib
@@ -10,13 +13,10 @@ import re
 import sys
 
 LAYERS = ["platform", "core", "textui", "store", "report", "stats", "menu", "app"]
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/')
-# "../x.h" would reach any folder without naming it.
 RELATIVE = re.compile(r'^\s*#\s*include\s+[<"][^>"]*\.\./')
 
 
 def violations(top):
-    rank = {name: level for level, name in enumerate(LAYERS)}
     for folder in LAYERS:
         for path in sorted((top / folder).glob("*")):
             if path.suffix not in (".h", ".cpp"):
@@ -24,9 +24,6 @@ def violations(top):
             for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
                 if RELATIVE.match(line):
                     yield f"{path.relative_to(top)}:{number}: includes by a relative path; name the folder instead"
-                match = INCLUDE.match(line)
-                if match and rank.get(match.group(1), -1) > rank[folder]:
-                    yield f"{path.relative_to(top)}:{number}: {folder}/ includes {match.group(1)}/, a layer above it"
 
 
 def main():
@@ -35,7 +32,7 @@ def main():
     for line in found:
         print(line)
     if found:
-        print("Layers bottom up: " + ", ".join(LAYERS) + "; each includes only those below it.")
+        print("Layers bottom up: " + ", ".join(LAYERS) + "; each includes only those below it, by folder name.")
         return 1
     return 0
 
