@@ -2,9 +2,20 @@
 # Installs what is missing, builds, and runs every test: first the normal
 # build, then the whole suite again under AddressSanitizer and UBSan, then
 # the Debian package, then each fuzz target briefly on its seed corpus.
+# That is what CI runs. --quick is a contributor's loop: the normal build,
+# and of its tests only the unit and process ones (the labels of
+# tests/CMakeLists.txt), without the terminal, docs and package tests, the
+# sanitizer build, the package and the fuzzers.
 #   PELTRANO_FUZZ_SECONDS=0 scripts/test.sh   # leave the fuzzers out
+#   scripts/test.sh --quick
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+quick=false
+case "${1:-}" in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 "$top/scripts/install-deps.sh"
 jobs=$(nproc)
 
@@ -13,6 +24,10 @@ generator() { [ -f "$1/CMakeCache.txt" ] || echo "-G Ninja"; }
 # Tests on, also in a build folder that the demo made without them.
 cmake -S "$top" -B "$top/build" $(generator "$top/build") -DPELTRANO_TESTS=ON >/dev/null
 cmake --build "$top/build"
+if $quick; then
+  (cd "$top/build" && ctest --output-on-failure -j "$jobs" -L '^(unit|process)$')
+  exit 0
+fi
 (cd "$top/build" && ctest --output-on-failure -j "$jobs")
 
 # Any sanitizer report fails the test that caused it.
