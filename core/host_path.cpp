@@ -2,21 +2,14 @@
 
 #include <optional>
 
+#include "platform/dos_names.h"
 #include "platform/file_system.h"
 
 namespace core {
-namespace {
-
-bool HasDriveLetter(const std::string& name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
-}  // namespace
 
 std::string HostPathForMessage(platform::FileSystem& files, const std::string& path) {
   if (path.empty()) return files.CurrentFolder();
-  if (HasDriveLetter(path)) return path;
+  if (platform::HasDriveLetter(path)) return path;
   std::string hostPath = path;
   for (char& c : hostPath)
     if (c == '\\') c = '/';

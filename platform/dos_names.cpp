@@ -66,13 +66,13 @@ std::string AbsoluteFolder(const std::string& folder) {
   return folder.empty() ? "." : folder;
 }
 
-bool HasDriveLetter(const std::string& name) {
+}  // namespace
+
+bool HasDriveLetter(std::string_view name) {
   if (name.size() < 2 || name[1] != ':') return false;
   unsigned char letter = name[0];
   return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
 }
-
-}  // namespace
 
 int ResolveDosName(FileSystem& files, const DosNameRequest& request, std::string& path) {
   const std::string& name = request.name;

@@ -1,12 +1,18 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/drive_folders.h"
 
 namespace platform {
 
 class FileSystem;
+
+// Whether `name` begins with a drive: a letter A to Z (either case) and
+// ":" ("C:\PCB\CALLER", "c:", "D:CALLER"). "1:X" or ":X" names no drive,
+// and is looked for as any other name.
+bool HasDriveLetter(std::string_view name);
 
 // DOS file names on this host: "\" and "/" both separate folders, and a
 // part that does not exist exactly is matched without regard to letter case.

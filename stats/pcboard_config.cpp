@@ -4,6 +4,7 @@
 #include "core/host_path.h"
 #include "core/locations.h"
 #include "core/text.h"
+#include "platform/dos_names.h"
 #include "platform/host.h"
 #include "platform/path_folder.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr int kCallerLogItem = 30;
 constexpr int kLayoutItem = 90;
 
-bool HasDriveLetter(const std::string& name) { return name.size() >= 2 && name[1] == ':'; }
-
 }  // namespace
 
 std::string OpenFailureLine(platform::FileSystem& files, const std::string& dosName, const std::string& path,
@@ -22,7 +21,7 @@ std::string OpenFailureLine(platform::FileSystem& files, const std::string& dosN
                             const platform::DriveFolders& drives) {
   const std::string& name = path.empty() ? dosName : path;
   std::string line = core::HostPathLine(files, name, errorNumber);
-  if (!HasDriveLetter(name)) return line;
+  if (!platform::HasDriveLetter(name)) return line;
   const std::string drive = std::string(1, core::UpperCase(name.substr(0, 1))[0]) + ":";
   if (const std::string* root = drives.FolderOf(name[0])) {
     if (errorNumber == platform::err::kFileNotFound || errorNumber == platform::err::kPathNotFound)

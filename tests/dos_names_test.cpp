@@ -32,6 +32,20 @@ TEST(DosNames, PartsMatchInAnyCaseWithEitherSeparator) {
   EXPECT_EQ(Resolve("NOFOLDER\\PELTRANO.CNF", "", true), std::nullopt);
 }
 
+// A drive is a letter and ":", as the resolver, the messages and the
+// drive hints all take it: "1:X" is a file of that name, never drive 1.
+TEST(DosNames, ADriveIsALetterAndAColon) {
+  struct Case {
+    const char* name;
+    bool drive;
+  } cases[] = {
+      {"C:", true},    {"c:\\", true}, {"C:\\PCB\\CALLER", true}, {"z:X", true}, {"1:", false},
+      {":x", false},   {"", false},    {"C", false},              {"CC:", false}, {"@:", false},
+      {"[:", false},   {"`:", false},  {"{:", false},             {"\xC7:", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::HasDriveLetter(c.name), c.drive) << c.name;
+}
+
 TEST(DosNames, DriveLetterIsTheNearestFolderHoldingTheRest) {
   testsupport::FakeHost host;
   std::filesystem::create_directories(host.dir + "/bbs/PCB/MAIN");

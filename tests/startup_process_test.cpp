@@ -198,6 +198,9 @@ TEST(StartUpProcess, UnopenablePcbDatEndsWithItsMessage) {
       {"/F=C:\\PCB\\PCBOARD.DAT",
        "C:\\PCB\\PCBOARD.DAT: No such file or directory (looked for under " + dir.path() +
            " and each folder above it; --drive=C=FOLDER says where drive C: is)"},
+      // No drive: a file of that name here, with no hint of a --drive=1 that
+      // the command line would refuse.
+      {"/F=1:X", dir.path() + "/1:X: No such file or directory"},
   };
   for (const auto& [argument, hostLine] : cases) {
     auto result = RunPeltrano(dir.path(), {argument});
