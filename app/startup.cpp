@@ -211,8 +211,8 @@ core::Status LoadTheTables(store::RunData& run, store::FolderChange& change) {
                  std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
   else
     run.NoteBeyondLimit(store::kUserListFile, run.users.beyondCount(), run.users.capacity(), 2);
-  if (core::Status loaded = store::LoadGlobalConf(host.files(), run.globalConf); !loaded.ok()) return loaded;
-  run.NoteBeyondLimit(store::kConfFile, run.globalConf.beyondCount(), run.globalConf.capacity(), 4);
+  if (core::Status loaded = store::LoadGlobalConf(host.files(), run.conferenceTotals); !loaded.ok()) return loaded;
+  run.NoteBeyondLimit(store::kConfFile, run.conferenceTotals.beyondCount(), run.conferenceTotals.capacity(), 4);
   return {};
 }
 
@@ -298,7 +298,7 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(*folder.change, host.clock());
   if (!dat.ok()) return dat.status();
   run.startDateFile.startDate = dat->startDate;
-  if (core::Status loaded = store::LoadGlobalConf(files, run.globalConf); !loaded.ok()) return loaded;
+  if (core::Status loaded = store::LoadGlobalConf(files, run.conferenceTotals); !loaded.ok()) return loaded;
   return RunFollows();
 }
 
@@ -352,7 +352,6 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolde
 // Each step hands what it made to the next, or ends the program.
 core::Result<core::RunOutcome> StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
   textui::CreateWindowStack(run.windowStack, run.host());
-  // The border colour port has no meaning on this host.
   core::Result<RunPlan> plan = PlanTheRun(run, arguments);
   if (!plan.ok()) return plan.status();
   if (plan->end) return std::move(*plan->end);

@@ -53,7 +53,7 @@ constexpr int kPrint = 510;           // printing the list
 constexpr int kShell = 520;           // starting the command interpreter
 constexpr int kKeyboard = 530;        // waiting for a key with no keyboard
 // Text-window library
-constexpr int kWindowStack = 610;     // a window beyond the stack's 29 slots or its saved cells
+constexpr int kWindowStack = 610;     // a 30th open window, or one beyond the stack's 16001 saved cells
 // Anywhere
 constexpr int kSignal = 900;          // ended by a signal (SIGINT, SIGTERM, SIGHUP)
 constexpr int kOutOfMemory = 910;     // memory could not be had

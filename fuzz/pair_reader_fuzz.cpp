@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& files = fuzzsupport::InstallFuzzHost(host);
     store::RunData s(host);
     Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit, s);
-    core::Status loaded = list ? s.users.Load(files).status() : store::LoadGlobalConf(files, s.globalConf);
+    core::Status loaded = list ? s.users.Load(files).status() : store::LoadGlobalConf(files, s.conferenceTotals);
     bool fatal = !loaded.ok();
     if (fatal && (loaded.givenUp() || loaded.failure().location != (list ? 210 : 250))) Finding();
     if (fatal != expected.failed) Finding();
@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (list)
       Compare(expected, [&](int i) { return Entry{s.users[i].name, s.users[i].fileNumber}; }, s.users.size());
     else
-      Compare(expected, [&](int i) { return Entry{s.globalConf[i].label, s.globalConf[i].CountField()}; },
-              s.globalConf.size());
+      Compare(expected, [&](int i) { return Entry{s.conferenceTotals[i].label, s.conferenceTotals[i].CountField()}; },
+              s.conferenceTotals.size());
   }
 
   // A statistics file: a failed read is fatal too (a table read short
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& files = fuzzsupport::InstallFuzzHost(host);
   store::RunData run(host);
   Setup(files, file, "PELTRANO.001", limit, run);
-  const store::ConferenceTable& confs = run.loadedUser.userConf;
+  const store::ConferenceTable& confs = run.loadedUser.counts;
   if (core::Status loaded = store::LoadUserStats(files, run.loadedUser, "PELTRANO.001"); !loaded.ok()) {
     if (!expected.failed || loaded.givenUp() || loaded.failure().location != 230) Finding();
     return 0;

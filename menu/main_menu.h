@@ -9,7 +9,7 @@ namespace menu {
 enum class MenuResult { kQuit, kRunNow };
 
 // The interactive menu of /M: draws the whole menu screen (the stippled
-// background, the menu window and its title) and runs MenuLoop, whose bar
+// background, the menu window and its title) and runs `MenuLoop`, whose bar
 // starts on item 1.
 core::Result<MenuResult> MenuStart(store::RunData& run);
 

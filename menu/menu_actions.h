@@ -5,7 +5,7 @@
 #include "store/folder_change.h"
 #include "store/run_data.h"
 
-// The menu's actions, one per item; each returns to MenuLoop with the menu
+// The menu's actions, one per item; each returns to `MenuLoop` with the menu
 // window open, except where said otherwise. What an action cannot go on
 // from (a signal, a keyboard that is gone, a failure, the wait for the data
 // folder given up) is its status, handed back at once with the screen as it

@@ -21,7 +21,7 @@ inline constexpr std::size_t kCallerNameBlanks = 24;
 inline constexpr std::size_t kCallerNameShown = textui::kStatusLastColumn - kCallerNameColumn + 1;
 
 // The run screen: the blue background, the growing run window with its
-// title and the three texts (PcbDatPath, CallerLogPath, the period).
+// title and the three texts (PCBOARD.DAT's path, the caller log's, the period).
 void DrawRunScreen(store::RunData& run);
 
 // The status line of the scan: "Reading line number", " User ", " User file".

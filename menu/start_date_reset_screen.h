@@ -6,7 +6,7 @@
 
 namespace menu {
 
-// The start-date reset on the status line: the new StartDate typed there in
+// The start-date reset on the status line: the new start date typed there in
 // menu mode (an empty reply is today), today's otherwise (/S); the wait for
 // the data folder's lock and the reset's progress shown there too. `change`
 // and `commit` as stats::ResetStartDate takes them, and so is the status.

@@ -18,7 +18,7 @@ enum class LineKind {
 
 // Columns counted from 1.
 constexpr int kNameColumn = 18;
-constexpr int kAltNameColumn = 22;  // with AltLogLayout
+constexpr int kAltNameColumn = 22;  // with the alternate layout (item 90 of PCBOARD.DAT)
 constexpr int kLabelColumn = 21;
 
 int NameColumn(bool altLogLayout);

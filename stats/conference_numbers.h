@@ -38,7 +38,7 @@ class ConferenceNumbers {
   // label (a double quote cannot always stand in a field as it is).
   int Stored(int number) const { return entries_[static_cast<std::size_t>(number)].stored; }
 
-  // What the counting keeps of each number: the entry of GlobalConf
+  // What the counting keeps of each number: the entry in the totals
   // (kUnknown until looked up, kNone when the full table cannot take it)
   // and the label's id in the history (kUnknown until known).
   static constexpr int kUnknown = -2;

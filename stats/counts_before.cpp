@@ -5,8 +5,8 @@ namespace stats {
 using State = store::FolderChange::State;
 
 AddedByTheRun::AddedByTheRun(const store::RunData& run, store::StatsTables& tables)
-    : run_(run), tables_(tables), before_(run.loadedUser.userConf.capacity()) {
-  totals_.KeepConferences(run.globalConf);
+    : run_(run), tables_(tables), before_(run.loadedUser.counts.capacity()) {
+  totals_.KeepConferences(run.conferenceTotals);
   for (int index = 0; index < run.users.size(); ++index) {
     const std::string fileName = run.users.StatsFileName(index);
     deletedBefore_.push_back(store::IsStatsFileName(fileName) && tables.StateOf(fileName) == State::kDeleted);

@@ -31,7 +31,7 @@ bool MessageCounter::BeginCall(int user, ScanProgress& progress, std::string_vie
   loadedAnew_ = false;
   if (!tables_ || !(table_ = tables_->OpenKept(static_cast<std::size_t>(openFile_))))
     if (core::Status loaded = LoadTable(user); !loaded.ok()) return Failed(std::move(loaded));
-  run_.loadedUser.userFileOpen = true;
+  run_.loadedUser.toSaveBack = true;
   openUser_ = user;
   // The call's date, read once for the start date and the history.
   const std::optional<CallDay> day = callerLine.empty() ? std::nullopt : days_.Of(callerLine);
@@ -54,7 +54,7 @@ core::Status MessageCounter::LoadTable(int user) {
   store::UserStats& loaded = run_.loadedUser;
   loadedAnew_ = true;
   if (tables_) {
-    if (core::Status opened = tables_->Open(static_cast<std::size_t>(openFile_), loaded.userConf.capacity(), table_,
+    if (core::Status opened = tables_->Open(static_cast<std::size_t>(openFile_), loaded.counts.capacity(), table_,
                                             loadedAnew_);
         !opened.ok())
       return opened;
@@ -62,7 +62,7 @@ core::Status MessageCounter::LoadTable(int user) {
     if (core::Status read = store::LoadUserStats(run_.host().files(), loaded, run_.users.StatsFileName(user));
         !read.ok())
       return read;
-    table_ = &loaded.userConf;
+    table_ = &loaded.counts;
   }
   if (!loadedAnew_) return {};
   // The entries as read, numbered once for all the user's calls.
@@ -75,7 +75,7 @@ core::Status MessageCounter::LoadTable(int user) {
 }
 
 bool MessageCounter::EndOpenCall(ScanProgress& progress) {
-  run_.loadedUser.userFileOpen = false;
+  run_.loadedUser.toSaveBack = false;
   // A call passed over counted nothing: its table stays as it was, and a
   // user who had none gets no file for it.
   const bool passedOver = std::exchange(passingOver_, false);
@@ -124,13 +124,13 @@ void MessageCounter::CountInUserTable(int stored) {
 void MessageCounter::CountInGlobalConf(int stored) {
   int& entry = numbers_.GlobalEntry(stored);
   if (entry >= 0) [[likely]]
-    return run_.globalConf.CountAt(entry);
+    return run_.conferenceTotals.CountAt(entry);
   if (entry == ConferenceNumbers::kNone) return;  // the full table did not take it
   // The label's first message of the scan: its entry as loaded, or a new one.
   const std::string& label = numbers_.Text(stored);
-  entry = run_.globalConf.Find(label);
-  if (entry >= 0) return run_.globalConf.CountAt(entry);
-  entry = run_.globalConf.Append({label, 1, {}}) ? run_.globalConf.size() - 1 : ConferenceNumbers::kNone;
+  entry = run_.conferenceTotals.Find(label);
+  if (entry >= 0) return run_.conferenceTotals.CountAt(entry);
+  entry = run_.conferenceTotals.Append({label, 1, {}}) ? run_.conferenceTotals.size() - 1 : ConferenceNumbers::kNone;
 }
 
 void MessageCounter::CountMessage(std::string_view columns, std::uint64_t lineEnd) {
@@ -161,7 +161,7 @@ void MessageCounter::CountByName(const std::string& label, std::uint64_t lineEnd
     const int before = table_->size();
     table_->CountMessage(label);
     if (table_->size() > before) EntryNumbers().push_back(ConferenceNumbers::kNone);
-    run_.globalConf.CountMessage(label);
+    run_.conferenceTotals.CountMessage(label);
   }
   if (history_) history_->Message(label, lineEnd);
 }

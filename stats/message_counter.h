@@ -19,7 +19,7 @@ class HistoryRecorder;
 
 // The statistics update of one scan, by numbers: a monitored call finds its
 // user's table once, where the run keeps it, and each message's label is a
-// number that finds its entry in the user's table, in GlobalConf and in the
+// number that finds its entry in the user's table, in the totals and in the
 // history without a name being built or compared. The files come out as
 // counting by name makes them: the same entries in the same order, the
 // same limits, the same notes.
@@ -27,7 +27,7 @@ class MessageCounter {
  public:
   MessageCounter(store::RunData& run, HistoryRecorder* history);
 
-  bool callOpen() const { return run_.loadedUser.userFileOpen; }
+  bool callOpen() const { return run_.loadedUser.toSaveBack; }
 
   // A call of the list's position `user` begins ("OPEN  "): its table is
   // loaded at its first call of the run. `callerLine` is the line it begins

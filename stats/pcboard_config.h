@@ -13,8 +13,8 @@ struct PcbConfigFailure {
   std::string hostLine;
 };
 
-// Reads PCBOARD.DAT (PcbDatPath) once at start-up and sets PcbDatFolder,
-// CallerLogPath and AltLogLayout. When the program cannot go on, returns
+// Reads PCBOARD.DAT (`pcbDatPath`) once at start-up and sets `pcbDatFolder`,
+// `callerLogPath` and `altLogLayout`. When the program cannot go on, returns
 // the lines that end it.
 std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run);
 

@@ -47,8 +47,8 @@ core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, report::Repor
     progress.UserFileOpened();
     if (core::Status read = ReadUserStatsForReport(run, run.users.StatsFileName(index)); !read.ok()) return read;
     progress.UserReported(user.name);
-    run.loadedUser.userConf.SortByCount();
-    numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.userConf));
+    run.loadedUser.counts.SortByCount();
+    numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.counts));
     rpt += report::UserBlock(numbers.users.back());
     if (reported) reported->AddUser(index, numbers.users.back());
     // The exports read them again from the committed file: 999 users of
@@ -64,8 +64,8 @@ void WriteConferenceReport(ReportFile& rpt, store::RunData& run, report::ReportN
   progress.ConferenceReportBegins();
   rpt += report::ReportHeader(report::kConferenceReportTitle, numbers.period);
   progress.ConferencesSorted();
-  run.globalConf.SortByCount();
-  numbers.conferences = report::ConferencesOf(run.globalConf);
+  run.conferenceTotals.SortByCount();
+  numbers.conferences = report::ConferencesOf(run.conferenceTotals);
   numbers.total = report::TotalOf(numbers.conferences);
   rpt += report::ConferenceReportBody(numbers);
 }

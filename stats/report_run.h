@@ -15,7 +15,7 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 
 // The reports that end a statistics run, after the caller log is closed:
 // PELTRANO.RPT with the user report (each user's counts as the run leaves
-// them, sorted in memory only) and the conference report (GlobalConf
+// them, sorted in memory only) and the conference report (the totals
 // sorted, for the run to save in that order), to be written by the run's
 // change. Returns the numbers the report was written from, for
 // the exports, which are written once the change is committed. The

@@ -37,7 +37,7 @@ core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, co
   change.Delete(store::HostNameOf(change.files(), store::kPositionFileName), core::loc::kResetDelete);
   if (commit == ResetCommit::kNow)
     if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
-  run.globalConf.Clear();
+  run.conferenceTotals.Clear();
   progress.ResetDone();
   return {};
 }

@@ -26,7 +26,7 @@ struct LockWaitHandling {
   core::LockWaitGiveUp giveUp;
 };
 
-// Makes `startDate` the StartDate, rewrites PELTRANO.DAT and erases every
+// Makes `startDate` the start date, rewrites PELTRANO.DAT and erases every
 // statistics file, PELTRANO.CNF and PELTRANO.POS, holding the data folder's
 // lock from the date on. All of it is one change: put in place before the
 // reset is done when the reset stands alone (the menu's), or left in

@@ -331,7 +331,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
     // The notice's pause gives way to a signal.
     if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
   }
-  if (run.incremental) run.globalConf.OrderAs(counting.positions.conferenceOrder);
+  if (run.incremental) run.conferenceTotals.OrderAs(counting.positions.conferenceOrder);
 
   // The history adds what it has not seen of the log: the log's path is
   // known wherever it could be opened.
@@ -390,11 +390,11 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
     run.NoteOnce(NoCallerLineNote(run.callerLogPath,
                                   counting.logPath.empty() ? "" : run.host().files().AbsolutePath(counting.logPath)));
   std::vector<std::string> order;
-  for (const store::Conference& conference : run.globalConf) order.push_back(conference.label);
+  for (const store::Conference& conference : run.conferenceTotals) order.push_back(conference.label);
 
   core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress, added ? &*added : nullptr);
   if (!reported.ok()) return reported.status();
-  store::SaveGlobalConf(run.globalConf, change);
+  store::SaveGlobalConf(run.conferenceTotals, change);
   report::ReportNumbers& numbers = *reported;
   tables.tables().PutInChange();
   if (run.incremental)

@@ -7,7 +7,7 @@ namespace {
 
 // A statistics file of more entries than a user's table holds, said once.
 void NoteBeyondTheTable(store::RunData& run, const std::string& fileName) {
-  run.NoteBeyondLimit(fileName, run.loadedUser.userConf.beyondCount(), run.loadedUser.userConf.capacity(), 3);
+  run.NoteBeyondLimit(fileName, run.loadedUser.counts.beyondCount(), run.loadedUser.counts.capacity(), 3);
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ core::Status BeginCall(store::RunData& run, const std::string& name, ScanProgres
 }
 
 void CountMessage(store::RunData& run, const std::string& label) {
-  run.loadedUser.userConf.CountMessage(label);
-  run.globalConf.CountMessage(label);
+  run.loadedUser.counts.CountMessage(label);
+  run.conferenceTotals.CountMessage(label);
 }
 
 }  // namespace stats

@@ -17,7 +17,7 @@ namespace stats {
 // message.
 core::Status EndMonitoredCall(store::RunData& run, ScanProgress& progress);
 inline core::Status EndCall(store::RunData& run, ScanProgress& progress) {
-  if (!run.loadedUser.userFileOpen) return {};  // most calls
+  if (!run.loadedUser.toSaveBack) return {};  // most calls
   return EndMonitoredCall(run, progress);
 }
 
@@ -25,13 +25,14 @@ inline core::Status EndCall(store::RunData& run, ScanProgress& progress) {
 // anyone else nothing happens. Always preceded by EndCall.
 core::Status BeginCall(store::RunData& run, const std::string& name, ScanProgress& progress);
 
-// One message under the label, in UserConf and in GlobalConf. The tables
-// are counted independently: a full table takes no new conference, and the
-// message still counts in the other one.
+// One message under the label, in the user's table and in the totals. The
+// tables are counted independently: a full table takes no new conference,
+// and the message still counts in the other one.
 void CountMessage(store::RunData& run, const std::string& label);
 
-// The statistics file read as UserConf for the user report: nothing is
-// saved. (The report shows "OPEN  " on the status line before it.)
+// The statistics file read as the loaded user's table for the user report:
+// nothing is saved. (The report shows "OPEN  " on the status line before
+// it.)
 core::Status ReadUserStatsForReport(store::RunData& run, const std::string& fileName);
 
 }  // namespace stats

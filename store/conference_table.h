@@ -28,8 +28,8 @@ struct Conference {
   }
 };
 
-// A table of conferences with their message counts (a user's UserConf, the
-// totals' GlobalConf): entries numbered from 0 in the order their
+// A table of conferences with their message counts (a user's statistics
+// file, the totals of PELTRANO.CNF): entries numbered from 0 in the order their
 // conferences were first met, at most `capacity` of them.
 class ConferenceTable {
  public:

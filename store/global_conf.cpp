@@ -4,16 +4,16 @@
 
 namespace store {
 
-core::Status LoadGlobalConf(platform::FileSystem& files, ConferenceTable& globalConf) {
-  return globalConf.Load(files, kConfFile, core::loc::kConfRead, core::loc::kConfOpen).status();
+core::Status LoadGlobalConf(platform::FileSystem& files, ConferenceTable& conferenceTotals) {
+  return conferenceTotals.Load(files, kConfFile, core::loc::kConfRead, core::loc::kConfOpen).status();
 }
 
-void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change) {
+void SaveGlobalConf(const ConferenceTable& conferenceTotals, FolderChange& change) {
   // To its new file as it is made: what is kept beyond the table is not
   // copied into the change.
   std::unique_ptr<platform::OutputStream> out =
       change.StreamEarly(HostNameOf(change.files(), kConfFile), core::loc::kConfWrite);
-  globalConf.WriteTo(*out);
+  conferenceTotals.WriteTo(*out);
   (void)out->Commit();
 }
 

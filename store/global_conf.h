@@ -8,10 +8,10 @@ namespace store {
 
 inline constexpr const char* kConfFile = "PELTRANO.CNF";
 
-// PELTRANO.CNF into GlobalConf (start-up): a missing file gives an empty
+// PELTRANO.CNF into the totals (start-up): a missing file gives an empty
 // table; a file that cannot be opened or read is the failure.
-core::Status LoadGlobalConf(platform::FileSystem& files, ConferenceTable& globalConf);
-// PELTRANO.CNF to be written from GlobalConf by the change.
-void SaveGlobalConf(const ConferenceTable& globalConf, FolderChange& change);
+core::Status LoadGlobalConf(platform::FileSystem& files, ConferenceTable& conferenceTotals);
+// PELTRANO.CNF to be written from the totals by the change.
+void SaveGlobalConf(const ConferenceTable& conferenceTotals, FolderChange& change);
 
 }  // namespace store

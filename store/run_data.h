@@ -53,8 +53,8 @@ struct RunData {
   bool incremental = false;   // /I: count only what no earlier /I run counted
   StartDateFile startDateFile;  // PELTRANO.DAT: the start date and the three limits
   UserList users;
-  UserStats loadedUser;  // the statistics of the user being counted (UserConf and its file)
-  ConferenceTable globalConf;
+  UserStats loadedUser;  // the statistics of the user being counted (its table and its file)
+  ConferenceTable conferenceTotals;
   core::Number logLineNumber = 0;  // the caller-log line being read; 0 before the scan
   // Faults worth the sysop's attention that do not end the run, each said
   // once at its end (on standard error, after the screen).
@@ -77,7 +77,7 @@ struct RunData {
   void CreateTables() {
     users = UserList(UserList::CapacityFor(startDateFile.maxUsers));
     loadedUser = UserStats{ConferenceTable(startDateFile.maxUserConfs), {}, false, nullptr};
-    globalConf = ConferenceTable(startDateFile.maxGlobalConfs);
+    conferenceTotals = ConferenceTable(startDateFile.maxGlobalConfs);
   }
 
  private:

@@ -91,7 +91,7 @@ class UserList {
   // that never saves the list (a statistics run without the menu).
   core::Result<bool> Load(platform::FileSystem& files, bool keepBeyond = true);
   // Lines of PELTRANO.LST beyond the capacity: not monitored, but written
-  // back by WritePending after the list's own positions.
+  // back by WriteUserList after the list's own positions.
   int beyondCount() const { return beyondCount_; }
   // The list as PELTRANO.LST holds it: its positions, then the lines
   // beyond its capacity.

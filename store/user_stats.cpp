@@ -8,18 +8,18 @@ namespace store {
 
 namespace {
 
-// The file's counts into UserConf: from the run's tables (taken out of
+// The file's counts into `stats.counts`: from the run's tables (taken out of
 // them to be given back, or copied), or outside a run from the file.
 core::Status Fill(platform::FileSystem& files, UserStats& stats, const std::string& fileName, bool toSaveBack) {
-  stats.currentStatsFile = fileName;
-  stats.userConf.Clear();
-  stats.userFileOpen = toSaveBack;
+  stats.fileName = fileName;
+  stats.counts.Clear();
+  stats.toSaveBack = toSaveBack;
   if (!IsStatsFileName(fileName)) return {};
   // A table only read is read without what is beyond it.
   if (!stats.tables)
-    return stats.userConf.Load(files, fileName, core::loc::kStatsRead, core::loc::kStatsOpen, toSaveBack).status();
-  if (toSaveBack) return stats.tables->Take(fileName, stats.userConf);
-  return stats.tables->Read(fileName, stats.userConf);
+    return stats.counts.Load(files, fileName, core::loc::kStatsRead, core::loc::kStatsOpen, toSaveBack).status();
+  if (toSaveBack) return stats.tables->Take(fileName, stats.counts);
+  return stats.tables->Read(fileName, stats.counts);
 }
 
 }  // namespace
@@ -33,11 +33,11 @@ core::Status ReadUserStats(platform::FileSystem& files, UserStats& stats, const 
 }
 
 JournalFailure SaveUserStats(UserStats& stats) {
-  stats.userFileOpen = false;
-  if (!IsStatsFileName(stats.currentStatsFile) || !stats.tables) return {};
-  ConferenceTable emptied(stats.userConf.capacity());
-  std::swap(emptied, stats.userConf);
-  return stats.tables->Give(stats.currentStatsFile, std::move(emptied));
+  stats.toSaveBack = false;
+  if (!IsStatsFileName(stats.fileName) || !stats.tables) return {};
+  ConferenceTable emptied(stats.counts.capacity());
+  std::swap(emptied, stats.counts);
+  return stats.tables->Give(stats.fileName, std::move(emptied));
 }
 
 }  // namespace store

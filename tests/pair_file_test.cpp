@@ -34,7 +34,7 @@ Pairs ConfEntries(const store::ConferenceTable& table) {
 
 void LoadAll(store::RunData& run) {
   testsupport::ExpectOk(run.users.Load(run.host().files()));
-  testsupport::ExpectOk(store::LoadGlobalConf(run.host().files(), run.globalConf));
+  testsupport::ExpectOk(store::LoadGlobalConf(run.host().files(), run.conferenceTotals));
   testsupport::ExpectOk(store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"));
 }
 
@@ -71,8 +71,8 @@ TEST(PairFiles, BadInputLosesNoOtherLineInAnyOfTheThreeKinds) {
     host.WriteFile("PELTRANO.001", c.bytes);
     LoadAll(host.run);
     EXPECT_EQ(ListEntries(host.run.users), c.entries) << c.what;
-    EXPECT_EQ(ConfEntries(host.run.globalConf), c.entries) << c.what;
-    EXPECT_EQ(ConfEntries(host.run.loadedUser.userConf), c.entries) << c.what;
+    EXPECT_EQ(ConfEntries(host.run.conferenceTotals), c.entries) << c.what;
+    EXPECT_EQ(ConfEntries(host.run.loadedUser.counts), c.entries) << c.what;
   }
 }
 
@@ -87,7 +87,7 @@ struct LoadCase {
 };
 const LoadCase kLoads[] = {
     {"PELTRANO.LST", [](store::RunData& run) { return run.users.Load(run.host().files()).status(); }, 210},
-    {"PELTRANO.CNF", [](store::RunData& run) { return store::LoadGlobalConf(run.host().files(), run.globalConf); },
+    {"PELTRANO.CNF", [](store::RunData& run) { return store::LoadGlobalConf(run.host().files(), run.conferenceTotals); },
      250},
     {"PELTRANO.001",
      [](store::RunData& run) { return store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"); },
@@ -175,19 +175,19 @@ TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
   LoadAll(host.run);
   EXPECT_EQ(host.run.users.size(), 20);
   EXPECT_EQ(host.run.users[19].name, "N20");
-  EXPECT_EQ(host.run.globalConf.size(), 40);
-  EXPECT_EQ(host.run.loadedUser.userConf.size(), 40);
-  EXPECT_EQ(host.run.loadedUser.userConf[39].label, "N40");
+  EXPECT_EQ(host.run.conferenceTotals.size(), 40);
+  EXPECT_EQ(host.run.loadedUser.counts.size(), 40);
+  EXPECT_EQ(host.run.loadedUser.counts[39].label, "N40");
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), lines);  // left as it was until the next save
 }
 
 TEST(PairFiles, CountsAreReadAsNumbersAndWrittenAsCountText) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN BOARD\",\" 5\"\r\n\"SALES, EAST\",\" 12\"\r\n");
-  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.globalConf));
-  EXPECT_EQ(host.run.globalConf[0].count, 5);
-  host.run.globalConf.CountMessage("MAIN BOARD");
-  store::SaveGlobalConf(host.run.globalConf, host.Change());
+  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.conferenceTotals));
+  EXPECT_EQ(host.run.conferenceTotals[0].count, 5);
+  host.run.conferenceTotals.CountMessage("MAIN BOARD");
+  store::SaveGlobalConf(host.run.conferenceTotals, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"MAIN BOARD\",\" 6\"\r\n\"SALES, EAST\",\" 12\"\r\n");
 }
@@ -196,13 +196,13 @@ TEST(PairFiles, AHandEditedCountIsWrittenBackAsItWasUntilItChanges) {
   StoreHost host;
   const std::string edited = "\"A\",\"7\"\r\n\"B\",\"\"\r\n\"C\",\"x\"\r\n";
   host.WriteFile("PELTRANO.CNF", edited);
-  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.globalConf));
-  store::SaveGlobalConf(host.run.globalConf, host.Change());
+  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.conferenceTotals));
+  store::SaveGlobalConf(host.run.conferenceTotals, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), edited);
-  host.run.globalConf.CountMessage("A");
-  host.run.globalConf.CountMessage("C");
-  store::SaveGlobalConf(host.run.globalConf, host.Change());
+  host.run.conferenceTotals.CountMessage("A");
+  host.run.conferenceTotals.CountMessage("C");
+  store::SaveGlobalConf(host.run.conferenceTotals, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"A\",\" 8\"\r\n\"B\",\"\"\r\n\"C\",\" 1\"\r\n");
 }
@@ -220,11 +220,11 @@ TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields
   for (const auto& c : cases) EXPECT_EQ(store::FieldText(c.text), c.field) << c.text;
 
   StoreHost host;
-  host.run.globalConf.Append({"SAY \"HI\"", 3, {}});
-  store::SaveGlobalConf(host.run.globalConf, host.Change());
+  host.run.conferenceTotals.Append({"SAY \"HI\"", 3, {}});
+  store::SaveGlobalConf(host.run.conferenceTotals, host.Change());
   host.CommitChange();
-  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.globalConf));
-  EXPECT_EQ(ConfEntries(host.run.globalConf), (Pairs{{"SAY \"HI\"", " 3"}}));
+  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.conferenceTotals));
+  EXPECT_EQ(ConfEntries(host.run.conferenceTotals), (Pairs{{"SAY \"HI\"", " 3"}}));
 }
 
 }  // namespace

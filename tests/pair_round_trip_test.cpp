@@ -60,31 +60,31 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
       core::Number value = core::CountValue(countText);
       std::optional<std::string> asRead;
       if (countText != core::CountText(value)) asRead = countText;
-      run.globalConf.Append({label, value, asRead});
-      run.loadedUser.userConf.Append({label, value, asRead});
+      run.conferenceTotals.Append({label, value, asRead});
+      run.loadedUser.counts.Append({label, value, asRead});
       run.users.Append({label, countText});
     }
-    store::SaveGlobalConf(run.globalConf, host.Change());
-    run.loadedUser.currentStatsFile = "PELTRANO.001";
-    run.loadedUser.userFileOpen = true;
+    store::SaveGlobalConf(run.conferenceTotals, host.Change());
+    run.loadedUser.fileName = "PELTRANO.001";
+    run.loadedUser.toSaveBack = true;
     ASSERT_FALSE(store::SaveUserStats(run.loadedUser));
     store::WriteUserList(run.users, host.Change());
     host.CommitChange();
     const std::string firstSave = host.ReadFile("PELTRANO.CNF");
 
-    testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), run.globalConf));
+    testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), run.conferenceTotals));
     testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), run.loadedUser, "PELTRANO.001"));
     testsupport::ExpectOk(run.users.Load(host.machine.files()));
-    ASSERT_EQ(run.globalConf.size(), count) << "round " << round;
-    ASSERT_EQ(run.loadedUser.userConf.size(), count) << "round " << round;
+    ASSERT_EQ(run.conferenceTotals.size(), count) << "round " << round;
+    ASSERT_EQ(run.loadedUser.counts.size(), count) << "round " << round;
     ASSERT_EQ(run.users.size(), count) << "round " << round;
     for (int e = 0; e < count; ++e) {
       const auto& [text, countText] = written[static_cast<std::size_t>(e)];
       std::string label = store::StoredText(text), number = store::StoredText(countText);
-      EXPECT_EQ(run.globalConf[e].label, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.globalConf[e].CountField(), number) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.loadedUser.userConf[e].label, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.loadedUser.userConf[e].CountField(), number) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.conferenceTotals[e].label, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.conferenceTotals[e].CountField(), number) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.loadedUser.counts[e].label, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(run.loadedUser.counts[e].CountField(), number) << "round " << round << " entry " << e;
       EXPECT_EQ(run.users[e].name, label) << "round " << round << " entry " << e;
       EXPECT_EQ(run.users[e].fileNumber, number) << "round " << round << " entry " << e;
       if (FormatHolds(text)) {
@@ -92,7 +92,7 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
       }
       EXPECT_EQ(store::StoredText(label), label);
     }
-    store::SaveGlobalConf(run.globalConf, host.Change());
+    store::SaveGlobalConf(run.conferenceTotals, host.Change());
     host.CommitChange();
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), firstSave) << "round " << round;
   }

@@ -71,8 +71,8 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
     EXPECT_EQ(run.startDateFile.maxUserConfs, c.userConfs) << c.dat;
     EXPECT_EQ(run.startDateFile.maxGlobalConfs, c.globalConfs) << c.dat;
     EXPECT_EQ(run.users.capacity(), std::min(c.users, 999)) << c.dat;
-    EXPECT_EQ(run.loadedUser.userConf.capacity(), c.userConfs) << c.dat;
-    EXPECT_EQ(run.globalConf.capacity(), c.globalConfs) << c.dat;
+    EXPECT_EQ(run.loadedUser.counts.capacity(), c.userConfs) << c.dat;
+    EXPECT_EQ(run.conferenceTotals.capacity(), c.globalConfs) << c.dat;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), c.dat);
   }
 }

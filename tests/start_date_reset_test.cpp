@@ -64,7 +64,7 @@ struct ResetHost : testsupport::StoreHost {
     run.menuMode = menuMode;
     run.startDateFile.startDate = "01-01-2026";
     SetUsers({{"ANN", "001"}, {"**", "002"}, {"CARL", "003"}});
-    run.globalConf.Append({"MAIN", 9, {}});
+    run.conferenceTotals.Append({"MAIN", 9, {}});
     for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
       WriteFile(name, "\"MAIN\",\" 3\"\r\n");
     WriteFile("PELTRANO.LST", "\"ANN\",\"001\"\r\n\"**\",\"002\"\r\n\"CARL\",\"003\"\r\n");
@@ -90,7 +90,7 @@ TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatisti
   for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
     EXPECT_FALSE(host.Exists(name)) << name;
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"ANN\",\"001\"\r\n\"**\",\"002\"\r\n\"CARL\",\"003\"\r\n");
-  EXPECT_EQ(s.globalConf.size(), 0);
+  EXPECT_EQ(s.conferenceTotals.size(), 0);
   EXPECT_EQ(s.users.size(), 3);
   EXPECT_TRUE(host.pauses.empty());
   EXPECT_EQ(host.bell->beeps, 0);

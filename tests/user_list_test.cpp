@@ -221,12 +221,12 @@ TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 5\"\r\n");
   testsupport::ExpectOk(app::LoadUserList(host, host.run.users));
-  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.globalConf));
+  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.conferenceTotals));
   EXPECT_EQ(host.run.users.size(), 0);
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Reading Peltrano.Lst file ..          ");
   EXPECT_TRUE(host.pauser->pauses.empty());
-  EXPECT_EQ(host.run.globalConf.size(), 1);
-  EXPECT_EQ(host.run.globalConf[0].count, 5);
+  EXPECT_EQ(host.run.conferenceTotals.size(), 1);
+  EXPECT_EQ(host.run.conferenceTotals[0].count, 5);
 }
 
 TEST(LoadUserList, ShowsDoneAndPausesOneSecond) {

@@ -29,22 +29,22 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   store::UserStats& user = host.run.loadedUser;
   menu::ScanStatus status(host);
   testsupport::ExpectOk(stats::BeginCall(host.run, "ANN", status));
-  EXPECT_EQ(user.userConf.size(), 3);
-  user.userConf.CountMessage("MAIN");
+  EXPECT_EQ(user.counts.size(), 3);
+  user.counts.CountMessage("MAIN");
   testsupport::ExpectOk(stats::EndCall(host.run, status));
   testsupport::ExpectOk(stats::BeginCall(host.run, "BOB", status));
-  EXPECT_EQ(user.currentStatsFile, "PELTRANO.002");
-  EXPECT_TRUE(user.userFileOpen);
-  ASSERT_EQ(user.userConf.size(), 1);
-  EXPECT_EQ(user.userConf[0].count, 9);
+  EXPECT_EQ(user.fileName, "PELTRANO.002");
+  EXPECT_TRUE(user.toSaveBack);
+  ASSERT_EQ(user.counts.size(), 1);
+  EXPECT_EQ(user.counts[0].count, 9);
   status.CatchUp();
   EXPECT_EQ(host.ScreenText(23, 72, 77), "OPEN  ");
   for (int column = 72; column <= 77; ++column) EXPECT_EQ(host.AttrAt(23, column), kYellowOnBlue);
   EXPECT_EQ(host.machine.console().Row(), 24);
   testsupport::ExpectOk(stats::EndCall(host.run, status));
   testsupport::ExpectOk(stats::BeginCall(host.run, "ANN", status));
-  EXPECT_EQ(user.userConf[0].count, 3);
-  user.userConf.CountMessage("MAIN");
+  EXPECT_EQ(user.counts[0].count, 3);
+  user.counts.CountMessage("MAIN");
   testsupport::ExpectOk(stats::EndCall(host.run, status));
   EXPECT_TRUE(files->operations.empty());
   host.CommitChange();
@@ -59,8 +59,8 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
 TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
   StoreHost host;
   testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.005"));
-  EXPECT_EQ(host.run.loadedUser.userConf.size(), 0);
-  EXPECT_TRUE(host.run.loadedUser.userFileOpen);
+  EXPECT_EQ(host.run.loadedUser.counts.size(), 0);
+  EXPECT_TRUE(host.run.loadedUser.toSaveBack);
   // The end of the first call creates the file, empty.
   host.BeginChange();
   ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
@@ -78,13 +78,13 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   {
     menu::ScanStatus status(host);
     testsupport::ExpectOk(stats::BeginCall(host.run, "CARL", status));
-    user.userConf.CountMessage("MAIN BOARD");
+    user.counts.CountMessage("MAIN BOARD");
     testsupport::ExpectOk(stats::EndCall(host.run, status));
     status.ScanEnded();
   }
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.003"), "\"MAIN BOARD\",\" 1\"\r\n");
-  EXPECT_FALSE(user.userFileOpen);
+  EXPECT_FALSE(user.toSaveBack);
   EXPECT_EQ(host.ScreenText(23, 72, 77), "CLOSED");
   EXPECT_EQ(host.AttrAt(23, 72), kYellowOnBlue);
 }
@@ -95,7 +95,7 @@ TEST(SaveUserStats, AFailedWriteIsFatalAndKeepsThePreviousFile) {
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
   testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.003"));
-  host.run.loadedUser.userConf.CountMessage("MAIN");
+  host.run.loadedUser.counts.CountMessage("MAIN");
   ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.003", 61, 5);
   host.tables->PutInChange();
@@ -112,13 +112,13 @@ TEST(LoadUserStats, ANameOutsideTheStatisticsFilesIsNeverReadNorWritten) {
   std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
   host.WriteFile("PELTRANO.sub/x", "\"SECRET\",\" 1\"\r\n");
   testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.sub/x"));
-  EXPECT_EQ(host.run.loadedUser.userConf.size(), 0);
-  host.run.loadedUser.userConf.CountMessage("MAIN");
+  EXPECT_EQ(host.run.loadedUser.counts.size(), 0);
+  host.run.loadedUser.counts.CountMessage("MAIN");
   host.BeginChange();
   ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "\"SECRET\",\" 1\"\r\n");
-  EXPECT_FALSE(host.run.loadedUser.userFileOpen);
+  EXPECT_FALSE(host.run.loadedUser.toSaveBack);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 namespace textui {
 
-// The six direct-video routines (QPRINT, QPRINTC, QFILL, QATTR, QSAVE and
-// QREST of the old window library, in this order below): the only way the
-// window library touches the 80 x 25 cell buffer (that of the host given).
+// The six direct-video routines below (print, print centred, fill, paint
+// the colours, save and restore a rectangle): the only way the window
+// library touches the 80 x 25 cell buffer (that of the host given).
 // None of them moves the text cursor or interprets control characters;
 // every byte of a text shows as its glyph. Rows and columns count from 1. A
 // cell of a buffer holds the character in its low byte and the attribute in

@@ -43,6 +43,6 @@ class SelectionBar {
 // move the highlight bar until Enter (the highlighted item) or Esc (the last
 // item). Returns the item chosen, counted from 1, or the failure of the
 // wait for a key.
-core::Result<int> ChooseFromMenu(const WindowStack& stack, const MenuOptions& options);  // WMENU
+core::Result<int> ChooseFromMenu(const WindowStack& stack, const MenuOptions& options);
 
 }  // namespace textui
