@@ -8,6 +8,9 @@ inline constexpr const char* kUsageLine = "USAGE:  PELTRANO /F=d:\\path\\PCBOARD
 inline constexpr const char* kTryHelpLine = "Try 'peltrano --help' for more information.";
 
 // The DOS help screen (/H), one text per line.
+// "v1.0" is the version the screens have always shown: they are kept cell
+// for cell as the program first drew them, so it stays whatever the
+// release; --version gives the package's own (PELTRANO_VERSION).
 inline constexpr const char* kHelpScreen[] = {
     "",
     "Peltrano v1.0 Quick Help",

@@ -11,7 +11,7 @@ namespace core {
 std::string HostPathForMessage(platform::FileSystem& files, const std::string& path);
 
 // "peltrano: /srv/bbs/c/PCB/CALLER: No such file or directory": the line
-// on standard error after one of the DOS program's messages, naming the
+// on standard error after one of the program's DOS messages, naming the
 // file and the reason of the failure (error number).
 std::string HostPathLine(platform::FileSystem& files, const std::string& path, int errorNumber);
 

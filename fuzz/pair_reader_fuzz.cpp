@@ -53,7 +53,7 @@ std::string AsWrittenAndRead(const std::string& text) { return store::StoredText
 void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file,
            const std::string& name, int limit, store::RunData& run) {
   files.files[name] = file;
-  run.startDateFile.maxUsers = run.startDateFile.maxUserConfs = run.startDateFile.maxGlobalConfs = limit;
+  run.startDateFile.maxUsers = run.startDateFile.maxUserConferences = run.startDateFile.maxTotalConferences = limit;
   run.CreateTables();
 }
 

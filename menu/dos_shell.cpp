@@ -16,6 +16,8 @@ core::Status DropToDosShell(store::RunData& run) {
   console.ClearScreen();
   console.Locate(2, 22);
   textui::UseColours(console, textui::Attr::kShellBanner);
+  // The banner's "v1.0" stays as the screens have always shown it, cell for
+  // cell, whatever the release; --version gives the package's version.
   console.WriteLine("Peltrano v1.0 DOS Shell");
   textui::UseColours(console, textui::Attr::kShellBanner);
   console.Locate(4, 20);

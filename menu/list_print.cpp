@@ -21,6 +21,8 @@ constexpr char kLaterPageRule = '\xCD';  // double horizontal line
 
 void AddLine(std::string& out, const std::string& text) { out += text + kLineEnd; }
 
+// The printed list keeps "v1.0" as it has always shown it, whatever the
+// release; --version gives the package's version.
 void AddPageHeader(std::string& out, int printPage) {
   AddLine(out, std::string(28, ' ') + "Peltrano v1.0 User List");
   AddLine(out, std::string(28, ' ') + std::string(23, printPage == 1 ? kFirstPageRule : kLaterPageRule));
@@ -64,10 +66,9 @@ core::Status PrintUserNames(store::RunData& run) {
   host.console().Write("| Printing Peltrano.Lst ..");
   host.display().Flush();
   // No spooler gives the printer's time-out (24), a refused job its I/O
-  // error (57). The DOS program ended the whole menu through the error trap,
-  // losing names placed but not yet saved; a printer is no reason for that:
-  // the failure is logged, shown for three seconds, and the menu goes on
-  // with the list as it was.
+  // error (57). A printer is no reason to end the menu and lose names placed
+  // but not yet saved: the failure is logged, shown for three seconds, and
+  // the menu goes on with the list as it was.
   if (int result = host.printer().PrintJob(ListPrintout(run.users))) {
     core::LogError(run.host(), {result, core::loc::kPrint}, {run.logLineNumber, run.callerLogPath});
     if (core::Status paused =

@@ -75,6 +75,9 @@ MenuStep RunUnlessGivenUp(const MenuAction& action, store::RunData& run) {
   return kStay;
 }
 
+// "v1.0" is the version the screens have always shown: they are kept cell
+// for cell as the program first drew them, so it stays whatever the
+// release; --version gives the package's own (PELTRANO_VERSION).
 constexpr const char* kMenuTitle = "[ Peltrano v1.0 ]";
 constexpr int kStipple = 177;
 

@@ -44,6 +44,8 @@ void DrawRunScreen(store::RunData& s) {
   textui::OpenWindow(s.windowStack, {.top = 4, .left = 6, .height = 10, .width = 70,
                                      .attr = textui::ColourAttribute(Attr::kMainWindow), .frame = 2,
                                      .shadow = textui::Shadow::kRight, .grow = true});
+  // "v1.0" as on every screen, kept as it was first drawn whatever the
+  // release; --version gives the package's version.
   textui::DrawTitle(s.windowStack, 1, "[ Peltrano v1.0 ]");
   textui::PrintCentredInWindow(s.windowStack, 2, "Location of PCBoard.Dat = " + s.pcbDatPath);
   textui::PrintCentredInWindow(s.windowStack, 6, "Using " + s.callerLogPath + " for input");

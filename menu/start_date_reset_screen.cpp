@@ -27,11 +27,10 @@ core::Result<std::string> AskDate(platform::Host& host) {
   return reply;
 }
 
-// The DOS program checked only the length of the first reply and took the
-// second as typed, so "2026-12-01" or "12-22-99" became the start date and
-// every report's day count went wrong. Each reply must be a real date in
-// the form MM-DD-YYYY (an empty one is today's); any other gets the
-// message and the prompt again.
+// Each reply must be a real date in the form MM-DD-YYYY (an empty one is
+// today's); any other, the first or a later one, gets the message and the
+// prompt again, so that no "2026-12-01" or "12-22-99" becomes the start
+// date and puts every report's day count wrong.
 core::Result<std::string> NewStartDate(platform::Host& host, bool menuMode) {
   if (!menuMode) return host.clock().Today();
   platform::Console& console = host.console();

@@ -75,7 +75,7 @@ int OpenOrCreateOwnFileNoFollow(const std::string& path, int flags, int mode, bo
 const char* ErrorText(int errorNumber);
 // The same as the host's own message for the usual cause ("Permission
 // denied", "No such file or directory"), for the line that names a host
-// path beside the DOS program's texts.
+// path beside the program's DOS texts.
 const char* HostErrorText(int errorNumber);
 
 class InputStream {

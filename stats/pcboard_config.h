@@ -6,7 +6,7 @@
 
 namespace stats {
 
-// Why the program cannot go on: the DOS program's line, and the line for
+// Why the program cannot go on: its DOS message, and the line for
 // standard error that names the host path and the reason.
 struct PcbConfigFailure {
   std::string line;

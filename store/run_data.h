@@ -76,8 +76,8 @@ struct RunData {
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
     users = UserList(UserList::CapacityFor(startDateFile.maxUsers));
-    loadedUser = UserStats{ConferenceTable(startDateFile.maxUserConfs), {}, false, nullptr};
-    conferenceTotals = ConferenceTable(startDateFile.maxGlobalConfs);
+    loadedUser = UserStats{ConferenceTable(startDateFile.maxUserConferences), {}, false, nullptr};
+    conferenceTotals = ConferenceTable(startDateFile.maxTotalConferences);
   }
 
  private:

@@ -77,7 +77,7 @@ namespace {
 // The four items of PELTRANO.DAT, read in their order.
 core::Status ReadStartDateFile(core::InputFile& file, StartDateFile& dat) {
   if (core::FileResult read = file.ReadItem(dat.startDate, core::loc::kDatRead); read.failed()) return read;
-  for (int* limit : {&dat.maxUsers, &dat.maxUserConfs, &dat.maxGlobalConfs}) {
+  for (int* limit : {&dat.maxUsers, &dat.maxUserConferences, &dat.maxTotalConferences}) {
     std::string item;
     if (core::FileResult read = file.ReadItem(item, core::loc::kDatRead); read.failed()) return read;
     core::Result<int> value = LimitValue(item, core::loc::kDatRead);
@@ -104,14 +104,14 @@ core::Result<StartDateFile> LoadOrCreateStartDateFile(FolderChange& change, plat
     file.Close();
   }
   dat.maxUsers = WithDefault(dat.maxUsers, kDefaultMaxUsers);
-  dat.maxUserConfs = WithDefault(dat.maxUserConfs, kDefaultMaxUserConfs);
-  dat.maxGlobalConfs = WithDefault(dat.maxGlobalConfs, kDefaultMaxGlobalConfs);
+  dat.maxUserConferences = WithDefault(dat.maxUserConferences, kDefaultMaxUserConferences);
+  dat.maxTotalConferences = WithDefault(dat.maxTotalConferences, kDefaultMaxTotalConferences);
   return dat;
 }
 
 void WriteStartDateFile(const StartDateFile& dat, FolderChange& change, int location) {
   std::string text = dat.startDate + "\r\n";
-  for (int limit : {dat.maxUsers, dat.maxUserConfs, dat.maxGlobalConfs}) text += core::PrintedNumber(limit) + "\r\n";
+  for (int limit : {dat.maxUsers, dat.maxUserConferences, dat.maxTotalConferences}) text += core::PrintedNumber(limit) + "\r\n";
   change.Write(HostNameOf(change.files(), kFileName), std::move(text), location);
 }
 

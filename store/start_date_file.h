@@ -9,15 +9,15 @@ namespace store {
 constexpr const char* kStartDateFileName = "PELTRANO.DAT";
 
 constexpr int kDefaultMaxUsers = 20;
-constexpr int kDefaultMaxUserConfs = 40;
-constexpr int kDefaultMaxGlobalConfs = 40;
+constexpr int kDefaultMaxUserConferences = 40;
+constexpr int kDefaultMaxTotalConferences = 40;
 
 // What PELTRANO.DAT holds: the start date and the three limits.
 struct StartDateFile {
   std::string startDate;
-  int maxUsers = 0;
-  int maxUserConfs = 0;
-  int maxGlobalConfs = 0;
+  int maxUsers = 0;             // line 2: the names PELTRANO.LST monitors
+  int maxUserConferences = 0;   // line 3: the conferences of a user's statistics file
+  int maxTotalConferences = 0;  // line 4: the conferences of PELTRANO.CNF
 };
 
 // Start-up: reads PELTRANO.DAT, or has the change create it with today's

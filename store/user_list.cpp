@@ -134,19 +134,18 @@ std::string UserList::Text() const {
 void WriteUserList(const UserList& list, FolderChange& change, bool backUp) {
   const std::string listFile = HostNameOf(change.files(), kUserListFile);
   const std::string backup = HostNameOf(change.files(), kBackupFile);
-  // The new list first, then the backup steps, as the saves always went.
+  // The new list first, then the backup steps.
   change.Write(listFile, list.Text(), core::loc::kListWrite);
   if (!backUp) return;
-  // As with the backup steps of old, whose failures were ignored: a folder or
-  // a device at PELTRANO.BAK leaves the list without a backup. (A link is
-  // refused by the change.)
+  // The backup never fails the save: a folder or a device at PELTRANO.BAK
+  // leaves the list without a backup. (A link is refused by the change.)
   platform::FileKind kind = platform::FileKind::kMissing;
   if (change.files().Inspect(backup, kind) != platform::err::kNone) return;
   if (kind != platform::FileKind::kMissing && kind != platform::FileKind::kRegular &&
       kind != platform::FileKind::kSymbolicLink)
     return;
-  // A list that cannot be read is not moved, as a failed rename did not
-  // move it: the old backup goes all the same.
+  // A list that cannot be read is not made the backup, and the old backup
+  // goes all the same.
   std::string old;
   if (core::ReadOwnFile(change.files(), kUserListFile, old, core::loc::kListBackup).failed())
     change.Delete(backup, core::loc::kListBackup);

@@ -120,8 +120,9 @@ TEST(AddNames, NAtTheConfirmationAsksAgainAndExtendedKeysAreIgnored) {
 
 // A list longer than the limit: "List full!" saves the list, and the
 // names beyond the limit are written back after it, as they were; the
-// backup holds the list as it was too. (The DOS program kept only the first
-// MaxUsers names, and the next save lost the rest from PELTRANO.BAK too.)
+// backup holds the list as it was too. (A save of only the names within
+// the limit would lose the rest, and the next save lose them from
+// PELTRANO.BAK too.)
 TEST(AddNames, NamesBeyondTheLimitSurviveEverySave) {
   std::vector<std::string> names = menutest::NumberedNames(25);
   names[3] = "**";  // a free position within the limit

@@ -78,8 +78,8 @@ TEST(PairFiles, BadInputLosesNoOtherLineInAnyOfTheThreeKinds) {
 
 // A table read short would be saved over its file: a file that ends inside
 // an entry, or a read that fails, is fatal for every kind of pair file (a
-// statistics file included, which the DOS program read tolerantly and then
-// wrote back with only the entries before the failure).
+// statistics file included: read tolerantly, it would be written back with
+// only the entries before the failure).
 struct LoadCase {
   const char* file;
   core::Status (*load)(store::RunData&);

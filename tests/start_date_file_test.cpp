@@ -45,14 +45,14 @@ TEST(StartDateFile, AnAbsentFileIsCreatedWithTodayAndZeros) {
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   EXPECT_EQ(s.startDate, "12-22-2026");
   EXPECT_EQ(s.maxUsers, 20);
-  EXPECT_EQ(s.maxUserConfs, 40);
-  EXPECT_EQ(s.maxGlobalConfs, 40);
+  EXPECT_EQ(s.maxUserConferences, 40);
+  EXPECT_EQ(s.maxTotalConferences, 40);
 }
 
 TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
   struct Case {
     const char* dat;
-    int users, userConfs, globalConfs;
+    int users, userConferences, totalConferences;
   } cases[] = {
       {"\"03-15-1990\"\r\n 0 \r\n 35 \r\n 0 \r\n", 20, 35, 40},
       {"03-15-1990\r\n 2.6 \r\n 7 \r\n 1e1 \r\n", 3, 7, 10},
@@ -68,11 +68,11 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
     run.CreateTables();
     EXPECT_EQ(run.startDateFile.startDate, "03-15-1990") << c.dat;
     EXPECT_EQ(run.startDateFile.maxUsers, c.users) << c.dat;
-    EXPECT_EQ(run.startDateFile.maxUserConfs, c.userConfs) << c.dat;
-    EXPECT_EQ(run.startDateFile.maxGlobalConfs, c.globalConfs) << c.dat;
+    EXPECT_EQ(run.startDateFile.maxUserConferences, c.userConferences) << c.dat;
+    EXPECT_EQ(run.startDateFile.maxTotalConferences, c.totalConferences) << c.dat;
     EXPECT_EQ(run.users.capacity(), std::min(c.users, 999)) << c.dat;
-    EXPECT_EQ(run.loadedUser.counts.capacity(), c.userConfs) << c.dat;
-    EXPECT_EQ(run.conferenceTotals.capacity(), c.globalConfs) << c.dat;
+    EXPECT_EQ(run.loadedUser.counts.capacity(), c.userConferences) << c.dat;
+    EXPECT_EQ(run.conferenceTotals.capacity(), c.totalConferences) << c.dat;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), c.dat);
   }
 }

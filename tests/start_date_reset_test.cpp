@@ -118,8 +118,8 @@ TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   EXPECT_EQ(host.ReadFile("PELTRANO.HST"), "months\r\n");
 }
 
-// Every reply must be a real MM-DD-YYYY date (empty: today); the DOS program
-// took any 10 characters, and any second reply, as the start date.
+// Every reply must be a real MM-DD-YYYY date (empty: today): neither any 10
+// characters nor any second reply is taken as the start date.
 TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
   struct Case {
     const char* typed;  // the replies, each ended by Enter

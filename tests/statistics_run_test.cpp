@@ -225,8 +225,7 @@ TEST(StatisticsRun, AFolderInPlaceOfTheCallerLogEndsTheRunAndWritesNothing) {
 
 // The whole run is one change: a report that cannot be written leaves
 // every file as it was, the statistics files of the calls counted before
-// included (the DOS program had saved those, and the next run counted
-// them again).
+// included (saved alone, they would be counted again by the next run).
 TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalAndChangesNothing) {
   using Op = testsupport::FaultyFileSystem::Op;
   struct Case {

@@ -18,8 +18,8 @@ namespace testsupport {
 struct StoreHost : FakeHost {
   store::RunData run{machine};
 
-  explicit StoreHost(int maxUsers = 20, int maxUserConfs = 40, int maxGlobalConfs = 40) {
-    run.startDateFile = {"12-01-2026", maxUsers, maxUserConfs, maxGlobalConfs};
+  explicit StoreHost(int maxUsers = 20, int maxUserConferences = 40, int maxTotalConferences = 40) {
+    run.startDateFile = {"12-01-2026", maxUsers, maxUserConferences, maxTotalConferences};
     run.CreateTables();
   }
 

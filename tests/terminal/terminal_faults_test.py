@@ -52,8 +52,8 @@ def keys_typed_while_too_small_are_dropped(binary, build_dir, folder):
 
 def menu_with_a_list_it_cannot_read(binary, build_dir, folder):
     """A sysop ran the menu as root under umask 077; now the BBS's account
-    opens it: the list is root's, mode 600. The DOS program showed no names, and
-    two adds later the old names were gone from PELTRANO.LST and .BAK."""
+    opens it: the list is root's, mode 600. Showing no names and going on would
+    lose the old names from PELTRANO.LST and .BAK two adds later."""
     names = list_file(["ALICE", "BOB"])
     folder.write("PELTRANO.LST", names)
     argv_prefix = []
