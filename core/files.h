@@ -82,7 +82,7 @@ class InputFile {
 // old one only when Close succeeds, so a failure part way leaves the previous
 // content as it was. With Append the text is added to the end directly.
 // Any failure closes the file; an operation on a file that is not open
-// fails with BASIC's "bad file number".
+// fails with 52 ("bad file number").
 class OutputFile {
  public:
   FileResult Create(platform::FileSystem& files, const std::string& dosName, int location);

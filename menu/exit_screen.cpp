@@ -35,9 +35,10 @@ struct ExitText {
   const char* text;
 };
 
-// "v1.0" is the version the screens have always shown: they are kept cell
-// for cell as the program first drew them, so it stays whatever the
-// release; --version gives the package's own (PELTRANO_VERSION).
+// "v1.0" and "Version 1.0" are the version the screens have always shown:
+// they are kept cell for cell as the program first drew them, so it stays
+// whatever the release; --version gives the package's own
+// (PELTRANO_VERSION).
 constexpr ExitText kExitTexts[] = {
     {5, 3, 0, "Exiting..."},
     {6, 1, 0, "Peltrano v1.0 Message Util"},

@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// Failures are reported as the classic BASIC run-time error numbers, which
-// the program logs: 0 is success.
+// Failures are reported as the error numbers PELTRANO.ERR records (those
+// of BASIC's run-time errors): 0 is success.
 namespace err {
 constexpr int kNone = 0;
 constexpr int kDeviceTimeout = 24;

@@ -58,7 +58,8 @@ class BytesSeen {
   virtual void Saw(const char* bytes, std::size_t size) = 0;
 };
 
-// A text file read sequentially the way DOS BASIC read it.
+// A text file read sequentially, by lines or by items, as PCBOARD.DAT and
+// the program's own files are written.
 //
 // Lines end at a carriage return, and the line feeds right after it are
 // skipped; a lone line feed also ends a line (just that one byte), so files

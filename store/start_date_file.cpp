@@ -20,9 +20,9 @@ constexpr int kLargestLimit = 32767;
 
 int WithDefault(int limit, int fallback) { return limit == 0 ? fallback : limit; }
 
-// The number at the start of `text` as BASIC's VAL read it: an optional
-// sign, digits with an optional fraction, an optional exponent (E or D).
-// Nothing else counts ("0x10" is 0, "inf" is 0); no digits at all is 0.
+// The number at the start of `text`: an optional sign, digits with an
+// optional fraction, an optional exponent (E or D). Nothing else counts
+// ("0x10" is 0, "inf" is 0); no digits at all is 0.
 double NumberPrefix(const std::string& text) {
   std::string number;
   std::size_t i = 0;
