@@ -29,7 +29,7 @@
 #include "stats/pcboard_config.h"
 #include "stats/statistics_run.h"
 #include "stats/stored_counts_report.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "store/history_file.h"
 #include "store/journal.h"
 #include "store/run_data.h"
@@ -211,7 +211,7 @@ core::Status LoadTheTables(store::RunData& run, store::FolderChange& change) {
                  std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
   else
     run.NoteBeyondLimit(store::kUserListFile, run.users.beyondCount(), run.users.capacity(), 2);
-  if (core::Status loaded = store::LoadGlobalConf(host.files(), run.conferenceTotals); !loaded.ok()) return loaded;
+  if (core::Status loaded = store::LoadConferenceTotals(host.files(), run.conferenceTotals); !loaded.ok()) return loaded;
   run.NoteBeyondLimit(store::kConfFile, run.conferenceTotals.beyondCount(), run.conferenceTotals.capacity(), 4);
   return {};
 }
@@ -298,7 +298,7 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(*folder.change, host.clock());
   if (!dat.ok()) return dat.status();
   run.startDateFile.startDate = dat->startDate;
-  if (core::Status loaded = store::LoadGlobalConf(files, run.conferenceTotals); !loaded.ok()) return loaded;
+  if (core::Status loaded = store::LoadConferenceTotals(files, run.conferenceTotals); !loaded.ok()) return loaded;
   return RunFollows();
 }
 

@@ -10,7 +10,7 @@
 #include "core/status.h"
 #include "fuzz/fuzz_host.h"
 #include "store/folder_change.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "store/pair_file.h"
 #include "store/run_data.h"
 #include "store/stats_tables.h"
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& files = fuzzsupport::InstallFuzzHost(host);
     store::RunData s(host);
     Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit, s);
-    core::Status loaded = list ? s.users.Load(files).status() : store::LoadGlobalConf(files, s.conferenceTotals);
+    core::Status loaded = list ? s.users.Load(files).status() : store::LoadConferenceTotals(files, s.conferenceTotals);
     bool fatal = !loaded.ok();
     if (fatal && (loaded.givenUp() || loaded.failure().location != (list ? 210 : 250))) Finding();
     if (fatal != expected.failed) Finding();

@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "fuzz/fuzz_host.h"
 #include "store/folder_change.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "store/pair_file.h"
 
 using fuzzsupport::Finding;
@@ -19,7 +19,7 @@ using fuzzsupport::Finding;
 // PELTRANO.CNF written from the table by a change of its own, put in place.
 static bool SavedNow(const store::ConferenceTable& table, platform::FileSystem& files) {
   store::FolderChange change(files);
-  store::SaveGlobalConf(table, change);
+  store::SaveConferenceTotals(table, change);
   return !change.Commit();
 }
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!SavedNow(table, files)) Finding();
   std::string first = files.files["PELTRANO.CNF"].content;
 
-  if (!store::LoadGlobalConf(files, table).ok()) Finding();
+  if (!store::LoadConferenceTotals(files, table).ok()) Finding();
   if (table.size() != count) Finding();
   for (int e = 0; e < count && e < table.size(); ++e) {
     if (table[e].label != store::StoredText(texts[static_cast<std::size_t>(2 * e)])) Finding();

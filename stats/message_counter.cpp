@@ -121,7 +121,7 @@ void MessageCounter::CountInUserTable(int stored) {
   if (table_->Append({numbers_.Text(stored), 1, {}})) numbers.push_back(stored);
 }
 
-void MessageCounter::CountInGlobalConf(int stored) {
+void MessageCounter::CountInTotals(int stored) {
   int& entry = numbers_.GlobalEntry(stored);
   if (entry >= 0) [[likely]]
     return run_.conferenceTotals.CountAt(entry);
@@ -142,7 +142,7 @@ void MessageCounter::CountMessage(std::string_view columns, std::uint64_t lineEn
   } else {
     const int stored = numbers_.Stored(number);
     CountInUserTable(stored);
-    CountInGlobalConf(stored);
+    CountInTotals(stored);
   }
   if (history_) {
     int& id = numbers_.HistoryId(number);

@@ -70,7 +70,7 @@ class MessageCounter {
   core::Status CloseTable(std::size_t number);
   void CountByName(const std::string& label, std::uint64_t lineEnd);
   void CountInUserTable(int stored);
-  void CountInGlobalConf(int stored);
+  void CountInTotals(int stored);
   // The numbers of the open table's entries, as they stand.
   std::vector<int>& EntryNumbers() { return entryNumbers_[static_cast<std::size_t>(openFile_)]; }
 

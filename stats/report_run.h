@@ -6,7 +6,7 @@
 #include "stats/counts_before.h"
 #include "stats/run_progress.h"
 #include "store/folder_change.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "store/run_data.h"
 
 namespace stats {

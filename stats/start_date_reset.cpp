@@ -6,7 +6,7 @@
 #include "core/locations.h"
 #include "core/status.h"
 #include "platform/host.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "store/position_file.h"
 #include "store/start_date_file.h"
 

@@ -21,7 +21,7 @@
 #include "stats/history_run.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "store/position_file.h"
 #include "store/stats_tables.h"
 #include "store/user_stats.h"
@@ -394,7 +394,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
 
   core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress, added ? &*added : nullptr);
   if (!reported.ok()) return reported.status();
-  store::SaveGlobalConf(run.conferenceTotals, change);
+  store::SaveConferenceTotals(run.conferenceTotals, change);
   report::ReportNumbers& numbers = *reported;
   tables.tables().PutInChange();
   if (run.incremental)

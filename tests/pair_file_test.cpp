@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/error_trap.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "store/pair_file.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
@@ -34,7 +34,7 @@ Pairs ConfEntries(const store::ConferenceTable& table) {
 
 void LoadAll(store::RunData& run) {
   testsupport::ExpectOk(run.users.Load(run.host().files()));
-  testsupport::ExpectOk(store::LoadGlobalConf(run.host().files(), run.conferenceTotals));
+  testsupport::ExpectOk(store::LoadConferenceTotals(run.host().files(), run.conferenceTotals));
   testsupport::ExpectOk(store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"));
 }
 
@@ -87,7 +87,7 @@ struct LoadCase {
 };
 const LoadCase kLoads[] = {
     {"PELTRANO.LST", [](store::RunData& run) { return run.users.Load(run.host().files()).status(); }, 210},
-    {"PELTRANO.CNF", [](store::RunData& run) { return store::LoadGlobalConf(run.host().files(), run.conferenceTotals); },
+    {"PELTRANO.CNF", [](store::RunData& run) { return store::LoadConferenceTotals(run.host().files(), run.conferenceTotals); },
      250},
     {"PELTRANO.001",
      [](store::RunData& run) { return store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"); },
@@ -184,10 +184,10 @@ TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
 TEST(PairFiles, CountsAreReadAsNumbersAndWrittenAsCountText) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN BOARD\",\" 5\"\r\n\"SALES, EAST\",\" 12\"\r\n");
-  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.conferenceTotals));
+  testsupport::ExpectOk(store::LoadConferenceTotals(host.machine.files(), host.run.conferenceTotals));
   EXPECT_EQ(host.run.conferenceTotals[0].count, 5);
   host.run.conferenceTotals.CountMessage("MAIN BOARD");
-  store::SaveGlobalConf(host.run.conferenceTotals, host.Change());
+  store::SaveConferenceTotals(host.run.conferenceTotals, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"MAIN BOARD\",\" 6\"\r\n\"SALES, EAST\",\" 12\"\r\n");
 }
@@ -196,13 +196,13 @@ TEST(PairFiles, AHandEditedCountIsWrittenBackAsItWasUntilItChanges) {
   StoreHost host;
   const std::string edited = "\"A\",\"7\"\r\n\"B\",\"\"\r\n\"C\",\"x\"\r\n";
   host.WriteFile("PELTRANO.CNF", edited);
-  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.conferenceTotals));
-  store::SaveGlobalConf(host.run.conferenceTotals, host.Change());
+  testsupport::ExpectOk(store::LoadConferenceTotals(host.machine.files(), host.run.conferenceTotals));
+  store::SaveConferenceTotals(host.run.conferenceTotals, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), edited);
   host.run.conferenceTotals.CountMessage("A");
   host.run.conferenceTotals.CountMessage("C");
-  store::SaveGlobalConf(host.run.conferenceTotals, host.Change());
+  store::SaveConferenceTotals(host.run.conferenceTotals, host.Change());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"A\",\" 8\"\r\n\"B\",\"\"\r\n\"C\",\" 1\"\r\n");
 }
@@ -221,9 +221,9 @@ TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields
 
   StoreHost host;
   host.run.conferenceTotals.Append({"SAY \"HI\"", 3, {}});
-  store::SaveGlobalConf(host.run.conferenceTotals, host.Change());
+  store::SaveConferenceTotals(host.run.conferenceTotals, host.Change());
   host.CommitChange();
-  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.conferenceTotals));
+  testsupport::ExpectOk(store::LoadConferenceTotals(host.machine.files(), host.run.conferenceTotals));
   EXPECT_EQ(ConfEntries(host.run.conferenceTotals), (Pairs{{"SAY \"HI\"", " 3"}}));
 }
 

@@ -13,7 +13,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "store/pair_file.h"
 #include "store/run_data.h"
 #include "support/results.h"
@@ -64,7 +64,7 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
       run.loadedUser.counts.Append({label, value, asRead});
       run.users.Append({label, countText});
     }
-    store::SaveGlobalConf(run.conferenceTotals, host.Change());
+    store::SaveConferenceTotals(run.conferenceTotals, host.Change());
     run.loadedUser.fileName = "PELTRANO.001";
     run.loadedUser.toSaveBack = true;
     ASSERT_FALSE(store::SaveUserStats(run.loadedUser));
@@ -72,7 +72,7 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
     host.CommitChange();
     const std::string firstSave = host.ReadFile("PELTRANO.CNF");
 
-    testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), run.conferenceTotals));
+    testsupport::ExpectOk(store::LoadConferenceTotals(host.machine.files(), run.conferenceTotals));
     testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), run.loadedUser, "PELTRANO.001"));
     testsupport::ExpectOk(run.users.Load(host.machine.files()));
     ASSERT_EQ(run.conferenceTotals.size(), count) << "round " << round;
@@ -92,7 +92,7 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
       }
       EXPECT_EQ(store::StoredText(label), label);
     }
-    store::SaveGlobalConf(run.conferenceTotals, host.Change());
+    store::SaveConferenceTotals(run.conferenceTotals, host.Change());
     host.CommitChange();
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), firstSave) << "round " << round;
   }

@@ -5,7 +5,7 @@
 #include "core/error_trap.h"
 #include "core/text.h"
 #include "app/startup.h"
-#include "store/global_conf.h"
+#include "store/conference_totals.h"
 #include "menu/menu_actions.h"
 #include "store/user_list.h"
 #include "support/faulty_file_system.h"
@@ -221,7 +221,7 @@ TEST(LoadUserList, AMissingListLeavesItEmptyAndTheConferenceTableStillLoads) {
   StoreHost host;
   host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 5\"\r\n");
   testsupport::ExpectOk(app::LoadUserList(host, host.run.users));
-  testsupport::ExpectOk(store::LoadGlobalConf(host.machine.files(), host.run.conferenceTotals));
+  testsupport::ExpectOk(store::LoadConferenceTotals(host.machine.files(), host.run.conferenceTotals));
   EXPECT_EQ(host.run.users.size(), 0);
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Reading Peltrano.Lst file ..          ");
   EXPECT_TRUE(host.pauser->pauses.empty());

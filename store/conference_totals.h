@@ -10,8 +10,8 @@ inline constexpr const char* kConfFile = "PELTRANO.CNF";
 
 // PELTRANO.CNF into the totals (start-up): a missing file gives an empty
 // table; a file that cannot be opened or read is the failure.
-core::Status LoadGlobalConf(platform::FileSystem& files, ConferenceTable& conferenceTotals);
+core::Status LoadConferenceTotals(platform::FileSystem& files, ConferenceTable& conferenceTotals);
 // PELTRANO.CNF to be written from the totals by the change.
-void SaveGlobalConf(const ConferenceTable& conferenceTotals, FolderChange& change);
+void SaveConferenceTotals(const ConferenceTable& conferenceTotals, FolderChange& change);
 
 }  // namespace store
