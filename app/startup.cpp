@@ -256,8 +256,6 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
   return folder;
 }
 
-// The menu, from the folder opened to the folder held again for the run it
-// starts; what it ends with when it ends the program instead.
 // What the menu came to: the program ends (the sysop quit, or a refusal),
 // or the statistics run follows.
 using MenuEnd = core::Result<std::optional<core::RunOutcome>>;
@@ -265,7 +263,7 @@ MenuEnd RunFollows() { return std::optional<core::RunOutcome>(); }
 MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome{core::exit_status::kDone, {}}); }
 
 // The menu, from the folder opened to the folder held again for the run it
-// starts.
+// starts; what it ends with when it ends the program instead.
 MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
