@@ -23,12 +23,12 @@ void AddLine(std::string& out, const std::string& text) { out += text + kLineEnd
 
 // The printed list keeps "v1.0" as it has always shown it, whatever the
 // release; --version gives the package's version.
-void AddPageHeader(std::string& out, int printPage) {
+void AddPageHeader(std::string& out, int page) {
   AddLine(out, std::string(28, ' ') + "Peltrano v1.0 User List");
-  AddLine(out, std::string(28, ' ') + std::string(23, printPage == 1 ? kFirstPageRule : kLaterPageRule));
+  AddLine(out, std::string(28, ' ') + std::string(23, page == 1 ? kFirstPageRule : kLaterPageRule));
   AddLine(out, "");
   AddLine(out, std::string(15, ' ') + "File #               Account Name              Page" +
-                   core::PrintedNumber(printPage));
+                   core::PrintedNumber(page));
   AddLine(out, std::string(10, ' ') + std::string(60, '-'));
   AddLine(out, "");
 }
@@ -37,17 +37,17 @@ void AddPageHeader(std::string& out, int printPage) {
 
 std::string ListPrintout(const store::UserList& users) {
   std::string out;
-  int printPage = 1;
-  AddPageHeader(out, printPage);
-  int printLineCount = 0;
+  int page = 1;
+  AddPageHeader(out, page);
+  int linesOnPage = 0;
   for (const store::UserEntry& user : users) {
-    ++printLineCount;
+    ++linesOnPage;
     AddLine(out, std::string(15, ' ') + user.fileNumber + std::string(18, '.') + user.name);
-    if (printLineCount == kLinesPerPage) {
+    if (linesOnPage == kLinesPerPage) {
       out += kPageEnd;
-      ++printPage;
-      AddPageHeader(out, printPage);
-      printLineCount = 0;
+      ++page;
+      AddPageHeader(out, page);
+      linesOnPage = 0;
     }
   }
   out += kPageEnd;

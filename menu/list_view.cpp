@@ -40,29 +40,29 @@ core::Status ViewUserNames(store::RunData& run) {
   textui::DrawTitle(run.windowStack, 1, kTitle);
   textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
 
-  int viewLineCount = 0;
-  bool stopListing = false;
+  int rowOnPage = 0;
+  bool stopped = false;
   for (const store::UserEntry& user : users) {
-    ++viewLineCount;
-    textui::LocateInWindow(run.windowStack, viewLineCount + 1, 14);
+    ++rowOnPage;
+    textui::LocateInWindow(run.windowStack, rowOnPage + 1, 14);
     textui::UseColours(console, textui::Attr::kListWindow);
     console.WriteLine(user.fileNumber);
-    textui::LocateInWindow(run.windowStack, viewLineCount + 1, 30);
+    textui::LocateInWindow(run.windowStack, rowOnPage + 1, 30);
     textui::UseColours(console, textui::Attr::kListWindow);
     console.WriteLine(NameAsViewed(user.name));
-    if (viewLineCount == kLinesPerPage) {
+    if (rowOnPage == kLinesPerPage) {
       textui::PrintCentredInWindow(run.windowStack, 17, kPagePrompt);
       core::Result<platform::Key> key = core::WaitKey(run.host());
       if (!key.ok()) return key.status();
       if (*key == platform::Key::kEsc) {
-        stopListing = true;
+        stopped = true;
       } else {
-        viewLineCount = 0;
+        rowOnPage = 0;
         textui::ClearWindow(run.windowStack);
         textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
       }
     }
-    if (stopListing) break;
+    if (stopped) break;
   }
   // The page prompt may still stand in the bottom border: without it the
   // closing title would be read together with its right part.

@@ -101,14 +101,14 @@ core::Status ShowNotDone(platform::Host& host) {
 }
 
 core::Result<MenuResult> MenuLoop(store::RunData& run, int startItem) {
-  int menuDefault = startItem;
+  int barItem = startItem;
   for (;;) {
     ShowStatusInfo(run);
-    core::Result<int> choice = textui::ChooseFromMenu(run.windowStack, {.items = kMenuItems, .start = menuDefault});
+    core::Result<int> choice = textui::ChooseFromMenu(run.windowStack, {.items = kMenuItems, .start = barItem});
     if (!choice.ok()) return choice.status();
     if (*choice < 1 || *choice > kItemCount) continue;
     const MenuAction& action = kDispatch[*choice - 1];
-    menuDefault = action.defaultAfter;
+    barItem = action.defaultAfter;
     MenuStep step = RunUnlessGivenUp(action, run);
     if (!step.ok()) return step.status();
     if (*step) return **step;

@@ -298,7 +298,7 @@ core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData
   if (error) {
     callerLog.file.reset();
     // An open that a signal cut short ends the run; any other failure is
-    // reported where the run opens the log, as it always was.
+    // reported where the run opens the log.
     if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
     callerLog.result = {error, core::loc::kCallerLogOpen, callerLog.hostPath};
   }

@@ -341,8 +341,8 @@ TEST(CountOnceProcess, ICountsAFileToItsEndWhateverItsSizeSays) {
       << positions;
 }
 
-// The sysop ran /I before entering any name, as the set-up order of old
-// led them to: the run says what that means.
+// The sysop ran /I before entering any name: the run says what that
+// means.
 TEST(CountOnceProcess, TheFirstRunWithIFindingNobodyMonitoredSaysWhatThatMeans) {
   const std::string note =
       "Peltrano: this first run with /I found nobody monitored: the caller-log lines it counted are counted for "
