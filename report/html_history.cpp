@@ -1,6 +1,7 @@
 #include "report/html_history.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -74,38 +75,89 @@ std::string Block(const std::string& heading, const PerMonth& counts, const Mont
          MonthTable(counts, axis, "Messages per month") + "</section>\n";
 }
 
-// The messages of each name in the order given, then of the names the
-// history holds beyond them (by their bytes, as the history sorts them).
-// Each block goes to `out` as it is made: a planted history of tens of
-// thousands of names makes a section of a hundred MB and more.
-template <typename Heading>
-void Blocks(const std::vector<std::string>& order, const std::map<std::string, PerMonth>& perName,
-            const MonthAxis& axis, const std::string& kind, Heading heading, ExportSink& out) {
-  std::set<std::string> shown;
-  for (const std::string& name : order) {
-    auto found = perName.find(name);
-    if (found == perName.end() || !shown.insert(name).second) continue;
-    out += Block(heading(name, true), found->second, axis, kind);
+// The history's rows ordered by one of their names, then by month: only
+// an index a row, so that a planted history of tens of thousands of names
+// is never held again as a table per name.
+using RowName = std::string_view store::HistoryRows::Row::*;
+
+class RowsByName {
+ public:
+  RowsByName(const store::HistoryRows& rows, RowName name) : rows_(rows), name_(name), order_(rows.size()) {
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+      store::HistoryRows::Row first = rows_[a], second = rows_[b];
+      int names = (first.*name_).compare(second.*name_);
+      return names != 0 ? names < 0 : first.month < second.month;
+    });
   }
-  for (const auto& [name, counts] : perName)
-    if (!shown.count(name)) out += Block(heading(name, false), counts, axis, kind);
+  std::size_t size() const { return order_.size(); }
+  std::string_view NameAt(std::size_t at) const { return rows_[order_[at]].*name_; }
+  // The first place after `at` with another name.
+  std::size_t NextName(std::size_t at) const {
+    std::string_view name = NameAt(at);
+    while (at < order_.size() && NameAt(at) == name) ++at;
+    return at;
+  }
+  // The place of a name's first row, or size() when it has none.
+  std::size_t Find(std::string_view name) const {
+    auto found = std::lower_bound(order_.begin(), order_.end(), name,
+                                  [&](std::uint32_t row, std::string_view wanted) { return rows_[row].*name_ < wanted; });
+    if (found == order_.end() || rows_[*found].*name_ != name) return order_.size();
+    return static_cast<std::size_t>(found - order_.begin());
+  }
+  // The messages per month of the name whose rows begin at `at`.
+  PerMonth CountsAt(std::size_t at) const {
+    PerMonth counts;
+    for (std::size_t end = NextName(at); at < end; ++at) {
+      store::HistoryRows::Row row = rows_[order_[at]];
+      counts[row.month] = core::SaturatingAdd(counts[row.month], row.messages);
+    }
+    return counts;
+  }
+
+ private:
+  const store::HistoryRows& rows_;
+  RowName name_;
+  std::vector<std::uint32_t> order_;
+};
+
+// Each name in the order given, then the names the history holds beyond
+// them (by their bytes, as the history sorts them), the place of its first
+// row given to `each`.
+template <typename Each>
+void EachName(const std::vector<std::string>& order, const RowsByName& rows, Each each) {
+  std::set<std::string_view> shown;
+  for (const std::string& name : order) {
+    std::size_t at = rows.Find(name);
+    if (at == rows.size() || !shown.insert(name).second) continue;
+    each(at, true);
+  }
+  for (std::size_t at = 0; at < rows.size(); at = rows.NextName(at))
+    if (!shown.count(rows.NameAt(at))) each(at, false);
+}
+
+// A block of each name, each going to `out` as it is made: a planted
+// history of tens of thousands of names makes a section of a hundred MB
+// and more.
+template <typename Heading>
+void Blocks(const std::vector<std::string>& order, const RowsByName& rows, const MonthAxis& axis,
+            const std::string& kind, Heading heading, ExportSink& out) {
+  EachName(order, rows, [&](std::size_t at, bool listed) {
+    out += Block(heading(std::string(rows.NameAt(at)), listed), rows.CountsAt(at), axis, kind);
+  });
 }
 
 // Who left the most messages in the month going on, most first (in list
 // order where equal).
-std::string ThisMonth(const std::map<std::string, PerMonth>& perUser, const std::vector<std::string>& listOrder,
-                      const MonthAxis& axis) {
+std::string ThisMonth(const RowsByName& perUser, const std::vector<std::string>& listOrder, const MonthAxis& axis) {
   if (!axis.partial) return "";
   std::vector<std::pair<std::string, core::Number>> active;
-  std::vector<std::string> order = listOrder;
-  for (const auto& entry : perUser) order.push_back(entry.first);
-  std::set<std::string> seen;
-  for (const std::string& name : order) {
-    auto found = perUser.find(name);
-    if (found == perUser.end() || !seen.insert(name).second) continue;
-    auto messages = found->second.find(*axis.partial);
-    if (messages != found->second.end() && messages->second > 0) active.emplace_back(name, messages->second);
-  }
+  EachName(listOrder, perUser, [&](std::size_t at, bool) {
+    PerMonth counts = perUser.CountsAt(at);
+    auto messages = counts.find(*axis.partial);
+    if (messages != counts.end() && messages->second > 0)
+      active.emplace_back(std::string(perUser.NameAt(at)), messages->second);
+  });
   std::stable_sort(active.begin(), active.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   std::string out = "<section class=\"over-time this-month\">\n<h3>This month, most active first</h3>\n";
   std::string month = store::MonthText(*axis.partial) + ", " + std::to_string(axis.daysSoFar) + " days so far";
@@ -128,28 +180,27 @@ void HistorySection(const ReportNumbers& numbers, ExportSink& out) {
   out += "<p class=\"note\">Messages per month since the history began; resetting the start date does not "
          "erase it.</p>\n";
   PerMonth total;
-  std::map<std::string, PerMonth> perUser, perConference;
-  for (store::HistoryRows::Row row : numbers.history) {
+  for (store::HistoryRows::Row row : numbers.history)
     total[row.month] = core::SaturatingAdd(total[row.month], row.messages);
-    PerMonth& user = perUser[std::string(row.user)];
-    user[row.month] = core::SaturatingAdd(user[row.month], row.messages);
-    PerMonth& conference = perConference[std::string(row.conference)];
-    conference[row.month] = core::SaturatingAdd(conference[row.month], row.messages);
-  }
   MonthAxis axis = AxisOf(numbers.history, numbers.period);
   std::vector<std::string> listOrder, totalsOrder;
   for (const UserMessages& user : numbers.users) listOrder.push_back(user.name);
   for (const ConferenceMessages& conference : numbers.conferences) totalsOrder.push_back(conference.label);
 
-  out += ThisMonth(perUser, listOrder, axis);
-  out += "<section class=\"over-time all\">\n<h3>All monitored users together</h3>\n" +
-         MonthColumnChart(axis, total, "all") +
-         MonthTable(total, axis, "All monitored users together, messages per month") + "</section>\n";
-  out += "<h3>Per user</h3>\n";
-  Blocks(listOrder, perUser, axis, "per-user", [](const std::string& name, bool listed) {
-    return Html(name) + (listed ? "" : " <small>(no longer monitored)</small>");
-  }, out);
+  // One index at a time: the users', then the conferences'.
+  {
+    RowsByName perUser(numbers.history, &store::HistoryRows::Row::user);
+    out += ThisMonth(perUser, listOrder, axis);
+    out += "<section class=\"over-time all\">\n<h3>All monitored users together</h3>\n" +
+           MonthColumnChart(axis, total, "all") +
+           MonthTable(total, axis, "All monitored users together, messages per month") + "</section>\n";
+    out += "<h3>Per user</h3>\n";
+    Blocks(listOrder, perUser, axis, "per-user", [](const std::string& name, bool listed) {
+      return Html(name) + (listed ? "" : " <small>(no longer monitored)</small>");
+    }, out);
+  }
   out += "<h3>Per conference, all monitored users together</h3>\n";
+  RowsByName perConference(numbers.history, &store::HistoryRows::Row::conference);
   Blocks(totalsOrder, perConference, axis, "per-conference", [](const std::string& label, bool) { return Html(label); },
          out);
   out += "</section>\n";
