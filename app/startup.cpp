@@ -377,7 +377,8 @@ core::Status WriteStandardOutputExport(platform::Host& host, core::RunOutcome& o
   host.display().Shutdown();
   core::StandardOutputExport pending = std::move(*outcome.standardOutput);
   outcome.standardOutput.reset();
-  if (int error = host.output().Export(pending.text)) return core::FatalError{error, pending.location};
+  int error = pending.spool->CopyOut([&](std::string_view piece) { return host.output().Export(std::string(piece)); });
+  if (error) return core::FatalError{error, pending.location};
   return {};
 }
 

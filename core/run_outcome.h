@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/export_spool.h"
 #include "platform/host.h"
 
 namespace core {
@@ -19,10 +21,11 @@ constexpr int kNothingCounted = 3;
 constexpr int kMadeUnfinished = 4;
 }  // namespace exit_status
 
-// An export of the report bound for standard output ("-"), and the
-// location a failure to write it is logged with.
+// An export of the report bound for standard output ("-"), spooled until
+// the screen is put away, and the location a failure to write it is
+// logged with.
 struct StandardOutputExport {
-  std::string text;
+  std::shared_ptr<platform::ExportSpool> spool;
   int location = 0;
 };
 

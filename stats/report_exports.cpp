@@ -1,5 +1,6 @@
 #include "stats/report_exports.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "core/status.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "platform/export_spool.h"
 #include "platform/file_system.h"
 #include "report/csv_export.h"
 #include "report/html_export.h"
@@ -54,6 +56,15 @@ class ExportFileSink : public report::ExportSink {
   core::FileResult failure_;
 };
 
+class SpoolSink : public report::ExportSink {
+ public:
+  explicit SpoolSink(platform::ExportSpool& spool) : spool_(spool) {}
+  void Put(std::string_view text) override { spool_.Put(text); }
+
+ private:
+  platform::ExportSpool& spool_;
+};
+
 // A user's statistics file that the export could not read is its failure.
 core::Status ReadFailure(const report::ReportNumbers& numbers) {
   return numbers.conferencesOf ? numbers.conferencesOf->failure() : core::Status();
@@ -87,11 +98,13 @@ core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbe
   for (const Export& e : exports) {
     if (!e.target) continue;
     if (*e.target == kStandardOutput) {
-      // Held until the entry point has put the screen away.
-      report::TextSink out;
+      // Spooled until the entry point has put the screen away.
+      auto spool = std::make_shared<platform::ExportSpool>();
+      SpoolSink out(*spool);
       e.write(numbers, context, out);
       if (core::Status read = ReadFailure(numbers); !read.ok()) return read;
-      outcome.standardOutput = core::StandardOutputExport{std::move(out.text), e.location};
+      if (int error = spool->failure()) return core::FatalError{error, e.location};
+      outcome.standardOutput = core::StandardOutputExport{std::move(spool), e.location};
     } else if (core::Status written = WriteExportFile(files, *e.target, e, numbers, context); !written.ok()) {
       return written;
     }

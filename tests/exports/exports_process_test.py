@@ -265,6 +265,35 @@ class StandardOutput(unittest.TestCase):
                 to_file.files.pop("out")
                 self.assertEqual(to_stdout.files, to_file.files)
 
+    def test_the_export_is_kept_in_a_nameless_file_until_the_end_and_leaves_nothing_behind(self):
+        with tempfile.TemporaryDirectory() as spool:
+            before = os.environ.get("TMPDIR")
+            os.environ["TMPDIR"] = spool
+            try:
+                to_stdout = Run("--csv-history=-")
+            finally:
+                if before is None:
+                    del os.environ["TMPDIR"]
+                else:
+                    os.environ["TMPDIR"] = before
+            self.assertEqual(os.listdir(spool), [])
+        self.assertEqual(to_stdout.result.returncode, 0, to_stdout.result.stderr)
+        self.assertEqual(to_stdout.stdout, Run("--csv-history=out").files["out"])
+
+    def test_a_spool_that_cannot_be_made_is_an_error_before_anything_is_written(self):
+        before = os.environ.get("TMPDIR")
+        os.environ["TMPDIR"] = "/nonexistent-spool-folder"
+        try:
+            run = Run("--json=-")
+        finally:
+            if before is None:
+                del os.environ["TMPDIR"]
+            else:
+                os.environ["TMPDIR"] = before
+        self.assertEqual(run.result.returncode, 1)
+        self.assertEqual(run.result.stdout, b"")
+        self.assertIn(ABORTED, run.result.stderr)
+
     def test_two_exports_on_standard_output_are_refused_before_anything_is_touched(self):
         run = Run("--json=-", "--csv=-")
         self.assertEqual(run.result.returncode, 2)
