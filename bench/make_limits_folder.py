@@ -10,12 +10,17 @@ files at their largest, for the memory benchmark:
            the same 3,000;
   history  PELTRANO.HST with 250,000 rows (25 months x 100 users x 100
            conferences, the most it holds) of long names and labels;
+  wide-history PELTRANO.HST with 240,000 rows of 30,000 users (4 months x
+           2 conferences each), which the HTML page shows one block a user;
+  beyond   PELTRANO.CNF and the log's monitored callers' statistics files
+           with 120,000 entries (3.8 MB) beyond their tables of 100
+           conferences, just inside what a run keeps beyond a table;
   position PELTRANO.POS with 1,000 LOG lines, each with 4,096 checkpoints
            (the most a line holds), and 32,767 CONF lines;
   journal  PELTRANO.JNL of the commit record's form, 100 MB of REPLACE lines
            closed by their END line, which the run refuses unread.
 
-    make_limits_folder.py OUT_DIR limits|history|position|journal
+    make_limits_folder.py OUT_DIR limits|history|wide-history|beyond|position|journal
 """
 import os
 import sys
@@ -71,6 +76,27 @@ def history(out):
     write(os.path.join(out, "PELTRANO.HST"), lines)
 
 
+def wide_history(out):
+    lines = ['"PELTRANO.HST","2"']
+    for user in range(30000):
+        for month in range(4):
+            for conference in range(2):
+                lines.append('"MONTH","2026-%02d","WIDE HISTORY CALLER %05d","WIDE CONFERENCE %d","%d"'
+                             % (9 + month, user, conference, 1 + user % 7))
+    write(os.path.join(out, "PELTRANO.HST"), lines)
+
+
+def beyond(out):
+    callers = log_callers(out)
+    write(os.path.join(out, "PELTRANO.DAT"), ["01-01-2026", " %d " % USERS, " 100 ", " 100 "])
+    labels = (LOG_CONFERENCES + [label(c) for c in range(len(LOG_CONFERENCES) + 1, 101)])[:100]
+    table = ['"%s"," %d"' % (labels[c], 1 + c) for c in range(100)]
+    table += ['"BEYOND CONFERENCE %06d"," 1"' % c for c in range(120000)]
+    for position in range(1, len(callers) + 1):
+        write(os.path.join(out, "PELTRANO.%03d" % position), table)
+    write(os.path.join(out, "PELTRANO.CNF"), table)
+
+
 def position(out):
     checkpoints = "-".join("%08X" % (n * 2654435761 % 2**32) for n in range(4096))
     lines = ['"PELTRANO.POS","3"']
@@ -92,7 +118,7 @@ def journal(out):
 
 def main():
     out, what = sys.argv[1], sys.argv[2]
-    {"limits": limits, "history": history, "position": position, "journal": journal}[what](out)
+    {"limits": limits, "history": history, "wide-history": wide_history, "beyond": beyond, "position": position, "journal": journal}[what](out)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,12 @@
 #
 #  - the program's own limits: 999 monitored users of 3,000 conferences
 #    each (PELTRANO.RPT of about 170 MB), once with the report alone and
-#    once with --json= --csv= --html= --csv-history= as well;
+#    once with --json= --csv= --html= --csv-history= as well, and once
+#    with --json=- (about 200 MB to standard output);
 #  - a planted PELTRANO.HST of 250,000 rows (43 MB, the most it holds);
+#  - a planted PELTRANO.HST of 30,000 users (240,000 rows), under --html=;
+#  - PELTRANO.CNF and the called users' statistics files with 3.8 MB
+#    beyond their tables, which a run keeps and writes back;
 #  - a planted PELTRANO.POS of 1,000 LOG lines with 4,096 checkpoints each
 #    and 32,767 CONF lines (38 MB), under /I;
 #  - a planted PELTRANO.JNL of 100 MB in the commit record's form, which
@@ -60,7 +64,10 @@ echo "Peak memory of a headless run (goal: under 16 MB each)"
 printf '  %-58s %s\n' "999 users x 3,000 conferences, the report alone" "$(peak limits)"
 printf '  %-58s %s\n' "the same with --json= --csv= --html= --csv-history=" \
   "$(peak limits --json=s.json --csv=s.csv --html=s.html --csv-history=h.csv)"
+printf '  %-58s %s\n' "the same with --json=- (to standard output)" "$(peak limits --json=-)"
 printf '  %-58s %s\n' "PELTRANO.HST of 250,000 rows (43 MB)" "$(peak history)"
+printf '  %-58s %s\n' "PELTRANO.HST of 30,000 users (17 MB), --html=" "$(peak wide-history --html=s.html)"
+printf '  %-58s %s\n' "PELTRANO.CNF and statistics files, 3.8 MB beyond tables" "$(peak beyond)"
 printf '  %-58s %s\n' "PELTRANO.POS of 1,000 logs and 32,767 conferences (38 MB), /I" "$(peak position /I)"
 printf '  %-58s %s\n' "PELTRANO.JNL of 100 MB, refused" "$(peak journal)"
 rm -rf "$work/memory-run"
