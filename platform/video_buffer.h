@@ -19,8 +19,8 @@ class VideoBuffer {
   static constexpr Cell MakeCell(unsigned char character, unsigned char attribute) {
     return static_cast<Cell>(character | (attribute << 8));
   }
-  static constexpr unsigned char CharacterOf(Cell cell) { return cell & 0xFF; }
-  static constexpr unsigned char AttributeOf(Cell cell) { return cell >> 8; }
+  static constexpr unsigned char CharacterOf(Cell cell) { return static_cast<unsigned char>(cell & 0xFF); }
+  static constexpr unsigned char AttributeOf(Cell cell) { return static_cast<unsigned char>(cell >> 8); }
 
   VideoBuffer() { Clear(MakeCell(' ', 7)); }
 

@@ -22,7 +22,8 @@ jobs=$(nproc)
 # A build folder made by hand keeps the generator it was made with.
 generator() { [ -f "$1/CMakeCache.txt" ] || echo "-G Ninja"; }
 # Tests on, also in a build folder that the demo made without them.
-cmake -S "$top" -B "$top/build" $(generator "$top/build") -DPELTRANO_TESTS=ON >/dev/null
+# Every build here treats a warning as an error.
+cmake -S "$top" -B "$top/build" $(generator "$top/build") -DPELTRANO_TESTS=ON -DPELTRANO_WERROR=ON >/dev/null
 cmake --build "$top/build"
 if $quick; then
   (cd "$top/build" && ctest --output-on-failure -j "$jobs" -L '^(unit|process)$')
@@ -34,14 +35,14 @@ fi
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cmake -S "$top" -B "$top/build-asan" $(generator "$top/build-asan") -DPELTRANO_SANITIZE=ON \
-      -DPELTRANO_TESTS=ON >/dev/null
+      -DPELTRANO_TESTS=ON -DPELTRANO_WERROR=ON >/dev/null
 cmake --build "$top/build-asan"
 (cd "$top/build-asan" && ctest --output-on-failure -j "$jobs")
 
 # The Debian package, from a Release build of the program alone: lintian,
 # and as root dpkg -i, the units verified, a run, dpkg -r.
 cmake -S "$top" -B "$top/build-deb" $(generator "$top/build-deb") -DCMAKE_BUILD_TYPE=Release \
-      -DPELTRANO_TESTS=OFF >/dev/null
+      -DPELTRANO_TESTS=OFF -DPELTRANO_WERROR=ON >/dev/null
 cmake --build "$top/build-deb"
 "$top/tests/package/deb_test.sh" "$top/build-deb"
 

@@ -598,6 +598,6 @@ TEST_P(CommitOrderProcess, EachNewFileIsSyncedBeforeTheRecordAndTheFolderBeforeT
 }
 
 INSTANTIATE_TEST_SUITE_P(CommitOrder, CommitOrderProcess, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Kind>& kind) { return std::string(kind.param.name); });
 
 }  // namespace

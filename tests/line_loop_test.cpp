@@ -226,7 +226,7 @@ TEST(LineLoop, BothWidthsCountTheOddLogAlike) {
       std::string text = host.ReadFile(name);
       // The history's note of the log names its path and its inode, which
       // are the host's own.
-      if (std::size_t log = text.find("\"LOG\""); log != std::string::npos) text.erase(log, text.find('\n', log) - log);
+      if (std::size_t note = text.find("\"LOG\""); note != std::string::npos) text.erase(note, text.find('\n', note) - note);
       these.push_back(text);
     }
     if (files.empty()) {

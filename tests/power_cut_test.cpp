@@ -246,7 +246,7 @@ TEST_P(PowerCutDuring, AChangeLeavesWhollyTheOldSetOrTheNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerCut, PowerCutDuring, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& at) { return std::string(at.param.name); });
 
 // Each step of the commit fails in turn (an I/O error), and the power
 // then goes, keeping each choice of the folder's unsynced changes: a

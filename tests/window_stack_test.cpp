@@ -179,7 +179,7 @@ TEST_F(WindowStackTest, FrameStylesUseTheirCharacters) {
     EXPECT_EQ(host.ScreenText(4, 5, 10), row(k[3], ' ', k[4])) << c.style;
     EXPECT_EQ(host.ScreenText(5, 5, 10), row(k[3], ' ', k[4])) << c.style;
     EXPECT_EQ(host.ScreenText(6, 5, 10), row(k[5], k[6], k[7])) << c.style;
-    for (int row = 3; row <= 6; ++row) EXPECT_EQ(host.AttrAt(row, 7), 0x3F);
+    for (int line = 3; line <= 6; ++line) EXPECT_EQ(host.AttrAt(line, 7), 0x3F);
     EXPECT_EQ(host.ScreenText(2, 4, 11), "........");
     EXPECT_EQ(host.ScreenText(7, 4, 11), "........");
   }
