@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/freed_memory.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
+  platform::ReturnFreedBlocksToTheSystem();
   std::vector<std::string> arguments(argv + 1, argv + argc);
 
   // The machine the program runs on, built here and handed to the run.

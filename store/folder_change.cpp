@@ -46,16 +46,6 @@ void FolderChange::Write(const std::string& target, std::string content, int loc
   pending.modeOf = modeOf.empty() ? target : modeOf;
 }
 
-JournalFailure FolderChange::WriteEarly(const std::string& target, const std::string& content, int location) {
-  Pending& pending = At(target, State::kWrittenEarly, location);
-  pending.modeOf = target;
-  std::unique_ptr<platform::OutputStream> stream;
-  int error = files_.WriteBeside(EarlyName(target), target, false, stream);
-  if (error == kNone) error = stream->Write(content.data(), content.size());
-  if (error == kNone) error = stream->Commit();
-  return {error, target, location};
-}
-
 namespace {
 
 // Writes through to the new file until the first failure, which it keeps
@@ -79,6 +69,24 @@ class FailureKeepingStream : public platform::OutputStream {
 };
 
 }  // namespace
+
+JournalFailure FolderChange::WriteEarly(const std::string& target, const std::string& content, int location) {
+  return WriteEarly(target, [&](platform::OutputStream& out) { (void)out.Write(content.data(), content.size()); }, location);
+}
+
+JournalFailure FolderChange::WriteEarly(const std::string& target,
+                                        const std::function<void(platform::OutputStream&)>& write, int location) {
+  Pending& pending = At(target, State::kWrittenEarly, location);
+  pending.modeOf = target;
+  std::unique_ptr<platform::OutputStream> stream;
+  int error = files_.WriteBeside(EarlyName(target), target, false, stream);
+  if (error == kNone) {
+    FailureKeepingStream out(std::move(stream), error);
+    write(out);
+    (void)out.Commit();
+  }
+  return {error, target, location};
+}
 
 std::unique_ptr<platform::OutputStream> FolderChange::StreamEarly(const std::string& target, int location) {
   Pending& pending = At(target, State::kWrittenEarly, location);

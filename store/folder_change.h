@@ -39,6 +39,11 @@ class FolderChange {
   // The same, with the content written to "<target>.NEW" at once instead of
   // kept in memory (a large table), to be read back from EarlyName.
   JournalFailure WriteEarly(const std::string& target, const std::string& content, int location);
+  // The same, the content written by `write` to the new file a piece at a
+  // time (a table with lines beyond it is never held twice); the first
+  // failure is returned, and what `write` writes after it is dropped.
+  JournalFailure WriteEarly(const std::string& target, const std::function<void(platform::OutputStream&)>& write,
+                            int location);
   // The same, piece by piece: the stream returned writes "<target>.NEW"
   // as the caller makes the content (a report larger than memory should
   // hold), which is then never held whole; the caller commits it. A

@@ -1,5 +1,6 @@
 #include "store/stats_tables.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "core/locations.h"
@@ -7,6 +8,15 @@
 #include "store/user_list.h"
 
 namespace store {
+namespace {
+
+// A table written early goes to its new file a piece at a time: what is
+// beyond it (up to 4 MiB) is not copied into one whole text first.
+std::function<void(platform::OutputStream&)> Writer(const ConferenceTable& table) {
+  return [&table](platform::OutputStream& out) { table.WriteTo(out); };
+}
+
+}  // namespace
 
 std::size_t StatsTables::BytesOf(const ConferenceTable& table, int fromEntry) {
   std::size_t bytes = fromEntry == 0 ? sizeof(Kept) + table.beyondText().capacity() : 0;
@@ -111,7 +121,7 @@ JournalFailure StatsTables::Give(const std::string& fileName, ConferenceTable&& 
   std::size_t bytes = BytesOnReturn(number, table);
   if (bytesKept_ + bytes > budgetBytes_) {
     bool exists = false;
-    return change_.WriteEarly(HostName(fileName, exists), table.Text(), core::loc::kStatsWrite);
+    return change_.WriteEarly(HostName(fileName, exists), Writer(table), core::loc::kStatsWrite);
   }
   bytesKept_ += bytes;
   kept = Kept{std::move(table), bytes};
@@ -149,7 +159,8 @@ JournalFailure StatsTables::Close(std::size_t number) {
   std::size_t bytes = BytesOnReturn(number, table);
   if (bytesKept_ + bytes > budgetBytes_) {
     bool exists = false;
-    JournalFailure failure = change_.WriteEarly(HostName(FileNameOf(number), exists), table.Text(), core::loc::kStatsWrite);
+    JournalFailure failure =
+        change_.WriteEarly(HostName(FileNameOf(number), exists), Writer(table), core::loc::kStatsWrite);
     kept.reset();
     return failure;
   }

@@ -82,3 +82,27 @@ TEST(StatsTables, ATableGivenBackAtEveryCallIsCountedOnceAgainstTheBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table written early goes to its new file a piece at a time: the lines
+// beyond it come out as they were read, line ends and all.
+TEST(StatsTables, ATableWrittenEarlyKeepsTheLinesBeyondItByteForByte) {
+  StoreHost host;
+  const std::string beyond = "\"THIRD\",\" 7\"\r\n\"FOURTH\",\" 1\"\n\"FIFTH\"\r\r\n";
+  host.WriteFile("PELTRANO.001", "\"FIRST\",\" 2\"\r\n\"SECOND\",\" 5\"\r\n" + beyond);
+  store::FolderChange change(host.machine.files());
+  store::StatsTables tables(change, 0);
+  for (int call = 0; call < 2; ++call) {  // the second call reads it back from its new file
+    store::ConferenceTable table(2);
+    testsupport::ExpectOk(tables.Take("PELTRANO.001", table));
+    table.CountMessage("FIRST");
+    EXPECT_FALSE(tables.Give("PELTRANO.001", std::move(table)));
+    ASSERT_TRUE(host.Exists("PELTRANO.001.NEW"));
+  }
+  tables.PutInChange();
+  testsupport::ExpectOk(store::CommitChange(change));
+  EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"FIRST\",\" 4\"\r\n\"SECOND\",\" 5\"\r\n" + beyond);
+}
+
+}  // namespace
