@@ -13,14 +13,14 @@ files at their largest, for the memory benchmark:
   wide-history PELTRANO.HST with 240,000 rows of 30,000 users (4 months x
            2 conferences each), which the HTML page shows one block a user;
   beyond   PELTRANO.CNF and the log's monitored callers' statistics files
-           with 120,000 entries (3.8 MB) beyond their tables of 100
+           with 95,000 entries (3.0 MB) beyond their tables of 100
            conferences, just inside what a run keeps beyond a table;
   position PELTRANO.POS with 1,000 LOG lines, each with 4,096 checkpoints
            (the most a line holds), and 32,767 CONF lines;
   journal  PELTRANO.JNL of the commit record's form, 100 MB of REPLACE lines
            closed by their END line, which the run refuses unread.
 
-    make_limits_folder.py OUT_DIR limits|history|wide-history|beyond|position|journal
+    make_limits_folder.py OUT_DIR limits|limits-beyond|history|wide-history|beyond|position|journal
 """
 import os
 import sys
@@ -91,9 +91,19 @@ def beyond(out):
     write(os.path.join(out, "PELTRANO.DAT"), ["01-01-2026", " %d " % USERS, " 100 ", " 100 "])
     labels = (LOG_CONFERENCES + [label(c) for c in range(len(LOG_CONFERENCES) + 1, 101)])[:100]
     table = ['"%s"," %d"' % (labels[c], 1 + c) for c in range(100)]
-    table += ['"BEYOND CONFERENCE %06d"," 1"' % c for c in range(120000)]
+    table += ['"BEYOND CONFERENCE %06d"," 1"' % c for c in range(95000)]
     for position in range(1, len(callers) + 1):
         write(os.path.join(out, "PELTRANO.%03d" % position), table)
+    write(os.path.join(out, "PELTRANO.CNF"), table)
+
+
+def limits_beyond(out):
+    """The program's limits, with PELTRANO.CNF holding as much beyond its
+    table as a run keeps (just under 3 MiB)."""
+    limits(out)
+    labels = LOG_CONFERENCES + [label(c) for c in range(len(LOG_CONFERENCES) + 1, CONFERENCES + 1)]
+    table = ['"%s"," %d"' % (labels[c - 1], 1 + (c * 7919) % 5000) for c in range(1, CONFERENCES + 1)]
+    table += ['"BEYOND CONFERENCE %06d"," 1"' % c for c in range(95000)]
     write(os.path.join(out, "PELTRANO.CNF"), table)
 
 
@@ -118,7 +128,7 @@ def journal(out):
 
 def main():
     out, what = sys.argv[1], sys.argv[2]
-    {"limits": limits, "history": history, "wide-history": wide_history, "beyond": beyond, "position": position, "journal": journal}[what](out)
+    {"limits": limits, "history": history, "wide-history": wide_history, "beyond": beyond, "limits-beyond": limits_beyond, "position": position, "journal": journal}[what](out)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@
 #    with --json=- (about 200 MB to standard output);
 #  - a planted PELTRANO.HST of 250,000 rows (43 MB, the most it holds);
 #  - a planted PELTRANO.HST of 30,000 users (240,000 rows), under --html=;
-#  - PELTRANO.CNF and the called users' statistics files with 3.8 MB
+#  - PELTRANO.CNF and the called users' statistics files with 3.0 MB
 #    beyond their tables, which a run keeps and writes back;
 #  - a planted PELTRANO.POS of 1,000 LOG lines with 4,096 checkpoints each
 #    and 32,767 CONF lines (38 MB), under /I;
@@ -67,7 +67,9 @@ printf '  %-58s %s\n' "the same with --json= --csv= --html= --csv-history=" \
 printf '  %-58s %s\n' "the same with --json=- (to standard output)" "$(peak limits --json=-)"
 printf '  %-58s %s\n' "PELTRANO.HST of 250,000 rows (43 MB)" "$(peak history)"
 printf '  %-58s %s\n' "PELTRANO.HST of 30,000 users (17 MB), --html=" "$(peak wide-history --html=s.html)"
-printf '  %-58s %s\n' "PELTRANO.CNF and statistics files, 3.8 MB beyond tables" "$(peak beyond)"
+printf '  %-58s %s\n' "PELTRANO.CNF and statistics files, 3.0 MB beyond tables" "$(peak beyond)"
+printf '  %-58s %s\n' "the limits, PELTRANO.CNF 3.0 MB beyond, every export" \
+  "$(peak limits-beyond --json=s.json --csv=s.csv --html=s.html --csv-history=h.csv)"
 printf '  %-58s %s\n' "PELTRANO.POS of 1,000 logs and 32,767 conferences (38 MB), /I" "$(peak position /I)"
 printf '  %-58s %s\n' "PELTRANO.JNL of 100 MB, refused" "$(peak journal)"
 rm -rf "$work/memory-run"

@@ -88,7 +88,7 @@ class ConferenceTable {
   // entries beyond it.
   std::string Text() const;
   // The same text, to `out` a piece at a time: the entries beyond (up to
-  // 4 MiB) are never copied.
+  // 3 MiB) are never copied.
   void WriteTo(platform::OutputStream& out) const;
   // The same table without what is beyond it, for reading only.
   ConferenceTable WithoutBeyond() const;

@@ -29,7 +29,7 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location);
 // At most this much is kept beyond a table (100,000 entries and more):
 // beyond it a file is refused, so that no file put in the folder takes the
 // memory of its size.
-constexpr std::size_t kMaxBeyondBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxBeyondBytes = 3 * 1024 * 1024;
 
 struct PairFileContent {
   std::vector<Pair> entries;

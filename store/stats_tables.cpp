@@ -11,7 +11,7 @@ namespace store {
 namespace {
 
 // A table written early goes to its new file a piece at a time: what is
-// beyond it (up to 4 MiB) is not copied into one whole text first.
+// beyond it (up to 3 MiB) is not copied into one whole text first.
 std::function<void(platform::OutputStream&)> Writer(const ConferenceTable& table) {
   return [&table](platform::OutputStream& out) { table.WriteTo(out); };
 }

@@ -118,10 +118,10 @@ TEST(PairFiles, AReadFailureIsFatalForEveryKindNeverTakenForTheEnd) {
   }
 }
 
-// Lines beyond the table are kept to be written back, up to 4 MiB: a file
+// Lines beyond the table are kept to be written back, up to 3 MiB: a file
 // with more (one planted to take the memory of its size) is refused,
 // nothing of it used, and left as it is.
-TEST(PairFiles, MoreThanFourMebibytesBeyondTheTableAreRefusedForEveryKind) {
+TEST(PairFiles, MoreThanThreeMebibytesBeyondTheTableAreRefusedForEveryKind) {
   std::string table;
   for (int i = 1; i <= 40; ++i) table += "\"N" + std::to_string(i) + "\",\"" + core::ThreeDigits(i) + "\"\r\n";
   const std::string line = "\"BEYOND\",\"001\"\r\n";
@@ -137,7 +137,7 @@ TEST(PairFiles, MoreThanFourMebibytesBeyondTheTableAreRefusedForEveryKind) {
       EXPECT_EQ(loaded.ok(), within) << c.file << " " << beyond;
       if (!within) {
         EXPECT_EQ(loaded.failure().location, c.location) << c.file;
-        EXPECT_NE(loaded.failure().message.find("more than 4 MiB beyond the"), std::string::npos) << c.file;
+        EXPECT_NE(loaded.failure().message.find("more than 3 MiB beyond the"), std::string::npos) << c.file;
       }
       EXPECT_EQ(host.ReadFile(c.file), lines);
     }
