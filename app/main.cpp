@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
 
   // The machine the program runs on, built here and handed to the run.
   platform::Host host;
-  host.Install(platform::RunningInTerminal() ? platform::TerminalServices()
-                                             : platform::HeadlessServices());
+  host.Install(platform::RunningInTerminal() ? platform::TerminalServices() : platform::HeadlessServices());
   platform::InstallSignalHandlers();
 
   core::RunOutcome outcome = app::RunProgram(host, arguments);

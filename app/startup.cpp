@@ -74,13 +74,14 @@ core::Status FinishWhatARunLeft(platform::FileSystem& files) {
   store::Recovery recovery;
   store::JournalFailure failure = store::RecoverJournal(files, recovery);
   if (failure.fault != platform::OwnFileFault::kNone || !failure.refusal.empty())
-    return core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
-                            std::string(store::kJournalFileName) + " in " + core::DataFolderName(files) +
-                                " is not a commit record of this program (" +
-                                (failure.refusal.empty() ? "it " + core::OwnFileFaultReason(failure.fault) : failure.refusal) +
-                                "), so nothing of it was done and nothing was changed. Look at it and at the "
-                                "PELTRANO.*.NEW files beside it; remove it to go on.",
-                            store::kJournalFileName, "not a commit record of this program"};
+    return core::FatalError{
+        failure.errorNumber, core::loc::kJournalRecovery,
+        std::string(store::kJournalFileName) + " in " + core::DataFolderName(files) +
+            " is not a commit record of this program (" +
+            (failure.refusal.empty() ? "it " + core::OwnFileFaultReason(failure.fault) : failure.refusal) +
+            "), so nothing of it was done and nothing was changed. Look at it and at the "
+            "PELTRANO.*.NEW files beside it; remove it to go on.",
+        store::kJournalFileName, "not a commit record of this program"};
   if (failure)
     return core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
                             "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
@@ -147,8 +148,8 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   host.drives() = {};
   for (const core::DriveOption& drive : options.drives) {
     if (!files.IsDirectory(drive.folder))
-      return Ending(RefuseCommandLine(host, std::string("--drive=") + drive.letter + "=" + drive.folder +
-                                                " names no folder"));
+      return Ending(
+          RefuseCommandLine(host, std::string("--drive=") + drive.letter + "=" + drive.folder + " names no folder"));
     host.drives().Place(drive.letter, files.AbsolutePath(drive.folder));
   }
   std::optional<stats::PcbConfigFailure> unreadable = stats::ReadPcbConfig(run);
@@ -211,7 +212,8 @@ core::Status LoadTheTables(store::RunData& run, store::FolderChange& change) {
                  std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
   else
     run.NoteBeyondLimit(store::kUserListFile, run.users.beyondCount(), run.users.capacity(), 2);
-  if (core::Status loaded = store::LoadConferenceTotals(host.files(), run.conferenceTotals); !loaded.ok()) return loaded;
+  if (core::Status loaded = store::LoadConferenceTotals(host.files(), run.conferenceTotals); !loaded.ok())
+    return loaded;
   run.NoteBeyondLimit(store::kConfFile, run.conferenceTotals.beyondCount(), run.conferenceTotals.capacity(), 4);
   return {};
 }
@@ -336,8 +338,8 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolde
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or holds no name; enter names with /M, or run in the data folder (-C).");
   menu::RunScreen screen(run);
-  core::Result<core::RunOutcome> ran = stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen,
-                                                            folder.exportTitle);
+  core::Result<core::RunOutcome> ran =
+      stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen, folder.exportTitle);
   if (!ran.ok()) return ran;
   ran->countedNothing = ran->countedNothing || nobody;
   // --strict: what only a note says otherwise ends the run with its own

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   host.display().Shutdown();
 
   char result[160];
-  std::snprintf(result, sizeof result, "mode=%s lines=%ld seconds=%.4f check=%d\n",
-                terminal ? "terminal" : "headless", lines, seconds, counted);
+  std::snprintf(result, sizeof result, "mode=%s lines=%ld seconds=%.4f check=%d\n", terminal ? "terminal" : "headless",
+                lines, seconds, counted);
   if (resultFile) {
     if (FILE* out = std::fopen(resultFile, "a")) {
       std::fputs(result, out);

@@ -40,10 +40,8 @@ struct LongOption {
 };
 
 constexpr LongOption kValueOptions[] = {
-    {"--json", &CommandLineOptions::jsonPath},
-    {"--csv", &CommandLineOptions::csvPath},
-    {"--html", &CommandLineOptions::htmlPath},
-    {"--csv-history", &CommandLineOptions::csvHistoryPath},
+    {"--json", &CommandLineOptions::jsonPath},      {"--csv", &CommandLineOptions::csvPath},
+    {"--html", &CommandLineOptions::htmlPath},      {"--csv-history", &CommandLineOptions::csvHistoryPath},
     {"--title", &CommandLineOptions::title, false},
 };
 
@@ -161,8 +159,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     bool matched = false;
     for (const LongOption& option : kValueOptions) {
-      bool joined = argument.size() > option.name.size() &&
-                    argument.compare(0, option.name.size(), option.name) == 0 && argument[option.name.size()] == '=';
+      bool joined = argument.size() > option.name.size() && argument.compare(0, option.name.size(), option.name) == 0 &&
+                    argument[option.name.size()] == '=';
       if (argument != option.name && !joined) continue;
       // One file per export, one title: a second would be dropped without a word.
       if (options.*option.value) {

@@ -18,23 +18,23 @@ struct DriveOption {
 };
 
 struct CommandLineOptions {
-  bool help = false;       // /H, /Help: the DOS help screen
-  bool gnuHelp = false;    // --help, -h: every switch and option, exit statuses, documents
+  bool help = false;     // /H, /Help: the DOS help screen
+  bool gnuHelp = false;  // --help, -h: every switch and option, exit statuses, documents
   bool version = false;
   std::optional<std::string> pcbDatPath;  // the first /F= value, as typed
   bool menu = false;
   bool reset = false;
-  bool incremental = false;               // /I: count only what is new
-  bool eraseHistory = false;              // /E: erase the history of messages per month
-  std::optional<std::string> directory;   // -C: the data folder
+  bool incremental = false;              // /I: count only what is new
+  bool eraseHistory = false;             // /E: erase the history of messages per month
+  std::optional<std::string> directory;  // -C: the data folder
   std::optional<std::string> jsonPath;
   std::optional<std::string> csvPath;
   std::optional<std::string> htmlPath;
   std::optional<std::string> csvHistoryPath;
-  std::optional<std::string> title;       // --title=: the board's name in the exports
-  std::vector<DriveOption> drives;        // --drive, each letter once
-  bool reportOnly = false;                // --report-only: the report from the stored counts
-  bool strict = false;                    // --strict: a run that counted nothing ends with 3
+  std::optional<std::string> title;  // --title=: the board's name in the exports
+  std::vector<DriveOption> drives;   // --drive, each letter once
+  bool reportOnly = false;           // --report-only: the report from the stored counts
+  bool strict = false;               // --strict: a run that counted nothing ends with 3
 };
 
 struct ParsedCommandLine {

@@ -11,8 +11,8 @@ namespace {
 // A lock file is never opened through a link of either kind, nor (to root)
 // when a third user's: one at its name is refused with the message that
 // says so; any other failure names the file.
-FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile, const platform::LockFile::Attempt& attempt,
-                           int location) {
+FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile,
+                           const platform::LockFile::Attempt& attempt, int location) {
   const int errorNumber = attempt.errorNumber;
   if (platform::OwnFileFault fault = files.OwnFileFaultAt(lockFile); fault != platform::OwnFileFault::kNone) {
     FileResult refused = OwnFileRefused(files, lockFile, location, fault);
@@ -33,23 +33,24 @@ std::string DataFolderName(platform::FileSystem& files) {
   return folder;
 }
 
-Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHolds& held,
-                                            const LockWaitDisplay& display, const LockWaitGiveUp& giveUp) {
+Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHolds& held, const LockWaitDisplay& display,
+                                            const LockWaitGiveUp& giveUp) {
   if (held.depth > 0) {
     ++held.depth;
     return DataFolderLock(held);
   }
   bool waited = false;
-  platform::LockFile::Attempt attempt = platform::WaitForLock(
-      {.path = kDataLockFile, .timeoutSeconds = kLockWaitSeconds, .clock = &host.clock(),
-       .onWaiting =
-           [&](int seconds) {
-             waited = true;
-             if (display) display(seconds);
-           },
-       .giveUp = giveUp,
-       .givenAway = host.files().GivenAway()},
-      held.lock);
+  platform::LockFile::Attempt attempt = platform::WaitForLock({.path = kDataLockFile,
+                                                               .timeoutSeconds = kLockWaitSeconds,
+                                                               .clock = &host.clock(),
+                                                               .onWaiting =
+                                                                   [&](int seconds) {
+                                                                     waited = true;
+                                                                     if (display) display(seconds);
+                                                                   },
+                                                               .giveUp = giveUp,
+                                                               .givenAway = host.files().GivenAway()},
+                                                              held.lock);
   switch (attempt.outcome) {
     case platform::LockFile::Outcome::kInterrupted:
       if (Status interrupted = Interruption(); !interrupted.ok()) return interrupted;
@@ -61,8 +62,7 @@ Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHold
       return FatalError{platform::err::kPermissionDenied, loc::kFolderLock,
                         "Another Peltrano kept " + DataFolderName(host.files()) + " busy for " +
                             std::to_string(kLockWaitSeconds) + " seconds; nothing was changed.",
-                        kDataLockFile,
-                        "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
+                        kDataLockFile, "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
     case platform::LockFile::Outcome::kFailed:
       return LockFileFailure(host.files(), kDataLockFile, attempt, loc::kFolderLock);
     case platform::LockFile::Outcome::kAcquired:
@@ -73,9 +73,7 @@ Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHold
   return DataFolderLock(held);
 }
 
-bool StillHeld(const DataFolderHolds& holds) {
-  return !holds.lock || holds.lock->StillAtItsName();
-}
+bool StillHeld(const DataFolderHolds& holds) { return !holds.lock || holds.lock->StillAtItsName(); }
 
 DataFolderLock::~DataFolderLock() {
   if (holds_ && --holds_->depth == 0) holds_->lock.reset();

@@ -13,8 +13,8 @@ namespace core {
 Status::Status(const FileResult& result) {
   if (!result.failed()) return;
   if (result.refusal)
-    end_ = FatalError{result.errorNumber, result.location, result.refusal->message, result.path,
-                      result.refusal->reason};
+    end_ =
+        FatalError{result.errorNumber, result.location, result.refusal->message, result.path, result.refusal->reason};
   else
     end_ = FatalError{result.errorNumber, result.location, {}, result.path};
 }
@@ -25,10 +25,9 @@ namespace {
 
 std::string EntryText(platform::Clock& clock, const FatalError& error, const ErrorContext& context) {
   std::string entry(59, '*');
-  entry += "\r\nPeltrano Error" + PrintedNumber(error.errorNumber) + "at Program Line" +
-           PrintedNumber(error.location) + "on " + clock.Today() + " at " + clock.TimeOfDay() +
-           "\r\nChoked at line" + PrintedNumber(context.logLineNumber) + "in " + context.callerLogPath +
-           "\r\n";
+  entry += "\r\nPeltrano Error" + PrintedNumber(error.errorNumber) + "at Program Line" + PrintedNumber(error.location) +
+           "on " + clock.Today() + " at " + clock.TimeOfDay() + "\r\nChoked at line" +
+           PrintedNumber(context.logLineNumber) + "in " + context.callerLogPath + "\r\n";
   return entry;
 }
 
@@ -97,7 +96,8 @@ RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const
   if (error.changeMade) {
     if (logged) ShowFailureLine(host, outcome, "See PELTRANO.ERR for details.");
     AddHostLine(outcome, HostLine(host.files(), error));
-    if (!logged) ShowFailureLine(host, outcome, "PELTRANO.ERR could not be written: its entry is on standard error, above.");
+    if (!logged)
+      ShowFailureLine(host, outcome, "PELTRANO.ERR could not be written: its entry is on standard error, above.");
     return outcome;
   }
   if (logged) {

@@ -115,10 +115,11 @@ FileResult ReadOwnFile(platform::FileSystem& files, const std::string& dosName, 
   std::string path;
   if (FileResult opened = OpenOwn(files, dosName, location, stream, path); opened.failed()) return opened;
   std::string read;
-  if (FileResult pieces = ReadPieces(*stream, path, location, [&](std::string_view piece) {
-        read.append(piece);
-        return true;
-      });
+  if (FileResult pieces = ReadPieces(*stream, path, location,
+                                     [&](std::string_view piece) {
+                                       read.append(piece);
+                                       return true;
+                                     });
       pieces.failed())
     return pieces;
   bytes = std::move(read);

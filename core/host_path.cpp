@@ -27,8 +27,7 @@ std::string HostPathLine(platform::FileSystem& files, const std::string& path, i
   platform::FileKind kind = platform::FileKind::kMissing;
   const char* reason = platform::HostErrorText(errorNumber);
   if (errorNumber == platform::err::kPathFileAccess && !path.empty() &&
-      files.Inspect(shown, kind) == platform::err::kNone &&
-      kind == platform::FileKind::kDirectory)
+      files.Inspect(shown, kind) == platform::err::kNone && kind == platform::FileKind::kDirectory)
     reason = "Is a directory";
   return "peltrano: " + shown + ": " + reason;
 }

@@ -6,6 +6,9 @@ namespace core {
 // number, written to PELTRANO.ERR as "at Program Line". The table in
 // docs/error-log.md lists them for the sysop; keep both in step.
 namespace loc {
+// A table, one location to a line with its comment (docs/error-log.md is
+// checked against these lines): the formatter leaves it as it stands.
+// clang-format off
 // Start-up
 constexpr int kDatCreate = 110;       // creating PELTRANO.DAT when absent
 constexpr int kDatRead = 120;         // reading the four values of PELTRANO.DAT
@@ -58,6 +61,7 @@ constexpr int kWindowStack = 610;     // a 30th open window, or one beyond the s
 constexpr int kSignal = 900;          // ended by a signal (SIGINT, SIGTERM, SIGHUP)
 constexpr int kOutOfMemory = 910;     // memory could not be had
 constexpr int kUnexpected = 990;      // any other internal failure
+// clang-format on
 }  // namespace loc
 
 }  // namespace core

@@ -27,8 +27,10 @@ void AddHostLine(RunOutcome& outcome, const std::string& text) { outcome.failure
 
 RunOutcome EndWithLine(platform::Host& host, int exitStatus, const std::string& text) {
   RunOutcome outcome(exitStatus);
-  if (exitStatus == exit_status::kDone) ShowEndLine(host, outcome, text);
-  else ShowFailureLine(host, outcome, text);
+  if (exitStatus == exit_status::kDone)
+    ShowEndLine(host, outcome, text);
+  else
+    ShowFailureLine(host, outcome, text);
   return outcome;
 }
 

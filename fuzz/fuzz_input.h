@@ -2,8 +2,8 @@
 // Shared pieces of the fuzz targets: a file whose bytes arrive in pieces of
 // fuzzed sizes (so that buffer boundaries fall everywhere) and may fail part
 // way, and a plain reference reader that the buffered one must agree with.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -14,9 +14,7 @@ using stats::LineKind;
 
 namespace {
 
-bool Holds(std::string_view line, std::string_view text) {
-  return line.find(text) != std::string_view::npos;
-}
+bool Holds(std::string_view line, std::string_view text) { return line.find(text) != std::string_view::npos; }
 
 std::size_t FirstOf(std::string_view line, std::string_view characters, std::size_t from) {
   return from < line.size() ? line.find_first_of(characters, from) : std::string_view::npos;
@@ -54,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineKind kind = stats::KindOfLine(line, nameColumn);
   if (kind != ReferenceKind(line, nameColumn)) Finding();
   if (stats::BeginsWithSixBlanks(line) != (line.substr(0, 6) == "      ")) Finding();
-  if (kind == LineKind::kSixBlank && stats::RecordsMessage(line) != Holds(line, "Message Left:"))
-    Finding();
+  if (kind == LineKind::kSixBlank && stats::RecordsMessage(line) != Holds(line, "Message Left:")) Finding();
 
   if (kind == LineKind::kCaller) {
     std::string expected;

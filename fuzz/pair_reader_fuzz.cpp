@@ -9,8 +9,8 @@
 
 #include "core/status.h"
 #include "fuzz/fuzz_host.h"
-#include "store/folder_change.h"
 #include "store/conference_totals.h"
+#include "store/folder_change.h"
 #include "store/pair_file.h"
 #include "store/run_data.h"
 #include "store/stats_tables.h"
@@ -50,8 +50,8 @@ Expected ReferenceTable(const fuzzsupport::FuzzedFile& file, int capacity) {
 // The field as it reads back after being written.
 std::string AsWrittenAndRead(const std::string& text) { return store::StoredText(text); }
 
-void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file,
-           const std::string& name, int limit, store::RunData& run) {
+void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file, const std::string& name,
+           int limit, store::RunData& run) {
   files.files[name] = file;
   run.startDateFile.maxUsers = run.startDateFile.maxUserConferences = run.startDateFile.maxTotalConferences = limit;
   run.CreateTables();
@@ -84,10 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fatal != expected.failed) Finding();
     if (fatal) continue;
     if (list)
-      Compare(expected, [&](int i) { return Entry{s.users[i].name, s.users[i].fileNumber}; }, s.users.size());
+      Compare(
+          expected,
+          [&](int i) {
+            return Entry{s.users[i].name, s.users[i].fileNumber};
+          },
+          s.users.size());
     else
-      Compare(expected, [&](int i) { return Entry{s.conferenceTotals[i].label, s.conferenceTotals[i].CountField()}; },
-              s.conferenceTotals.size());
+      Compare(
+          expected,
+          [&](int i) {
+            return Entry{s.conferenceTotals[i].label, s.conferenceTotals[i].CountField()};
+          },
+          s.conferenceTotals.size());
   }
 
   // A statistics file: a failed read is fatal too (a table read short
@@ -102,7 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (expected.failed) Finding();
-  Compare(expected, [&](int i) { return Entry{confs[i].label, confs[i].CountField()}; }, confs.size());
+  Compare(
+      expected,
+      [&](int i) {
+        return Entry{confs[i].label, confs[i].CountField()};
+      },
+      confs.size());
 
   // Written back and read again, every entry survives (in its stored form,
   // where the format cannot hold a text).
@@ -119,6 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.loadedUser.tables = nullptr;
   }
   store::LoadUserStats(files, run.loadedUser, "PELTRANO.001");
-  Compare(written, [&](int i) { return Entry{confs[i].label, confs[i].CountField()}; }, confs.size());
+  Compare(
+      written,
+      [&](int i) {
+        return Entry{confs[i].label, confs[i].CountField()};
+      },
+      confs.size());
   return 0;
 }

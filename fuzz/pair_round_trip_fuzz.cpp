@@ -10,8 +10,8 @@
 
 #include "core/text.h"
 #include "fuzz/fuzz_host.h"
-#include "store/folder_change.h"
 #include "store/conference_totals.h"
+#include "store/folder_change.h"
 #include "store/pair_file.h"
 
 using fuzzsupport::Finding;
@@ -26,8 +26,10 @@ static bool SavedNow(const store::ConferenceTable& table, platform::FileSystem& 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> texts(1);
   for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0xFE) texts.emplace_back();
-    else texts.back() += static_cast<char>(data[i]);
+    if (data[i] == 0xFE)
+      texts.emplace_back();
+    else
+      texts.back() += static_cast<char>(data[i]);
   }
   int count = static_cast<int>(texts.size() / 2);
   if (count > 40) count = 40;

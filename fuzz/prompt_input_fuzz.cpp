@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cursorCell >= 0) return;
     cursorCell = (console.Row() - 1) * 80 + (console.Column() - 1);
     for (int cell = 0; cell < 25 * 80; ++cell)
-      screen += static_cast<char>(
-          platform::VideoBuffer::CharacterOf(host.video().Get(1 + cell / 80, 1 + cell % 80)));
+      screen += static_cast<char>(platform::VideoBuffer::CharacterOf(host.video().Get(1 + cell / 80, 1 + cell % 80)));
   };
   core::Result<std::string> typedIn = textui::PromptInput(host, "Name");
   // The keys end with Enter: the prompt never runs out of them.
@@ -68,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t longest = 0;
   std::string typed = TypedLine(keys, longest);
   if (result != core::FirstItemOfLine(typed)) Finding();
-  if (console.Row() < 1 || console.Row() > 25 || console.Column() < 1 || console.Column() > 80)
-    Finding();
+  if (console.Row() < 1 || console.Row() > 25 || console.Column() < 1 || console.Column() > 80) Finding();
   // The kept characters stand just before the cursor, scrolled or not.
   if (cursorCell < 0) Finding();
   if (typed.size() <= static_cast<std::size_t>(cursorCell) &&

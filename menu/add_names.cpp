@@ -17,8 +17,7 @@ constexpr int kMostPositions = 999;  // file numbers have three digits
 
 // A full list cannot take the name; the sysop learns what to do about it.
 std::string ListFullMessage(const store::UserList& users) {
-  if (users.capacity() < kMostPositions)
-    return "List full!  Raise the user limit (line 2) in PELTRANO.DAT";
+  if (users.capacity() < kMostPositions) return "List full!  Raise the user limit (line 2) in PELTRANO.DAT";
   return "List full!  999 names is the most it can hold";
 }
 
@@ -63,8 +62,7 @@ core::Result<bool> AddOneName(store::RunData& run, bool& backedUp) {
       if (core::Status saved = SaveAtTheEnd(run, backedUp); !saved.ok()) return saved;
       return false;
     case store::AddOutcome::kTookFreePosition:
-    case store::AddOutcome::kAppended:
-      break;
+    case store::AddOutcome::kAppended: break;
   }
   if (core::Status committed = CommitUserList(run, !backedUp); !committed.ok()) {
     if (committed.givenUp()) users = before;  // the name is not added; those before it are saved

@@ -1,6 +1,6 @@
 // Item 4: the sysop works in the command interpreter and comes back with EXIT.
-#include "core/status.h"
 #include "core/locations.h"
+#include "core/status.h"
 #include "menu/menu_actions.h"
 #include "platform/host.h"
 #include "textui/attributes.h"

@@ -17,13 +17,8 @@ struct ExitWindow {
 
 // Opened in this order, shadow on the left, growing; none is closed.
 constexpr ExitWindow kExitWindows[] = {
-    {4, 15, 10, 30, 4, 3, 4},
-    {3, 36, 13, 40, 15, 2, 3},
-    {9, 10, 13, 40, 0, 5, 2},
-    {12, 42, 11, 36, 3, 4, 1},
-    {3, 5, 7, 40, 0, 7, 2},
-    {8, 20, 7, 40, 0, 7, 2},
-    {17, 55, 7, 24, 0, 6, 1},
+    {4, 15, 10, 30, 4, 3, 4}, {3, 36, 13, 40, 15, 2, 3}, {9, 10, 13, 40, 0, 5, 2}, {12, 42, 11, 36, 3, 4, 1},
+    {3, 5, 7, 40, 0, 7, 2},   {8, 20, 7, 40, 0, 7, 2},   {17, 55, 7, 24, 0, 6, 1},
 };
 
 // The texts of a window, written once it is open: centred on a window row,
@@ -64,9 +59,14 @@ core::Status ShowExitScreen(textui::WindowStack& windows) {
   int number = 0;
   for (const ExitWindow& window : kExitWindows) {
     ++number;
-    textui::OpenWindow(windows, {.top = window.top, .left = window.left, .height = window.height, .width = window.width,
+    textui::OpenWindow(windows, {.top = window.top,
+                                 .left = window.left,
+                                 .height = window.height,
+                                 .width = window.width,
                                  .attr = textui::ColourAttribute(window.foreground, window.background),
-                                 .frame = window.frame, .shadow = textui::Shadow::kLeft, .grow = true});
+                                 .frame = window.frame,
+                                 .shadow = textui::Shadow::kLeft,
+                                 .grow = true});
     for (const ExitText& text : kExitTexts) {
       if (text.window != number) continue;
       if (text.column > 0)

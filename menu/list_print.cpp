@@ -27,8 +27,8 @@ void AddPageHeader(std::string& out, int page) {
   AddLine(out, std::string(28, ' ') + "Peltrano v1.0 User List");
   AddLine(out, std::string(28, ' ') + std::string(23, page == 1 ? kFirstPageRule : kLaterPageRule));
   AddLine(out, "");
-  AddLine(out, std::string(15, ' ') + "File #               Account Name              Page" +
-                   core::PrintedNumber(page));
+  AddLine(out,
+          std::string(15, ' ') + "File #               Account Name              Page" + core::PrintedNumber(page));
   AddLine(out, std::string(10, ' ') + std::string(60, '-'));
   AddLine(out, "");
 }
@@ -71,11 +71,10 @@ core::Status PrintUserNames(store::RunData& run) {
   // the menu goes on with the list as it was.
   if (int result = host.printer().PrintJob(ListPrintout(run.users))) {
     core::LogError(run.host(), {result, core::loc::kPrint}, {run.logLineNumber, run.callerLogPath});
-    if (core::Status paused =
-            RefuseOnStatusLine(run.host(),
-                               "Printing failed: " + std::string(platform::ErrorText(result)) + " (error " +
-                                   std::to_string(result) + "); see PELTRANO.ERR",
-                               3);
+    if (core::Status paused = RefuseOnStatusLine(run.host(),
+                                                 "Printing failed: " + std::string(platform::ErrorText(result)) +
+                                                     " (error " + std::to_string(result) + "); see PELTRANO.ERR",
+                                                 3);
         !paused.ok())
       return paused;
   }

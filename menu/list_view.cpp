@@ -34,9 +34,14 @@ core::Status ViewUserNames(store::RunData& run) {
   const store::UserList& users = run.users;
   if (users.empty()) return {};
   platform::Console& console = run.host().console();
-  textui::OpenWindow(run.windowStack, {.top = 2, .left = 3, .height = 18, .width = 60,
-                                       .attr = textui::ColourAttribute(textui::Attr::kListWindow), .frame = 1,
-                                       .shadow = textui::Shadow::kNone, .grow = true});
+  textui::OpenWindow(run.windowStack, {.top = 2,
+                                       .left = 3,
+                                       .height = 18,
+                                       .width = 60,
+                                       .attr = textui::ColourAttribute(textui::Attr::kListWindow),
+                                       .frame = 1,
+                                       .shadow = textui::Shadow::kNone,
+                                       .grow = true});
   textui::DrawTitle(run.windowStack, 1, kTitle);
   textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
 

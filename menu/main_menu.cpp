@@ -85,9 +85,14 @@ constexpr int kStipple = 177;
 
 void DrawMenuScreen(textui::WindowStack& windows) {
   textui::FillArea(*windows.host, 1, 1, 24, 80, kStipple, textui::ColourAttribute(textui::Attr::kBackdrop));
-  textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 10, .width = 60,
-                               .attr = textui::ColourAttribute(textui::Attr::kMainWindow), .frame = 2,
-                               .shadow = textui::Shadow::kRight, .grow = true});
+  textui::OpenWindow(windows, {.top = 4,
+                               .left = 10,
+                               .height = 10,
+                               .width = 60,
+                               .attr = textui::ColourAttribute(textui::Attr::kMainWindow),
+                               .frame = 2,
+                               .shadow = textui::Shadow::kRight,
+                               .grow = true});
   textui::DrawTitle(windows, 1, kMenuTitle);
 }
 

@@ -7,8 +7,8 @@
 #include "platform/host.h"
 #include "textui/attributes.h"
 #include "textui/direct_video.h"
-#include "textui/status_row.h"
 #include "textui/status_line.h"
+#include "textui/status_row.h"
 #include "textui/window_stack.h"
 
 namespace menu {
@@ -41,16 +41,20 @@ constexpr StatusText kScanStatusTexts[] = {
 void DrawRunScreen(store::RunData& s) {
   platform::Host& host = s.host();
   textui::FillArea(host, 1, 1, 24, 80, 32, textui::ColourAttribute(Attr::kRunBackdrop));
-  textui::OpenWindow(s.windowStack, {.top = 4, .left = 6, .height = 10, .width = 70,
-                                     .attr = textui::ColourAttribute(Attr::kMainWindow), .frame = 2,
-                                     .shadow = textui::Shadow::kRight, .grow = true});
+  textui::OpenWindow(s.windowStack, {.top = 4,
+                                     .left = 6,
+                                     .height = 10,
+                                     .width = 70,
+                                     .attr = textui::ColourAttribute(Attr::kMainWindow),
+                                     .frame = 2,
+                                     .shadow = textui::Shadow::kRight,
+                                     .grow = true});
   // "v1.0" as on every screen, kept as it was first drawn whatever the
   // release; --version gives the package's version.
   textui::DrawTitle(s.windowStack, 1, "[ Peltrano v1.0 ]");
   textui::PrintCentredInWindow(s.windowStack, 2, "Location of PCBoard.Dat = " + s.pcbDatPath);
   textui::PrintCentredInWindow(s.windowStack, 6, "Using " + s.callerLogPath + " for input");
-  textui::PrintCentredInWindow(s.windowStack, 8,
-                               "From " + s.startDateFile.startDate + " To " + host.clock().Today());
+  textui::PrintCentredInWindow(s.windowStack, 8, "From " + s.startDateFile.startDate + " To " + host.clock().Today());
   host.display().Changed();
 }
 
@@ -117,9 +121,8 @@ void ShowCallerName(platform::Console& console, const std::string& name) {
   std::string_view shown = std::string_view(name).substr(0, kCallerNameShown);
   // The 24 blanks go under the name; those the name covers need not be
   // written first, unless the name holds bytes the console acts on.
-  bool plain = std::none_of(shown.begin(), shown.end(), [](char c) {
-    return c == '\r' || c == '\n' || c == '\b' || c == '\a';
-  });
+  bool plain =
+      std::none_of(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n' || c == '\b' || c == '\a'; });
   std::size_t covered = plain ? std::min(shown.size(), kNameBlanks.size()) : 0;
   console.Locate(kStatusRow, kCallerNameColumn + static_cast<int>(covered));
   console.Write(kNameBlanks.substr(covered));

@@ -4,9 +4,9 @@
 #include "core/text.h"
 #include "platform/host.h"
 #include "textui/attributes.h"
+#include "textui/prompt_input.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
-#include "textui/prompt_input.h"
 
 namespace menu {
 namespace {

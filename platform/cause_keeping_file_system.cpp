@@ -124,8 +124,7 @@ int CauseKeepingFileSystem::OpenRegularInput(const std::string& path, std::uniqu
   return err::kNone;
 }
 
-int CauseKeepingFileSystem::OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file,
-                                       SpecialFile& special) {
+int CauseKeepingFileSystem::OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) {
   ForgetHostError();
   if (int error = PosixFileSystem::OpenToRead(path, file, special)) return Noted(error, path);
   file = std::make_shared<NotingOpenFile>(std::move(file), failures_, AbsolutePath(path));

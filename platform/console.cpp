@@ -17,8 +17,7 @@ void Console::NextRow() {
     return;
   }
   for (int row = 1; row < kScreenRows; ++row)
-    for (int column = 1; column <= kScreenColumns; ++column)
-      video_.Set(row, column, video_.Get(row + 1, column));
+    for (int column = 1; column <= kScreenColumns; ++column) video_.Set(row, column, video_.Get(row + 1, column));
   for (int column = 1; column <= kScreenColumns; ++column)
     video_.Set(kScreenRows, column, VideoBuffer::MakeCell(' ', Attribute()));
 }
@@ -47,16 +46,20 @@ void Console::Write(std::string_view text) {
       switch (byte) {
         case '\r': column_ = 1; break;
         case '\n': NextRow(); break;
-        case 8: if (column_ > 1) --column_; break;
-        case 7: if (bell_) bell_->Beep(); break;
+        case 8:
+          if (column_ > 1) --column_;
+          break;
+        case 7:
+          if (bell_) bell_->Beep();
+          break;
       }
       ++next;
       continue;
     }
     std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
     std::size_t left = static_cast<std::size_t>(end - next);
-    std::size_t stored = video_.SetRunUntil(row_, column_, next, left < room ? left : room, attribute,
-                                            IsConsoleControl);
+    std::size_t stored =
+        video_.SetRunUntil(row_, column_, next, left < room ? left : room, attribute, IsConsoleControl);
     column_ += static_cast<int>(stored);
     next += stored;
     if (column_ > kScreenColumns) {

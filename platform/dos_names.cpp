@@ -18,12 +18,13 @@ constexpr int kBadFileName = 64;
 // Finds `part` inside `folder`: as written first, and only when no such
 // name exists there, in any letter case. 0 and the path, 53 when there is
 // none, or why the folder cannot be looked into.
-int FindPart(FileSystem& files, const std::string& folder, const std::string& part,
-             std::string& found) {
+int FindPart(FileSystem& files, const std::string& folder, const std::string& part, std::string& found) {
   std::string exact = JoinedPath(folder, part);
   FileKind kind = FileKind::kMissing;
-  if (part == "." || part == "..") kind = FileKind::kDirectory;
-  else if (int error = files.Inspect(exact, kind)) return error;
+  if (part == "." || part == "..")
+    kind = FileKind::kDirectory;
+  else if (int error = files.Inspect(exact, kind))
+    return error;
   if (kind != FileKind::kMissing) {
     found = exact;
     return err::kNone;
@@ -39,8 +40,8 @@ int FindPart(FileSystem& files, const std::string& folder, const std::string& pa
   return err::kFileNotFound;
 }
 
-int ResolveFrom(FileSystem& files, std::string folder, const std::vector<std::string>& parts,
-                bool forWriting, std::string& path) {
+int ResolveFrom(FileSystem& files, std::string folder, const std::vector<std::string>& parts, bool forWriting,
+                std::string& path) {
   if (parts.empty()) return err::kFileNotFound;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
@@ -89,8 +90,7 @@ int ResolveDosName(FileSystem& files, const DosNameRequest& request, std::string
     for (;;) {
       int error = ResolveFrom(files, folder, rest, false, path);
       if (error == err::kNone) return error;
-      if (error != err::kFileNotFound && error != err::kPathNotFound && !firstRefusal)
-        firstRefusal = error;
+      if (error != err::kFileNotFound && error != err::kPathNotFound && !firstRefusal) firstRefusal = error;
       if (folder == "/" || folder.empty()) return firstRefusal ? firstRefusal : err::kFileNotFound;
       auto slash = folder.rfind('/');
       folder = slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);

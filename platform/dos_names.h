@@ -22,8 +22,8 @@ bool HasDriveLetter(std::string_view name);
 // An empty result means the name cannot be resolved.
 struct DosNameRequest {
   std::string name;
-  std::string driveSearchStart;  // host folder; empty means the current one
-  bool forWriting = false;       // the last part may be new
+  std::string driveSearchStart;          // host folder; empty means the current one
+  bool forWriting = false;               // the last part may be new
   const DriveFolders* drives = nullptr;  // none: no drive is placed
 };
 

@@ -134,7 +134,6 @@ class OpenFile {
 // What stands at a name, a symbolic link at its end not followed.
 enum class FileKind { kMissing, kRegular, kDirectory, kSymbolicLink, kOther };
 
-
 // The operating system's files, behind one seam so that tests can inject
 // faults. Paths here are host paths, already resolved.
 //
@@ -187,7 +186,7 @@ class FileSystem {
   virtual OwnFileFault OwnFileFaultAt(const std::string& path) {
     FileKind kind = FileKind::kMissing;
     return Inspect(path, kind) == err::kNone && kind == FileKind::kSymbolicLink ? OwnFileFault::kSymbolicLink
-                                                                                 : OwnFileFault::kNone;
+                                                                                : OwnFileFault::kNone;
   }
   // When this process writes a file anew only through folders reached
   // without a symbolic link that root does not own (a run as root, see

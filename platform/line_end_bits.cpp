@@ -41,9 +41,9 @@ void MarkWithSse2(const char* bytes, std::size_t blocks, std::uint64_t* ends, st
     std::uint64_t lineFeeds = 0;
     for (int part = 0; part < 4; ++part) {
       __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-      carriageReturns |= static_cast<std::uint64_t>(static_cast<unsigned>(
-                             _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn))))
-                         << (16 * part);
+      carriageReturns |=
+          static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn))))
+          << (16 * part);
       lineFeeds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeed))))
                    << (16 * part);
     }
@@ -59,7 +59,7 @@ void MarkWithSse2(const char* bytes, std::size_t blocks, std::uint64_t* ends, st
 }
 
 [[gnu::target("avx2")]] void MarkWithAvx2(const char* bytes, std::size_t blocks, std::uint64_t* ends,
-                                         std::uint64_t* starts, LineMarksCarry& carry) {
+                                          std::uint64_t* starts, LineMarksCarry& carry) {
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   // A copy the compiler keeps in registers: the marks written might be it.

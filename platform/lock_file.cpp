@@ -102,7 +102,8 @@ LockFile::Attempt LockFile::TryLock(const std::string& path, std::unique_ptr<Loc
 }
 
 bool LockFile::StillAtItsName() const {
-  struct stat held {}, named {};
+  struct stat held {
+  }, named{};
   return fstat(fd_, &held) == 0 && fstatat(folderFd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          SameFile(held, named);
 }

@@ -290,7 +290,7 @@ class ReplacingOutput : public BufferedOutput {
     if (result == err::kNone && renameat(At(), temporary_.c_str(), At(), target_.c_str()) != 0)
       result = ErrorNumberFromErrno(errno);
     if (result == err::kNone && durable_)
-      result = folder_.fd() < 0 ? SyncFolderOf(target_)
+      result = folder_.fd() < 0           ? SyncFolderOf(target_)
                : fsync(folder_.fd()) == 0 ? err::kNone
                                           : ErrorNumberFromErrno(errno);
     if (result != err::kNone) unlinkat(At(), temporary_.c_str(), 0);
@@ -456,13 +456,15 @@ int OpenAnythingButAFolder(const std::string& path, int& fd) {
 
 // An account or a group by name, as ls shows it; its number when it has none.
 std::string AccountName(uid_t user) {
-  struct passwd entry {}, *found = nullptr;
+  struct passwd entry {
+  }, *found = nullptr;
   char buffer[4096];
   if (getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
   return std::to_string(user);
 }
 std::string GroupName(gid_t group) {
-  struct group entry {}, *found = nullptr;
+  struct group entry {
+  }, *found = nullptr;
   char buffer[4096];
   if (getgrgid_r(group, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->gr_name;
   return std::to_string(group);
@@ -532,7 +534,8 @@ int ReplaceableFileAt(int at, const std::string& path, struct stat& old, bool& r
   if ((old.st_mode & S_IWUSR) == 0) return err::kPermissionDenied;
   // The owner's write permission is the bit just tested; anyone else's is
   // asked of the system (groups, access lists).
-  if (old.st_uid != EffectiveUser() && faccessat(at, path.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno);
+  if (old.st_uid != EffectiveUser() && faccessat(at, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return ErrorNumberFromErrno(errno);
   replacing = true;
   return err::kNone;
 }
@@ -579,8 +582,7 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
     if (keepMode)
       KeepOwnerAndMode(fd, old);
     else
-      GiveNewFileToFolderOwner(fd, trusted.fd() < 0 ? temporary : trusted.folderPath() + "/" + temporary,
-                               &givenAway_);
+      GiveNewFileToFolderOwner(fd, trusted.fd() < 0 ? temporary : trusted.folderPath() + "/" + temporary, &givenAway_);
     stream = std::make_unique<ReplacingOutput>(fd, temporary, target, std::move(trusted));
     return err::kNone;
   }
@@ -766,8 +768,7 @@ int PosixFileSystem::OpenToRead(const std::string& path, std::shared_ptr<OpenFil
   // Reads of a file wait for the disk as before.
   if (int flags = fcntl(fd, F_GETFL); flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   file = std::make_shared<PosixOpenFile>(
-      fd, FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
-      readLimit_);
+      fd, FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}, readLimit_);
   return err::kNone;
 }
 
@@ -779,7 +780,8 @@ std::string PosixFileSystem::AbsolutePath(const std::string& path) {
 }
 
 bool PosixFileSystem::SameFile(const std::string& first, const std::string& second) {
-  struct stat one {}, other {};
+  struct stat one {
+  }, other{};
   if (stat(first.c_str(), &one) != 0 || stat(second.c_str(), &other) != 0) return false;
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
@@ -919,10 +921,14 @@ int PosixFileSystem::Inspect(const std::string& path, FileKind& kind) {
   struct stat info {};
   kind = FileKind::kMissing;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? err::kNone : ErrorNumberFromErrno(errno);
-  if (S_ISREG(info.st_mode)) kind = FileKind::kRegular;
-  else if (S_ISDIR(info.st_mode)) kind = FileKind::kDirectory;
-  else if (S_ISLNK(info.st_mode)) kind = FileKind::kSymbolicLink;
-  else kind = FileKind::kOther;
+  if (S_ISREG(info.st_mode))
+    kind = FileKind::kRegular;
+  else if (S_ISDIR(info.st_mode))
+    kind = FileKind::kDirectory;
+  else if (S_ISLNK(info.st_mode))
+    kind = FileKind::kSymbolicLink;
+  else
+    kind = FileKind::kOther;
   return err::kNone;
 }
 
@@ -947,8 +953,7 @@ int PosixFileSystem::RemoveTemporaries(const std::string& directory) {
   int removed = 0;
   for (const std::string& name : names) {
     FileKind kind;
-    if (!IsTemporaryName(name) || Inspect(folder + name, kind) != err::kNone || kind == FileKind::kDirectory)
-      continue;
+    if (!IsTemporaryName(name) || Inspect(folder + name, kind) != err::kNone || kind == FileKind::kDirectory) continue;
     if (unlink((folder + name).c_str()) == 0) ++removed;
   }
   return removed;

@@ -66,7 +66,8 @@ int SpoolerPrinter::PrintJob(const std::string& bytes) {
     return err::kDeviceTimeout;
   }
   // A spooler that stops reading must not kill the program with SIGPIPE.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   bool written = true;
@@ -140,7 +141,8 @@ int InteractiveShell::RunInteractiveShell() {
   // Ctrl+C and Ctrl+\ typed in the shell are meant for the shell's own
   // commands, not for this program waiting behind it (as system() does);
   // the shell itself gets the default handling.
-  struct sigaction ignore {}, previousInterrupt {}, previousQuit {};
+  struct sigaction ignore {
+  }, previousInterrupt{}, previousQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &previousInterrupt);
@@ -205,7 +207,8 @@ void StandardStreams::Out(const std::string& text) { WriteLine(stdout, text); }
 int StandardStreams::Export(const std::string& bytes) {
   // A reader that has gone away (`| head`) is a failed write to report,
   // not SIGPIPE ending the program without a word.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   std::clearerr(stdout);

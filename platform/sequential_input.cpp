@@ -10,7 +10,7 @@ bool SequentialInput::Fill() {
   position_ = 0;
   filled_ = got;
   buffer_[got] = 0;  // ends a run of line feeds (NextAfter)
-  marked_ = false;  // the bytes are new
+  marked_ = false;   // the bytes are new
   if (result != err::kNone) {
     failure_ = result;
     filled_ = 0;

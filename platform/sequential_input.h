@@ -40,8 +40,7 @@ inline std::size_t LineEndIn(const char* bytes, std::size_t size) {
     std::memcpy(&word, bytes + at, 8);
     std::uint64_t carriageReturns = word ^ (kOnes * '\r');
     std::uint64_t lineFeeds = word ^ (kOnes * '\n');
-    std::uint64_t zeroBytes = ((carriageReturns - kOnes) & ~carriageReturns) |
-                              ((lineFeeds - kOnes) & ~lineFeeds);
+    std::uint64_t zeroBytes = ((carriageReturns - kOnes) & ~carriageReturns) | ((lineFeeds - kOnes) & ~lineFeeds);
     if (zeroBytes & kHighBits) break;
   }
 #endif

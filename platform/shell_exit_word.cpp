@@ -16,9 +16,7 @@ bool Names(const std::string& entry, const std::string& name) {
 
 }  // namespace
 
-bool GetsStartFile(const std::string& program) {
-  return program.substr(program.find_last_of('/') + 1) != "bash";
-}
+bool GetsStartFile(const std::string& program) { return program.substr(program.find_last_of('/') + 1) != "bash"; }
 
 std::string ShellStartFileText(const std::optional<std::string>& userEnv) {
   std::string text = "EXIT() { exit \"$@\"; }\n";

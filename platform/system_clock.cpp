@@ -1,10 +1,9 @@
-#include "platform/clock.h"
-
 #include <time.h>
 
 #include <cerrno>
 #include <ctime>
 
+#include "platform/clock.h"
 #include "platform/signals.h"
 
 namespace platform {

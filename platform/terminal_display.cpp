@@ -74,7 +74,7 @@ bool TerminalDisplay::Start() {
   }
   cbreak();  // Ctrl+C stays an interrupt
   noecho();
-  nonl();    // Enter reads as 13
+  nonl();  // Enter reads as 13
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
@@ -182,8 +182,7 @@ void TerminalDisplay::PresentTooSmall() {
   tooSmall_ = true;
   shownAttribute_ = -1;
   std::string message = "Peltrano needs a terminal of at least 80 x 25 characters; this one is " +
-                        std::to_string(COLS) + " x " + std::to_string(LINES) +
-                        ". Please make it larger.";
+                        std::to_string(COLS) + " x " + std::to_string(LINES) + ". Please make it larger.";
   if (static_cast<int>(message.size()) > COLS * LINES) message.resize(COLS * LINES);
   std::string out = "\x1b[0m\x1b[2J\x1b[H" + message;
   std::fwrite(out.data(), 1, out.size(), stdout);

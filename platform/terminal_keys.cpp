@@ -26,16 +26,33 @@ struct KeyCode {
 
 // Curses key codes and the PC keys they stand for.
 constexpr std::array<KeyCode, 27> kCursesKeys{{
-    {KEY_BACKSPACE, Key::kBackspace}, {KEY_ENTER, Key::kEnter},
-    {KEY_UP, Key::kUp},      {KEY_DOWN, Key::kDown},  {KEY_LEFT, Key::kLeft},  {KEY_RIGHT, Key::kRight},
-    {KEY_HOME, Key::kHome},  {KEY_END, Key::kEnd},    {KEY_PPAGE, Key::kPgUp}, {KEY_NPAGE, Key::kPgDn},
-    {KEY_IC, Key::kIns},     {KEY_DC, Key::kDel},
-    {KEY_F(1), Key::Function(1)}, {KEY_F(2), Key::Function(2)}, {KEY_F(3), Key::Function(3)},
-    {KEY_F(4), Key::Function(4)}, {KEY_F(5), Key::Function(5)}, {KEY_F(6), Key::Function(6)},
-    {KEY_F(7), Key::Function(7)}, {KEY_F(8), Key::Function(8)}, {KEY_F(9), Key::Function(9)},
+    {KEY_BACKSPACE, Key::kBackspace},
+    {KEY_ENTER, Key::kEnter},
+    {KEY_UP, Key::kUp},
+    {KEY_DOWN, Key::kDown},
+    {KEY_LEFT, Key::kLeft},
+    {KEY_RIGHT, Key::kRight},
+    {KEY_HOME, Key::kHome},
+    {KEY_END, Key::kEnd},
+    {KEY_PPAGE, Key::kPgUp},
+    {KEY_NPAGE, Key::kPgDn},
+    {KEY_IC, Key::kIns},
+    {KEY_DC, Key::kDel},
+    {KEY_F(1), Key::Function(1)},
+    {KEY_F(2), Key::Function(2)},
+    {KEY_F(3), Key::Function(3)},
+    {KEY_F(4), Key::Function(4)},
+    {KEY_F(5), Key::Function(5)},
+    {KEY_F(6), Key::Function(6)},
+    {KEY_F(7), Key::Function(7)},
+    {KEY_F(8), Key::Function(8)},
+    {KEY_F(9), Key::Function(9)},
     {KEY_F(10), Key::Function(10)},
-    {KEY_A1, Key::kHome},    {KEY_A3, Key::kPgUp},    {KEY_C1, Key::kEnd},     {KEY_C3, Key::kPgDn},  // keypad
-    {KEY_BTAB, Key::kShiftTab},                                                                 // Shift+Tab
+    {KEY_A1, Key::kHome},
+    {KEY_A3, Key::kPgUp},
+    {KEY_C1, Key::kEnd},
+    {KEY_C3, Key::kPgDn},        // keypad
+    {KEY_BTAB, Key::kShiftTab},  // Shift+Tab
 }};
 
 // Scan codes of the letter and digit keys, for Alt with that key.
@@ -43,8 +60,7 @@ constexpr std::array<unsigned char, 26> kLetterScanCodes{
     30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
 };
-constexpr std::array<unsigned char, 10> kDigitScanCodes{129, 120, 121, 122, 123,
-                                                        124, 125, 126, 127, 128};  // 0 to 9
+constexpr std::array<unsigned char, 10> kDigitScanCodes{129, 120, 121, 122, 123, 124, 125, 126, 127, 128};  // 0 to 9
 
 // Escape sequences of the common terminals, for those that curses'
 // description of the terminal lacks (a terminal that ignores the keypad
@@ -55,15 +71,13 @@ struct SequenceKey {
   Key dosKey;
 };
 constexpr std::array<SequenceKey, 28> kSequenceKeys{{
-    {'A', 0, Key::kUp},   {'B', 0, Key::kDown}, {'C', 0, Key::kRight}, {'D', 0, Key::kLeft},
-    {'H', 0, Key::kHome}, {'F', 0, Key::kEnd},
-    {'P', 0, Key::Function(1)}, {'Q', 0, Key::Function(2)},
-    {'R', 0, Key::Function(3)}, {'S', 0, Key::Function(4)},             // F1-F4 (SS3)
-    {'~', 1, Key::kHome}, {'~', 2, Key::kIns},  {'~', 3, Key::kDel},  {'~', 4, Key::kEnd},
-    {'~', 5, Key::kPgUp}, {'~', 6, Key::kPgDn}, {'~', 7, Key::kHome}, {'~', 8, Key::kEnd},
-    {'~', 15, Key::Function(5)}, {'~', 17, Key::Function(6)}, {'~', 18, Key::Function(7)},
-    {'~', 19, Key::Function(8)}, {'~', 20, Key::Function(9)}, {'~', 21, Key::Function(10)},
-    {'~', 11, Key::Function(1)}, {'~', 12, Key::Function(2)},
+    {'A', 0, Key::kUp},          {'B', 0, Key::kDown},         {'C', 0, Key::kRight},       {'D', 0, Key::kLeft},
+    {'H', 0, Key::kHome},        {'F', 0, Key::kEnd},          {'P', 0, Key::Function(1)},  {'Q', 0, Key::Function(2)},
+    {'R', 0, Key::Function(3)},  {'S', 0, Key::Function(4)},  // F1-F4 (SS3)
+    {'~', 1, Key::kHome},        {'~', 2, Key::kIns},          {'~', 3, Key::kDel},         {'~', 4, Key::kEnd},
+    {'~', 5, Key::kPgUp},        {'~', 6, Key::kPgDn},         {'~', 7, Key::kHome},        {'~', 8, Key::kEnd},
+    {'~', 15, Key::Function(5)}, {'~', 17, Key::Function(6)},  {'~', 18, Key::Function(7)}, {'~', 19, Key::Function(8)},
+    {'~', 20, Key::Function(9)}, {'~', 21, Key::Function(10)}, {'~', 11, Key::Function(1)}, {'~', 12, Key::Function(2)},
     {'~', 13, Key::Function(3)}, {'~', 14, Key::Function(4)},
 }};
 
@@ -75,11 +89,24 @@ struct KeypadKey {
   Key dosKey;
 };
 constexpr std::array<KeypadKey, 18> kKeypadKeys{{
-    {'p', Key::Plain('0')}, {'q', Key::Plain('1')}, {'r', Key::Plain('2')}, {'s', Key::Plain('3')},
-    {'t', Key::Plain('4')}, {'u', Key::Plain('5')}, {'v', Key::Plain('6')}, {'w', Key::Plain('7')},
-    {'x', Key::Plain('8')}, {'y', Key::Plain('9')}, {'n', Key::Plain('.')}, {'l', Key::Plain(',')},
-    {'k', Key::Plain('+')}, {'m', Key::Plain('-')}, {'j', Key::Plain('*')}, {'o', Key::Plain('/')},
-    {'X', Key::Plain('=')}, {'M', Key::kEnter},
+    {'p', Key::Plain('0')},
+    {'q', Key::Plain('1')},
+    {'r', Key::Plain('2')},
+    {'s', Key::Plain('3')},
+    {'t', Key::Plain('4')},
+    {'u', Key::Plain('5')},
+    {'v', Key::Plain('6')},
+    {'w', Key::Plain('7')},
+    {'x', Key::Plain('8')},
+    {'y', Key::Plain('9')},
+    {'n', Key::Plain('.')},
+    {'l', Key::Plain(',')},
+    {'k', Key::Plain('+')},
+    {'m', Key::Plain('-')},
+    {'j', Key::Plain('*')},
+    {'o', Key::Plain('/')},
+    {'X', Key::Plain('=')},
+    {'M', Key::kEnter},
 }};
 
 }  // namespace

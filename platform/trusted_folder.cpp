@@ -19,9 +19,7 @@ namespace {
 // As the kernel counts links followed in one lookup.
 constexpr int kMaxLinksFollowed = 40;
 
-int OpenFolderAt(int at, const char* name) {
-  return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
+int OpenFolderAt(int at, const char* name) { return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }
 
 }  // namespace
 

@@ -16,9 +16,8 @@ std::string PeriodFields(const ReportPeriod& period) {
 
 std::string Row(const UserMessages& user, std::string_view label, core::Number messages, core::Number added,
                 const std::string& period) {
-  return UserNumber(user.position) + "," + CsvField(ExportText(user.name)) + "," +
-         CsvField(ExportText(label)) + "," + std::to_string(messages) + "," + std::to_string(added) + "," + period +
-         kLineEnd;
+  return UserNumber(user.position) + "," + CsvField(ExportText(user.name)) + "," + CsvField(ExportText(label)) + "," +
+         std::to_string(messages) + "," + std::to_string(added) + "," + period + kLineEnd;
 }
 
 }  // namespace

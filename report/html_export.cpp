@@ -37,7 +37,8 @@ std::string Bar(core::Number value, core::Number largest) {
   char width[32];
   std::snprintf(width, sizeof width, "%.1f", share);
   return "<svg viewBox=\"0 0 100 1\" preserveAspectRatio=\"none\" aria-hidden=\"true\" focusable=\"false\">"
-         "<rect width=\"" + std::string(width) + "\" height=\"1\"/></svg>";
+         "<rect width=\"" +
+         std::string(width) + "\" height=\"1\"/></svg>";
 }
 
 core::Number Largest(const std::vector<ConferenceMessages>& conferences) {
@@ -73,8 +74,8 @@ std::string ConferenceChart(const std::vector<ConferenceMessages>& conferences, 
   for (std::size_t k = 0; k < conferences.size(); ++k)
     out += ChartRow("<th scope=\"row\">" + Html(conferences[k].label) + "</th>", conferences[k].messages, added(k),
                     largest);
-  out += "</tbody>\n<tfoot><tr><th scope=\"row\">" + footLabel + "</th><td class=\"number\">" + Count(total) +
-         "</td>" + AddedCell(totalAdded) + "<td></td></tr></tfoot>\n</table>\n";
+  out += "</tbody>\n<tfoot><tr><th scope=\"row\">" + footLabel + "</th><td class=\"number\">" + Count(total) + "</td>" +
+         AddedCell(totalAdded) + "<td></td></tr></tfoot>\n</table>\n";
   return out;
 }
 
@@ -91,13 +92,14 @@ std::string RunTimeElement(const std::string& written) {
 
 std::string Header(const ReportNumbers& numbers, const ExportContext& context) {
   std::string out = "<header>\n<h1>" + HtmlText(context.title) + "</h1>\n";
-  out += "<p class=\"period\">From " + DateElement(numbers.period.startDate) + " to " + DateElement(numbers.period.today) +
-         ": statistics over <strong>" + Plural(numbers.period.elapsedDays, "day", "days") + "</strong>.</p>\n";
+  out += "<p class=\"period\">From " + DateElement(numbers.period.startDate) + " to " +
+         DateElement(numbers.period.today) + ": statistics over <strong>" +
+         Plural(numbers.period.elapsedDays, "day", "days") + "</strong>.</p>\n";
   out += "<p class=\"added-line\">This run added <strong>" + Plural(context.added.total, "message", "messages") +
          "</strong> (" + RunTimeElement(numbers.written) + ").</p>\n";
   out += "<p class=\"summary\"><strong>" + Plural(numbers.total, "message", "messages") + "</strong> by " +
-         Plural(static_cast<core::Number>(numbers.users.size()), "monitored user", "monitored users") +
-         " in " + Plural(static_cast<core::Number>(numbers.conferences.size()), "conference", "conferences") +
+         Plural(static_cast<core::Number>(numbers.users.size()), "monitored user", "monitored users") + " in " +
+         Plural(static_cast<core::Number>(numbers.conferences.size()), "conference", "conferences") +
          ".</p>\n</header>\n";
   return out;
 }
@@ -105,20 +107,20 @@ std::string Header(const ReportNumbers& numbers, const ExportContext& context) {
 std::string ConferenceSection(const ReportNumbers& numbers, const RunAdditions& added) {
   std::string out = "<section aria-labelledby=\"conferences\">\n<h2 id=\"conferences\">Messages per conference</h2>\n";
   if (numbers.conferences.empty()) return out + "<p class=\"note\">No messages counted yet.</p>\n</section>\n";
-  out += ConferenceChart(numbers.conferences, numbers.total, added.total,
-                         [&](std::size_t k) { return added.OfConference(k); },
-                         "All monitored users together, highest count first",
-                         "All " + Plural(static_cast<core::Number>(numbers.conferences.size()), "conference",
-                                         "conferences"));
+  out += ConferenceChart(
+      numbers.conferences, numbers.total, added.total, [&](std::size_t k) { return added.OfConference(k); },
+      "All monitored users together, highest count first",
+      "All " + Plural(static_cast<core::Number>(numbers.conferences.size()), "conference", "conferences"));
   return out + "</section>\n";
 }
 
 std::string UserChart(const ReportNumbers& numbers, const RunAdditions& added) {
   std::string out = "<section aria-labelledby=\"users\">\n<h2 id=\"users\">Messages per user</h2>\n";
   if (numbers.users.empty()) return out + "<p class=\"note\">No monitored users.</p>\n</section>\n";
-  out += "<table class=\"chart users\">\n<caption>Each monitored user's total, in list order</caption>\n"
-         "<thead><tr><th scope=\"col\" class=\"number\">No.</th><th scope=\"col\">User</th>"
-         + std::string(kCountHeads);
+  out +=
+      "<table class=\"chart users\">\n<caption>Each monitored user's total, in list order</caption>\n"
+      "<thead><tr><th scope=\"col\" class=\"number\">No.</th><th scope=\"col\">User</th>" +
+      std::string(kCountHeads);
   core::Number largest = 0;
   for (const UserMessages& user : numbers.users) largest = std::max(largest, user.total);
   for (std::size_t u = 0; u < numbers.users.size(); ++u) {
@@ -134,13 +136,12 @@ std::string UserBlock(const UserMessages& user, std::size_t u, const RunAddition
   std::string id = "user-" + UserNumber(user.position);
   std::string out = "<section class=\"user\" id=\"" + id + "\" aria-labelledby=\"" + id + "-name\">\n";
   out += "<h3 id=\"" + id + "-name\">" + Count(user.position) + ") " + Html(user.name) + "</h3>\n";
-  out += "<p>Active in " +
-         Plural(static_cast<core::Number>(user.conferences.size()), "conference", "conferences") + ", " +
-         Plural(user.total, "message", "messages") + " in all.</p>\n";
+  out += "<p>Active in " + Plural(static_cast<core::Number>(user.conferences.size()), "conference", "conferences") +
+         ", " + Plural(user.total, "message", "messages") + " in all.</p>\n";
   if (!user.conferences.empty())
-    out += ConferenceChart(user.conferences, user.total, added.OfUser(u),
-                           [&](std::size_t k) { return added.OfUserConference(u, k); },
-                           "Messages per conference, highest count first", "Total");
+    out += ConferenceChart(
+        user.conferences, user.total, added.OfUser(u), [&](std::size_t k) { return added.OfUserConference(u, k); },
+        "Messages per conference, highest count first", "Total");
   return out + "</section>\n";
 }
 

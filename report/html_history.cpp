@@ -56,11 +56,13 @@ MonthAxis AxisOf(const store::HistoryRows& history, const ReportPeriod& period) 
 
 std::string MonthTable(const PerMonth& counts, const MonthAxis& axis, const std::string& caption) {
   std::string out = "<table class=\"months\">\n<caption>" + caption + "</caption>\n";
-  out += "<thead><tr><th scope=\"col\">Month</th><th scope=\"col\" class=\"number\">Messages</th></tr></thead>\n<tbody>\n";
+  out +=
+      "<thead><tr><th scope=\"col\">Month</th><th scope=\"col\" class=\"number\">Messages</th></tr></thead>\n<tbody>\n";
   core::Number total = 0;
   for (const auto& [month, messages] : counts) {
     std::string text = store::MonthText(month);
-    std::string soFar = axis.partial == month ? " <small>(" + std::to_string(axis.daysSoFar) + " days so far)</small>" : "";
+    std::string soFar =
+        axis.partial == month ? " <small>(" + std::to_string(axis.daysSoFar) + " days so far)</small>" : "";
     out += "<tr><th scope=\"row\"><time datetime=\"" + text + "\">" + text + "</time>" + soFar +
            "</th><td class=\"number\">" + Count(messages) + "</td></tr>\n";
     total = core::SaturatingAdd(total, messages);
@@ -100,8 +102,9 @@ class RowsByName {
   }
   // The place of a name's first row, or size() when it has none.
   std::size_t Find(std::string_view name) const {
-    auto found = std::lower_bound(order_.begin(), order_.end(), name,
-                                  [&](std::uint32_t row, std::string_view wanted) { return rows_[row].*name_ < wanted; });
+    auto found = std::lower_bound(order_.begin(), order_.end(), name, [&](std::uint32_t row, std::string_view wanted) {
+      return rows_[row].*name_ < wanted;
+    });
     if (found == order_.end() || rows_[*found].*name_ != name) return order_.size();
     return static_cast<std::size_t>(found - order_.begin());
   }
@@ -163,7 +166,8 @@ std::string ThisMonth(const RowsByName& perUser, const std::vector<std::string>&
   std::string month = store::MonthText(*axis.partial) + ", " + std::to_string(axis.daysSoFar) + " days so far";
   if (active.empty()) return out + "<p class=\"note\">" + month + ": no messages yet.</p>\n</section>\n";
   out += "<table class=\"months\">\n<caption>" + month + "</caption>\n";
-  out += "<thead><tr><th scope=\"col\">User</th><th scope=\"col\" class=\"number\">Messages</th></tr></thead>\n<tbody>\n";
+  out +=
+      "<thead><tr><th scope=\"col\">User</th><th scope=\"col\" class=\"number\">Messages</th></tr></thead>\n<tbody>\n";
   for (const auto& [name, messages] : active)
     out += "<tr><th scope=\"row\">" + Html(name) + "</th><td class=\"number\">" + Count(messages) + "</td></tr>\n";
   return out + "</tbody>\n</table>\n</section>\n";
@@ -177,8 +181,9 @@ void HistorySection(const ReportNumbers& numbers, ExportSink& out) {
     out += "<p class=\"note\">No history yet.</p>\n</section>\n";
     return;
   }
-  out += "<p class=\"note\">Messages per month since the history began; resetting the start date does not "
-         "erase it.</p>\n";
+  out +=
+      "<p class=\"note\">Messages per month since the history began; resetting the start date does not "
+      "erase it.</p>\n";
   PerMonth total;
   for (store::HistoryRows::Row row : numbers.history)
     total[row.month] = core::SaturatingAdd(total[row.month], row.messages);
@@ -195,14 +200,18 @@ void HistorySection(const ReportNumbers& numbers, ExportSink& out) {
            MonthColumnChart(axis, total, "all") +
            MonthTable(total, axis, "All monitored users together, messages per month") + "</section>\n";
     out += "<h3>Per user</h3>\n";
-    Blocks(listOrder, perUser, axis, "per-user", [](const std::string& name, bool listed) {
-      return Html(name) + (listed ? "" : " <small>(no longer monitored)</small>");
-    }, out);
+    Blocks(
+        listOrder, perUser, axis, "per-user",
+        [](const std::string& name, bool listed) {
+          return Html(name) + (listed ? "" : " <small>(no longer monitored)</small>");
+        },
+        out);
   }
   out += "<h3>Per conference, all monitored users together</h3>\n";
   RowsByName perConference(numbers.history, &store::HistoryRows::Row::conference);
-  Blocks(totalsOrder, perConference, axis, "per-conference", [](const std::string& label, bool) { return Html(label); },
-         out);
+  Blocks(
+      totalsOrder, perConference, axis, "per-conference", [](const std::string& label, bool) { return Html(label); },
+      out);
   out += "</section>\n";
 }
 

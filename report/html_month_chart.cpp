@@ -42,8 +42,9 @@ core::Number CountOf(const PerMonth& counts, Month month) {
 
 std::string Column(core::Number value, core::Number largest, bool partial) {
   std::string classes = partial ? "column partial" : "column";
-  if (value <= 0) return "<td><div class=\"plot\"><span class=\"" + classes + " empty\"><span class=\"value\">" +
-                         std::to_string(value) + "</span></span></div></td>";
+  if (value <= 0)
+    return "<td><div class=\"plot\"><span class=\"" + classes + " empty\"><span class=\"value\">" +
+           std::to_string(value) + "</span></span></div></td>";
   double height = largest > 0 ? 100.0 * static_cast<double>(value) / static_cast<double>(largest) : 0;
   return "<td><div class=\"plot\"><span class=\"" + classes + "\" style=\"height:" + Fixed(height) +
          "%\"><span class=\"value\">" + std::to_string(value) + "</span></span></div></td>";
@@ -89,8 +90,8 @@ std::string MonthColumnChart(const MonthAxis& axis, const PerMonth& counts, cons
 
   std::string out = "<p class=\"scale\" aria-hidden=\"true\">Scale: 0 to " + std::to_string(largest) +
                     (largest == 1 ? " message" : " messages") + " (the dashed line)</p>\n";
-  out += "<div class=\"trend-frame\"><table class=\"trend " + kind + "\" aria-hidden=\"true\" style=\"min-width:" +
-         Fixed(smallest) + "rem\">\n<tr class=\"plots\">";
+  out += "<div class=\"trend-frame\"><table class=\"trend " + kind +
+         "\" aria-hidden=\"true\" style=\"min-width:" + Fixed(smallest) + "rem\">\n<tr class=\"plots\">";
   for (Month month : axis.months) out += Column(CountOf(counts, month), largest, axis.partial == month);
   out += "</tr>\n" + AxisRow(axis.months, wide.step, "wide") + AxisRow(axis.months, narrow.step, "narrow");
   out += "</table></div>\n";

@@ -8,9 +8,7 @@
 namespace report {
 namespace {
 
-std::string Field(std::string_view name, const std::string& value) {
-  return JsonString(name) + ": " + value;
-}
+std::string Field(std::string_view name, const std::string& value) { return JsonString(name) + ": " + value; }
 
 std::string Count(core::Number value) { return std::to_string(value); }
 
@@ -58,8 +56,8 @@ void UserList(const ReportNumbers& numbers, const RunAdditions& added, ExportSin
 std::string HistoryObject(const store::HistoryRows::Row& row) {
   return "{" + Field("month", JsonString(store::MonthText(row.month))) + ", " +
          Field("user", JsonString(ExportText(row.user))) + ", " +
-         Field("conference", JsonString(ExportText(row.conference))) + ", " +
-         Field("messages", Count(row.messages)) + "}";
+         Field("conference", JsonString(ExportText(row.conference))) + ", " + Field("messages", Count(row.messages)) +
+         "}";
 }
 
 void HistoryList(const store::HistoryRows& history, ExportSink& out) {
@@ -116,7 +114,10 @@ void JsonReport(const ReportNumbers& numbers, const ExportContext& context, Expo
   out += "  " + JsonString("users") + ": ";
   UserList(numbers, added, out);
   out += ",\n";
-  out += "  " + Field("conferences", ConferenceList(numbers.conferences, "    ", [&](std::size_t k) { return added.OfConference(k); })) + ",\n";
+  out += "  " +
+         Field("conferences",
+               ConferenceList(numbers.conferences, "    ", [&](std::size_t k) { return added.OfConference(k); })) +
+         ",\n";
   out += "  " + Field("messages", Count(numbers.total)) + ",\n";
   out += "  " + Field("added", Count(added.total)) + ",\n";
   out += "  " + JsonString("history") + ": ";

@@ -20,7 +20,8 @@ bool HoldsCallerLine(platform::OpenFile& log, std::uint64_t end, int nameColumn)
 }
 
 std::string NoCallerLineNote(const std::string& callerLogPath, const std::string& hostPath) {
-  std::string named = hostPath.empty() || hostPath == callerLogPath ? callerLogPath : callerLogPath + " (" + hostPath + ")";
+  std::string named =
+      hostPath.empty() || hostPath == callerLogPath ? callerLogPath : callerLogPath + " (" + hostPath + ")";
   return "Peltrano: the caller log " + named +
          " holds no caller line, so nothing was counted; item 30 of PCBOARD.DAT names the caller log.";
 }

@@ -22,12 +22,10 @@ constexpr std::string_view kLogoffStart = "Off ";
 // lines of a caller log that is faster than a general substring search.
 std::size_t Find(std::string_view line, std::string_view text, std::size_t from = 0) {
   const char* end = line.data() + line.size();
-  for (const char* at = line.data() + std::min(from, line.size());
-       static_cast<std::size_t>(end - at) >= text.size();) {
+  for (const char* at = line.data() + std::min(from, line.size()); static_cast<std::size_t>(end - at) >= text.size();) {
     at = static_cast<const char*>(std::memchr(at, text[0], static_cast<std::size_t>(end - at) - text.size() + 1));
     if (!at) break;
-    if (std::memcmp(at + 1, text.data() + 1, text.size() - 1) == 0)
-      return static_cast<std::size_t>(at - line.data());
+    if (std::memcmp(at + 1, text.data() + 1, text.size() - 1) == 0) return static_cast<std::size_t>(at - line.data());
     ++at;
   }
   return std::string_view::npos;

@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "core/status.h"
 #include "core/locations.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "platform/signals.h"
 #include "stats/caller_log_lines.h"
@@ -69,9 +69,11 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
 // A function of its own, not folded into the run that calls it: in the
 // run's long body the line loop would be compiled with fewer registers and
 // without the status line's calls inlined.
-[[gnu::noinline]] core::Result<std::optional<std::string>> ScanCallerLog(
-    store::RunData& run, core::InputFile& callerLog, ScanProgress& progress,
-    const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
+[[gnu::noinline]] core::Result<std::optional<std::string>> ScanCallerLog(store::RunData& run,
+                                                                         core::InputFile& callerLog,
+                                                                         ScanProgress& progress,
+                                                                         const std::optional<std::string>& callGoingOn,
+                                                                         const ScanHistory& history) {
   MessageCounter counter(run, history.recorder);
   ScanPlace at{progress, counter, NameColumn(run.altLogLayout), callerLog, history.offsetBase};
   callerLog.UseVectors(run.host().vectors());
@@ -114,31 +116,30 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
       if (platform::PendingSignal()) [[unlikely]]
         return core::Interruption();
       const core::Number before = run.logLineNumber;
-      const std::size_t most =
-          noticeAt == kNever ? ~std::size_t{0} : static_cast<std::size_t>(noticeAt - before);
+      const std::size_t most = noticeAt == kNever ? ~std::size_t{0} : static_cast<std::size_t>(noticeAt - before);
       std::size_t actedOn = 0;
       bool stopped = false;
       bool paused = false;  // the progress wants the next line
-      const std::size_t taken = callerLog.TakeLinesInPlace(most, passed, [&](std::string_view inPlace,
-                                                                                std::size_t count) {
-        actedOn = count;
-        run.logLineNumber = before + static_cast<core::Number>(count) - 1;
-        if (platform::PendingSignal()) [[unlikely]] {
-          failure = core::Interruption();
-          stopped = true;
-          return false;
-        }
-        ++run.logLineNumber;
-        progress.LineCounted(run.logLineNumber);
-        if (!ActOnLine(run, inPlace, at)) [[unlikely]] {
-          failure = counter.TakeFailure();
-          stopped = true;
-          return false;
-        }
-        passed.second = counter.callOpen() ? separator : sixBlanks;
-        paused = progress.WantsNextLine();
-        return !paused;
-      });
+      const std::size_t taken =
+          callerLog.TakeLinesInPlace(most, passed, [&](std::string_view inPlace, std::size_t count) {
+            actedOn = count;
+            run.logLineNumber = before + static_cast<core::Number>(count) - 1;
+            if (platform::PendingSignal()) [[unlikely]] {
+              failure = core::Interruption();
+              stopped = true;
+              return false;
+            }
+            ++run.logLineNumber;
+            progress.LineCounted(run.logLineNumber);
+            if (!ActOnLine(run, inPlace, at)) [[unlikely]] {
+              failure = counter.TakeFailure();
+              stopped = true;
+              return false;
+            }
+            passed.second = counter.callOpen() ? separator : sixBlanks;
+            paused = progress.WantsNextLine();
+            return !paused;
+          });
       if (stopped) return failure;
       run.logLineNumber = before + static_cast<core::Number>(taken);
       if (taken > actedOn) progress.LineCounted(run.logLineNumber);

@@ -11,16 +11,13 @@ namespace {
 
 using platform::err::kNone;
 
-std::uint32_t Crc32(const std::string& bytes) {
-  return CarriedCrc32(0, bytes.data(), bytes.size());
-}
-
+std::uint32_t Crc32(const std::string& bytes) { return CarriedCrc32(0, bytes.data(), bytes.size()); }
 
 // The CRC-32 `crc` carried on over the bytes `from` up to `to`, read in
 // pieces; at each whole MiB from the start, up to the last checkpoint kept,
 // the CRC-32 so far is added to `checkpoints` (when given).
-int CrcOfRange(platform::OpenFile& log, std::uint64_t from, std::uint64_t to,
-               std::uint32_t& crc, std::vector<std::uint32_t>* checkpoints = nullptr) {
+int CrcOfRange(platform::OpenFile& log, std::uint64_t from, std::uint64_t to, std::uint32_t& crc,
+               std::vector<std::uint32_t>* checkpoints = nullptr) {
   constexpr std::uint64_t kPiece = store::kCheckpointBytes;
   std::string bytes;
   std::uint32_t carried = crc;
@@ -39,8 +36,7 @@ int CrcOfRange(platform::OpenFile& log, std::uint64_t from, std::uint64_t to,
 }
 
 // One past the last CR or LF in [from, size), or `from` when there is none.
-int EndOfLastLine(platform::OpenFile& log, std::uint64_t from, std::uint64_t size,
-                  std::uint64_t& end) {
+int EndOfLastLine(platform::OpenFile& log, std::uint64_t from, std::uint64_t size, std::uint64_t& end) {
   constexpr std::uint64_t kPiece = 1 << 16;
   std::uint64_t upTo = size;
   std::string bytes;
@@ -79,8 +75,7 @@ int InsideCrLineEnd(platform::OpenFile& log, std::uint64_t start, bool& inside) 
   return kNone;
 }
 
-int SkipRestOfLineEnd(platform::OpenFile& log, std::uint64_t size,
-                      std::uint64_t& start) {
+int SkipRestOfLineEnd(platform::OpenFile& log, std::uint64_t size, std::uint64_t& start) {
   bool inside = false;
   if (int error = InsideCrLineEnd(log, start, inside)) return error;
   std::string bytes;
@@ -94,8 +89,7 @@ int SkipRestOfLineEnd(platform::OpenFile& log, std::uint64_t size,
   return kNone;
 }
 
-int Fingerprint(platform::OpenFile& log, std::uint64_t counted,
-                std::uint32_t& head, std::uint32_t& tail) {
+int Fingerprint(platform::OpenFile& log, std::uint64_t counted, std::uint32_t& head, std::uint32_t& tail) {
   std::string bytes;
   std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(counted, kHeadCheckBytes));
   if (int error = log.ReadAt(0, headSize, bytes)) return error;
@@ -112,8 +106,7 @@ int Fingerprint(platform::OpenFile& log, std::uint64_t counted,
 // line counter stands at once they are read.
 int CountLines(platform::OpenFile& log, std::uint64_t size, std::int64_t& lines) {
   core::InputFile input;
-  if (core::FileResult opened = input.OpenPart(log, {}, 0, size, core::loc::kCallerLogWindow);
-      opened.failed())
+  if (core::FileResult opened = input.OpenPart(log, {}, 0, size, core::loc::kCallerLogWindow); opened.failed())
     return opened.errorNumber;
   std::int64_t read = 0;
   // Up to a Ctrl-Z where a line begins too, where the scan stops.
@@ -133,8 +126,7 @@ bool CheckpointsAreWhole(const KnownPart& part) {
 // Whether the log, `size` bytes now, is a piece of the part's beginning:
 // its head check, when the log reaches that far, and every checkpoint it
 // reaches agree.
-int IsPieceOf(platform::OpenFile& log, std::uint64_t size, const KnownPart& part,
-              bool& piece) {
+int IsPieceOf(platform::OpenFile& log, std::uint64_t size, const KnownPart& part, bool& piece) {
   piece = false;
   std::uint64_t headSize = std::min<std::uint64_t>(part.size, kHeadCheckBytes);
   if (size == 0 || size >= part.size || size < headSize) return kNone;
@@ -151,8 +143,8 @@ int IsPieceOf(platform::OpenFile& log, std::uint64_t size, const KnownPart& part
   return kNone;
 }
 
-int Compare(platform::OpenFile& log, std::uint64_t size, const KnownPart& part,
-            bool wholeMustAgree, Likeness& likeness) {
+int Compare(platform::OpenFile& log, std::uint64_t size, const KnownPart& part, bool wholeMustAgree,
+            Likeness& likeness) {
   likeness = Likeness::kOther;
   if (size < part.size) {
     bool piece = false;
@@ -197,17 +189,16 @@ void BeginLogCrc(platform::OpenFile& log, std::uint64_t start, const std::vector
 }
 
 KnownPart PartOf(const store::CallerLogPosition& entry) {
-  return {&entry.path, entry.counted, entry.headCheck, entry.tailCheck, entry.wholeCheck, &entry.checkpoints,
-          entry.file};
+  return {&entry.path,      entry.counted,      entry.headCheck, entry.tailCheck,
+          entry.wholeCheck, &entry.checkpoints, entry.file};
 }
 
 KnownPart PartOf(const store::HistoryLog& entry) {
-  return {&entry.path, entry.added, entry.headCheck, entry.tailCheck, entry.wholeCheck, &entry.checkpoints,
-          entry.file};
+  return {&entry.path, entry.added, entry.headCheck, entry.tailCheck, entry.wholeCheck, &entry.checkpoints, entry.file};
 }
 
-int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before,
-                 PartChecks& checks, const LogCrc* read) {
+int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before, PartChecks& checks,
+                 const LogCrc* read) {
   PartChecks made;
   made.file = log.Identity();
   if (int error = Fingerprint(log, size, made.headCheck, made.tailCheck)) return error;
@@ -278,9 +269,8 @@ int Recognize(platform::FileSystem& files, platform::OpenFile& log, const std::s
   return kNone;
 }
 
-int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known,
-               const Recognition& recognition, std::int64_t linesBefore, std::optional<std::string> openCaller,
-               CountingWindow& window) {
+int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known, const Recognition& recognition,
+               std::int64_t linesBefore, std::optional<std::string> openCaller, CountingWindow& window) {
   CountingWindow plan;
   const std::uint64_t size = recognition.size;
   if (recognition.way != Recognition::Way::kNone) {
@@ -298,9 +288,7 @@ int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known,
         plan.cutShort = true;
         if (int error = CountLines(log, size, plan.linesBefore)) return error;
         break;
-      case Likeness::kOther:
-        plan.newLog = true;
-        break;
+      case Likeness::kOther: plan.newLog = true; break;
     }
   }
   if (int error = EndOfLastLine(log, plan.start, size, plan.end)) return error;
@@ -308,8 +296,7 @@ int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known,
   return kNone;
 }
 
-int PlanCountingWindow(platform::OpenFile& log,
-                       const store::CallerLogPosition* remembered, CountingWindow& window) {
+int PlanCountingWindow(platform::OpenFile& log, const store::CallerLogPosition* remembered, CountingWindow& window) {
   std::vector<KnownPart> known;
   Recognition recognition;
   if (int error = log.Size(recognition.size)) return error;
@@ -330,10 +317,9 @@ int HeadCheckOf(platform::OpenFile& log, std::optional<std::uint32_t>& head) {
   return kNone;
 }
 
-int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
-                          std::int64_t lines, std::optional<std::string> openCaller,
-                          const store::CallerLogPosition* continued, store::CallerLogPosition& position,
-                          const LogCrc* read) {
+int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted, std::int64_t lines,
+                          std::optional<std::string> openCaller, const store::CallerLogPosition* continued,
+                          store::CallerLogPosition& position, const LogCrc* read) {
   PartChecks checks;
   KnownPart before;
   if (continued) before = PartOf(*continued);
@@ -351,8 +337,7 @@ int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
   return kNone;
 }
 
-int IsCountedPartOf(platform::OpenFile& log, const store::CallerLogPosition& entry,
-                    bool& same) {
+int IsCountedPartOf(platform::OpenFile& log, const store::CallerLogPosition& entry, bool& same) {
   same = false;
   std::uint64_t size = 0;
   if (int error = log.Size(size)) return error;

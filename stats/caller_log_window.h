@@ -63,8 +63,8 @@ struct PartChecks {
 // a run went on from): the CRC-32 is carried on from it, so that only the
 // bytes after it are read; `read`, when given, is the CRC-32 of what the
 // scan read, which spares reading those bytes again.
-int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before,
-                 PartChecks& checks, const LogCrc* read = nullptr);
+int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before, PartChecks& checks,
+                 const LogCrc* read = nullptr);
 
 // Begins `crc` where the scan begins to read, at `start`: from the log's
 // first byte, or from the first of the parts `before` (those the checks
@@ -104,14 +104,12 @@ int Recognize(platform::FileSystem& files, platform::OpenFile& log, const std::s
 
 // The window for a recognized log; `linesBefore` and `openCaller` are those
 // of its entry, used when it goes on.
-int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known,
-               const Recognition& recognition, std::int64_t linesBefore, std::optional<std::string> openCaller,
-               CountingWindow& window);
+int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known, const Recognition& recognition,
+               std::int64_t linesBefore, std::optional<std::string> openCaller, CountingWindow& window);
 
 // `remembered` is null for a log no /I run has counted; otherwise it is
 // taken for the entry of this path.
-int PlanCountingWindow(platform::OpenFile& log,
-                       const store::CallerLogPosition* remembered, CountingWindow& window);
+int PlanCountingWindow(platform::OpenFile& log, const store::CallerLogPosition* remembered, CountingWindow& window);
 
 // The CRC-32 of the log's first kHeadCheckBytes, the head check of every
 // part of it of that size or more; none for a log shorter.
@@ -122,15 +120,13 @@ int HeadCheckOf(platform::OpenFile& log, std::optional<std::uint32_t>& head);
 // `continued` is the entry the counting went on from (null for a log
 // counted from its start): the CRC-32 of the whole counted part is carried
 // on from it, so only the new bytes are read for it.
-int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
-                          std::int64_t lines, std::optional<std::string> openCaller,
-                          const store::CallerLogPosition* continued, store::CallerLogPosition& position,
-                          const LogCrc* read = nullptr);
+int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted, std::int64_t lines,
+                          std::optional<std::string> openCaller, const store::CallerLogPosition* continued,
+                          store::CallerLogPosition& position, const LogCrc* read = nullptr);
 
 // Whether `log` begins with exactly the part that `entry`
 // counted (its whole CRC-32, not only its first and last bytes): then it
 // is that log, moved. Never for an entry without that CRC.
-int IsCountedPartOf(platform::OpenFile& log, const store::CallerLogPosition& entry,
-                    bool& same);
+int IsCountedPartOf(platform::OpenFile& log, const store::CallerLogPosition& entry, bool& same);
 
 }  // namespace stats

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/status.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "core/status.h"
 #include "platform/host.h"
 #include "stats/call_month.h"
 #include "stats/caller_log_window.h"
@@ -25,9 +25,9 @@ core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderC
   // A line at a time: the file is never held whole.
   store::HistoryReader reader;
   bool tooLong = false;
-  core::FileResult read =
-      core::ReadOwnFileLines(change.files(), store::kHistoryFileName, core::loc::kHistoryRead, store::kMaxOwnLineBytes,
-                             [&](std::string_view line) { return reader.Line(line); }, tooLong);
+  core::FileResult read = core::ReadOwnFileLines(
+      change.files(), store::kHistoryFileName, core::loc::kHistoryRead, store::kMaxOwnLineBytes,
+      [&](std::string_view line) { return reader.Line(line); }, tooLong);
   if (tooLong) reader.LineTooLong();
   if (core::IsMissing(read)) return found;
   if (core::IsSignalOrLink(read)) return core::Status(read);
@@ -51,9 +51,8 @@ core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderC
   return found;
 }
 
-core::Status RunHistory::Start(store::RunData& run, std::shared_ptr<platform::OpenFile> log,
-                               const std::string& logPath, std::uint64_t scanStart,
-                               std::optional<std::uint64_t> scanEnd) {
+core::Status RunHistory::Start(store::RunData& run, std::shared_ptr<platform::OpenFile> log, const std::string& logPath,
+                               std::uint64_t scanStart, std::optional<std::uint64_t> scanEnd) {
   if (!usable_) return {};
   platform::FileSystem& files = run.host().files();
   log_ = std::move(log);
@@ -75,8 +74,7 @@ core::Status RunHistory::Start(store::RunData& run, std::shared_ptr<platform::Op
     scan_.monthGoingOn = noted->callMonth;
   // The note of a moved log, or of its file under another path, follows
   // it; a copy gets a note of its own when the history is written.
-  const bool follows =
-      recognition.way == Recognition::Way::kMoved || recognition.way == Recognition::Way::kByFile;
+  const bool follows = recognition.way == Recognition::Way::kMoved || recognition.way == Recognition::Way::kByFile;
   if (follows) history_.logs()[recognition.entry].path = logName_;
   DropNotesOfLogsGone(files, noted && recognition.way != Recognition::Way::kCopied ? &logName_ : nullptr);
   if (!history_.FindLog(logName_) && history_.logs().size() >= store::History::kMaxLogs) {
@@ -111,8 +109,8 @@ void RunHistory::DropNotesOfLogsGone(platform::FileSystem& files, const std::str
       log.goneSince.clear();
       return false;
     }
-    if (log.goneSince == logName_ || (!log.goneSince.empty() &&
-                                      std::find(noted.begin(), noted.end(), log.goneSince) == noted.end()))
+    if (log.goneSince == logName_ ||
+        (!log.goneSince.empty() && std::find(noted.begin(), noted.end(), log.goneSince) == noted.end()))
       return true;
     if (log.goneSince.empty()) log.goneSince = logName_;
     return false;
@@ -131,8 +129,15 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
     if (int error = ChecksOfPart(*log_, added, continued_ ? &before : nullptr, checks, read))
       return LogChangedWhileRead(run, error);
     store::Month month = callGoingOn && added == scannedEnd ? recorder_->callMonth() : 0;
-    history_.PutLog({logName_, added, checks.headCheck, checks.tailCheck, month, checks.wholeCheck, checks.file,
-                     std::move(checks.checkpoints), {}});
+    history_.PutLog({logName_,
+                     added,
+                     checks.headCheck,
+                     checks.tailCheck,
+                     month,
+                     checks.wholeCheck,
+                     checks.file,
+                     std::move(checks.checkpoints),
+                     {}});
   }
   for (const std::string& note : {recorder_->DatelessNote(), recorder_->FullNote()})
     if (!note.empty()) run.NoteOnce(note);

@@ -1,6 +1,5 @@
 #include "stats/history_update.h"
 
-
 namespace stats {
 
 void HistoryRecorder::CallGoesOn(const std::string& user, int userId, store::Month month, core::Number lineNumber) {

@@ -54,8 +54,8 @@ core::Status MessageCounter::LoadTable(int user) {
   store::UserStats& loaded = run_.loadedUser;
   loadedAnew_ = true;
   if (tables_) {
-    if (core::Status opened = tables_->Open(static_cast<std::size_t>(openFile_), loaded.counts.capacity(), table_,
-                                            loadedAnew_);
+    if (core::Status opened =
+            tables_->Open(static_cast<std::size_t>(openFile_), loaded.counts.capacity(), table_, loadedAnew_);
         !opened.ok())
       return opened;
   } else {

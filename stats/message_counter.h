@@ -81,8 +81,8 @@ class MessageCounter {
   std::string label_;  // a label counted by its name
   core::Status failure_;
   StartDateBound bound_;
-  bool passingOver_ = false;  // the open call is dated before the start date
-  bool loadedAnew_ = false;   // the open call's table was loaded for it
+  bool passingOver_ = false;                 // the open call is dated before the start date
+  bool loadedAnew_ = false;                  // the open call's table was loaded for it
   store::ConferenceTable* table_ = nullptr;  // the open call's
   int openUser_ = -1;
   int openFile_ = 0;

@@ -24,7 +24,6 @@ std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run);
 // the drive's folder of `drives`, or from `driveSearchStart` upwards, with
 // how --drive places the drive.
 std::string OpenFailureLine(platform::FileSystem& files, const std::string& dosName, const std::string& path,
-                            int errorNumber, const std::string& driveSearchStart,
-                            const platform::DriveFolders& drives);
+                            int errorNumber, const std::string& driveSearchStart, const platform::DriveFolders& drives);
 
 }  // namespace stats

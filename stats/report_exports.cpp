@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "core/status.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "core/status.h"
 #include "platform/export_spool.h"
 #include "platform/file_system.h"
 #include "report/csv_export.h"

@@ -72,8 +72,8 @@ void WriteConferenceReport(ReportFile& rpt, store::RunData& run, report::ReportN
 
 }  // namespace
 
-core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress,
-                                                 AddedByTheRun* added) {
+core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change,
+                                                 RunProgress& progress, AddedByTheRun* added) {
   platform::Host& host = run.host();
   progress.UserReportBegins();
   std::string today = host.clock().Today();
@@ -92,8 +92,8 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
 }
 
 core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::ReportNumbers& numbers,
-                                             const report::ExportContext& context,
-                                             const store::ExportTargets& exports, RunProgress& progress) {
+                                             const report::ExportContext& context, const store::ExportTargets& exports,
+                                             RunProgress& progress) {
   core::RunOutcome outcome;
   CommittedUserConferences conferences(run);
   numbers.conferencesOf = &conferences;

@@ -1,12 +1,12 @@
 #pragma once
-#include "core/status.h"
 #include "core/run_outcome.h"
+#include "core/status.h"
 #include "report/export_context.h"
 #include "report/report_numbers.h"
 #include "stats/counts_before.h"
 #include "stats/run_progress.h"
-#include "store/folder_change.h"
 #include "store/conference_totals.h"
+#include "store/folder_change.h"
 #include "store/run_data.h"
 
 namespace stats {
@@ -24,14 +24,14 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // Each user's conferences are not kept in the numbers: the exports read
 // them again from the committed files. `added`, when given, is told of
 // each user as the report lists it.
-core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change, RunProgress& progress,
-                                                 AddedByTheRun* added = nullptr);
+core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change,
+                                                 RunProgress& progress, AddedByTheRun* added = nullptr);
 
 // After the commit: the exports from the committed numbers, then the run
 // is done with "Done!  See PELTRANO.RPT for statistics.", told to the
 // progress and returned as the line that ends the program.
 core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::ReportNumbers& numbers,
-                                             const report::ExportContext& context,
-                                             const store::ExportTargets& exports, RunProgress& progress);
+                                             const report::ExportContext& context, const store::ExportTargets& exports,
+                                             RunProgress& progress);
 
 }  // namespace stats

@@ -18,8 +18,7 @@ namespace stats {
 // It also keeps what it passed over, for the one line that tells the sysop.
 class StartDateBound {
  public:
-  explicit StartDateBound(std::string startDate)
-      : startDate_(std::move(startDate)), first_(DayOfCall(startDate_)) {}
+  explicit StartDateBound(std::string startDate) : startDate_(std::move(startDate)), first_(DayOfCall(startDate_)) {}
 
   // Whether the call that this caller line begins is counted.
   bool Counts(std::string_view callerLine) const { return CountsDay(DayOfCall(callerLine)); }

@@ -36,6 +36,6 @@ struct LockWaitHandling {
 // done.
 enum class ResetCommit { kNow, kWithTheRun };
 core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, const std::string& startDate,
-                    ResetCommit commit, ResetProgress& progress, const LockWaitHandling& lockWait);
+                            ResetCommit commit, ResetProgress& progress, const LockWaitHandling& lockWait);
 
 }  // namespace stats

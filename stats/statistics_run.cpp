@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/status.h"
 #include "core/files.h"
 #include "core/interaction.h"
 #include "core/locations.h"
+#include "core/status.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
 #include "stats/caller_line_check.h"
@@ -58,18 +58,17 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
   std::optional<std::uint32_t> head;
   if (opened.file && HeadCheckOf(*opened.file, head) == platform::err::kNone) reader = store::PositionsReader(head);
   bool tooLong = false;
-  core::FileResult read =
-      core::ReadOwnFileLines(change.files(), store::kPositionFileName, core::loc::kPositionsRead,
-                             store::kMaxOwnLineBytes, [&](std::string_view line) { return reader.Line(line); },
-                             tooLong);
+  core::FileResult read = core::ReadOwnFileLines(
+      change.files(), store::kPositionFileName, core::loc::kPositionsRead, store::kMaxOwnLineBytes,
+      [&](std::string_view line) { return reader.Line(line); }, tooLong);
   if (tooLong) reader.LineTooLong();
   if (core::IsMissing(read)) return std::optional<store::Positions>();
   if (core::IsSignalOrLink(read)) return core::Status(read);
   if (read.failed())
-    return core::FatalError{read.errorNumber, core::loc::kPositionsRead,
-                            std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) +
-                                "; nothing was counted.",
-                            read.path};
+    return core::FatalError{
+        read.errorNumber, core::loc::kPositionsRead,
+        std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) + "; nothing was counted.",
+        read.path};
   std::string problem;
   if (!reader.Finish(positions, problem))
     return core::FatalError{platform::err::kPathFileAccess, core::loc::kPositionsRead,
@@ -89,8 +88,8 @@ core::FatalError UncountableLog(const store::RunData& run, int error, const std:
 // that no earlier /I run counted.
 struct Counting {
   std::shared_ptr<platform::OpenFile> log;  // the one file every reading of the run reads
-  std::string logPath;  // the host path
-  std::string logName;  // the same from the root, as PELTRANO.POS names it
+  std::string logPath;                      // the host path
+  std::string logName;                      // the same from the root, as PELTRANO.POS names it
   store::Positions positions;
   CountingWindow window;
   std::optional<std::string> notice;
@@ -131,17 +130,17 @@ core::Status FindTheLogsEntry(store::RunData& run, Counting& counting, const sto
                      " (the same file under another path); counting goes on at line " + line + ".");
       break;
     case Recognition::Way::kCopied:
-      run.NoteOnce("Peltrano: the caller log " + counting.logName + " begins with the part counted of " +
-                   entry->path + ", which is still there: it is counted as a copy, on from line " + line +
+      run.NoteOnce("Peltrano: the caller log " + counting.logName + " begins with the part counted of " + entry->path +
+                   ", which is still there: it is counted as a copy, on from line " + line +
                    ", and each keeps a count of its own.");
       break;
-    default:
-      break;
+    default: break;
   }
   if (counting.window.cutShort)
     run.NoteOnce("Peltrano: the caller log " + counting.logName +
                  " is shorter than the part counted of it and begins with it (cut short, or an older copy put "
-                 "back): nothing of it is counted again, and counting goes on at its end, line " + line + ".");
+                 "back): nothing of it is counted again, and counting goes on at its end, line " +
+                 line + ".");
   // The entry of a moved log, or of the same file under another path,
   // takes the new path; a copy gets its own entry when the run is written.
   if (recognition.way == Recognition::Way::kMoved || recognition.way == Recognition::Way::kByFile)
@@ -159,8 +158,7 @@ core::Result<core::FileResult> OpenCallerLog(store::RunData& run, const OpenedCa
   platform::FileSystem& files = run.host().files();
   if (opened.result.failed()) {
     // A log that is there but cannot be read cannot be measured for /I.
-    if (run.incremental && !opened.resolveError)
-      return UncountableLog(run, opened.result.errorNumber, opened.hostPath);
+    if (run.incremental && !opened.resolveError) return UncountableLog(run, opened.result.errorNumber, opened.hostPath);
     return opened.result;
   }
   counting.log = opened.file;
@@ -290,10 +288,10 @@ core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData
   // lock, so that it holds up nothing.
   if (const char* kind = SpecialFileName(special)) {
     callerLog.file.reset();
-    return core::FatalError{platform::err::kPathFileAccess, core::loc::kCallerLogNotAFile,
-                            "The caller log " + run.callerLogPath + " is " + kind +
-                                ", not a file; nothing was read or changed.",
-                            callerLog.hostPath, std::string(kind) + ", not a regular file"};
+    return core::FatalError{
+        platform::err::kPathFileAccess, core::loc::kCallerLogNotAFile,
+        "The caller log " + run.callerLogPath + " is " + kind + ", not a file; nothing was read or changed.",
+        callerLog.hostPath, std::string(kind) + ", not a regular file"};
   }
   if (error) {
     callerLog.file.reset();
@@ -305,9 +303,9 @@ core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData
   return Refusal();
 }
 
-core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
-                                             OpenedCallerLog& opened, RunProgress& progress,
-                                             ScanProgressMaker& scan, const std::string& exportTitle) {
+core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& opened,
+                                             RunProgress& progress, ScanProgressMaker& scan,
+                                             const std::string& exportTitle) {
   Counting counting;
   core::Result<std::optional<std::string>> modeNote = CountOnceWhereTheFolderDoes(run, counting, change, opened);
   if (!modeNote.ok()) return modeNote.status();
@@ -340,9 +338,9 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
     core::Result<FoundHistory> found = FindHistory(run, change);
     if (!found.ok()) return found.status();
     history.emplace(std::move(*found));
-    if (core::Status started = history->Start(run, counting.log, counting.logPath, counting.window.start,
-                                              run.incremental ? std::optional<std::uint64_t>(counting.window.end)
-                                                              : std::nullopt);
+    if (core::Status started =
+            history->Start(run, counting.log, counting.logPath, counting.window.start,
+                           run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
         !started.ok())
       return started;
   }
@@ -383,9 +381,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   // Not a caller log at all: the part counted before (with /I) is looked
   // at only when this run's part held no caller line.
   const bool noCallerLine =
-      callerLines == 0 &&
-      !(counting.window.start > 0 &&
-        HoldsCallerLine(*counting.log, counting.window.start, NameColumn(run.altLogLayout)));
+      callerLines == 0 && !(counting.window.start > 0 &&
+                            HoldsCallerLine(*counting.log, counting.window.start, NameColumn(run.altLogLayout)));
   if (noCallerLine)
     run.NoteOnce(NoCallerLineNote(run.callerLogPath,
                                   counting.logPath.empty() ? "" : run.host().files().AbsolutePath(counting.logPath)));

@@ -50,8 +50,8 @@ struct OpenedCallerLog {
 // `exportTitle` (UTF-8) and say what the run added to each count. A
 // failure that ends the program instead is the status.
 core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
-                                             OpenedCallerLog& callerLog, RunProgress& progress,
-                                             ScanProgressMaker& scan, const std::string& exportTitle);
+                                             OpenedCallerLog& callerLog, RunProgress& progress, ScanProgressMaker& scan,
+                                             const std::string& exportTitle);
 
 // Opens the caller log, once for the whole run, before the data folder's
 // lock is taken, so that a log that keeps its open waiting holds up only

@@ -1,8 +1,7 @@
 #include "store/conference_table.h"
 
-#include <stdexcept>
-
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "store/pair_file.h"

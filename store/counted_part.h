@@ -27,7 +27,6 @@ inline std::size_t CheckpointsFor(std::uint64_t size) {
   return whole < kMaxCheckpoints ? static_cast<std::size_t>(whole) : kMaxCheckpoints;
 }
 
-
 // Eight hexadecimal digits.
 std::string Hex8(std::uint32_t value);
 bool ParseHex8(std::string_view text, std::uint32_t& value);

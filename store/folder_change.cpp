@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "core/status.h"
-#include "platform/signals.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "core/status.h"
 #include "core/text.h"
+#include "platform/signals.h"
 
 namespace store {
 namespace {
@@ -54,9 +54,15 @@ class FailureKeepingStream : public platform::OutputStream {
  public:
   FailureKeepingStream(std::unique_ptr<platform::OutputStream> inner, int& failure)
       : inner_(std::move(inner)), failure_(failure) {}
-  int Write(const char* data, std::size_t size) override { return Keep([&] { return inner_->Write(data, size); }); }
-  int Finish() override { return Keep([&] { return inner_->Finish(); }); }
-  int Commit() override { return Keep([&] { return inner_->Commit(); }); }
+  int Write(const char* data, std::size_t size) override {
+    return Keep([&] { return inner_->Write(data, size); });
+  }
+  int Finish() override {
+    return Keep([&] { return inner_->Finish(); });
+  }
+  int Commit() override {
+    return Keep([&] { return inner_->Commit(); });
+  }
 
  private:
   template <typename Step>
@@ -71,7 +77,8 @@ class FailureKeepingStream : public platform::OutputStream {
 }  // namespace
 
 JournalFailure FolderChange::WriteEarly(const std::string& target, const std::string& content, int location) {
-  return WriteEarly(target, [&](platform::OutputStream& out) { (void)out.Write(content.data(), content.size()); }, location);
+  return WriteEarly(
+      target, [&](platform::OutputStream& out) { (void)out.Write(content.data(), content.size()); }, location);
 }
 
 JournalFailure FolderChange::WriteEarly(const std::string& target,

@@ -138,9 +138,7 @@ bool History::Count(Month month, std::string_view user, std::string_view confere
   return true;
 }
 
-int History::IdOf(std::string_view name) const {
-  return names_.Find(name);
-}
+int History::IdOf(std::string_view name) const { return names_.Find(name); }
 
 bool History::CountIds(Month month, int user, int conference) {
   const std::uint64_t key = Key(month, user, conference);
@@ -258,7 +256,8 @@ void Format(const History& history, const HistoryRows& rows, std::string& text, 
     AppendEscapedField(text, row.conference);
     text += ",\""sv;
     char digits[24];
-    text.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, row.messages).ptr - digits));
+    text.append(digits,
+                static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, row.messages).ptr - digits));
     text += "\"\r\n"sv;
     pieceDone(text);
   }
@@ -292,7 +291,8 @@ bool HistoryReader::Line(std::string_view line) {
   ++lineNumber_;
   if (lineNumber_ == 1) {
     auto first = EscapedFields(line);
-    if (!first || first->size() != 2 || (*first)[0] != kHistoryFileName || ((*first)[1] != "1" && (*first)[1] != kFormat))
+    if (!first || first->size() != 2 || (*first)[0] != kHistoryFileName ||
+        ((*first)[1] != "1" && (*first)[1] != kFormat))
       problem_ = "its first line is not that of a history file of format 1 or 2";
     return problem_.empty();
   }
@@ -338,8 +338,8 @@ bool HistoryReader::Line(std::string_view line) {
 
 void HistoryReader::LineTooLong() {
   if (problem_.empty())
-    problem_ = "line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(kMaxOwnLineBytes) +
-               " bytes";
+    problem_ =
+        "line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(kMaxOwnLineBytes) + " bytes";
 }
 
 bool HistoryReader::Finish(History& history, std::string& problem) {

@@ -57,7 +57,7 @@ struct HistoryLog {
   std::uint64_t added = 0;
   std::uint32_t headCheck = 0;
   std::uint32_t tailCheck = 0;
-  Month callMonth = 0;  // 0: no monitored call going on at `added`, or its month unknown
+  Month callMonth = 0;                      // 0: no monitored call going on at `added`, or its month unknown
   std::optional<std::uint32_t> wholeCheck;  // none from format 1
   platform::FileIdentity file;
   std::vector<std::uint32_t> checkpoints;

@@ -51,8 +51,7 @@ bool NameTable::Same(std::string_view name, const char* held) {
   for (; at + 8 <= name.size(); at += 8)
     if (Cased<kUpperCase>(WordAt(name.data() + at)) != WordAt(held + at)) return false;
   const std::size_t rest = name.size() - at;
-  return rest == 0 ||
-         Cased<kUpperCase>(TailWord(name.data(), name.size(), rest)) == TailWord(held, name.size(), rest);
+  return rest == 0 || Cased<kUpperCase>(TailWord(name.data(), name.size(), rest)) == TailWord(held, name.size(), rest);
 }
 
 NameTable::NameTable(const std::vector<std::string_view>& names) {

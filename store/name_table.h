@@ -35,7 +35,7 @@ class NameTable {
   struct Slot {
     std::int32_t position = -1;  // -1: empty
     std::uint16_t tag = 0;
-    std::uint32_t offset = 0;    // of the name's bytes in `bytes_`
+    std::uint32_t offset = 0;  // of the name's bytes in `bytes_`
     std::uint32_t size = 0;
   };
   template <bool kUpperCase>

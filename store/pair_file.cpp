@@ -19,8 +19,8 @@ constexpr std::size_t kMaxField = platform::SequentialInput::kMaxLength;
 constexpr char kCtrlZ = 26;
 
 bool ReadsBackUnquoted(const std::string& text) {
-  return !text.empty() && text.find(',') == std::string::npos && text.front() != ' ' &&
-         text.front() != '"' && text.front() != kCtrlZ;
+  return !text.empty() && text.find(',') == std::string::npos && text.front() != ' ' && text.front() != '"' &&
+         text.front() != kCtrlZ;
 }
 
 }  // namespace
@@ -29,8 +29,7 @@ std::string StoredText(const std::string& text) {
   std::string stored = text.substr(0, kMaxField);
   std::replace(stored.begin(), stored.end(), '\r', ' ');
   std::replace(stored.begin(), stored.end(), '\n', ' ');
-  if (!FitsQuotedField(stored) && !ReadsBackUnquoted(stored))
-    std::replace(stored.begin(), stored.end(), '"', '\'');
+  if (!FitsQuotedField(stored) && !ReadsBackUnquoted(stored)) std::replace(stored.begin(), stored.end(), '"', '\'');
   return stored;
 }
 
@@ -51,8 +50,8 @@ core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
   return core::kFileOk;
 }
 
-core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
-                             int capacity, bool keepBeyond) {
+core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location,
+                                           int openLocation, int capacity, bool keepBeyond) {
   PairFileContent content;
   core::InputFile file;
   core::FileResult opened = file.OpenOwnFile(files, dosName, openLocation);
@@ -68,9 +67,8 @@ core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const st
   }
   if (!file.AtEnd()) {
     std::size_t bytes = 0;
-    core::FileResult read = keepBeyond
-                                ? file.ReadRest(content.beyond, content.beyondCount, location, kMaxBeyondBytes)
-                                : file.CountRest(content.beyondCount, bytes, location, kMaxBeyondBytes);
+    core::FileResult read = keepBeyond ? file.ReadRest(content.beyond, content.beyondCount, location, kMaxBeyondBytes)
+                                       : file.CountRest(content.beyondCount, bytes, location, kMaxBeyondBytes);
     if (read.failed()) return core::Status(read);
     if (keepBeyond) bytes = content.beyond.size();
     if (bytes > kMaxBeyondBytes) {
@@ -88,8 +86,8 @@ core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const st
 
 std::string BeyondLimitNote(const std::string& fileName, int entries, int capacity, int datLine) {
   return "Peltrano: " + fileName + " holds " + std::to_string(entries) + " entries, more than the limit of " +
-         std::to_string(capacity) + " set on line " + std::to_string(datLine) +
-         " of PELTRANO.DAT; the " + std::to_string(entries - capacity) +
+         std::to_string(capacity) + " set on line " + std::to_string(datLine) + " of PELTRANO.DAT; the " +
+         std::to_string(entries - capacity) +
          " beyond it are kept in the file unchanged but not used (raise the limit to use them).";
 }
 

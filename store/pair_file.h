@@ -47,8 +47,8 @@ struct PairFileContent {
 // of the file is used, and it is left as it is.
 // With `keepBeyond` false the lines beyond are only counted (a table read
 // that is never saved).
-core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location, int openLocation,
-                             int capacity, bool keepBeyond = true);
+core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location,
+                                           int openLocation, int capacity, bool keepBeyond = true);
 
 // The note a run gives when a pair file holds more entries than its table:
 // which file, how many, and which line of PELTRANO.DAT sets the limit.

@@ -64,18 +64,19 @@ void Positions::Put(const CallerLogPosition& position) {
 namespace {
 
 void FormatLog(const CallerLogPosition& log, const std::vector<std::uint32_t>& checkpoints, std::string& text) {
-    text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.counted)) + "," +
-            EscapedField(std::to_string(log.lines)) + "," + EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
-            EscapedField(log.openCaller ? "OPEN" : "NONE") + "," + EscapedField(log.openCaller.value_or(""));
-    // An entry read from format 1 and not counted since keeps its form.
-    if (log.wholeCheck) {
-      text += "," + EscapedField(Hex8(*log.wholeCheck)) + ",";
-      text += log.file.known() ? EscapedField(std::to_string(log.file.device)) + "," +
-                                     EscapedField(std::to_string(log.file.inode))
-                               : std::string("\"\",\"\"");
-      text += "," + EscapedField(FormatCheckpoints(checkpoints));
-    }
-    text += "\r\n";
+  text += EscapedField("LOG") + "," + EscapedField(log.path) + "," + EscapedField(std::to_string(log.counted)) + "," +
+          EscapedField(std::to_string(log.lines)) + "," +
+          EscapedField(Hex8(log.headCheck) + "-" + Hex8(log.tailCheck)) + "," +
+          EscapedField(log.openCaller ? "OPEN" : "NONE") + "," + EscapedField(log.openCaller.value_or(""));
+  // An entry read from format 1 and not counted since keeps its form.
+  if (log.wholeCheck) {
+    text += "," + EscapedField(Hex8(*log.wholeCheck)) + ",";
+    text += log.file.known()
+                ? EscapedField(std::to_string(log.file.device)) + "," + EscapedField(std::to_string(log.file.inode))
+                : std::string("\"\",\"\"");
+    text += "," + EscapedField(FormatCheckpoints(checkpoints));
+  }
+  text += "\r\n";
 }
 
 // `lineDone(text)` is told after each line, to take what is made so far.
@@ -108,13 +109,14 @@ bool Format(const Positions& positions, std::string& text, const LinesReader& re
                                [](const CallerLogPosition& log) { return log.checkpointsOfLine != 0; })) {
     std::size_t logLine = 0;
     readable = readAgain([&](std::string_view line) {
-      auto fields = EscapedFields(line);
-      if (!fields || fields->empty() || (*fields)[0] != "LOG") return true;
-      ++logLine;
-      CallerLogPosition read;
-      if (!ParseLog(*fields, read)) return readable = false;
-      return readable = upTo(logLine, &read);
-    }) && readable;
+                 auto fields = EscapedFields(line);
+                 if (!fields || fields->empty() || (*fields)[0] != "LOG") return true;
+                 ++logLine;
+                 CallerLogPosition read;
+                 if (!ParseLog(*fields, read)) return readable = false;
+                 return readable = upTo(logLine, &read);
+               }) &&
+               readable;
   }
   readable = upTo(0, nullptr) && readable;
   if (next < positions.logs.size()) return false;
@@ -173,8 +175,8 @@ bool PositionsReader::Line(std::string_view line) {
 
 void PositionsReader::LineTooLong() {
   if (problem_.empty())
-    problem_ = "line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(kMaxOwnLineBytes) +
-               " bytes";
+    problem_ =
+        "line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(kMaxOwnLineBytes) + " bytes";
 }
 
 bool PositionsReader::Finish(Positions& positions, std::string& problem) {

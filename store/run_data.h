@@ -50,7 +50,7 @@ struct RunData {
   std::string callerLogPath;  // item 30 of PCBOARD.DAT (and item 91 with the alternate layout)
   bool altLogLayout = false;
   bool menuMode = false;
-  bool incremental = false;   // /I: count only what no earlier /I run counted
+  bool incremental = false;     // /I: count only what no earlier /I run counted
   StartDateFile startDateFile;  // PELTRANO.DAT: the start date and the three limits
   UserList users;
   UserStats loadedUser;  // the statistics of the user being counted (its table and its file)
@@ -69,7 +69,7 @@ struct RunData {
   void NoteBeyondLimit(const std::string& fileName, int beyondCount, int capacity, int datLine) {
     if (beyondCount > 0) NoteOnce(BeyondLimitNote(fileName, capacity + beyondCount, capacity, datLine));
   }
-  ExportTargets exports;           // written after the report by every statistics run
+  ExportTargets exports;              // written after the report by every statistics run
   core::DataFolderHolds folderHolds;  // the data folder's lock, while any part of the run holds it
   textui::WindowStack windowStack;    // the windows open on the screen
 

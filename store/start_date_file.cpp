@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/status.h"
-#include "core/text.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "core/status.h"
+#include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
 
@@ -111,7 +111,8 @@ core::Result<StartDateFile> LoadOrCreateStartDateFile(FolderChange& change, plat
 
 void WriteStartDateFile(const StartDateFile& dat, FolderChange& change, int location) {
   std::string text = dat.startDate + "\r\n";
-  for (int limit : {dat.maxUsers, dat.maxUserConferences, dat.maxTotalConferences}) text += core::PrintedNumber(limit) + "\r\n";
+  for (int limit : {dat.maxUsers, dat.maxUserConferences, dat.maxTotalConferences})
+    text += core::PrintedNumber(limit) + "\r\n";
   change.Write(HostNameOf(change.files(), kFileName), std::move(text), location);
 }
 

@@ -62,8 +62,7 @@ core::Status StatsTables::LoadUnkept(const std::string& fileName, ConferenceTabl
   bool exists = false;
   std::string target = HostName(fileName, exists);
   switch (change_.StateOf(target)) {
-    case FolderChange::State::kDeleted:
-      return {};
+    case FolderChange::State::kDeleted: return {};
     case FolderChange::State::kWrittenEarly:
       return table
           .Load(change_.files(), FolderChange::EarlyName(target), core::loc::kStatsRead, core::loc::kStatsOpen,
@@ -181,7 +180,8 @@ void StatsTables::PutInChange() {
     bool exists = false;
     // To its new file as it is made, not copied into the change: the
     // tables kept take up to the budget, and each its entries beyond.
-    std::unique_ptr<platform::OutputStream> out = change_.StreamEarly(HostName(fileName, exists), core::loc::kStatsWrite);
+    std::unique_ptr<platform::OutputStream> out =
+        change_.StreamEarly(HostName(fileName, exists), core::loc::kStatsWrite);
     kept_[number]->table.WriteTo(*out);
     (void)out->Commit();
     kept_[number].reset();

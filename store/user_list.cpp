@@ -1,10 +1,9 @@
 #include "store/user_list.h"
 
-#include <stdexcept>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "core/error_trap.h"
 #include "core/locations.h"
@@ -105,7 +104,8 @@ std::string UserList::StatsFileName(int index) const {
 int UserList::StatsFileNumber(int index) const {
   const std::string* number = nullptr;
   if (index >= 0 && index < size()) number = &entries_[static_cast<std::size_t>(index)].fileNumber;
-  if (number && IsThreeDigits(*number)) return ((*number)[0] - '0') * 100 + ((*number)[1] - '0') * 10 + ((*number)[2] - '0');
+  if (number && IsThreeDigits(*number))
+    return ((*number)[0] - '0') * 100 + ((*number)[1] - '0') * 10 + ((*number)[2] - '0');
   return index + 1;
 }
 
@@ -168,4 +168,3 @@ bool IsStatsFileName(const std::string& fileName) {
 }
 
 }  // namespace store
-

@@ -1,10 +1,10 @@
 // The caller log's line kinds, caller names and conference labels.
+#include "stats/caller_log_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <random>
-
-#include "stats/caller_log_lines.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ TEST(LineKinds, OnlyTheWholeLogoffTextMakesALogoffLine) {
     bool logoff;
   } cases[] = {
       {"Off Normally", true},
-      {"OOff Abnormally", true},                         // the pair after a first "O"
-      {"ff Normally Off Automatically", true},           // a pair without its "O" first
+      {"OOff Abnormally", true},                // the pair after a first "O"
+      {"ff Normally Off Automatically", true},  // a pair without its "O" first
       {"Offf Normally Off Normally", true},
       {std::string(40, ' ') + "Off Automatically", true},  // ends where the line does
       {std::string(17, 'x') + "Off Normally", true},
@@ -136,15 +136,28 @@ TEST(LineKinds, AMessageTextIsFoundAtEveryPlaceOfLinesOfEveryLength) {
 TEST(LineKinds, ALineOfACallIsToldInOneSearchAsByEachText) {
   // Random lines of the texts' bytes, the texts and their near-misses
   // among them, at random places.
-  const std::string_view pieces[] = {"f",  "ff", "ft", "O",           "Off ",          "Off Normally",
-                                     "Off Abnormally", "Off Automatically", "Message Left:", "Message Left",
-                                     "Left:", " ",  "t", "Of",          "Off Normall",   "essage Left:"};
+  const std::string_view pieces[] = {"f",
+                                     "ff",
+                                     "ft",
+                                     "O",
+                                     "Off ",
+                                     "Off Normally",
+                                     "Off Abnormally",
+                                     "Off Automatically",
+                                     "Message Left:",
+                                     "Message Left",
+                                     "Left:",
+                                     " ",
+                                     "t",
+                                     "Of",
+                                     "Off Normall",
+                                     "essage Left:"};
   std::mt19937 random(30);
   for (int round = 0; round < 20000; ++round) {
     std::string line;
     const int count = static_cast<int>(random() % 8);
     for (int piece = 0; piece < count; ++piece) line += pieces[random() % std::size(pieces)];
-    const stats::CallLineKind expected = stats::HoldsLogoffText(line)   ? stats::CallLineKind::kLogoff
+    const stats::CallLineKind expected = stats::HoldsLogoffText(line)  ? stats::CallLineKind::kLogoff
                                          : stats::RecordsMessage(line) ? stats::CallLineKind::kMessage
                                                                        : stats::CallLineKind::kOther;
     ASSERT_EQ(stats::KindOfCallLine(line), expected) << line;
@@ -170,8 +183,8 @@ TEST(CallerNames, ColumnsFromTheNameColumnUpToTwoBeforeTheParenthesis) {
   } cases[] = {
       {std::string(kStamp) + "John Doe (SPRINGFIELD, IL)", 18, "JOHN DOE"},
       {std::string(kStamp) + "JOHN DOE(X)", 18, "JOHN DO"},  // the character before "(" goes too
-      {std::string(kStamp) + "(X)", 18, ""},                  // "(" in the name column
-      {std::string(kStamp) + "A(X)", 18, ""},                 // "(" in the column after it
+      {std::string(kStamp) + "(X)", 18, ""},                 // "(" in the name column
+      {std::string(kStamp) + "A(X)", 18, ""},                // "(" in the column after it
       {std::string(kStamp) + "AB(X)", 18, "A"},
       {std::string(kStamp) + "j\x84rg \x94z (X) (Y)", 18, "J\x8eRG \x99Z"},
       {"12-20-26 (08:14)     MARY SMITH (NY)", 22, "MARY SMITH"},
@@ -188,10 +201,10 @@ TEST(ConferenceLabels, FromColumn21UpToTwoBeforeTheFirstHashOrParenthesis) {
   } cases[] = {
       {"      Message Left: Main Board #1005 (To: ALL)", true, "MAIN BOARD"},
       {"      Message Left: FIDONET (To: ALL) #12", true, "FIDONET"},
-      {"      Message Left: #1 (To: ALL)", true, ""},    // "#" in column 21
-      {"      Message Left: X#1", true, ""},             // "#" in column 22
+      {"      Message Left: #1 (To: ALL)", true, ""},           // "#" in column 21
+      {"      Message Left: X#1", true, ""},                    // "#" in column 22
       {"      Message Left:   INTELEC #3", true, "  INTELEC"},  // always column 21
-      {"      Message Left: MAIN BOARD", false, ""},     // neither: no label
+      {"      Message Left: MAIN BOARD", false, ""},            // neither: no label
       {"      Message Left:", false, ""},
       {"", false, ""},
   };

@@ -31,7 +31,10 @@ std::string LongLog(const std::string& firstCaller) {
   std::string log;
   for (int call = 0; call < 3000; ++call) {
     log += std::string(79, '*') + "\r\n";
-    log += "12-20-26 (08:14) " + (call == 0 ? firstCaller : call % 3 ? "JOHN DOE" : "SOMEONE ELSE") +
+    log += "12-20-26 (08:14) " +
+           (call == 0  ? firstCaller
+            : call % 3 ? "JOHN DOE"
+                       : "SOMEONE ELSE") +
            " (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n";
     log += "      Message Left: CONF" + std::to_string(call % 7) + " #1003 (To: ALL)\r\n";
     log += "      Off Normally (08:59)\r\n";
@@ -41,8 +44,9 @@ std::string LongLog(const std::string& firstCaller) {
 
 const std::string kOldLog = LongLog("PETER PAN");
 // The log the rotation starts: other first bytes, so a new log.
-const std::string kNewLog = "12-21-26 (00:01) JOHN DOE (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n"
-                            "      Message Left: RIME #1 (To: ALL)\r\n      Off Normally (00:09)\r\n";
+const std::string kNewLog =
+    "12-21-26 (00:01) JOHN DOE (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n"
+    "      Message Left: RIME #1 (To: ALL)\r\n      Off Normally (00:09)\r\n";
 
 void WriteBbs(const FakeHost& host) {
   host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, "CALLER"}}));
@@ -110,10 +114,13 @@ TEST(CallerLogOnce, ALogRemovedOrRotatedDuringTheRunIsCountedAsTheFileOpened) {
       WriteBbs(host);
       FaultyFileSystem* files = FaultyFileSystem::Install(host);
       bool changed = false;
-      files->ActAt(FaultyFileSystem::Op::kRead, "CALLER", [&] {
-        change.act(host);
-        changed = true;
-      }, 1);
+      files->ActAt(
+          FaultyFileSystem::Op::kRead, "CALLER",
+          [&] {
+            change.act(host);
+            changed = true;
+          },
+          1);
       EXPECT_EQ(app::RunProgram(host, Arguments(incremental)).exitStatus, 0);
       ASSERT_TRUE(changed);
       EXPECT_EQ(files->opened["CALLER"], 1);

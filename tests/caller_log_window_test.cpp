@@ -1,5 +1,7 @@
 // However a growing caller log is cut into pieces, the runs with /I read
 // exactly the lines that one reading of the whole log gives.
+#include "stats/caller_log_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "platform/host.h"
 #include "platform/sequential_input.h"
-#include "stats/caller_log_window.h"
 #include "store/counted_part.h"
 #include "support/fake_host.h"
 
@@ -82,7 +83,9 @@ Lines PiecesReading(testsupport::FakeHost& host, const std::string& log, const s
 // characters, an empty line and a Ctrl-Z inside a line.
 std::string AwkwardLog() {
   return "JOHN DOE (10:00)\r\n      Message Left: RIME (#1)\r\n\r\n" + std::string(300, 'x') + "\r\n" +
-         std::string(255, 'y') + "\r\n" + "lone line feed\n\nCR with feeds\r\n\n\nbare CR\r" + "a\x1a" "b\r\n" +
+         std::string(255, 'y') + "\r\n" + "lone line feed\n\nCR with feeds\r\n\n\nbare CR\r" +
+         "a\x1a"
+         "b\r\n" +
          std::string(600, 'z') + "\n" + "last\r\n";
 }
 
@@ -313,8 +316,8 @@ TEST(CallerLogWindow, TheCrcTakenWhileReadingGivesTheChecksOfReadingAgain) {
   // What an earlier run left of its first `size` bytes.
   auto partOf = [&](std::uint64_t size, stats::PartChecks& checks) {
     EXPECT_EQ(stats::ChecksOfPart(file, size, nullptr, checks), 0);
-    return stats::KnownPart{&path, size, checks.headCheck, checks.tailCheck, checks.wholeCheck, &checks.checkpoints,
-                            checks.file};
+    return stats::KnownPart{
+        &path, size, checks.headCheck, checks.tailCheck, checks.wholeCheck, &checks.checkpoints, checks.file};
   };
   struct Case {
     const char* what;

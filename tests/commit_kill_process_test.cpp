@@ -555,7 +555,8 @@ std::string SyncedPath(const std::string& call) {
   if (!call.starts_with("fsync(") && !call.starts_with("fdatasync(")) return {};
   if (!call.ends_with(") = 0")) return {};
   std::size_t begin = call.find('<'), end = call.rfind('>');
-  return begin == std::string::npos || end == std::string::npos ? std::string() : call.substr(begin + 1, end - begin - 1);
+  return begin == std::string::npos || end == std::string::npos ? std::string()
+                                                                : call.substr(begin + 1, end - begin - 1);
 }
 
 // On the real disk, as the trace shows: every new file is synced before

@@ -4,15 +4,14 @@
 // for ever hold nobody up, and line numbers go on from run to run.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
-#include <functional>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -195,8 +194,8 @@ TEST(CountOnceProcess, TwoMovedLogsThatBeginAndEndAlikeAreNotTakenForOneAnother)
   for (const char* node : {"NODE2", "NODE1"}) {
     auto result = bbs.Run({"/I"}, std::string("MOVED") + node);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "Moved caller log: " + bbs.Folder() + "/MOVED" + node + "/CALLER is " + bbs.Folder() +
-                              "/" + node + "/CALLER, moved; counting goes on at line " +
+    EXPECT_EQ(result.out, "Moved caller log: " + bbs.Folder() + "/MOVED" + node + "/CALLER is " + bbs.Folder() + "/" +
+                              node + "/CALLER, moved; counting goes on at line " +
                               std::to_string(std::count(node1.begin(), node1.end(), '\n') + 1) + ".\n" + kDone)
         << node;
   }
@@ -305,7 +304,8 @@ TEST(CountOnceProcess, ADeviceAFifoOrASocketAsTheCallerLogIsRefusedAtOnce) {
       EXPECT_EQ(result.out, "");
       EXPECT_EQ(result.err, "The caller log " + log + " is " + c.kind +
                                 ", not a file; nothing was read or changed.\nProgram Aborted; See PELTRANO.ERR for "
-                                "details.\npeltrano: " + log + ": " + c.kind + ", not a regular file\n")
+                                "details.\npeltrano: " +
+                                log + ": " + c.kind + ", not a regular file\n")
           << c.what;
       EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find("Peltrano Error 75 at Program Line 315 "), std::string::npos)
           << c.what;
@@ -379,10 +379,10 @@ TEST(CountOnceProcess, LineNumbersGoOnFromTheLinesCountedBefore) {
   std::filesystem::remove(bbs.dir.path() + "/PELTRANO.002");
   ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0);
   std::string positions = bbs.dir.Read("PELTRANO.POS");
-  EXPECT_NE(positions.find("/PCB/CALLER\",\"" + std::to_string(first.size() + kSeparator.size() +
-                                                                Caller("MARY SMITH").size() +
-                                                                Message("RIME").size()) +
-                               "\",\"6\","),
+  EXPECT_NE(positions.find("/PCB/CALLER\",\"" +
+                           std::to_string(first.size() + kSeparator.size() + Caller("MARY SMITH").size() +
+                                          Message("RIME").size()) +
+                           "\",\"6\","),
             std::string::npos)
       << positions;
 }
@@ -488,8 +488,8 @@ TEST(CountOnceProcess, ALogUnderASecondPathOrPutBackIsCountedOnce) {
        "or an older copy put back): nothing of it is counted again, and counting goes on at its end, line",
        kFirst + kMore},
       {"rotated: new first bytes",
-       [](const Bbs& bbs) { bbs.dir.Write("PCB/CALLER", kOther + kFirst.substr(kOther.size())); },
-       "PCB", "New caller log: /PCB/CALLER is counted from its start.", kFirst + kOther + kFirst.substr(kOther.size())},
+       [](const Bbs& bbs) { bbs.dir.Write("PCB/CALLER", kOther + kFirst.substr(kOther.size())); }, "PCB",
+       "New caller log: /PCB/CALLER is counted from its start.", kFirst + kOther + kFirst.substr(kOther.size())},
   };
   for (const SecondPath& c : cases) ExpectCountedOnce(c);
 }
@@ -564,8 +564,7 @@ TEST(CountOnceProcess, ACopyWhoseOriginalIsStillThereIsNotTakenForAMovedLog) {
 // line, and the old path leaves no note behind.
 TEST(CountOnceProcess, TheHistoryFollowsAMovedLogWithTheCallGoingOn) {
   Bbs bbs;
-  const std::string first =
-      kFirst + "11-20-26 (08:14) MARY SMITH (SPRINGFIELD, IL)  Node 1\r\n" + Message("RIME");
+  const std::string first = kFirst + "11-20-26 (08:14) MARY SMITH (SPRINGFIELD, IL)  Node 1\r\n" + Message("RIME");
   bbs.dir.Write("PCB/CALLER", first);
   ASSERT_EQ(bbs.Run({"/I"}).exitStatus, 0);
   fs::rename(bbs.dir.path() + "/PCB", bbs.dir.path() + "/BBS");

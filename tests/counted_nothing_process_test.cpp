@@ -19,16 +19,17 @@ using testsupport::SmallBbs;
 
 constexpr const char* kNobody = "Peltrano: no user is monitored in this folder";
 constexpr const char* kNoCallerLine = "holds no caller line, so nothing was counted";
-constexpr const char* kOtherFile = "PCBoard loaded\r\nEvent ran at 04:00\r\n      Message Left: FIDONET #1 (To: ALL)\r\n";
+constexpr const char* kOtherFile =
+    "PCBoard loaded\r\nEvent ran at 04:00\r\n      Message Left: FIDONET #1 (To: ALL)\r\n";
 
 TEST(CountedNothingProcess, SaysSoAndEndsWithThreeUnderStrict) {
   struct Case {
     const char* what;
-    const char* list;    // nullptr: no PELTRANO.LST
-    const char* log;     // nullptr: the small BBS's own
+    const char* list;  // nullptr: no PELTRANO.LST
+    const char* log;   // nullptr: the small BBS's own
     bool strict;
     int exitStatus;
-    const char* note;    // nullptr: neither note
+    const char* note;  // nullptr: neither note
   } cases[] = {
       {"nobody monitored", nullptr, nullptr, false, 0, kNobody},
       {"nobody monitored, --strict", nullptr, nullptr, true, 3, kNobody},

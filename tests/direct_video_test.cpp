@@ -1,9 +1,10 @@
+#include "textui/direct_video.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "support/fake_host.h"
-#include "textui/direct_video.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using textui::Cell;
 void FillDistinct(platform::Host& host) {
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column)
-      host.video().Set(
-          row, column, VideoBuffer::MakeCell(static_cast<unsigned char>(33 + (row * 80 + column) % 90),
+      host.video().Set(row, column,
+                       VideoBuffer::MakeCell(static_cast<unsigned char>(33 + (row * 80 + column) % 90),
                                              static_cast<unsigned char>((row * 7 + column) % 256)));
 }
 

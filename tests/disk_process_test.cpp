@@ -20,9 +20,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-void WriteAt(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteAt(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadAt(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -48,9 +46,7 @@ class SmallDisk {
   bool mounted() const { return mounted_; }
   const std::string& why() const { return why_; }
   std::string path() const { return folder_.path() + "/disk"; }
-  bool MakeReadOnly() {
-    return mount(nullptr, path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
+  bool MakeReadOnly() { return mount(nullptr, path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
   // Fills the disk with one file so that about `bytes` stay free.
   void LeaveFree(std::size_t bytes) {
     struct statvfs info {};
@@ -72,20 +68,18 @@ struct Bbs {
   testsupport::TempDir pcb;
   Bbs() {
     std::string pcboard;
-    for (int line = 1; line <= 95; ++line)
-      pcboard += (line == 30 ? pcb.path() + "/CALLER" : std::string("x")) + "\r\n";
+    for (int line = 1; line <= 95; ++line) pcboard += (line == 30 ? pcb.path() + "/CALLER" : std::string("x")) + "\r\n";
     pcb.Write("PCBOARD.DAT", pcboard);
     std::string log;
     for (int call = 0; call < 40; ++call)
       log += std::string(79, '*') + "\r\n12-20-26 (08:14) " + (call % 2 ? "JOHN DOE" : "PETER PAN") +
-             " (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n      Message Left: CONF" +
-             std::to_string(call % 7) + " #1003 (To: ALL)\r\n      Off Normally (08:59)\r\n";
+             " (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n      Message Left: CONF" + std::to_string(call % 7) +
+             " #1003 (To: ALL)\r\n      Off Normally (08:59)\r\n";
     pcb.Write("CALLER", log);
   }
   static void WriteOwnFiles(const std::string& folder) {
     WriteAt(folder + "/PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
-    WriteAt(folder + "/PELTRANO.LST",
-                                    "\"JOHN DOE\",\"001\"\r\n\"PETER PAN\",\"002\"\r\n");
+    WriteAt(folder + "/PELTRANO.LST", "\"JOHN DOE\",\"001\"\r\n\"PETER PAN\",\"002\"\r\n");
     WriteAt(folder + "/PELTRANO.001", "\"CONF1\",\" 4\"\r\n");
     WriteAt(folder + "/PELTRANO.CNF", "\"CONF1\",\" 4\"\r\n");
   }
@@ -100,8 +94,7 @@ Files Snapshot(const std::string& folder) {
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
-    if (name != "PELTRANO.ERR" && name != "FILLER")
-      files[name] = ReadAt(entry.path().string());
+    if (name != "PELTRANO.ERR" && name != "FILLER") files[name] = ReadAt(entry.path().string());
   }
   return files;
 }
@@ -129,7 +122,8 @@ TEST(DiskProcess, AFullDiskAtAnyPointOfTheRunLosesNothingAndSaysSo) {
         std::string log = ReadAt(disk.path() + "/PELTRANO.ERR");
         EXPECT_TRUE(log.find("Peltrano Error 61 ") != std::string::npos ||
                     result.err.find("Peltrano Error 61 ") != std::string::npos)
-            << what << "\n" << log << result.err;
+            << what << "\n"
+            << log << result.err;
       }
     }
   }

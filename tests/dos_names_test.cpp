@@ -1,8 +1,9 @@
+#include "platform/dos_names.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/dos_names.h"
 #include "platform/file_system.h"
 #include "support/fake_host.h"
 
@@ -39,9 +40,11 @@ TEST(DosNames, ADriveIsALetterAndAColon) {
     const char* name;
     bool drive;
   } cases[] = {
-      {"C:", true},    {"c:\\", true}, {"C:\\PCB\\CALLER", true}, {"z:X", true}, {"1:", false},
-      {":x", false},   {"", false},    {"C", false},              {"CC:", false}, {"@:", false},
-      {"[:", false},   {"`:", false},  {"{:", false},             {"\xC7:", false},
+      {"C:", true},  {"c:\\", true},   {"C:\\PCB\\CALLER", true},
+      {"z:X", true}, {"1:", false},    {":x", false},
+      {"", false},   {"C", false},     {"CC:", false},
+      {"@:", false}, {"[:", false},    {"`:", false},
+      {"{:", false}, {"\xC7:", false},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::HasDriveLetter(c.name), c.drive) << c.name;
 }
@@ -55,8 +58,7 @@ TEST(DosNames, DriveLetterIsTheNearestFolderHoldingTheRest) {
   auto real = [](const std::string& path) { return std::filesystem::canonical(path).string(); };
   EXPECT_EQ(Resolve("C:\\PCB\\CALLER", pcbFolder), real(host.dir + "/bbs/PCB/CALLER"));
   EXPECT_EQ(Resolve("c:\\pcb\\caller", pcbFolder), real(host.dir + "/bbs/PCB/CALLER"));
-  EXPECT_EQ(Resolve("C:\\PCB\\MAIN\\PCBOARD.DAT", pcbFolder),
-            real(host.dir + "/bbs/PCB/MAIN/PCBOARD.DAT"));
+  EXPECT_EQ(Resolve("C:\\PCB\\MAIN\\PCBOARD.DAT", pcbFolder), real(host.dir + "/bbs/PCB/MAIN/PCBOARD.DAT"));
   EXPECT_EQ(Resolve("D:\\NOWHERE\\CALLER", pcbFolder), std::nullopt);
 }
 

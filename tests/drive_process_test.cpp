@@ -36,12 +36,12 @@ struct TwoDrives {
 TEST(DriveProcess, ItemThirtyOnAnotherDriveIsLookedForWhereDriveSays) {
   struct Case {
     const char* what;
-    const char* callerLog;      // item 30
-    bool sameNameUnderC;        // c/LOGS/CALLER, in which JOHN DOE leaves one in RIME
-    bool placeD;                // --drive=D=<root>/d
+    const char* callerLog;  // item 30
+    bool sameNameUnderC;    // c/LOGS/CALLER, in which JOHN DOE leaves one in RIME
+    bool placeD;            // --drive=D=<root>/d
     int exitStatus;
-    const char* counted;        // PELTRANO.001 after the run; nullptr: none
-    std::string hostLine;       // after "peltrano: D:\LOGS\CALLER: No such file or directory"
+    const char* counted;   // PELTRANO.001 after the run; nullptr: none
+    std::string hostLine;  // after "peltrano: D:\LOGS\CALLER: No such file or directory"
   } cases[] = {
       {"placed", "D:\\LOGS\\CALLER", false, true, 0, "FIDONET", ""},
       {"placed, in lower case", "d:\\logs\\caller", false, true, 0, "FIDONET", ""},
@@ -89,9 +89,10 @@ TEST(DriveProcess, TheFValueIsLookedForOnItsDriveToo) {
   auto misplaced = testsupport::RunPeltrano(bbs.Path("c/peltrano"),
                                             {"/F=C:\\PCB\\PCBOARD.DAT", "--drive=C=../../d", "--drive=D=../../d"});
   EXPECT_EQ(misplaced.exitStatus, 1);
-  EXPECT_EQ(misplaced.err, "ERROR:  Unable to Open C:\\PCB\\PCBOARD.DAT!  Program aborted.\n"
-                           "peltrano: C:\\PCB\\PCBOARD.DAT: No such file or directory (looked for under " +
-                               bbs.Path("d") + ", where --drive puts drive C:)\n");
+  EXPECT_EQ(misplaced.err,
+            "ERROR:  Unable to Open C:\\PCB\\PCBOARD.DAT!  Program aborted.\n"
+            "peltrano: C:\\PCB\\PCBOARD.DAT: No such file or directory (looked for under " +
+                bbs.Path("d") + ", where --drive puts drive C:)\n");
 }
 
 }  // namespace

@@ -28,9 +28,8 @@ ReportNumbers WorkedNumbers() {
   numbers.conferences = {{"RIME", 4}, {"FIDONET", 2}, {"MAIN BOARD", 2}, {"INTELEC", 1}, {"A&B", 1}};
   numbers.total = 10;
   // A month without messages between two with; a user deleted from the list.
-  numbers.history = {{202610, "JOHN DOE", "FIDONET", 2},
-                     {202612, "<OLD>", "A&B", 1},
-                     {202612, "DOE, \"BIG\" J\x9aRGEN", "RIME", 4}};
+  numbers.history = {
+      {202610, "JOHN DOE", "FIDONET", 2}, {202612, "<OLD>", "A&B", 1}, {202612, "DOE, \"BIG\" J\x9aRGEN", "RIME", 4}};
   return numbers;
 }
 
@@ -60,10 +59,10 @@ TEST(ExportText, EveryByteAsItsScreenGlyphInUtf8) {
     std::string utf8;
   } cases[] = {
       {"JOHN DOE", "JOHN DOE"},
-      {"J\x9aRGEN", "J\xc3\x9cRGEN"},                // U umlaut
+      {"J\x9aRGEN", "J\xc3\x9cRGEN"},  // U umlaut
       {std::string("\x01\x0a\x1b\x7f", 4), "\xe2\x98\xba\xe2\x97\x99\xe2\x86\x90\xe2\x8c\x82"},
-      {std::string("A\0B", 3), "A B"},                // byte 0 shows as a blank
-      {"\xb0\xdb", "\xe2\x96\x91\xe2\x96\x88"},        // shades and blocks
+      {std::string("A\0B", 3), "A B"},           // byte 0 shows as a blank
+      {"\xb0\xdb", "\xe2\x96\x91\xe2\x96\x88"},  // shades and blocks
   };
   for (const auto& c : cases) EXPECT_EQ(report::ExportText(c.cp437), c.utf8) << c.cp437;
 }
@@ -76,9 +75,10 @@ TEST(ExportText, ATitleIsValidUtf8WithoutControlCharacters) {
       {"Bob's <BBS> & \"Co\"", "Bob's <BBS> & \"Co\""},  // escaping is each form's own
       {"J\xc3\x9crgen \xe2\x98\xba \xf0\x9f\x93\xa0", "J\xc3\x9crgen \xe2\x98\xba \xf0\x9f\x93\xa0"},
       {"LINE\r\nEND\t\x7f", "LINE  END  "},
-      {"CP437 \x9a", "CP437 \xef\xbf\xbd"},                // a lone byte that is no UTF-8
-      {"\xc3", "\xef\xbf\xbd"},                            // a sequence cut short
-      {"\xc0\xaf \xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // overlong, surrogate
+      {"CP437 \x9a", "CP437 \xef\xbf\xbd"},  // a lone byte that is no UTF-8
+      {"\xc3", "\xef\xbf\xbd"},              // a sequence cut short
+      {"\xc0\xaf \xed\xa0\x80",
+       "\xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // overlong, surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(report::ExportTitle(c.typed), c.exported) << c.typed;
 }
@@ -88,10 +88,10 @@ TEST(ExportText, DatesInIsoFormOnlyWhenValid) {
     const char* stored;
     const char* exported;
   } cases[] = {
-      {"01-20-1990", "1990-01-20"}, {"12-31-2026", "2026-12-31"}, {"02-29-2024", "2024-02-29"},
-      {"02-29-1990", "02-29-1990"}, {"02-29-1900", "02-29-1900"}, {"13-01-1990", "13-01-1990"},
-      {"00-10-1990", "00-10-1990"}, {"04-31-1990", "04-31-1990"}, {"1-20-1990", "1-20-1990"},
-      {"01/20/1990", "01/20/1990"}, {"01-20-90", "01-20-90"},     {"", ""},
+      {"01-20-1990", "1990-01-20"},   {"12-31-2026", "2026-12-31"}, {"02-29-2024", "2024-02-29"},
+      {"02-29-1990", "02-29-1990"},   {"02-29-1900", "02-29-1900"}, {"13-01-1990", "13-01-1990"},
+      {"00-10-1990", "00-10-1990"},   {"04-31-1990", "04-31-1990"}, {"1-20-1990", "1-20-1990"},
+      {"01/20/1990", "01/20/1990"},   {"01-20-90", "01-20-90"},     {"", ""},
       {"TODAY\x81", "TODAY\xc3\xbc"},
   };
   for (const auto& c : cases) EXPECT_EQ(report::ExportDate(c.stored), c.exported) << c.stored;
@@ -112,7 +112,8 @@ TEST(ExportText, EscapingOfEachForm) {
       {"<script>alert(1)</script>", "\"<script>alert(1)</script>\"", "<script>alert(1)</script>",
        "&lt;script&gt;alert(1)&lt;/script&gt;"},
       {"O'HARA & CO", "\"O'HARA & CO\"", "O'HARA & CO", "O&#39;HARA &amp; CO"},
-      {"J\xc3\x9cRGEN", "\"J\xc3\x9cRGEN\"", "J\xc3\x9cRGEN", "J\xc3\x9cRGEN"},      // A cell a spreadsheet would run as a formula is text in the CSV only.
+      {"J\xc3\x9cRGEN", "\"J\xc3\x9cRGEN\"", "J\xc3\x9cRGEN",
+       "J\xc3\x9cRGEN"},  // A cell a spreadsheet would run as a formula is text in the CSV only.
       {"=1+1", "\"=1+1\"", "'=1+1", "=1+1"},
       {"+SUM(1)", "\"+SUM(1)\"", "'+SUM(1)", "+SUM(1)"},
       {"-2+3", "\"-2+3\"", "'-2+3", "-2+3"},
@@ -133,7 +134,8 @@ TEST(JsonExport, TheWorkedRunInReportOrder) {
   EXPECT_EQ(report::JsonReport(WorkedNumbers(), WorkedContext()),
             "{\n"
             "  \"program\": \"peltrano\",\n"
-            "  \"version\": \"" PELTRANO_VERSION "\",\n"
+            "  \"version\": \"" PELTRANO_VERSION
+            "\",\n"
             "  \"format\": 2,\n"
             "  \"title\": \"Board <1> & \\\"Friends\\\" 'n' \\\\ J\xc3\x9crgen\",\n"
             "  \"written\": \"1990-03-05T04:15:02+01:00\",\n"
@@ -178,9 +180,10 @@ TEST(JsonExport, AStartDateThatIsNoDateIsGivenAsStoredAndEmptyListsStayLists) {
   ReportNumbers numbers;
   numbers.period = {"13-45-1990", "12-22-2026", 1};
   std::string json = report::JsonReport(numbers, {});
-  EXPECT_NE(json.find("\"from\": \"13-45-1990\",\n  \"to\": \"2026-12-22\",\n  \"days\": 1,\n"
-                      "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0,\n  \"added\": 0,\n  \"history\": []\n}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("\"from\": \"13-45-1990\",\n  \"to\": \"2026-12-22\",\n  \"days\": 1,\n"
+                "  \"users\": [],\n  \"conferences\": [],\n  \"messages\": 0,\n  \"added\": 0,\n  \"history\": []\n}"),
+      std::string::npos)
       << json;
 }
 
@@ -198,7 +201,8 @@ TEST(CsvExport, OneRowPerUserAndConferenceInReportOrder) {
 TEST(CsvExport, AStartDateThatIsNoDateIsGivenAsStoredOnEveryRow) {
   ReportNumbers numbers = WorkedNumbers();
   numbers.period = {"13-45,1990", "12-22-2026", 1};
-  EXPECT_NE(report::CsvReport(numbers, {}).find("\r\n005,CY DEE,,0,0,\"13-45,1990\",2026-12-22,1\r\n"), std::string::npos);
+  EXPECT_NE(report::CsvReport(numbers, {}).find("\r\n005,CY DEE,,0,0,\"13-45,1990\",2026-12-22,1\r\n"),
+            std::string::npos);
 }
 
 // Each bar's length against the largest of its chart; one message beside
@@ -260,29 +264,40 @@ TEST(HtmlExport, OverTimeChartsEveryMonthToTodaysEachWithValuesItsScaleAndATable
   std::size_t section = html.find("<h2 id=\"over-time\">Over time</h2>");
   ASSERT_NE(section, std::string::npos);
   std::string over = html.substr(section);
-  ExpectInOrder(over, {
-      // Who was most active this month.
-      "<h3>This month, most active first</h3>", "<caption>2026-12, 22 days so far</caption>",
-      "<th scope=\"row\">DOE, &quot;BIG&quot; J\xc3\x9cRGEN</th><td class=\"number\">4</td>",
-      "<th scope=\"row\">&lt;OLD&gt;</th><td class=\"number\">1</td>",
-      // All users: October, November without messages, December going on.
-      "<h3>All monitored users together</h3>", "Scale: 0 to 5 messages",
-      "<span class=\"column\" style=\"height:40.0%\"><span class=\"value\">2</span>",
-      "<span class=\"column empty\"><span class=\"value\">0</span>",
-      "<span class=\"column partial\" style=\"height:100.0%\"><span class=\"value\">5</span>",
-      "<tr class=\"axis wide each\"><td colspan=\"1\"><span class=\"label\"><span>Oct</span><span>2026</span>",
-      "<span>Nov</span><span>&#160;</span>", "2026-12 so far: 22 of 31 days",
-      "<time datetime=\"2026-12\">2026-12</time> <small>(22 days so far)</small></th><td class=\"number\">5</td>",
-      "<tfoot><tr><th scope=\"row\">Total</th><td class=\"number\">7</td>",
-      // Users in list order, each on a scale of its own; then the deleted.
-      "<h3>Per user</h3>", "<h4>JOHN DOE</h4>", "Scale: 0 to 2 messages",
-      "<span class=\"column\" style=\"height:100.0%\"><span class=\"value\">2</span>",
-      "<h4>DOE, &quot;BIG&quot; J\xc3\x9cRGEN</h4>", "Scale: 0 to 4 messages",
-      "<h4>&lt;OLD&gt; <small>(no longer monitored)</small></h4>", "Scale: 0 to 1 message ",
-      // Conferences in the order of the totals.
-      "<h3>Per conference, all monitored users together</h3>", "<h4>RIME</h4>", "<h4>FIDONET</h4>",
-      "<h4>A&amp;B</h4>",
-  });
+  ExpectInOrder(
+      over,
+      {
+          // Who was most active this month.
+          "<h3>This month, most active first</h3>",
+          "<caption>2026-12, 22 days so far</caption>",
+          "<th scope=\"row\">DOE, &quot;BIG&quot; J\xc3\x9cRGEN</th><td class=\"number\">4</td>",
+          "<th scope=\"row\">&lt;OLD&gt;</th><td class=\"number\">1</td>",
+          // All users: October, November without messages, December going on.
+          "<h3>All monitored users together</h3>",
+          "Scale: 0 to 5 messages",
+          "<span class=\"column\" style=\"height:40.0%\"><span class=\"value\">2</span>",
+          "<span class=\"column empty\"><span class=\"value\">0</span>",
+          "<span class=\"column partial\" style=\"height:100.0%\"><span class=\"value\">5</span>",
+          "<tr class=\"axis wide each\"><td colspan=\"1\"><span class=\"label\"><span>Oct</span><span>2026</span>",
+          "<span>Nov</span><span>&#160;</span>",
+          "2026-12 so far: 22 of 31 days",
+          "<time datetime=\"2026-12\">2026-12</time> <small>(22 days so far)</small></th><td class=\"number\">5</td>",
+          "<tfoot><tr><th scope=\"row\">Total</th><td class=\"number\">7</td>",
+          // Users in list order, each on a scale of its own; then the deleted.
+          "<h3>Per user</h3>",
+          "<h4>JOHN DOE</h4>",
+          "Scale: 0 to 2 messages",
+          "<span class=\"column\" style=\"height:100.0%\"><span class=\"value\">2</span>",
+          "<h4>DOE, &quot;BIG&quot; J\xc3\x9cRGEN</h4>",
+          "Scale: 0 to 4 messages",
+          "<h4>&lt;OLD&gt; <small>(no longer monitored)</small></h4>",
+          "Scale: 0 to 1 message ",
+          // Conferences in the order of the totals.
+          "<h3>Per conference, all monitored users together</h3>",
+          "<h4>RIME</h4>",
+          "<h4>FIDONET</h4>",
+          "<h4>A&amp;B</h4>",
+      });
   EXPECT_NE(report::HtmlReport(ReportNumbers{}, {}).find("<p class=\"note\">No history yet.</p>"), std::string::npos);
 }
 
@@ -297,9 +312,8 @@ TEST(HtmlExport, TheMonthAxisLabelsAsManyMonthsAsFit) {
     int step;
     double smallestColumn;
   } cases[] = {
-      {7, 3, 280, 1, 27.6},  {12, 2, 280, 2, 20.4}, {24, 1, 280, 3, 13.2},
-      {7, 3, 500, 1, 27.6},  {24, 2, 500, 2, 20.4}, {240, 1, 500, 3, 13.2},
-      {240, 4, 280, 2, 34.8}, {1, 6, 280, 1, 49.2},
+      {7, 3, 280, 1, 27.6},  {12, 2, 280, 2, 20.4},  {24, 1, 280, 3, 13.2},  {7, 3, 500, 1, 27.6},
+      {24, 2, 500, 2, 20.4}, {240, 1, 500, 3, 13.2}, {240, 4, 280, 2, 34.8}, {1, 6, 280, 1, 49.2},
   };
   for (const Case& c : cases) {
     report::AxisLayout layout = report::LayOutAxis(c.months, c.digits, c.width);

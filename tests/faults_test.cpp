@@ -5,14 +5,12 @@
 // written) says what happened, and the exit status is not 0.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/startup.h"
@@ -102,7 +100,7 @@ void ExpectReported(const Outcome& outcome, const std::string& errorNumber, cons
   bool logged = outcome.errorLog.find(wanted) != std::string::npos;
   bool onStandardError = outcome.standardError.find(wanted) != std::string::npos;
   EXPECT_TRUE(logged || onStandardError) << what << "\nERR: " << outcome.errorLog
-                                          << "\nstderr: " << outcome.standardError;
+                                         << "\nstderr: " << outcome.standardError;
 }
 
 Files Before() {
@@ -152,8 +150,7 @@ TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {
       std::string what = tail + " with " + std::to_string(free) + " bytes free";
       Outcome faulty =
           RunWithFaults(scenario, [&](FakeHost& host) { FaultyFileSystem::Install(host)->freeBytes = free; });
-      testsupport::ExpectNothingLost(before, clean.files, faulty.files,
-                                     tail.find("/S") != std::string::npos, what);
+      testsupport::ExpectNothingLost(before, clean.files, faulty.files, tail.find("/S") != std::string::npos, what);
       if (faulty.status != 0) ExpectReported(faulty, "61", what);
     }
   }
@@ -221,8 +218,7 @@ TEST(Faults, ASignalWhileAFileIsWrittenEndsTheProgramAndKeepsTheOldFile) {
     }
     Outcome clean = RunClean({c.tail, ""});
     testsupport::ExpectNothingLost(before, clean.files, outcome.files, false, what);
-    EXPECT_NE(outcome.errorLog.find("Peltrano Error " + std::to_string(128 + c.signal) +
-                                    " at Program Line 900 "),
+    EXPECT_NE(outcome.errorLog.find("Peltrano Error " + std::to_string(128 + c.signal) + " at Program Line 900 "),
               std::string::npos)
         << what << outcome.errorLog;
   }
@@ -271,9 +267,8 @@ TEST(Faults, ACallerLogCutShortDuringTheRunIsCountedUpToItsNewEnd) {
   std::string log = CallerLog();
   std::size_t at = log.size() / 2;
   // The same run over a log that was that short from the start.
-  Outcome shortLog = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) {
-    host.WriteFile("CALLER", log.substr(0, at));
-  });
+  Outcome shortLog =
+      RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) { host.WriteFile("CALLER", log.substr(0, at)); });
   Outcome cut = RunWithFaults({"/F=PCBOARD.DAT", ""}, [&](FakeHost& host) {
     FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 0, at);
   });
@@ -298,8 +293,10 @@ namespace {
 Files WithoutFileIdentities(Files files) {
   static const std::regex kHistoryLog(R"(("LOG"(,"[^"]*"){5}),"[0-9]*","[0-9]*")");
   static const std::regex kPositionLog(R"(("LOG"(,"[^"]*"){7}),"[0-9]*","[0-9]*")");
-  if (files.count("PELTRANO.HST")) files["PELTRANO.HST"] = std::regex_replace(files["PELTRANO.HST"], kHistoryLog, "$1,\"\",\"\"");
-  if (files.count("PELTRANO.POS")) files["PELTRANO.POS"] = std::regex_replace(files["PELTRANO.POS"], kPositionLog, "$1,\"\",\"\"");
+  if (files.count("PELTRANO.HST"))
+    files["PELTRANO.HST"] = std::regex_replace(files["PELTRANO.HST"], kHistoryLog, "$1,\"\",\"\"");
+  if (files.count("PELTRANO.POS"))
+    files["PELTRANO.POS"] = std::regex_replace(files["PELTRANO.POS"], kPositionLog, "$1,\"\",\"\"");
   return files;
 }
 
@@ -326,7 +323,9 @@ int SecondIncrementalRun(FakeHost& host, const std::function<void(FaultyFileSyst
 TEST(Faults, AFailedReadOfTheLogInAnIRunCommitsNothingAndTheHistoryCatchesUp) {
   FakeHost clean;
   FaultyFileSystem* cleanFiles = nullptr;
-  ASSERT_EQ(SecondIncrementalRun(clean, [](FaultyFileSystem& files) { files.readsAt.clear(); }, cleanFiles), 0);
+  ASSERT_EQ(SecondIncrementalRun(
+                clean, [](FaultyFileSystem& files) { files.readsAt.clear(); }, cleanFiles),
+            0);
   const std::size_t readsAt = cleanFiles->readsAt["CALLER"];
   ASSERT_GT(readsAt, 4u);  // the sizes and checks of PELTRANO.POS's window and of the history's
   const Files done = WithoutFileIdentities(Snapshot(clean));
@@ -337,8 +336,9 @@ TEST(Faults, AFailedReadOfTheLogInAnIRunCommitsNothingAndTheHistoryCatchesUp) {
                         files.Fail(FaultyFileSystem::Op::kReadAt, "CALLER", 57, call);
                       }});
   for (std::size_t bytes : {std::size_t{0}, std::size_t{200}})
-    faults.push_back({"the scan's read after " + std::to_string(bytes) + " bytes",
-                      [bytes](FaultyFileSystem& files) { files.Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, bytes); }});
+    faults.push_back({"the scan's read after " + std::to_string(bytes) + " bytes", [bytes](FaultyFileSystem& files) {
+                        files.Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, bytes);
+                      }});
   for (const auto& [what, fault] : faults) {
     FakeHost host;
     FaultyFileSystem* files = nullptr;

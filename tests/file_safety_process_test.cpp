@@ -38,30 +38,30 @@ const std::vector<std::vector<std::string>> kRunKinds = {{}, {"/I"}};
 
 TEST(FileSafetyProcess, AReplacedFileKeepsItsModeAndOwnerANewOneGetsTheUsualMode) {
   for (const auto& kind : kRunKinds) {
-  SmallBbs bbs;
-  bbs.dir.Write("PELTRANO.001", "\"FIDONET\",\" 4\"\r\n");
-  bbs.dir.Write("PELTRANO.CNF", "\"FIDONET\",\" 4\"\r\n");
-  bbs.SetMode("PELTRANO.001", 0600);
-  bbs.SetMode("PELTRANO.CNF", 0640);
-  // Root keeps a file of the folder's owner (a file of a third user it
-  // would refuse): here the folder is nobody's, as a BBS account's is.
-  if (testsupport::RunningAsRoot()) {
-    bbs.GiveToOtherUser("PELTRANO.CNF");
-    ASSERT_EQ(chown(bbs.dir.path().c_str(), 65534, 65534), 0);
-  }
-  mode_t umaskNow = umask(022);
-  umask(umaskNow);
+    SmallBbs bbs;
+    bbs.dir.Write("PELTRANO.001", "\"FIDONET\",\" 4\"\r\n");
+    bbs.dir.Write("PELTRANO.CNF", "\"FIDONET\",\" 4\"\r\n");
+    bbs.SetMode("PELTRANO.001", 0600);
+    bbs.SetMode("PELTRANO.CNF", 0640);
+    // Root keeps a file of the folder's owner (a file of a third user it
+    // would refuse): here the folder is nobody's, as a BBS account's is.
+    if (testsupport::RunningAsRoot()) {
+      bbs.GiveToOtherUser("PELTRANO.CNF");
+      ASSERT_EQ(chown(bbs.dir.path().c_str(), 65534, 65534), 0);
+    }
+    mode_t umaskNow = umask(022);
+    umask(umaskNow);
 
-  auto result = bbs.Run(kind);
-  ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), "\"FIDONET\",\" 5\"\r\n");
-  EXPECT_EQ(bbs.Mode("PELTRANO.001"), 0600u);
-  EXPECT_EQ(bbs.Mode("PELTRANO.CNF"), 0640u);
-  if (testsupport::RunningAsRoot()) {
-    EXPECT_EQ(OwnerOf(bbs.Path("PELTRANO.CNF")), 65534u);
-  }
-  EXPECT_EQ(bbs.Mode("PELTRANO.RPT"), 0644u & ~umaskNow);
-  EXPECT_FALSE(HasTemporaryFile(bbs.dir));
+    auto result = bbs.Run(kind);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(bbs.dir.Read("PELTRANO.001"), "\"FIDONET\",\" 5\"\r\n");
+    EXPECT_EQ(bbs.Mode("PELTRANO.001"), 0600u);
+    EXPECT_EQ(bbs.Mode("PELTRANO.CNF"), 0640u);
+    if (testsupport::RunningAsRoot()) {
+      EXPECT_EQ(OwnerOf(bbs.Path("PELTRANO.CNF")), 65534u);
+    }
+    EXPECT_EQ(bbs.Mode("PELTRANO.RPT"), 0644u & ~umaskNow);
+    EXPECT_FALSE(HasTemporaryFile(bbs.dir));
   }
 }
 

@@ -1,8 +1,9 @@
 // The program's files report every outcome to the caller.
+#include "core/files.h"
+
 #include <gtest/gtest.h>
 
 #include "core/error_trap.h"
-#include "core/files.h"
 #include "platform/signals.h"
 #include "support/fake_host.h"
 

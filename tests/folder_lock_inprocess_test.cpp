@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data_folder_lock.h"
@@ -45,12 +45,12 @@ TEST(FolderLockInProcess, ARunGivesUpAfterSixtySecondsHavingChangedNothing) {
   EXPECT_EQ(host.RunAgain(), 1);
   EXPECT_EQ(host.timer->now, 60000);
   const std::string folder = core::DataFolderName(host.machine.files());
-  EXPECT_EQ(host.outcome.failureLines,
-            (std::vector<std::string>{"Another Peltrano kept " + folder + " busy for 60 seconds; nothing was changed.",
-                                      "Program Aborted; See PELTRANO.ERR for details.",
-                                      "peltrano: " + folder + "/PELTRANO.LCK: held by another Peltrano for 60 seconds"}));
-  EXPECT_EQ(host.output->err,
-            "peltrano: another Peltrano is working in " + folder + "; waiting up to 60 seconds ..\n");
+  EXPECT_EQ(
+      host.outcome.failureLines,
+      (std::vector<std::string>{"Another Peltrano kept " + folder + " busy for 60 seconds; nothing was changed.",
+                                "Program Aborted; See PELTRANO.ERR for details.",
+                                "peltrano: " + folder + "/PELTRANO.LCK: held by another Peltrano for 60 seconds"}));
+  EXPECT_EQ(host.output->err, "peltrano: another Peltrano is working in " + folder + "; waiting up to 60 seconds ..\n");
   std::string log = host.ReadFile("PELTRANO.ERR");
   EXPECT_NE(log.find("Peltrano Error 70 at Program Line 330 on "), std::string::npos) << log;
   std::vector<std::string> after = host.Names();
@@ -70,7 +70,8 @@ TEST(FolderLockInProcess, ARunGoesOnWhenTheOtherEndsWithinTheMinute) {
   };
   EXPECT_EQ(host.RunAgain(), 0);
   // In a terminal the wait counts its seconds on the status line.
-  EXPECT_EQ(statusLine, "Another Peltrano is working in this folder; waiting .. 59 of 60 seconds" + std::string(7, ' '));
+  EXPECT_EQ(statusLine,
+            "Another Peltrano is working in this folder; waiting .. 59 of 60 seconds" + std::string(7, ' '));
   EXPECT_EQ(host.output->err, "");
   EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"RIME\",\" 1\"\r\n");
@@ -251,9 +252,8 @@ TEST(FolderLockInProcess, AMenuLockFileRemovedOrReplacedStillKeepsASecondMenuOut
     host.run = store::RunData(host.machine);
     host.outcome = app::RunProgram({"/F=PCBOARD.DAT", "/M"}, host.run);
     EXPECT_EQ(host.outcome.exitStatus, 1);
-    EXPECT_EQ(host.outcome.failureLines,
-              std::vector<std::string>{"Another Peltrano menu is open in " +
-                                       core::DataFolderName(host.machine.files()) + "."});
+    EXPECT_EQ(host.outcome.failureLines, std::vector<std::string>{"Another Peltrano menu is open in " +
+                                                                  core::DataFolderName(host.machine.files()) + "."});
     EXPECT_EQ(host.RunAgain(), 0);
     EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"RIME\",\" 1\"\r\n");
   }

@@ -1,3 +1,5 @@
+#include "store/history_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "stats/call_month.h"
-#include "store/history_file.h"
 #include "store/position_file.h"
 
 namespace {
@@ -32,7 +33,8 @@ TEST(HistoryFile, IsWrittenSortedByMonthUserAndConference) {
             kHeader +
                 "\"LOG\",\"/srv/bbs/node1/CALLER\",\"1520335\",\"9C3A17F0-0B44D2E1\",\"2026-12\",\"00001234\",\"2049\","
                 "\"77\",\"000000AB\",\"\"\r\n"
-                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"0\",\"00000000-00000001\",\"\",\"\",\"\",\"\",\"\",\"/srv/bbs/node1/CALLER\"\r\n"
+                "\"LOG\",\"/srv/bbs/node2/CALLER\",\"0\",\"00000000-00000001\",\"\",\"\",\"\",\"\",\"\",\"/srv/bbs/"
+                "node1/CALLER\"\r\n"
                 "\"MONTH\",\"2026-11\",\"MARY SMITH\",\"RIME\",\"1\"\r\n"
                 "\"MONTH\",\"2026-12\",\"ANN LEE\",\"MAIN BOARD\",\"1\"\r\n"
                 "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"FIDONET\",\"2\"\r\n");
@@ -56,16 +58,16 @@ TEST(HistoryFile, AnyNameAndLabelSurvivesWritingAndReading) {
 // to the history; the lines that can be used still are.
 TEST(HistoryFile, LinesThatCannotBeUsedAreKeptAsTheyWere) {
   const std::vector<std::string> damaged = {
-      "\"MONTH\",\"2026-13\",\"JOHN DOE\",\"RIME\",\"1\"",       // no such month
-      "\"MONTH\",\"26-12\",\"JOHN DOE\",\"RIME\",\"1\"",         // not YYYY-MM
-      "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"RIME\",\"-1\"",      // a count below zero
+      "\"MONTH\",\"2026-13\",\"JOHN DOE\",\"RIME\",\"1\"",                     // no such month
+      "\"MONTH\",\"26-12\",\"JOHN DOE\",\"RIME\",\"1\"",                       // not YYYY-MM
+      "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"RIME\",\"-1\"",                    // a count below zero
       "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"RIME\",\"99999999999999999999\"",  // beyond any count
-      "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"RIME\"",             // a field short
-      "\"MONTH\",\"2026-11\",\"MARY SMITH\",\"RIME\",\"7\"",     // a second line of the same row
-      "\"LOG\",\"/srv/bbs/node1/CALLER\",\"5\",\"00000000-00000000\",\"\"",  // a second note of one log
-      "\"LOG\",\"/x\",\"5\",\"0000000-000000000\",\"\"",          // a fingerprint of the wrong form
+      "\"MONTH\",\"2026-12\",\"JOHN DOE\",\"RIME\"",                           // a field short
+      "\"MONTH\",\"2026-11\",\"MARY SMITH\",\"RIME\",\"7\"",                   // a second line of the same row
+      "\"LOG\",\"/srv/bbs/node1/CALLER\",\"5\",\"00000000-00000000\",\"\"",    // a second note of one log
+      "\"LOG\",\"/x\",\"5\",\"0000000-000000000\",\"\"",                       // a fingerprint of the wrong form
       "\"WHAT\",\"1\"",
-      "\"MONTH\",\"2026-12\",\"JOHN %ZZ\",\"RIME\",\"1\"",        // a broken escape
+      "\"MONTH\",\"2026-12\",\"JOHN %ZZ\",\"RIME\",\"1\"",  // a broken escape
       "garbage \x01\x02",
       "",
   };
@@ -82,7 +84,8 @@ TEST(HistoryFile, LinesThatCannotBeUsedAreKeptAsTheyWere) {
   // Written back: the rows it uses, sorted, then the kept lines unchanged.
   std::string again = store::FormatHistory(read);
   EXPECT_NE(again.find("\"RIME\",\"3\"\r\n\"MONTH\",\"2026-11\""), std::string::npos);
-  EXPECT_TRUE(again.ends_with("\"WHAT\",\"1\"\r\n\"MONTH\",\"2026-12\",\"JOHN %ZZ\",\"RIME\",\"1\"\r\ngarbage \x01\x02\r\n\r\n"));
+  EXPECT_TRUE(again.ends_with(
+      "\"WHAT\",\"1\"\r\n\"MONTH\",\"2026-12\",\"JOHN %ZZ\",\"RIME\",\"1\"\r\ngarbage \x01\x02\r\n\r\n"));
 }
 
 TEST(HistoryFile, AFileThatIsNoHistoryIsNotReadAtAll) {
@@ -99,8 +102,8 @@ TEST(HistoryFile, AFileThatIsNoHistoryIsNotReadAtAll) {
     tooLongNames += "\"MONTH\",\"2026-12\",\"" + std::to_string(row) + std::string(60000, 'N') + "\",\"C\",\"1\"\r\n";
   for (const std::string& text :
        {std::string(""), std::string("\"PELTRANO.POS\",\"1\"\r\n"), std::string("\"PELTRANO.HST\",\"3\"\r\n"),
-        std::string("MONTH,2026-12\r\n"), kHeader + std::string(store::kMaxOwnLineBytes + 1, 'x') + "\r\n",
-        tooMuchKept, tooManyNames, tooLongNames}) {
+        std::string("MONTH,2026-12\r\n"), kHeader + std::string(store::kMaxOwnLineBytes + 1, 'x') + "\r\n", tooMuchKept,
+        tooManyNames, tooLongNames}) {
     History read = Worked();
     std::string problem;
     EXPECT_FALSE(store::ParseHistory(text, read, problem)) << text.substr(0, 40);
@@ -198,7 +201,7 @@ TEST(CallMonth, TheDateThatBeginsTheCallerLineInTheWindowOfTheBbsEra) {
       {"12-31-79 (08:14) JOHN DOE (X)", 207912},
       {"12-20-2026 (08:14) JOHN DOE (X)", 202612},
       {"02-29-96 (08:14) A (X)", 199602},
-      {"02-29-00 (08:14) A (X)", 200002},   // 2000 was a leap year
+      {"02-29-00 (08:14) A (X)", 200002},  // 2000 was a leap year
       {"02-29-2100 (08:14) A (X)", 0},
       {"02-29-97 (08:14) A (X)", 0},
       {"13-01-26 (08:14) A (X)", 0},

@@ -61,9 +61,8 @@ std::string Row(const std::string& month, const std::string& user, const std::st
 // Calls over the turn of the century and back again (a clock set wrong):
 // each counts under its own month, sorted in the file.
 const std::string kLog = Caller("12-30-99", "JOHN DOE") + Message("RIME") + Message("RIME") + kOff +
-                         Caller("01-02-00", "Mary Smith") + Message("FIDONET") + kOff +
-                         Caller("12-31-99", "JOHN DOE") + Message("FIDONET") + kOff +
-                         Caller("01-05-00", "PETER PAN") + Message("RIME") + kOff;
+                         Caller("01-02-00", "Mary Smith") + Message("FIDONET") + kOff + Caller("12-31-99", "JOHN DOE") +
+                         Message("FIDONET") + kOff + Caller("01-05-00", "PETER PAN") + Message("RIME") + kOff;
 
 TEST(HistoryProcess, EachMessageCountsUnderItsCallsMonthAndEachLineOnceAcrossResets) {
   // The statistics, and each reset, start on the day before the first call.
@@ -184,8 +183,7 @@ TEST(HistoryProcess, TheNoteOfALogGoneIsDroppedByTheNextRunOfTheLogThatFoundItGo
   EXPECT_NE(bbs.dir.Read("PELTRANO.HST").find(marked), std::string::npos) << bbs.dir.Read("PELTRANO.HST");
   ASSERT_EQ(bbs.Run().exitStatus, 0);
   EXPECT_EQ(bbs.dir.Read("PELTRANO.HST").find("/gone/"), std::string::npos) << bbs.dir.Read("PELTRANO.HST");
-  EXPECT_EQ(bbs.Rows(),
-            row + Row("2026-12", "JOHN DOE", "RIME", 1) + Row("2026-12", "MARY SMITH", "FIDONET", 1));
+  EXPECT_EQ(bbs.Rows(), row + Row("2026-12", "JOHN DOE", "RIME", 1) + Row("2026-12", "MARY SMITH", "FIDONET", 1));
 }
 
 // /E with its run, after a history of a later month: only the run's rows

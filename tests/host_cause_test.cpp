@@ -29,8 +29,8 @@ TEST(HostCause, TheLineGivesTheSystemsReasonAndTheFileItConcerned) {
   struct Case {
     const char* what;
     std::function<int(platform::FileSystem&, const std::string&)> fail;  // the failure, in the folder given
-    std::string named;   // the file the program names
-    std::string line;    // after "peltrano: FOLDER/"
+    std::string named;                                                   // the file the program names
+    std::string line;                                                    // after "peltrano: FOLDER/"
   };
   const std::string longName(300, 'x');
   const std::vector<Case> cases = {
@@ -55,9 +55,7 @@ TEST(HostCause, TheLineGivesTheSystemsReasonAndTheFileItConcerned) {
        },
        "PCB/CALLER", "PCB/CALLER: Not a directory"},
       {"a name too long",
-       [longName](platform::FileSystem& files, const std::string& at) {
-         return std::stoi(Read(files, at + longName));
-       },
+       [longName](platform::FileSystem& files, const std::string& at) { return std::stoi(Read(files, at + longName)); },
        longName, longName + ": File name too long"},
       {"a loop of links",
        [](platform::FileSystem& files, const std::string& at) {

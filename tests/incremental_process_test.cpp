@@ -50,8 +50,8 @@ struct Bbs {
   std::map<std::string, std::string> Counts() const {
     std::map<std::string, std::string> files;
     for (const auto& name : dir.Names())
-      if (name.starts_with("PELTRANO.") && name != "PELTRANO.POS" && name != "PELTRANO.LCK" &&
-          name != "PELTRANO.DAT" && name != "PELTRANO.LST")
+      if (name.starts_with("PELTRANO.") && name != "PELTRANO.POS" && name != "PELTRANO.LCK" && name != "PELTRANO.DAT" &&
+          name != "PELTRANO.LST")
         files[name] = name == "PELTRANO.HST" ? WithoutLogNotes(dir.Read(name)) : dir.Read(name);
     return files;
   }
@@ -142,8 +142,9 @@ TEST(IncrementalProcess, ANewLogIsCountedFromItsStartAndSaysSo) {
   };
   const std::string first = Caller("JOHN DOE") + Message("RIME") + Message("RIME") + kOff;
   const std::vector<Change> changes = {
-      {"rotated", first, Caller("JOHN DOE") + Message("FIDONET") + kOff + Caller("JOHN DOE") + Message("RIME") +
-                             Message("RIME") + kOff + Message("INTELEC")},
+      {"rotated", first,
+       Caller("JOHN DOE") + Message("FIDONET") + kOff + Caller("JOHN DOE") + Message("RIME") + Message("RIME") + kOff +
+           Message("INTELEC")},
       {"truncated", first, Caller("JOHN DOE") + Message("FIDONET")},
   };
   for (const auto& change : changes) {
@@ -235,8 +236,8 @@ TEST(IncrementalProcess, WhatCannotBeCountedOnceEndsTheRunHavingChangedNothing) 
     auto before = bbs.Counts();
     auto result = bbs.Run();
     EXPECT_EQ(result.exitStatus, 1) << fault.what;
-    EXPECT_EQ(result.err, fault.line + "\nProgram Aborted; See PELTRANO.ERR for details.\npeltrano: " +
-                              bbs.dir.path() + fault.hostLine + "\n")
+    EXPECT_EQ(result.err, fault.line + "\nProgram Aborted; See PELTRANO.ERR for details.\npeltrano: " + bbs.dir.path() +
+                              fault.hostLine + "\n")
         << fault.what;
     EXPECT_EQ(result.out, "") << fault.what;
     EXPECT_NE(bbs.dir.Read("PELTRANO.ERR").find(fault.entry), std::string::npos) << fault.what;

@@ -26,11 +26,8 @@ TEST(InteractiveShell, TheShellsOwnExitStatusIsNoFailure) {
     int result;
   };
   const Case cases[] = {
-      {"exit 0", 0},
-      {"exit 1", 0},
-      {"NOSUCHCOMMANDEXIT 2>/dev/null\nexit", 0},  // exit passes on 127
-      {"exit 127", 0},
-      {"kill -KILL $$", 0},
+      {"exit 0", 0},   {"exit 1", 0},        {"NOSUCHCOMMANDEXIT 2>/dev/null\nexit", 0},  // exit passes on 127
+      {"exit 127", 0}, {"kill -KILL $$", 0},
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -82,7 +79,10 @@ TEST(InteractiveShell, APosixShellGetsExitAndKeepsTheSysopsStartFile) {
       {"/no/such/it's rc", "/no/such/it's rc|"},
   };
   for (const Case& c : cases) {
-    if (c.env) setenv("ENV", c.env, 1); else unsetenv("ENV");
+    if (c.env)
+      setenv("ENV", c.env, 1);
+    else
+      unsetenv("ENV");
     EXPECT_EQ(ShellResult(script), 0);
     EXPECT_EQ(dir.Read("seen"), c.seen) << (c.env ? c.env : "unset");
   }

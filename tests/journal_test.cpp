@@ -1,6 +1,8 @@
 // A change of the data folder takes effect together: killed at any step and
 // recovered, the folder holds the old set of files or the new one. A commit
 // record that this program could not have written is obeyed in nothing.
+#include "store/journal.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include "platform/host.h"
 #include "store/escaped_fields.h"
 #include "store/folder_change.h"
-#include "store/journal.h"
 #include "support/fake_host.h"
 #include "support/power_cut_file_system.h"
 
@@ -33,10 +34,13 @@ void WriteFolder(testsupport::FakeHost& host, const Folder& folder) {
   for (const auto& [name, bytes] : folder) host.WriteFile(name, bytes);
 }
 
-const Folder kOld = {{"PELTRANO.001", "old one\r\n"}, {"PELTRANO.CNF", "old totals\r\n"}, {"PELTRANO.002", "x"},
+const Folder kOld = {
+    {"PELTRANO.001", "old one\r\n"}, {"PELTRANO.CNF", "old totals\r\n"}, {"PELTRANO.002", "x"}, {"CALLER", "log"}};
+const Folder kNew = {{"PELTRANO.001", "new one\r\n"},
+                     {"PELTRANO.CNF", "new totals\r\n"},
+                     {"PELTRANO.POS", "counted\r\n"},
+                     {"PELTRANO.HST", "months\r\n"},
                      {"CALLER", "log"}};
-const Folder kNew = {{"PELTRANO.001", "new one\r\n"}, {"PELTRANO.CNF", "new totals\r\n"},
-                     {"PELTRANO.POS", "counted\r\n"}, {"PELTRANO.HST", "months\r\n"}, {"CALLER", "log"}};
 
 // Replaces, writes one file early, one in pieces as it is made, writes
 // one anew and deletes one.
@@ -109,8 +113,7 @@ TEST(Journal, KilledAtAnyStepAndRecoveredGivesTheOldSetOrTheNew) {
 // record does, and carrying it out after a kill finds them again: no second
 // PELTRANO.001 beside peltrano.001.
 TEST(Journal, FilesKeptInLowerCaseAreReplacedUnderTheirNamesAtAnyKill) {
-  const Folder oldSet = {{"peltrano.001", "old one\r\n"}, {"Peltrano.Cnf", "old totals\r\n"},
-                         {"peltrano.002", "x"}};
+  const Folder oldSet = {{"peltrano.001", "old one\r\n"}, {"Peltrano.Cnf", "old totals\r\n"}, {"peltrano.002", "x"}};
   const Folder newSet = {{"peltrano.001", "new one\r\n"}, {"Peltrano.Cnf", "new totals\r\n"}};
   ExpectOldOrNewAtEveryKill(oldSet, newSet, [](platform::FileSystem& files) {
     store::FolderChange change(files);
@@ -125,10 +128,10 @@ TEST(Journal, FilesKeptInLowerCaseAreReplacedUnderTheirNamesAtAnyKill) {
 // exists as written is still taken before one in another letter case, for
 // the renames (at any kill) and for the deletions.
 TEST(Journal, ANameAsWrittenIsTakenBeforeOneInAnotherLetterCase) {
-  const Folder oldSet = {{"PELTRANO.001", "old one\r\n"}, {"peltrano.001", "kept\r\n"},
-                         {"Peltrano.Cnf", "old totals\r\n"}};
-  const Folder newSet = {{"PELTRANO.001", "new one\r\n"}, {"peltrano.001", "kept\r\n"},
-                         {"Peltrano.Cnf", "new totals\r\n"}};
+  const Folder oldSet = {
+      {"PELTRANO.001", "old one\r\n"}, {"peltrano.001", "kept\r\n"}, {"Peltrano.Cnf", "old totals\r\n"}};
+  const Folder newSet = {
+      {"PELTRANO.001", "new one\r\n"}, {"peltrano.001", "kept\r\n"}, {"Peltrano.Cnf", "new totals\r\n"}};
   ExpectOldOrNewAtEveryKill(oldSet, newSet, [](platform::FileSystem& files) {
     store::FolderChange change(files);
     change.Write("PELTRANO.001", "new one\r\n", 0);
@@ -188,8 +191,8 @@ TEST(Journal, ARecordThisProgramCouldNotHaveWrittenIsObeyedInNothing) {
   records.push_back({"longer than a record can be", padded + Line("END", std::to_string(entries))});
   // Only the names as the program writes them: peltrano.001 would be a
   // second file beside PELTRANO.001.
-  for (const char* name : {"sub/PELTRANO.CNF", "../PELTRANO.CNF", "..", "/tmp/victim", "PELTRANO.JNL",
-                           "PELTRANO.ERR", "OTHER.TXT", "peltrano.001", "Peltrano.Cnf", "PELTRANO.cnf"})
+  for (const char* name : {"sub/PELTRANO.CNF", "../PELTRANO.CNF", "..", "/tmp/victim", "PELTRANO.JNL", "PELTRANO.ERR",
+                           "OTHER.TXT", "peltrano.001", "Peltrano.Cnf", "PELTRANO.cnf"})
     for (const char* verb : {"REPLACE", "DELETE"})
       records.push_back({std::string(verb) + " " + name, header + replace + Line(verb, name) + Line("END", "2")});
 
@@ -222,8 +225,8 @@ TEST(Journal, ARecordThisProgramCouldNotHaveWrittenIsObeyedInNothing) {
 // statistics file at once) is within the bound, and read back whole.
 TEST(Journal, TheLongestRecordThereCanBeIsWithinTheBoundAndReadBack) {
   store::CommitRecord all;
-  for (const char* own : {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT",
-                          "PELTRANO.POS", "PELTRANO.HST"})
+  for (const char* own :
+       {"PELTRANO.DAT", "PELTRANO.LST", "PELTRANO.BAK", "PELTRANO.CNF", "PELTRANO.RPT", "PELTRANO.POS", "PELTRANO.HST"})
     all.replaced.emplace_back(own);
   for (int number = 0; number < 1000; ++number)
     all.replaced.push_back("PELTRANO." + std::to_string(1000 + number).substr(1));
@@ -238,7 +241,8 @@ TEST(Journal, TheLongestRecordThereCanBeIsWithinTheBoundAndReadBack) {
 
 TEST(Journal, ARecordThatIsASymbolicLinkIsObeyedInNothing) {
   testsupport::FakeHost host;
-  WriteFolder(host, {{"PELTRANO.CNF", "old totals"}, {"PELTRANO.CNF.NEW", "new totals"},
+  WriteFolder(host, {{"PELTRANO.CNF", "old totals"},
+                     {"PELTRANO.CNF.NEW", "new totals"},
                      {"RECORD.TXT", store::FormatRecord({{"PELTRANO.CNF"}, {}})}});
   ASSERT_EQ(symlink("RECORD.TXT", "PELTRANO.JNL"), 0);
   const Folder before = FolderNow(host);

@@ -80,8 +80,7 @@ std::vector<Read> LeftOut(std::vector<Read> lines, Passed passed) {
 // ordinary way.
 // ordinary way; the lines whose first six bytes are one of `passed` only
 // counted, as the scan passes over them.
-std::vector<Read> AsTheScanReads(const std::string& bytes, std::size_t piece, VectorWidth width,
-                                 Passed passed = {}) {
+std::vector<Read> AsTheScanReads(const std::string& bytes, std::size_t piece, VectorWidth width, Passed passed = {}) {
   platform::SequentialInput input(std::make_unique<PieceInput>(bytes, piece));
   input.UseVectors(width);
   std::vector<Read> lines;
@@ -109,8 +108,7 @@ std::vector<Read> AsTheScanReads(const std::string& bytes, std::size_t piece, Ve
 // begins (the end) or within one (a byte of it).
 std::string OddBytes() {
   std::string bytes;
-  for (std::size_t length : {62u, 63u, 64u, 65u, 127u, 128u})
-    bytes += std::string(length, 'a') + "\r\n";
+  for (std::size_t length : {62u, 63u, 64u, 65u, 127u, 128u}) bytes += std::string(length, 'a') + "\r\n";
   bytes += std::string(63, 'b') + "\r" + "\n\n\n" + "c\rd\ne\n\r\n\r\r";
   for (std::size_t length : {200u, 254u, 255u, 256u, 509u, 510u, 511u, 700u})
     bytes += std::string(length, 'L') + "\r\n";
@@ -226,7 +224,8 @@ TEST(LineLoop, BothWidthsCountTheOddLogAlike) {
       std::string text = host.ReadFile(name);
       // The history's note of the log names its path and its inode, which
       // are the host's own.
-      if (std::size_t note = text.find("\"LOG\""); note != std::string::npos) text.erase(note, text.find('\n', note) - note);
+      if (std::size_t note = text.find("\"LOG\""); note != std::string::npos)
+        text.erase(note, text.find('\n', note) - note);
       these.push_back(text);
     }
     if (files.empty()) {

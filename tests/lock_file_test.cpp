@@ -1,7 +1,8 @@
 // The lock on the data folder's lock file, in one process: flock locks
 // belong to the open file, so two opens conflict as two processes would.
-#include <gtest/gtest.h>
+#include "platform/lock_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/lock_file.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -113,9 +113,12 @@ TEST(LockFile, TheWaitGivesUpAfterItsTimeoutShowingEachSecondOnce) {
   FakeTimer timer;
   std::vector<int> shown;
   std::unique_ptr<LockFile> waiter;
-  auto attempt = platform::WaitForLock(
-      {.path = "PELTRANO.LCK", .timeoutSeconds = 60, .clock = &timer, .onWaiting = [&](int s) { shown.push_back(s); }, .giveUp = {}},
-      waiter);
+  auto attempt = platform::WaitForLock({.path = "PELTRANO.LCK",
+                                        .timeoutSeconds = 60,
+                                        .clock = &timer,
+                                        .onWaiting = [&](int s) { shown.push_back(s); },
+                                        .giveUp = {}},
+                                       waiter);
   EXPECT_EQ(attempt.outcome, Outcome::kBusy);
   EXPECT_EQ(waiter, nullptr);
   EXPECT_EQ(timer.now - 5000, 60000);

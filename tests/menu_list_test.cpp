@@ -8,9 +8,9 @@
 
 namespace {
 
+using menutest::kWaiting;
 using menutest::MenuSession;
 using menutest::NumberedNames;
-using menutest::kWaiting;
 
 constexpr unsigned char kViewAttr = 15 + 16 * 6;
 
@@ -116,8 +116,8 @@ TEST(ListView, FreePositionsShowAndLongNamesStopAtTheBorder) {
 std::string ExpectedHeader(int page) {
   std::string rule = page == 1 ? std::string(23, '-') : std::string(23, '\xCD');
   return std::string(28, ' ') + "Peltrano v1.0 User List\r\n" + std::string(28, ' ') + rule + "\r\n\r\n" +
-         "               File #               Account Name              Page " + std::to_string(page) +
-         " \r\n" + "          " + std::string(60, '-') + "\r\n\r\n";
+         "               File #               Account Name              Page " + std::to_string(page) + " \r\n" +
+         "          " + std::string(60, '-') + "\r\n\r\n";
 }
 std::string ExpectedEntry(int i) { return "               " + Number(i) + ".................." + Name(i) + "\r\n"; }
 

@@ -7,9 +7,9 @@
 
 namespace {
 
+using menutest::kWaiting;
 using menutest::ListFile;
 using menutest::MenuSession;
-using menutest::kWaiting;
 
 constexpr unsigned char kPromptAttr = 14 + 16 * 1;
 
@@ -83,9 +83,9 @@ TEST(AddNames, EscAtTheConfirmationAddsNothingAndTheEarlierNamesAreSavedAlready)
   MenuSession menu({"ALICE"});
   menu.host.WriteFile("PELTRANO.LST", ListFile({"ALICE"}));
   menu.Choose(1);
-  menu.Type("bob\rYy");        // BOB placed, "Enter more?" Y
+  menu.Type("bob\rYy");  // BOB placed, "Enter more?" Y
   menu.Type("carol\r");
-  menu.Key(menutest::kEsc);    // Esc at "Is this correct"
+  menu.Key(menutest::kEsc);  // Esc at "Is this correct"
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB"}));
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.BAK"), ListFile({"ALICE"}));
@@ -129,7 +129,7 @@ TEST(AddNames, NamesBeyondTheLimitSurviveEverySave) {
   MenuSession menu(names, 20);
   const std::string before = menu.host.ReadFile("PELTRANO.LST");
   menu.Choose(1);
-  menu.Type("bob\rYy");  // takes the free position
+  menu.Type("bob\rYy");   // takes the free position
   menu.Type("carol\rY");  // no room
   ASSERT_EQ(menu.Run(), kWaiting);
   std::vector<std::string> saved = names;
@@ -292,8 +292,7 @@ TEST(DosShell, TheShellScreenSaysHowToComeBack) {
   EXPECT_EQ(menu.host.AttrAt(2, 22), 14 + 16);
   EXPECT_EQ(menu.Text(4, 20, 40), "Type EXIT and press <Return> to go back.");
   EXPECT_EQ(menu.host.AttrAt(1, 1), 31);
-  EXPECT_NE(menu.host.ReadFile("PELTRANO.ERR").find("Peltrano Error 53 at Program Line 520 "),
-            std::string::npos);
+  EXPECT_NE(menu.host.ReadFile("PELTRANO.ERR").find("Peltrano Error 53 at Program Line 520 "), std::string::npos);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 namespace {
 
-using menutest::MenuSession;
 using menutest::kWaiting;
+using menutest::MenuSession;
 using platform::Key;
 
 constexpr unsigned char kMenuAttr = 47;    // 15 on 2
@@ -44,10 +44,14 @@ TEST(MenuScreen, StippleMenuWindowItemsAndStatusLineCellForCell) {
   EXPECT_EQ(host.AttrAt(14, 71), 0);
   EXPECT_EQ(host.AttrAt(14, 11), kBackgroundAttr);
   // Items centred on (10 + 70) / 2, one a row from row 5.
-  const char* items[] = {"Enter a User Name into PELTRANO.LST", "View User Names in PELTRANO.LST",
-                         "Print all User Names to printer",     "Drop to DOS Shell",
-                         "Delete a User Name from PELTRANO.LST", "Execute this program now",
-                         "Set the Start Date",                  "Quit this Program and go to DOS!"};
+  const char* items[] = {"Enter a User Name into PELTRANO.LST",
+                         "View User Names in PELTRANO.LST",
+                         "Print all User Names to printer",
+                         "Drop to DOS Shell",
+                         "Delete a User Name from PELTRANO.LST",
+                         "Execute this program now",
+                         "Set the Start Date",
+                         "Quit this Program and go to DOS!"};
   for (int i = 0; i < 8; ++i) {
     std::string item = items[i];
     int start = 40 - static_cast<int>(item.size()) / 2;
@@ -127,8 +131,7 @@ TEST(StartDateDialog, WarningWindowAndConfirmation) {
                                  "            User and Global Stats to date, effectively",
                                  "            starting you over from scratch statistically",
                                  "            (Your list of User Names remains intact)"};
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(menu.Text(4 + i, 7, static_cast<int>(warning[i].size())), warning[i]);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(menu.Text(4 + i, 7, static_cast<int>(warning[i].size())), warning[i]);
   EXPECT_EQ(host.AttrAt(4, 7), kDialogAttr);
   EXPECT_EQ(host.CharAt(16, 25), 214);
   EXPECT_EQ(host.CharAt(16, 57), 183);
@@ -174,7 +177,7 @@ TEST(QuitDialog, NoAndEscLeaveTheMenuScreenAsItWas) {
     } else {
       menu.Type(answer);
     }
-    menu.Extended(menutest::kUp);  // the bar, back on item 8, moves to 7 ...
+    menu.Extended(menutest::kUp);    // the bar, back on item 8, moves to 7 ...
     menu.Extended(menutest::kDown);  // ... and back
     ASSERT_EQ(menu.Run(), kWaiting);
     auto screen = menu.host.machine.video().Cells();

@@ -1,6 +1,8 @@
 // The table the scan looks a caller's name up in, upper-casing and hashing
 // it in one pass: it finds what comparing the upper-cased name with every
 // position in turn finds.
+#include "store/name_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "core/text.h"
-#include "store/name_table.h"
 
 namespace {
 
@@ -28,25 +29,49 @@ int FirstHolding(const std::vector<std::string>& names, const std::string& name,
 
 TEST(NameTable, FindsTheFirstPositionOfANameAsHeldOrUpperCased) {
   const std::vector<std::string> held = {
-      "ANN", "BOB KING", "ANN", "\x8e" "DA", "**", "", "zoe",
-      "ABCDEFGH",             // one word exactly
-      "ABCDEFGHI",            // one byte past it
-      "ABCDEFGHIJKLMNOP",     // two words
-      "ABCDEFGHIJKLMNOPQ",    // and one byte
+      "ANN",
+      "BOB KING",
+      "ANN",
+      "\x8e"
+      "DA",
+      "**",
+      "",
+      "zoe",
+      "ABCDEFGH",           // one word exactly
+      "ABCDEFGHI",          // one byte past it
+      "ABCDEFGHIJKLMNOP",   // two words
+      "ABCDEFGHIJKLMNOPQ",  // and one byte
   };
   const store::NameTable table(Views(held));
   struct Case {
     const char* name;
-    int exact;      // Find
-    int upperCased; // FindUpperCased
+    int exact;       // Find
+    int upperCased;  // FindUpperCased
   } cases[] = {
-      {"ANN", 0, 0},            {"ann", -1, 0},           {"Bob King", -1, 1},
-      {"\x84" "da", -1, 3},     {"\x8e" "DA", 3, 3},      {"**", 4, 4},
-      {"", 5, 5},               {"zoe", 6, -1},           {"ZOE", -1, -1},
-      {"abcdefgh", -1, 7},      {"ABCDEFGHI", 8, 8},      {"ABCDEFGHX", -1, -1},
-      {"abcdefghijklmnop", -1, 9}, {"ABCDEFGHIJKLMNOQ", -1, -1}, {"ABCDEFGHIJKLMNOPq", -1, 10},
-      {"AN", -1, -1},           {"ANNE", -1, -1},         {"BOB  KING", -1, -1},
-      {"ABCDEFG", -1, -1},      {"BCDEFGHI", -1, -1},
+      {"ANN", 0, 0},
+      {"ann", -1, 0},
+      {"Bob King", -1, 1},
+      {"\x84"
+       "da",
+       -1, 3},
+      {"\x8e"
+       "DA",
+       3, 3},
+      {"**", 4, 4},
+      {"", 5, 5},
+      {"zoe", 6, -1},
+      {"ZOE", -1, -1},
+      {"abcdefgh", -1, 7},
+      {"ABCDEFGHI", 8, 8},
+      {"ABCDEFGHX", -1, -1},
+      {"abcdefghijklmnop", -1, 9},
+      {"ABCDEFGHIJKLMNOQ", -1, -1},
+      {"ABCDEFGHIJKLMNOPq", -1, 10},
+      {"AN", -1, -1},
+      {"ANNE", -1, -1},
+      {"BOB  KING", -1, -1},
+      {"ABCDEFG", -1, -1},
+      {"BCDEFGHI", -1, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(table.Find(c.name), c.exact) << c.name;
@@ -79,7 +104,9 @@ TEST(NameTable, AFullListOfNamesAlikeFindsEachAndNothingElse) {
 // accented ones and blanks, against a list of some of them: the same
 // positions as comparing with each.
 TEST(NameTable, FindsWhatComparingWithEveryPositionFinds) {
-  const std::string alphabet = std::string("aA ") + "\x84" "\x8e";
+  const std::string alphabet = std::string("aA ") +
+                               "\x84"
+                               "\x8e";
   std::vector<std::string> all = {""};
   for (std::size_t from = 0; all.size() < 800;) {
     const std::size_t to = all.size();

@@ -2,8 +2,8 @@
 // built binary on real files: nothing is read or written through a link at
 // one of their names, a commit record is obeyed only when it names the
 // program's own files, and what a killed export left is cleaned up.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,9 +40,8 @@ TEST(OwnFilesProcess, ALinkAtAnyOfTheProgramsFilesIsRefusedAndNothingIsReadOrWri
     std::vector<std::string> extra;
     int location;
   } cases[] = {
-      {"PELTRANO.DAT", {}, 150}, {"PELTRANO.LST", {}, 280}, {"PELTRANO.CNF", {}, 290},
-      {"PELTRANO.001", {}, 285}, {"PELTRANO.POS", {"/I"}, 340}, {"PELTRANO.LCK", {}, 330},
-      {"PELTRANO.JNL", {}, 370}, {"PELTRANO.HST", {}, 380},
+      {"PELTRANO.DAT", {}, 150},     {"PELTRANO.LST", {}, 280}, {"PELTRANO.CNF", {}, 290}, {"PELTRANO.001", {}, 285},
+      {"PELTRANO.POS", {"/I"}, 340}, {"PELTRANO.LCK", {}, 330}, {"PELTRANO.JNL", {}, 370}, {"PELTRANO.HST", {}, 380},
   };
   for (const auto& c : cases) {
     SmallBbs bbs;
@@ -81,10 +80,9 @@ TEST(OwnFilesProcess, AHardLinkOrAThirdUsersFileAtAnyOfTheProgramsFilesIsRefused
     std::vector<std::string> extra;
     int location;  // 0: PELTRANO.ERR, whose entry goes to standard error
   } cases[] = {
-      {"PELTRANO.DAT", {}, 150}, {"PELTRANO.LST", {}, 280}, {"PELTRANO.CNF", {}, 290},
-      {"PELTRANO.001", {}, 285}, {"PELTRANO.POS", {"/I"}, 340}, {"PELTRANO.LCK", {}, 330},
-      {"PELTRANO.JNL", {}, 370}, {"PELTRANO.HST", {}, 380}, {"PELTRANO.RPT", {}, 410},
-      {"PELTRANO.ERR", {}, 0},
+      {"PELTRANO.DAT", {}, 150},     {"PELTRANO.LST", {}, 280}, {"PELTRANO.CNF", {}, 290}, {"PELTRANO.001", {}, 285},
+      {"PELTRANO.POS", {"/I"}, 340}, {"PELTRANO.LCK", {}, 330}, {"PELTRANO.JNL", {}, 370}, {"PELTRANO.HST", {}, 380},
+      {"PELTRANO.RPT", {}, 410},     {"PELTRANO.ERR", {}, 0},
   };
   for (Plant plant : {Plant::kHardLink, Plant::kHardLinkAsOtherUser, Plant::kThirdUsersFile}) {
     const bool asOther = plant == Plant::kHardLinkAsOtherUser;
@@ -128,14 +126,14 @@ TEST(OwnFilesProcess, AHardLinkOrAThirdUsersFileAtAnyOfTheProgramsFilesIsRefused
       std::vector<std::string> arguments = c.extra;
       arguments.insert(arguments.end(), exportOptions.begin(), exportOptions.end());
       std::vector<std::string> before = Listing(bbs);
-      auto result = asOther ? testsupport::RunPeltranoAsOtherUser(bbs.dir.path(),
-                                                                   [&] {
-                                                                     std::vector<std::string> all = {"/F=PCBOARD.DAT"};
-                                                                     all.insert(all.end(), arguments.begin(),
-                                                                                arguments.end());
-                                                                     return all;
-                                                                   }())
-                            : bbs.Run(arguments);
+      auto result =
+          asOther ? testsupport::RunPeltranoAsOtherUser(bbs.dir.path(),
+                                                        [&] {
+                                                          std::vector<std::string> all = {"/F=PCBOARD.DAT"};
+                                                          all.insert(all.end(), arguments.begin(), arguments.end());
+                                                          return all;
+                                                        }())
+                  : bbs.Run(arguments);
       EXPECT_EQ(result.exitStatus, 1) << result.err;
       const char* reason = plant == Plant::kThirdUsersFile ? "belongs to neither root nor the" : "hard link";
       EXPECT_NE(result.err.find(reason), std::string::npos) << result.err;

@@ -1,3 +1,5 @@
+#include "store/pair_file.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,7 +9,6 @@
 
 #include "core/error_trap.h"
 #include "store/conference_totals.h"
-#include "store/pair_file.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
 #include "support/faulty_file_system.h"
@@ -51,7 +52,8 @@ const std::vector<BadInput>& BadInputs() {
       {"missing closing quote", "\"A,001\r\n\"B\",\"002\"\r\n", {{"A,001", ""}, {"B", "002"}}},
       {"missing comma", "\"A\" \"001\"\r\n\"B\",\"002\"\r\n", {{"A", "001"}, {"B", "002"}}},
       {"more than two fields", "\"A\",\"001\",\"x\",y\r\n\"B\",\"002\"\r\n", {{"A", "001"}, {"B", "002"}}},
-      {"binary bytes", std::string("\"\x01\xff\x00\",\"001\"\r\n\"B\",\"002\"\r\n", 21),
+      {"binary bytes",
+       std::string("\"\x01\xff\x00\",\"001\"\r\n\"B\",\"002\"\r\n", 21),
        {{std::string("\x01\xff\x00", 3), "001"}, {"B", "002"}}},
       {"no final line end", "\"A\",\"001\"\r\n\"B\",\"002\"", {{"A", "001"}, {"B", "002"}}},
       {"empty file", "", {}},
@@ -87,11 +89,10 @@ struct LoadCase {
 };
 const LoadCase kLoads[] = {
     {"PELTRANO.LST", [](store::RunData& run) { return run.users.Load(run.host().files()).status(); }, 210},
-    {"PELTRANO.CNF", [](store::RunData& run) { return store::LoadConferenceTotals(run.host().files(), run.conferenceTotals); },
-     250},
+    {"PELTRANO.CNF",
+     [](store::RunData& run) { return store::LoadConferenceTotals(run.host().files(), run.conferenceTotals); }, 250},
     {"PELTRANO.001",
-     [](store::RunData& run) { return store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"); },
-     230},
+     [](store::RunData& run) { return store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"); }, 230},
 };
 
 TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
@@ -168,7 +169,8 @@ TEST(PairFiles, ATableOnlyReadHoldsNothingBeyondItAndIsNeverSaved) {
 TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
   StoreHost host(20, 40, 40);
   std::string lines;
-  for (int i = 1; i <= 10000; ++i) lines += "\"N" + std::to_string(i) + "\",\"" + core::ThreeDigits(i % 1000) + "\"\r\n";
+  for (int i = 1; i <= 10000; ++i)
+    lines += "\"N" + std::to_string(i) + "\",\"" + core::ThreeDigits(i % 1000) + "\"\r\n";
   host.WriteFile("PELTRANO.LST", lines);
   host.WriteFile("PELTRANO.CNF", lines);
   host.WriteFile("PELTRANO.001", lines);
@@ -213,8 +215,8 @@ TEST(PairFiles, ATextWithADoubleQuoteIsWrittenSoThatTheLineStillReadsAsTwoFields
     const char* field;
   } cases[] = {
       {"MAIN", "\"MAIN\""},
-      {"SAY \"HI\"", "SAY \"HI\""},         // reads back the same unquoted
-      {"\"Q\" BOARD", "\"'Q' BOARD\""},    // would not: quotes become apostrophes
+      {"SAY \"HI\"", "SAY \"HI\""},      // reads back the same unquoted
+      {"\"Q\" BOARD", "\"'Q' BOARD\""},  // would not: quotes become apostrophes
       {"A\"B, C", "\"A'B, C\""},
   };
   for (const auto& c : cases) EXPECT_EQ(store::FieldText(c.text), c.field) << c.text;

@@ -32,8 +32,10 @@ std::string RandomText(std::mt19937& random) {
   int size = length(random) < 8 ? length(random) * 3 : 250 + length(random);
   std::string text;
   for (int i = 0; i < size; ++i) {
-    if (coin(random) < 50) text += kMeaningful[static_cast<std::size_t>(byte(random)) % kMeaningful.size()];
-    else text += static_cast<char>(byte(random));
+    if (coin(random) < 50)
+      text += kMeaningful[static_cast<std::size_t>(byte(random)) % kMeaningful.size()];
+    else
+      text += static_cast<char>(byte(random));
   }
   return text;
 }
@@ -104,10 +106,15 @@ TEST(PairRoundTrip, StandInsForWhatTheFormatCannotHold) {
     std::string stored;
     std::string field;
   } cases[] = {
-      {"\x1aQ\"X", "\x1aQ'X", "\"\x1aQ'X\""},        // unquoted, Ctrl-Z would end the file
-      {"\x1a" "ABC", "\x1a" "ABC", "\"\x1a" "ABC\""},  // quoted, Ctrl-Z is only a byte
-      {"SAY \"HI\"", "SAY \"HI\"", "SAY \"HI\""},      // reads back the same unquoted
-      {"A\r\nB", "A  B", "\"A  B\""},                  // CR and LF end a field: blanks
+      {"\x1aQ\"X", "\x1aQ'X", "\"\x1aQ'X\""},  // unquoted, Ctrl-Z would end the file
+      {"\x1a"
+       "ABC",
+       "\x1a"
+       "ABC",
+       "\"\x1a"
+       "ABC\""},                                   // quoted, Ctrl-Z is only a byte
+      {"SAY \"HI\"", "SAY \"HI\"", "SAY \"HI\""},  // reads back the same unquoted
+      {"A\r\nB", "A  B", "\"A  B\""},              // CR and LF end a field: blanks
       {"A\"\rB", "A\" B", "A\" B"},
       {std::string(300, 'X'), std::string(255, 'X'), "\"" + std::string(255, 'X') + "\""},
       {"", "", "\"\""},

@@ -1,10 +1,10 @@
 // A host path's folder, as a prefix for a name and as a folder of its own.
+#include "platform/path_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/path_folder.h"
 
 namespace {
 

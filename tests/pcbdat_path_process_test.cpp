@@ -15,8 +15,8 @@ using testsupport::TempDir;
 // caller log: JOHN DOE leaves a message in ONE in the first, TWO in the other.
 void WriteBbs(const TempDir& dir, const std::string& folder, const std::string& conference) {
   dir.Write(folder + "/PCBOARD.DAT", testsupport::PcboardDat({{30, dir.path() + "/" + folder + "/CALLER"}, {90, "0"}}));
-  dir.Write(folder + "/CALLER", testsupport::LogOf({testsupport::CallerLine("JOHN DOE"),
-                                                   testsupport::MessageLine(conference)}));
+  dir.Write(folder + "/CALLER",
+            testsupport::LogOf({testsupport::CallerLine("JOHN DOE"), testsupport::MessageLine(conference)}));
 }
 
 TEST(PcbDatPathProcess, TheFolderTypedIsOpenedAndAnotherCaseOnlyWhereItDoesNotExist) {
@@ -28,11 +28,9 @@ TEST(PcbDatPathProcess, TheFolderTypedIsOpenedAndAnotherCaseOnlyWhereItDoesNotEx
     std::string typed;
     std::string counted;
   } cases[] = {
-      {"/bbs1/PCB/PCBOARD.DAT", "ONE"},
-      {"/BBS1/PCB/PCBOARD.DAT", "TWO"},
-      {"/BBS1/pcb/pcboard.dat", "TWO"},   // only the parts not there as typed
-      {"/my bbs/PCB/PCBOARD.DAT", "BLANK"},
-      {"\\my bbs\\pcb\\PCBOARD.DAT", "BLANK"},
+      {"/bbs1/PCB/PCBOARD.DAT", "ONE"},     {"/BBS1/PCB/PCBOARD.DAT", "TWO"},
+      {"/BBS1/pcb/pcboard.dat", "TWO"},  // only the parts not there as typed
+      {"/my bbs/PCB/PCBOARD.DAT", "BLANK"}, {"\\my bbs\\pcb\\PCBOARD.DAT", "BLANK"},
   };
   for (const Case& c : cases) {
     TempDir data;

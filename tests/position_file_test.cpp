@@ -1,3 +1,5 @@
+#include "store/position_file.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "store/escaped_fields.h"
-#include "store/position_file.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ TEST(PositionFile, FilesOfTheOlderFormatsAreRead) {
   for (const char* format : {"1", "2"}) {
     Positions read;
     std::string problem;
-    ASSERT_TRUE(store::ParsePositions("\"PELTRANO.POS\",\"" + std::string(format) + "\"\r\n" + one + two, read,
-                                      problem))
+    ASSERT_TRUE(
+        store::ParsePositions("\"PELTRANO.POS\",\"" + std::string(format) + "\"\r\n" + one + two, read, problem))
         << problem;
     ASSERT_EQ(read.logs.size(), 2u);
     EXPECT_EQ(read.logs[0].headCheck, 1u);
@@ -112,7 +113,8 @@ TEST(PositionFile, ADamagedFileIsRefusedWithTheLineAtFault) {
        kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\",\"00000000\",\"7\",\"\",\"\"\r\n",
        "line 2 is not understood"},
       {"checkpoints not of the counted part",
-       kHeader + "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\",\"00000000\",\"7\",\"8\",\"00000001\"\r\n",
+       kHeader +
+           "\"LOG\",\"/l\",\"5\",\"1\",\"00000000-00000000\",\"NONE\",\"\",\"00000000\",\"7\",\"8\",\"00000001\"\r\n",
        "line 2 is not understood"},
       {"a line beyond the bound", kHeader + "\"CONF\",\"" + std::string(store::kMaxOwnLineBytes, 'A') + "\"\r\n",
        "line 2 is longer than 65536 bytes"},

@@ -112,9 +112,9 @@ TEST(PosixFileSystem, RootWritesAnewOnlyThroughLinksThatRootOwns) {
   if (!testsupport::RunningAsRoot()) GTEST_SKIP() << "the rule is root's: run as root";
   struct Case {
     const char* what;
-    const char* link;    // planted under `at`, to the folder `elsewhere` (or its file `out`)
+    const char* link;  // planted under `at`, to the folder `elsewhere` (or its file `out`)
     uid_t owner;
-    const char* name;    // written, under `at`
+    const char* name;  // written, under `at`
     int error;
     const char* landsIn;  // the file that then holds "new", under `at` or `elsewhere`
   } cases[] = {

@@ -157,8 +157,10 @@ struct Case {
 
 Files Edited(Files files, const std::vector<Edit>& edits) {
   for (const Edit& edit : edits) {
-    if (edit.kind == Edit::kDelete) files.erase(edit.target);
-    else files[edit.target] = edit.content;
+    if (edit.kind == Edit::kDelete)
+      files.erase(edit.target);
+    else
+      files[edit.target] = edit.content;
   }
   return files;
 }
@@ -180,8 +182,13 @@ const Case kCases[] = {
     // The statistics files of the callers (one of them new, one written
     // early for the memory budget), the totals, the report and the history.
     {"StatisticsRun",
-     {{"PELTRANO.001", "1 old"}, {"PELTRANO.002", "2 old"}, {"PELTRANO.CNF", "totals old"},
-      {"PELTRANO.RPT", "report old"}, {"PELTRANO.HST", "history old"}, {"PELTRANO.LST", kList}, {"CALLER", "log"}},
+     {{"PELTRANO.001", "1 old"},
+      {"PELTRANO.002", "2 old"},
+      {"PELTRANO.CNF", "totals old"},
+      {"PELTRANO.RPT", "report old"},
+      {"PELTRANO.HST", "history old"},
+      {"PELTRANO.LST", kList},
+      {"CALLER", "log"}},
      {{Edit::kWrite, "PELTRANO.001", "1 new"},
       {Edit::kWriteEarly, "PELTRANO.002", "2 new"},
       {Edit::kWrite, "PELTRANO.003", "3 new"},
@@ -190,8 +197,13 @@ const Case kCases[] = {
       {Edit::kWrite, "PELTRANO.HST", "history new"}}},
     // A new start date; the counts go, a user who never called has none.
     {"StartDateReset",
-     {{"PELTRANO.DAT", "date old"}, {"PELTRANO.001", "1"}, {"PELTRANO.002", "2"}, {"PELTRANO.CNF", "totals"},
-      {"PELTRANO.POS", "positions"}, {"PELTRANO.LST", kList}, {"CALLER", "log"}},
+     {{"PELTRANO.DAT", "date old"},
+      {"PELTRANO.001", "1"},
+      {"PELTRANO.002", "2"},
+      {"PELTRANO.CNF", "totals"},
+      {"PELTRANO.POS", "positions"},
+      {"PELTRANO.LST", kList},
+      {"CALLER", "log"}},
      {{Edit::kWrite, "PELTRANO.DAT", "date new"},
       {Edit::kDelete, "PELTRANO.001"},
       {Edit::kDelete, "PELTRANO.002"},
@@ -201,8 +213,12 @@ const Case kCases[] = {
     // A run that starts with a new start date: the counts go, and the run
     // writes its own in their place.
     {"StartDateResetWithTheRun",
-     {{"PELTRANO.DAT", "date old"}, {"PELTRANO.001", "1"}, {"PELTRANO.002", "2"}, {"PELTRANO.CNF", "totals"},
-      {"PELTRANO.POS", "positions"}, {"PELTRANO.LST", kList}},
+     {{"PELTRANO.DAT", "date old"},
+      {"PELTRANO.001", "1"},
+      {"PELTRANO.002", "2"},
+      {"PELTRANO.CNF", "totals"},
+      {"PELTRANO.POS", "positions"},
+      {"PELTRANO.LST", kList}},
      {{Edit::kWrite, "PELTRANO.DAT", "date new"},
       {Edit::kDelete, "PELTRANO.001"},
       {Edit::kDelete, "PELTRANO.002"},
@@ -215,12 +231,10 @@ const Case kCases[] = {
     // (store::WriteUserList).
     {"ListSave",
      {{"PELTRANO.LST", kList}, {"PELTRANO.BAK", "ALICE,001\r\n"}, {"PELTRANO.001", "1"}},
-     {{Edit::kWrite, "PELTRANO.LST", kList + "CAROL,003\r\n"},
-      {Edit::kWrite, "PELTRANO.BAK", kList, "PELTRANO.LST"}}},
+     {{Edit::kWrite, "PELTRANO.LST", kList + "CAROL,003\r\n"}, {Edit::kWrite, "PELTRANO.BAK", kList, "PELTRANO.LST"}}},
     {"ListSaveWithoutBackup",
      {{"PELTRANO.LST", kList}, {"PELTRANO.001", "1"}},
-     {{Edit::kWrite, "PELTRANO.LST", kList + "CAROL,003\r\n"},
-      {Edit::kWrite, "PELTRANO.BAK", kList, "PELTRANO.LST"}}},
+     {{Edit::kWrite, "PELTRANO.LST", kList + "CAROL,003\r\n"}, {Edit::kWrite, "PELTRANO.BAK", kList, "PELTRANO.LST"}}},
     // A user deleted: the statistics file goes with the list's save.
     {"UserDeletedWithListSave",
      {{"PELTRANO.LST", kList}, {"PELTRANO.BAK", "ALICE,001\r\n"}, {"PELTRANO.001", "1"}, {"PELTRANO.002", "2"}},
@@ -284,7 +298,8 @@ TEST_P(PowerCutDuring, AFailedStepLeavesTheSetItsFailureSays) {
       cut.Cut(kept);
       cut.Restart();
       EXPECT_FALSE(Recover(cut)) << at;
-      EXPECT_EQ(cut.Now(), expected) << at << ", then a power cut: " << Kept(kept, unsynced) << ": " << Shown(cut.Now());
+      EXPECT_EQ(cut.Now(), expected) << at << ", then a power cut: " << Kept(kept, unsynced) << ": "
+                                     << Shown(cut.Now());
     }
     PowerCutFileSystem restarted = failed;
     restarted.Restart();

@@ -158,7 +158,8 @@ TEST(ProgramFilesProcess, AListBeyondNineHundredNinetyNineNamesTheFileNumbersNot
   SmallBbs bbs;
   bbs.dir.Write("PELTRANO.DAT", "12-01-2026\r\n 5000 \r\n 0 \r\n 0 \r\n");
   std::string list;
-  for (int i = 1; i <= 1001; ++i) list += "\"USER " + std::to_string(i) + "\",\"" + core::ThreeDigits(i % 1000) + "\"\r\n";
+  for (int i = 1; i <= 1001; ++i)
+    list += "\"USER " + std::to_string(i) + "\",\"" + core::ThreeDigits(i % 1000) + "\"\r\n";
   bbs.dir.Write("PELTRANO.LST", list);
   auto result = bbs.Run();
   EXPECT_EQ(result.exitStatus, 0) << result.err;

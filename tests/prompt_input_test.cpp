@@ -1,3 +1,5 @@
+#include "textui/prompt_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "platform/signals.h"
 #include "support/fake_host.h"
 #include "support/results.h"
-#include "textui/prompt_input.h"
 
 namespace {
 
@@ -74,9 +75,15 @@ TEST(FirstItemOfLine, SkipsLeadingSpaceAndEndsAtCommaOrQuote) {
     const char* line;
     const char* item;
   } cases[] = {
-      {"john doe", "john doe"},     {"  \t\njohn", "john"},          {"john, doe", "john"},
-      {"john  ,doe", "john  "},     {"trailing  ", "trailing  "},    {"\"doe, john\" x", "doe, john"},
-      {"\"open quote", "open quote"}, {"", ""},                      {"   ", ""},
+      {"john doe", "john doe"},
+      {"  \t\njohn", "john"},
+      {"john, doe", "john"},
+      {"john  ,doe", "john  "},
+      {"trailing  ", "trailing  "},
+      {"\"doe, john\" x", "doe, john"},
+      {"\"open quote", "open quote"},
+      {"", ""},
+      {"   ", ""},
       {",first empty", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(core::FirstItemOfLine(c.line), c.item) << c.line;

@@ -118,8 +118,8 @@ TEST(StatisticsRun, AReadThatTakesTooLongEndsTheRunWithNothingChanged) {
       EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 24 at Program Line 350 "), std::string::npos)
           << host.ReadFile("PELTRANO.ERR");
       ASSERT_FALSE(host.outcome.failureLines.empty());
-      EXPECT_EQ(host.outcome.failureLines.back(), "peltrano: " + std::filesystem::canonical(host.dir).string() +
-                                                      "/CALLER: " + reason);
+      EXPECT_EQ(host.outcome.failureLines.back(),
+                "peltrano: " + std::filesystem::canonical(host.dir).string() + "/CALLER: " + reason);
     } else {
       ASSERT_FALSE(host.outcome.failureLines.empty());
       EXPECT_EQ(host.outcome.failureLines.front(), c.err);

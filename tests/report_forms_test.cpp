@@ -19,9 +19,9 @@ TEST(ElapsedDays, CountsMonthsFromTheTableWithoutLeapYearsAndAtLeastOne) {
       {"03-15-1990", "03-15-1990", 1},    // today
       {"03-16-1990", "03-15-1990", 1},    // later than today
       {"12-22-2027", "12-22-2026", 1},
-      {"02-01-2024", "03-01-2024", 28},   // February is always 28 days
+      {"02-01-2024", "03-01-2024", 28},  // February is always 28 days
       {"12-22-2025", "12-22-2026", 365},
-      {"12-31-1999", "01-01-2000", 1},    // the whole year counts, not its last two digits
+      {"12-31-1999", "01-01-2000", 1},  // the whole year counts, not its last two digits
       {"12-01-1999", "12-22-2026", 27 * 365 + 21},
   };
   for (const auto& c : cases)
@@ -75,8 +75,8 @@ TEST(NumberForms, FourPlacesThenPercentAndTheNumberInFull) {
   struct Case {
     core::Number value;
     const char* text;
-  } cases[] = {{0, "   0"}, {5, "   5"}, {9999, "9999"}, {12345, "%12345"}, {-12, " -12"},
-               {-999, "-999"}, {-1000, "%-1000"}, {40000000000, "%40000000000"}};
+  } cases[] = {{0, "   0"},   {5, "   5"},    {9999, "9999"},    {12345, "%12345"},
+               {-12, " -12"}, {-999, "-999"}, {-1000, "%-1000"}, {40000000000, "%40000000000"}};
   for (const auto& c : cases) EXPECT_EQ(report::FourPlaceNumber(c.value), c.text) << c.value;
   EXPECT_EQ(report::MessagesLine(12345, "MAIN"), "      Messages left: %12345    Conf: MAIN");
   EXPECT_EQ(report::MessagesLine(7, "MAIN").find("MAIN"), 35u);  // the label starts in column 36

@@ -21,8 +21,7 @@ using testsupport::SmallBbs;
 
 const std::vector<std::string> kExports = {"--json=out.json", "--csv=out.csv", "--html=out.html",
                                            "--csv-history=history.csv"};
-const std::vector<std::string> kWrittenByTheReport = {"PELTRANO.RPT", "out.json", "out.csv", "out.html",
-                                                      "history.csv"};
+const std::vector<std::string> kWrittenByTheReport = {"PELTRANO.RPT", "out.json", "out.csv", "out.html", "history.csv"};
 
 // Each file of the folder: its inode (a file written anew gets another)
 // and its content; the JSON export's time of writing left out, as the
@@ -73,8 +72,8 @@ TEST(ReportOnlyProcess, TwiceAfterACountingRunWritesTheSameReportAndChangesNothi
     for (const auto& [name, file] : before) {
       ASSERT_TRUE(after.count(name)) << name;
       EXPECT_EQ(after[name].second, file.second) << name << ", run " << run;
-      bool written = std::find(kWrittenByTheReport.begin(), kWrittenByTheReport.end(), name) !=
-                     kWrittenByTheReport.end();
+      bool written =
+          std::find(kWrittenByTheReport.begin(), kWrittenByTheReport.end(), name) != kWrittenByTheReport.end();
       if (!written) {
         EXPECT_EQ(after[name].first, file.first) << name << " was written anew, run " << run;
       }

@@ -37,56 +37,54 @@ TEST(Report, AWorkedReportByteForByte) {
                "11-25-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   host.WriteFile("PELTRANO.001", "\"SALES\",\" 12344\"\r\n");
   host.WriteFile("PELTRANO.CNF", "\"SALES\",\" 12344\"\r\n\"TECH\",\" 4\"\r\n");
-  ASSERT_EQ(host.Run(LogOf({kSeparatorLine, CallerLine("Ann Lee"), MessageLine("SALES"), MessageLine("Tech"),
-                            MessageLine("MAIN"), kLogoffLine, kSeparatorLine, CallerLine("BOB RAY"),
-                            MessageLine("MAIN"), MessageLine("TECH"), CallerLine("SOMEONE ELSE"),
-                            MessageLine("SALES")})),
-            0);
+  ASSERT_EQ(
+      host.Run(LogOf({kSeparatorLine, CallerLine("Ann Lee"), MessageLine("SALES"), MessageLine("Tech"),
+                      MessageLine("MAIN"), kLogoffLine, kSeparatorLine, CallerLine("BOB RAY"), MessageLine("MAIN"),
+                      MessageLine("TECH"), CallerLine("SOMEONE ELSE"), MessageLine("SALES")})),
+      0);
 
-  std::vector<std::string> userReport =
-      Header("Peltrano v1.0 User Report", "11-25-2026", "27") +
-      std::vector<std::string>{" 1 )  ANN LEE",
-                               " ",
-                               "      Messages left: %12345    Conf: SALES",
-                               "      Messages left:    1    Conf: TECH",
-                               "      Messages left:    1    Conf: MAIN",
-                               " ",
-                               "      User is active in 3 conferences.",
-                               "      Total messages left: 12347 ",
-                               " ",
-                               " ",
-                               " ",
-                               " 3 )  BOB RAY",
-                               " ",
-                               "      Messages left:    1    Conf: MAIN",
-                               "      Messages left:    1    Conf: TECH",
-                               " ",
-                               "      User is active in 2 conferences.",
-                               "      Total messages left: 2 ",
-                               " ",
-                               " ",
-                               " ",
-                               " 4 )  CY DEE",
-                               " ",
-                               " ",
-                               "      User is active in 0 conferences.",
-                               "      Total messages left: 0 ",
-                               " ",
-                               " ",
-                               " ",
-                               "\f"};
-  std::vector<std::string> confReport =
-      Header("Peltrano v1.0 Conf Report", "11-25-2026", "27") +
-      std::vector<std::string>{"      Messages left: %12345    Conf: SALES",
-                               "      Messages left:    6    Conf: TECH",
-                               "      Messages left:    2    Conf: MAIN",
-                               " ",
-                               "      A total of 3 conferences are active",
-                               "      Total messages left in all conferences: 12353 ",
-                               " ",
-                               " ",
-                               " ",
-                               "\f"};
+  std::vector<std::string> userReport = Header("Peltrano v1.0 User Report", "11-25-2026", "27") +
+                                        std::vector<std::string>{" 1 )  ANN LEE",
+                                                                 " ",
+                                                                 "      Messages left: %12345    Conf: SALES",
+                                                                 "      Messages left:    1    Conf: TECH",
+                                                                 "      Messages left:    1    Conf: MAIN",
+                                                                 " ",
+                                                                 "      User is active in 3 conferences.",
+                                                                 "      Total messages left: 12347 ",
+                                                                 " ",
+                                                                 " ",
+                                                                 " ",
+                                                                 " 3 )  BOB RAY",
+                                                                 " ",
+                                                                 "      Messages left:    1    Conf: MAIN",
+                                                                 "      Messages left:    1    Conf: TECH",
+                                                                 " ",
+                                                                 "      User is active in 2 conferences.",
+                                                                 "      Total messages left: 2 ",
+                                                                 " ",
+                                                                 " ",
+                                                                 " ",
+                                                                 " 4 )  CY DEE",
+                                                                 " ",
+                                                                 " ",
+                                                                 "      User is active in 0 conferences.",
+                                                                 "      Total messages left: 0 ",
+                                                                 " ",
+                                                                 " ",
+                                                                 " ",
+                                                                 "\f"};
+  std::vector<std::string> confReport = Header("Peltrano v1.0 Conf Report", "11-25-2026", "27") +
+                                        std::vector<std::string>{"      Messages left: %12345    Conf: SALES",
+                                                                 "      Messages left:    6    Conf: TECH",
+                                                                 "      Messages left:    2    Conf: MAIN",
+                                                                 " ",
+                                                                 "      A total of 3 conferences are active",
+                                                                 "      Total messages left in all conferences: 12353 ",
+                                                                 " ",
+                                                                 " ",
+                                                                 " ",
+                                                                 "\f"};
   EXPECT_EQ(host.ReadFile("PELTRANO.RPT"), Lines(userReport + confReport));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"SALES\",\" 12345\"\r\n\"TECH\",\" 6\"\r\n\"MAIN\",\" 2\"\r\n");
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"SALES\",\" 12345\"\r\n\"TECH\",\" 1\"\r\n\"MAIN\",\" 1\"\r\n");
@@ -98,11 +96,16 @@ TEST(Report, NoUsersAndNoConferencesGiveTheHeadersAndZeroTotals) {
   RunHost host("", "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   host.WriteFile("CALLER", "");
   ASSERT_EQ(host.Run(""), 0);
-  std::vector<std::string> expected =
-      Header("Peltrano v1.0 User Report", "12-22-2026", "1") + std::vector<std::string>{"\f"} +
-      Header("Peltrano v1.0 Conf Report", "12-22-2026", "1") +
-      std::vector<std::string>{" ", "      A total of 0 conferences are active",
-                               "      Total messages left in all conferences: 0 ", " ", " ", " ", "\f"};
+  std::vector<std::string> expected = Header("Peltrano v1.0 User Report", "12-22-2026", "1") +
+                                      std::vector<std::string>{"\f"} +
+                                      Header("Peltrano v1.0 Conf Report", "12-22-2026", "1") +
+                                      std::vector<std::string>{" ",
+                                                               "      A total of 0 conferences are active",
+                                                               "      Total messages left in all conferences: 0 ",
+                                                               " ",
+                                                               " ",
+                                                               " ",
+                                                               "\f"};
   EXPECT_EQ(host.ReadFile("PELTRANO.RPT"), Lines(expected));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "");
 }

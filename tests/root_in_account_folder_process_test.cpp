@@ -137,8 +137,8 @@ TEST(RootInAccountFolderProcess, WhatAKilledChangeLeavesIsTheAccountsAndItsNextR
   const std::vector<std::string> renames = {"rename", "renameat", "renameat2"};
   SmallBbs counted;
   GiveFolderToAccount(counted);
-  testsupport::TracedRun whole = testsupport::RunPeltranoTraced(counted.dir.path(), {"/F=PCBOARD.DAT", "/I"}, kToday,
-                                                                renames);
+  testsupport::TracedRun whole =
+      testsupport::RunPeltranoTraced(counted.dir.path(), {"/F=PCBOARD.DAT", "/I"}, kToday, renames);
   ASSERT_EQ(whole.exitStatus, 0) << whole.err;
 
   // Killed at each rename: the temporaries, the .NEW files and the commit
@@ -149,8 +149,8 @@ TEST(RootInAccountFolderProcess, WhatAKilledChangeLeavesIsTheAccountsAndItsNextR
     for (int n = 1; n <= count; ++n) {
       SmallBbs bbs;
       GiveFolderToAccount(bbs);
-      testsupport::TracedRun killed = testsupport::RunPeltranoTraced(
-          bbs.dir.path(), {"/F=PCBOARD.DAT", "/I"}, kToday, {}, testsupport::Injection{syscall, n});
+      testsupport::TracedRun killed = testsupport::RunPeltranoTraced(bbs.dir.path(), {"/F=PCBOARD.DAT", "/I"}, kToday,
+                                                                     {}, testsupport::Injection{syscall, n});
       ASSERT_TRUE(killed.killed) << syscall << " #" << n;
       for (const std::string& name : bbs.dir.Names()) seen.insert(name.ends_with(".tmp") ? "*.tmp" : name);
       EXPECT_EQ(NotTheAccounts(bbs), std::vector<std::string>{}) << syscall << " #" << n;

@@ -1,5 +1,7 @@
 // The reports tell the run's progress, and only that, to whoever follows it:
 // the users' files in, the events out.
+#include "stats/run_progress.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/signals.h"
 #include "core/locations.h"
+#include "platform/signals.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
-#include "stats/run_progress.h"
 #include "stats/statistics_run.h"
 #include "store/start_date_file.h"
 #include "store/stats_tables.h"
@@ -128,8 +129,10 @@ class SignalAtLine : public stats::ScanProgress {
 
  private:
   void NextLineCounted() override {
-    if (LineNumber() < at_) ActOnNextLine();
-    else platform::NoteSignal(SIGTERM);
+    if (LineNumber() < at_)
+      ActOnNextLine();
+    else
+      platform::NoteSignal(SIGTERM);
   }
   core::Number at_;
 };

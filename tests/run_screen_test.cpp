@@ -1,7 +1,8 @@
 // The run screen's status line, cell for cell.
+#include "menu/run_screen.h"
+
 #include <gtest/gtest.h>
 
-#include "menu/run_screen.h"
 #include "platform/host.h"
 #include "support/run_fixture.h"
 
@@ -28,10 +29,11 @@ TEST(RunScreen, TheScanStatusLineHasItsLabelsInTheirColours) {
   struct Span {
     int from, to;
     unsigned char attribute;
-  } spans[] = {{2, 20, Attr(13, 9)}, {21, 27, Attr(15, 1)}, {28, 28, Attr(15, 9)}, {29, 34, Attr(13, 9)},
+  } spans[] = {{2, 20, Attr(13, 9)},  {21, 27, Attr(15, 1)}, {28, 28, Attr(15, 9)}, {29, 34, Attr(13, 9)},
                {35, 59, Attr(15, 1)}, {60, 60, Attr(15, 9)}, {61, 70, Attr(13, 9)}, {71, 79, Attr(15, 1)}};
   for (const auto& span : spans)
-    for (int column = span.from; column <= span.to; ++column) EXPECT_EQ(host.AttrAt(23, column), span.attribute) << column;
+    for (int column = span.from; column <= span.to; ++column)
+      EXPECT_EQ(host.AttrAt(23, column), span.attribute) << column;
   EXPECT_EQ(host.machine.console().Row(), 24);
   EXPECT_EQ(host.machine.console().Column(), 1);
 }
@@ -112,9 +114,9 @@ TEST(RunScreen, TheRunWindowShowsThePathsAndThePeriodOnTheBlueBackground) {
   EXPECT_EQ(host.ScreenText(8, 7, 74), std::string(68, ' '));
   EXPECT_EQ(host.ScreenText(4, 6, 26), "\xc9\xcd[ Peltrano v1.0 ]\xcd\xcd");
   EXPECT_EQ(host.CharAt(1, 1), ' ');
-  EXPECT_EQ(host.AttrAt(1, 1), 144);   // ColourAttribute(0, 9)
+  EXPECT_EQ(host.AttrAt(1, 1), 144);  // ColourAttribute(0, 9)
   EXPECT_EQ(host.AttrAt(24, 80), 144);
-  EXPECT_EQ(host.AttrAt(14, 8), 0);    // the window's shadow
+  EXPECT_EQ(host.AttrAt(14, 8), 0);  // the window's shadow
 }
 
 }  // namespace

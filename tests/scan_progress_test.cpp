@@ -1,5 +1,7 @@
 // The caller-log scan tells what it meets, and only that, to whoever follows
 // its progress: a log in, the events out, with the line each came on.
+#include "stats/scan_progress.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,7 +11,6 @@
 #include "core/files.h"
 #include "core/locations.h"
 #include "stats/caller_log_scan.h"
-#include "stats/scan_progress.h"
 #include "support/run_fixture.h"
 #include "support/store_fixture.h"
 
@@ -62,28 +63,24 @@ ScanResult Scan(const std::string& log, int linesPerNotice = 0, const std::optio
 // A caller who is not monitored, a monitored call ended by its logoff, and
 // one still going on at the end of the log.
 const std::string kLog = LogOf({
-    kSeparatorLine,                 // 1
-    CallerLine("CAROL WHITE"),      // 2
-    MessageLine("MAIN BOARD"),      // 3
-    kLogoffLine,                    // 4
-    kSeparatorLine,                 // 5
-    CallerLine("Ann Lee"),          // 6
-    MessageLine("MAIN BOARD"),      // 7
-    MessageLine("FIDONET"),         // 8
-    kLogoffLine,                    // 9
-    CallerLine("BOB KING"),         // 10
-    MessageLine("RIME"),            // 11
+    kSeparatorLine,             // 1
+    CallerLine("CAROL WHITE"),  // 2
+    MessageLine("MAIN BOARD"),  // 3
+    kLogoffLine,                // 4
+    kSeparatorLine,             // 5
+    CallerLine("Ann Lee"),      // 6
+    MessageLine("MAIN BOARD"),  // 7
+    MessageLine("FIDONET"),     // 8
+    kLogoffLine,                // 9
+    CallerLine("BOB KING"),     // 10
+    MessageLine("RIME"),        // 11
 });
 
 TEST(ScanProgress, TellsTheCallersAndTheUserFilesOnTheLinesTheyComeOn) {
   ScanResult scan = Scan(kLog);
   EXPECT_EQ(scan.events, (std::vector<std::string>{
                              "2: caller CAROL WHITE",  // the name's columns as the line holds them
-                             "6: caller Ann Lee",
-                             "6: opened",
-                             "9: closed",
-                             "10: caller BOB KING",
-                             "10: opened",
+                             "6: caller Ann Lee", "6: opened", "9: closed", "10: caller BOB KING", "10: opened",
                              "11: closed",  // the call still going on is ended with the log
                          }));
   EXPECT_EQ(scan.lastLine, 11);

@@ -98,8 +98,8 @@ Seen RunSeen(const Ending& ending, int frameEvery) {
 void ExpectSameFrame(const RecordingDisplay::Frame& seen, const RecordingDisplay::Frame& drawn,
                      const std::string& what) {
   for (int cell = 0; cell < platform::kScreenRows * platform::kScreenColumns; ++cell)
-    ASSERT_EQ(seen.screen[cell], drawn.screen[cell])
-        << what << ": row " << cell / platform::kScreenColumns + 1 << ", column " << cell % platform::kScreenColumns + 1;
+    ASSERT_EQ(seen.screen[cell], drawn.screen[cell]) << what << ": row " << cell / platform::kScreenColumns + 1
+                                                     << ", column " << cell % platform::kScreenColumns + 1;
   EXPECT_EQ(seen.row, drawn.row) << what;
   EXPECT_EQ(seen.column, drawn.column) << what;
 }
@@ -135,9 +135,9 @@ TEST(ScanStatus, LongNamesLeaveTheirTailsAndTheUserFilesStateGoesOverTheName) {
   // last caller over the 24 blanks, what longer names before it left beyond
   // that, and the user file's state written after the name.
   RunHost host(kList, kDat);
-  std::string log = testsupport::LogOf({kSeparatorLine, CallerLine(kLongerName), CallerLine(kLongName),
-                                        CallerLine("DAN"), kLogoffLine, CallerLine(kLongMonitoredName),
-                                        kLogoffLine, kSeparatorLine});
+  std::string log =
+      testsupport::LogOf({kSeparatorLine, CallerLine(kLongerName), CallerLine(kLongName), CallerLine("DAN"),
+                          kLogoffLine, CallerLine(kLongMonitoredName), kLogoffLine, kSeparatorLine});
   // Ended by a read failure at the last line, before the report's texts
   // cover the status line.
   FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, log.size());
@@ -150,8 +150,8 @@ TEST(ScanStatus, LongNamesLeaveTheirTailsAndTheUserFilesStateGoesOverTheName) {
 
   // The same log without the monitored call: the tails of the longer names.
   RunHost again(kList, kDat);
-  log = testsupport::LogOf({kSeparatorLine, CallerLine(kLongerName), CallerLine(kLongName), CallerLine("DAN"),
-                            kLogoffLine, kSeparatorLine});
+  log = testsupport::LogOf(
+      {kSeparatorLine, CallerLine(kLongerName), CallerLine(kLongName), CallerLine("DAN"), kLogoffLine, kSeparatorLine});
   FaultyFileSystem::Install(again)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, log.size());
   ASSERT_EQ(again.Run(log), 1);
   expected = "DAN" + std::string(21, ' ') + kLongName.substr(24) + kLongerName.substr(36, 9);
@@ -176,8 +176,8 @@ std::string RowText(const RecordingDisplay::Frame& frame, int row, int column, i
 // in the middle of the log shows them.
 TEST(ScanStatus, TheCounterTakesInTheLinesPassedOver) {
   std::string log;
-  for (const std::string& line : {CallerLine("SOMEONE ELSE"), MessageLine("RIME"), MessageLine("RIME"),
-                                  MessageLine("RIME"), kLogoffLine})
+  for (const std::string& line :
+       {CallerLine("SOMEONE ELSE"), MessageLine("RIME"), MessageLine("RIME"), MessageLine("RIME"), kLogoffLine})
     log += line + "\r\n";
   log += log;  // 10 lines, the last five passed over but the caller line
   RunHost host(kList, kDat);

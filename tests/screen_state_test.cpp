@@ -86,8 +86,7 @@ TEST(ScreenState, StartUpClearsTheScreenInTheColoursTheConsoleHas) {
     host.clock = manual;
     std::unique_ptr<platform::LockFile> otherRun;
     if (waited) {
-      ASSERT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", otherRun).outcome,
-                platform::LockFile::Outcome::kAcquired);
+      ASSERT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", otherRun).outcome, platform::LockFile::Outcome::kAcquired);
       manual->onSleep = [&] {
         if (manual->now >= 2000) otherRun.reset();
       };

@@ -1,3 +1,5 @@
+#include "textui/selection_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 
 #include "support/fake_host.h"
 #include "support/results.h"
-#include "textui/selection_bar.h"
 #include "textui/window_stack.h"
 #include "textui/window_state.h"
 
@@ -49,22 +50,29 @@ const WmenuCase kCases[] = {
     {"capital H moves up like the Up arrow", 8, 3, {C('H'), C(13)}, 2},
     {"capital P moves down", 8, 3, {C('P'), C(13)}, 4},
     {"lower-case h is ignored", 8, 3, {C('h'), C(13)}, 3},
-    {"Home, End, PgUp, PgDn and F1 are ignored", 8, 3,
-     {X(kHome), X(kEnd), X(kPgUp), X(kPgDn), X(kF1), C(13)}, 3},
+    {"Home, End, PgUp, PgDn and F1 are ignored", 8, 3, {X(kHome), X(kEnd), X(kPgUp), X(kPgDn), X(kF1), C(13)}, 3},
     {"Down, Down, Enter on two items wraps back", 2, 1, {X(kDown), X(kDown), C(13)}, 1},
     {"Alt+X acts as minus", 8, 3, {X(kAltX), C(13)}, 2},
 };
 
-const std::vector<std::string_view> kEightItems = {
-    "Enter a User Name into PELTRANO.LST", "View User Names in PELTRANO.LST",
-    "Print all User Names to printer",     "Drop to DOS Shell",
-    "Delete a User Name from PELTRANO.LST", "Execute this program now",
-    "Set the Start Date",                  "Quit this Program and go to DOS!"};
+const std::vector<std::string_view> kEightItems = {"Enter a User Name into PELTRANO.LST",
+                                                   "View User Names in PELTRANO.LST",
+                                                   "Print all User Names to printer",
+                                                   "Drop to DOS Shell",
+                                                   "Delete a User Name from PELTRANO.LST",
+                                                   "Execute this program now",
+                                                   "Set the Start Date",
+                                                   "Quit this Program and go to DOS!"};
 const std::vector<std::string_view> kYesNo = {"Yes", "No."};
 
 const std::vector<std::string_view>& OpenMenuWindow(textui::WindowStack& windows, int items) {
-  textui::OpenWindow(windows, {.top = 4, .left = 10, .height = items + 2, .width = 60,
-                               .attr = textui::ColourAttribute(15, 2), .frame = 2, .shadow = textui::Shadow::kRight});
+  textui::OpenWindow(windows, {.top = 4,
+                               .left = 10,
+                               .height = items + 2,
+                               .width = 60,
+                               .attr = textui::ColourAttribute(15, 2),
+                               .frame = 2,
+                               .shadow = textui::Shadow::kRight});
   return items == 2 ? kYesNo : kEightItems;
 }
 
@@ -74,7 +82,8 @@ TEST(SelectionBar, KeysMoveWrapAndEndAsMapped) {
     textui::CreateWindowStack(host.windows, host);
     const auto& items = OpenMenuWindow(host.windows, c.items);
     for (const Key& key : c.keys) host.keys->keys.push_back(key);
-    EXPECT_EQ(testsupport::Ok(textui::ChooseFromMenu(host.windows, {.items = items, .start = c.start})), c.chosen) << c.what;
+    EXPECT_EQ(testsupport::Ok(textui::ChooseFromMenu(host.windows, {.items = items, .start = c.start})), c.chosen)
+        << c.what;
     EXPECT_TRUE(host.keys->keys.empty()) << c.what;
   }
 }

@@ -1,11 +1,11 @@
+#include "platform/sequential_input.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "platform/sequential_input.h"
 
 namespace {
 
@@ -70,15 +70,17 @@ TEST(ReadingRules, ItemsFollowTheRulesOfTheDataFiles) {
     Texts items;
   } cases[] = {
       {"\"A B, C\",\"001\"\r\n", {"A B, C", "001"}},
-      {"  \"q\" \t ,  y \r\n", {"q", "y "}},           // blanks before; after the quote
-      {"\" 5\"\r\n", {" 5"}},                            // the count's blank survives
-      {"a b ,c\r\n", {"a b ", "c"}},                     // unquoted: blanks belong to it
-      {"\"open,001\r\nB,2\r\n", {"open,001", "B", "2"}}, // a missing quote costs its line only
-      {"\"A\"\"B\"\r\n", {"A", "B"}},                    // no comma between
-      {"x\r\n\n\ny\r\n", {"x", "y"}},                    // CR and the line feeds after it
-      {"x\n\ny\n", {"x", "", "y"}},                      // a lone LF is one line end
-      {"a\r\n\x1a" "b\r\n", {"a"}},                      // Ctrl-Z where an item begins
-      {"a,b", {"a", "b"}},                               // no final line end
+      {"  \"q\" \t ,  y \r\n", {"q", "y "}},              // blanks before; after the quote
+      {"\" 5\"\r\n", {" 5"}},                             // the count's blank survives
+      {"a b ,c\r\n", {"a b ", "c"}},                      // unquoted: blanks belong to it
+      {"\"open,001\r\nB,2\r\n", {"open,001", "B", "2"}},  // a missing quote costs its line only
+      {"\"A\"\"B\"\r\n", {"A", "B"}},                     // no comma between
+      {"x\r\n\n\ny\r\n", {"x", "y"}},                     // CR and the line feeds after it
+      {"x\n\ny\n", {"x", "", "y"}},                       // a lone LF is one line end
+      {"a\r\n\x1a"
+       "b\r\n",
+       {"a"}},              // Ctrl-Z where an item begins
+      {"a,b", {"a", "b"}},  // no final line end
       {"", {}},
       {x300 + "\r\n", {std::string(255, 'x'), std::string(45, 'x')}},
       {std::string("\x01\xff\x00z", 4) + ",\x80\r\n", {std::string("\x01\xff\x00z", 4), "\x80"}},
@@ -99,7 +101,9 @@ TEST(ReadingRules, LinesEndAtCrWithItsLineFeedsOrAtALoneLf) {
       {"a\r\rb", {"a", "", "b"}},
       {std::string(255, 'y') + "\r\n", {std::string(255, 'y'), ""}},
       {std::string(256, 'y') + "\r\n", {std::string(255, 'y'), "y"}},
-      {"a\r\n\x1a" "more\r\n", {"a"}},
+      {"a\r\n\x1a"
+       "more\r\n",
+       {"a"}},
       {"mid\x1aline\r\n", {"mid\x1aline"}},
       {"\x1a", {}},
       {"", {}},
@@ -149,15 +153,28 @@ TEST(ReadingRules, ReadingAtTheEndIsInputPastEnd) {
 // lines, every kind of line end and Ctrl-Z, handed out in pieces of every
 // size so that lines end at and across every buffer boundary.
 TEST(ReadingRules, PassingOverSixBlankLinesReadsAsReadingThemOneByOne) {
-  const std::vector<std::string> pieces = {"      Message Left: A #1", "      ", "     x", "******", "NAME (CITY)",
-                                           "\r\n", "\r\n", "\n", "\r", "\r\n\n", "\n\r", "\x1a", "",
-                                           std::string(300, ' '), std::string(250, 'x')};
+  const std::vector<std::string> pieces = {"      Message Left: A #1",
+                                           "      ",
+                                           "     x",
+                                           "******",
+                                           "NAME (CITY)",
+                                           "\r\n",
+                                           "\r\n",
+                                           "\n",
+                                           "\r",
+                                           "\r\n\n",
+                                           "\n\r",
+                                           "\x1a",
+                                           "",
+                                           std::string(300, ' '),
+                                           std::string(250, 'x')};
   std::mt19937 random(1990);
   for (int round = 0; round < 400; ++round) {
     std::string log;
     int parts = 1 + static_cast<int>(random() % 400);
     for (int part = 0; part < parts; ++part) log += pieces[random() % pieces.size()];
-    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1000}, std::size_t{1} << 17}) {
+    for (std::size_t piece :
+         {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1000}, std::size_t{1} << 17}) {
       Texts oneByOne;
       {
         auto input = Input(log, piece);

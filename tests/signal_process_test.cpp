@@ -12,8 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
@@ -32,8 +32,8 @@ using namespace std::chrono_literals;
 
 std::string Call(int number) {
   return std::string(79, '*') + "\r\n12-20-26 (08:14) " + (number % 40 == 0 ? "JOHN DOE" : "SOMEONE ELSE") +
-         " (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n      Message Left: CONF" +
-         std::to_string(number % 5) + " #1003 (To: ALL)\r\n      Off Normally (08:59)\r\n";
+         " (SPRINGFIELD, IL)  Node 1 @ 9600 bps\r\n      Message Left: CONF" + std::to_string(number % 5) +
+         " #1003 (To: ALL)\r\n      Off Normally (08:59)\r\n";
 }
 
 struct Bbs {

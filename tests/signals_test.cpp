@@ -1,5 +1,7 @@
 // What SIGINT, SIGTERM and SIGHUP do while the program waits on something
 // other than a line read or a key: a pause, the DOS shell.
+#include "platform/signals.h"
+
 #include <gtest/gtest.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <fstream>
 
 #include "platform/process_services.h"
-#include "platform/signals.h"
 #include "support/process.h"
 
 namespace {

@@ -2,14 +2,13 @@
 // here a stand-in on PATH. What lp writes never reaches this program's own
 // output, which in the menu is the screen.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/file_system.h"
 #include "platform/process_services.h"

@@ -1,12 +1,13 @@
 // The start date bounds what a statistics run counts: a monitored call
 // counts only when its caller line is dated on or after it. The history of
 // months keeps every call.
+#include "stats/start_date_bound.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "menu_fixture.h"
-#include "stats/start_date_bound.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -39,17 +40,17 @@ TEST(StartDateBound, ACallCountsFromTheStartDateOnInEitherFormAcrossTheYearWindo
       {"12-10-2026", "12-09-2026", false},
       {"12-10-2026", "12-10-2026", true},
       {"12-10-2026", "01-01-27", true},
-      {"01-01-2000", "12-31-99", false},   // 99 is 1999
-      {"01-01-2000", "01-01-00", true},    // 00 is 2000
-      {"01-01-2000", "01-01-80", false},   // 80 is 1980
-      {"01-01-2000", "12-31-79", true},    // 79 is 2079
+      {"01-01-2000", "12-31-99", false},  // 99 is 1999
+      {"01-01-2000", "01-01-00", true},   // 00 is 2000
+      {"01-01-2000", "01-01-80", false},  // 80 is 1980
+      {"01-01-2000", "12-31-79", true},   // 79 is 2079
       {"12-31-1999", "12-31-99", true},
       {"12-31-1999", "12-30-1999", false},
       {"06-15-2079", "06-14-79", false},
       {"06-15-2079", "06-15-79", true},
       {"06-15-1980", "06-14-80", false},
       {"06-15-1980", "06-15-80", true},
-      {"01-04-27", "01-03-2027", false},   // a start date of two-digit year, as a hand may write it
+      {"01-04-27", "01-03-2027", false},  // a start date of two-digit year, as a hand may write it
       {"01-04-27", "01-04-27", true},
       // A call whose date cannot be read is counted.
       {"12-10-2026", "02-30-26", true},
@@ -70,9 +71,8 @@ const std::string kAnnAndBob = "\"ANN LEE\",\"001\"\r\n\"BOB RAY\",\"002\"\r\n";
 
 // Calls before, on and after the start date 12-10-2026, and one undated.
 const std::string kLog = LogOf({CallOn("12-09-26", "ANN LEE"), MessageLine("A"), MessageLine("B"), kLogoffLine,
-                                CallOn("11-30-2026", "BOB RAY"), MessageLine("A"),
-                                CallOn("12-10-26", "ANN LEE"), MessageLine("A"), kLogoffLine,
-                                CallOn("12-20-2026", "BOB RAY"), MessageLine("C"),
+                                CallOn("11-30-2026", "BOB RAY"), MessageLine("A"), CallOn("12-10-26", "ANN LEE"),
+                                MessageLine("A"), kLogoffLine, CallOn("12-20-2026", "BOB RAY"), MessageLine("C"),
                                 CallOn("XX-XX-XX", "ANN LEE"), MessageLine("D"), kLogoffLine});
 
 TEST(StatisticsRun, CallsDatedBeforeTheStartDateArePassedOverSaidOnceAndKeptInTheHistory) {
@@ -140,12 +140,9 @@ TEST(BackwardsPeriod, IsSaidOnlyWhenTodayIsBeforeTheStartDate) {
     const char* today;
     bool said;
   } cases[] = {
-      {"01-04-2027", "12-25-2026", true},
-      {"01-04-2027", "01-03-2027", true},
-      {"01-04-2027", "01-04-2027", false},
-      {"01-04-2027", "01-05-2027", false},
-      {"01-01-2000", "12-31-1999", true},
-      {"13-45-2027", "12-25-2026", false},  // no date: nothing to compare
+      {"01-04-2027", "12-25-2026", true},  {"01-04-2027", "01-03-2027", true},
+      {"01-04-2027", "01-04-2027", false}, {"01-04-2027", "01-05-2027", false},
+      {"01-01-2000", "12-31-1999", true},  {"13-45-2027", "12-25-2026", false},  // no date: nothing to compare
       {"", "12-25-2026", false},
   };
   for (const Case& c : cases)

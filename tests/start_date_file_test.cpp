@@ -1,8 +1,9 @@
+#include "store/start_date_file.h"
+
 #include <gtest/gtest.h>
 
 #include "core/error_trap.h"
 #include "store/run_data.h"
-#include "store/start_date_file.h"
 #include "support/fake_host.h"
 #include "support/results.h"
 
@@ -13,9 +14,9 @@ TEST(StartDateFile, LimitItemsReadAsBasicReadNumbers) {
     const char* item;
     int value;
   } cases[] = {
-      {" 20 ", 20}, {"20", 20}, {"  0 ", 0}, {"", 0}, {"abc", 0}, {"35x", 35}, {"12.5", 12},
-      {"13.5", 14}, {"2.6", 3}, {"1E2", 100}, {"1D2", 100}, {"0x10", 0}, {"inf", 0}, {"nan", 0},
-      {"+7", 7}, {"-0.4", 0}, {"5E", 5}, {".", 0},
+      {" 20 ", 20}, {"20", 20},   {"  0 ", 0}, {"", 0},      {"abc", 0},   {"35x", 35},
+      {"12.5", 12}, {"13.5", 14}, {"2.6", 3},  {"1E2", 100}, {"1D2", 100}, {"0x10", 0},
+      {"inf", 0},   {"nan", 0},   {"+7", 7},   {"-0.4", 0},  {"5E", 5},    {".", 0},
   };
   testsupport::FakeHost host;
   for (const auto& c : cases) EXPECT_EQ(testsupport::Ok(store::LimitValue(c.item, 120)), c.value) << c.item;

@@ -124,13 +124,13 @@ TEST(ResetStartDate, InTheMenuOnlyARealDateOrAnEmptyReplyIsTaken) {
   struct Case {
     const char* typed;  // the replies, each ended by Enter
     const char* date;
-    int refused;        // replies answered with the message and the prompt again
+    int refused;  // replies answered with the message and the prompt again
   } cases[] = {
       {"03-15-2027\r", "03-15-2027", 0},
-      {"\r", "12-22-2026", 0},                          // empty: today
-      {"abcdefghij\r03-15-2027\r", "03-15-2027", 1},    // ten characters are no date
+      {"\r", "12-22-2026", 0},                        // empty: today
+      {"abcdefghij\r03-15-2027\r", "03-15-2027", 1},  // ten characters are no date
       {"2026-12-01\r12-01-2026\r", "12-01-2026", 1},
-      {"3-15-27\r3-15-27\r\r", "12-22-2026", 2},       // no second reply is taken as typed
+      {"3-15-27\r3-15-27\r\r", "12-22-2026", 2},  // no second reply is taken as typed
       {"12-22-99\r13-01-2027\r12-32-2026\r00-10-2026\r02-29-2027\r02-29-2028\r", "02-29-2028", 5},
       {"03-15-20278\r3/15/2027 x\r\r", "12-22-2026", 2},
   };

@@ -25,9 +25,9 @@ TEST(StartUpPlan, AMenuRefusedForItsInputsTouchesNothingInTheFolder) {
     bool pcbDatMissing;
     int exitStatus;
   };
-  for (const Case& c : {Case{{"/F=PCBOARD.DAT", "/M", "--csv=PCBOARD.DAT"}, false, 2},
-                        Case{{"/F=PCBOARD.DAT", "/M", "--json=peltrano.lst"}, false, 2},
-                        Case{{"/F=PCBOARD.DAT", "/M"}, true, 1}}) {
+  for (const Case& c :
+       {Case{{"/F=PCBOARD.DAT", "/M", "--csv=PCBOARD.DAT"}, false, 2},
+        Case{{"/F=PCBOARD.DAT", "/M", "--json=peltrano.lst"}, false, 2}, Case{{"/F=PCBOARD.DAT", "/M"}, true, 1}}) {
     SCOPED_TRACE(c.arguments.back());
     menutest::MenuSession menu({"ALICE"});
     if (c.pcbDatMissing) std::filesystem::remove(menu.host.dir + "/PCBOARD.DAT");

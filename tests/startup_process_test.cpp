@@ -30,8 +30,8 @@ const std::string kUsage = "USAGE:  PELTRANO /F=d:\\path\\PCBOARD.DAT [/M /Help 
 const std::string kTryHelp = "Try 'peltrano --help' for more information.\n";
 
 // A PCBOARD.DAT of `count` lines whose line 30 names the caller log.
-std::string PcbDat(int count, const std::string& line30 = "CALLER",
-                   const std::string& line90 = "0", const std::string& line91 = "") {
+std::string PcbDat(int count, const std::string& line30 = "CALLER", const std::string& line90 = "0",
+                   const std::string& line91 = "") {
   std::string text;
   for (int line = 1; line <= count; ++line) {
     std::string value = line == 30 ? line30 : line == 90 ? line90 : line == 91 ? line91 : "x";
@@ -58,12 +58,33 @@ TEST(StartUpProcess, GnuHelpListsEverySwitchTheExitStatusesAndWhereToReportBugs)
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with("Usage: peltrano /F=PCBOARD.DAT")) << result.out;
-    for (const char* line : {"\n  /F=PATH ", "\n  /M ", "\n  /S ", "\n  /I ", "\n  -C DIR ", "\n  --json=FILE ",
-                             "\n  --csv=FILE ", "\n  --html=FILE ", "\n  /E ", "\n  --csv-history=FILE ",
-                             "\n  /H, /Help ", "\n  -h, --help ",
-                             "\n  -V, --version ", "\n  --drive=L=DIR ", "\n  --strict ", "\n  --report-only ", "\n  3 ", "Give /I to every scheduled run", "every\nrun in it counts with /I",
-                             "end the wait at once", "\nExit status:\n",
-                             "\n  0 ", "\n  1 ", "\n  2 ", "\n  128+N ", "man peltrano", "/usr/share/doc/peltrano",
+    for (const char* line : {"\n  /F=PATH ",
+                             "\n  /M ",
+                             "\n  /S ",
+                             "\n  /I ",
+                             "\n  -C DIR ",
+                             "\n  --json=FILE ",
+                             "\n  --csv=FILE ",
+                             "\n  --html=FILE ",
+                             "\n  /E ",
+                             "\n  --csv-history=FILE ",
+                             "\n  /H, /Help ",
+                             "\n  -h, --help ",
+                             "\n  -V, --version ",
+                             "\n  --drive=L=DIR ",
+                             "\n  --strict ",
+                             "\n  --report-only ",
+                             "\n  3 ",
+                             "Give /I to every scheduled run",
+                             "every\nrun in it counts with /I",
+                             "end the wait at once",
+                             "\nExit status:\n",
+                             "\n  0 ",
+                             "\n  1 ",
+                             "\n  2 ",
+                             "\n  128+N ",
+                             "man peltrano",
+                             "/usr/share/doc/peltrano",
                              "\nReport bugs to: "})
       EXPECT_NE(result.out.find(line), std::string::npos) << line;
     for (std::size_t start = 0, end; (end = result.out.find('\n', start)) != std::string::npos; start = end + 1)
@@ -94,9 +115,10 @@ TEST(StartUpProcess, AnEmptyFIsAUsageError) {
 
 TEST(StartUpProcess, StrayArgumentsAreRefusedBeforeAnyFileIsTouched) {
   // A stray path once read as /S erased every statistics file.
-  for (std::vector<std::string> arguments :
-       {std::vector<std::string>{"/F=PCBOARD.DAT", "/srv/bbs/c/PCB/CALLER"}, {"/F=PCBOARD.DAT", "/X"},
-        {"/F=PCBOARD.DAT", "--bogus"}, {"/home/bbs", "/F=PCBOARD.DAT"}}) {
+  for (std::vector<std::string> arguments : {std::vector<std::string>{"/F=PCBOARD.DAT", "/srv/bbs/c/PCB/CALLER"},
+                                             {"/F=PCBOARD.DAT", "/X"},
+                                             {"/F=PCBOARD.DAT", "--bogus"},
+                                             {"/home/bbs", "/F=PCBOARD.DAT"}}) {
     TempDir dir;
     dir.Write("PCBOARD.DAT", PcbDat(95));
     dir.Write("PELTRANO.001", "\"FIDONET\",\" 5\"\r\n");
@@ -195,9 +217,8 @@ TEST(StartUpProcess, UnopenablePcbDatEndsWithItsMessage) {
   } cases[] = {
       {"/F=NOSUCH.DAT", dir.path() + "/NOSUCH.DAT: No such file or directory"},
       {"/F=SUB", dir.path() + "/SUB: Is a directory"},
-      {"/F=C:\\PCB\\PCBOARD.DAT",
-       "C:\\PCB\\PCBOARD.DAT: No such file or directory (looked for under " + dir.path() +
-           " and each folder above it; --drive=C=FOLDER says where drive C: is)"},
+      {"/F=C:\\PCB\\PCBOARD.DAT", "C:\\PCB\\PCBOARD.DAT: No such file or directory (looked for under " + dir.path() +
+                                      " and each folder above it; --drive=C=FOLDER says where drive C: is)"},
       // No drive: a file of that name here, with no hint of a --drive=1 that
       // the command line would refuse.
       {"/F=1:X", dir.path() + "/1:X: No such file or directory"},
@@ -231,7 +252,8 @@ TEST(StartUpProcess, PcbDatWithoutCallerLogSaysTheFileIsLocked) {
     TempDir dir;
     dir.Write("PCBOARD.DAT", c.content);
     auto result = RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"});
-    EXPECT_EQ(result.err, "A file is locked.  Try again later.\npeltrano: " + dir.path() + "/PCBOARD.DAT: " + c.why + "\n")
+    EXPECT_EQ(result.err,
+              "A file is locked.  Try again later.\npeltrano: " + dir.path() + "/PCBOARD.DAT: " + c.why + "\n")
         << c.what;
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"PCBOARD.DAT"}) << c.what;
@@ -258,18 +280,16 @@ TEST(StartUpProcess, ShortPeltranoDatIsLoggedInTheErrorLog) {
                            "/PELTRANO.DAT: the file ends too early\n");
   EXPECT_EQ(first.out, "");
   EXPECT_EQ(first.exitStatus, 1);
-  const std::string entry =
-      std::string(59, '*') +
-      "\r\nPeltrano Error 62 at Program Line 120 on 12-22-2026 at 03:14:15\r\n"
-      "Choked at line 0 in C:\\PCB\\CALLER\r\n";
+  const std::string entry = std::string(59, '*') +
+                            "\r\nPeltrano Error 62 at Program Line 120 on 12-22-2026 at 03:14:15\r\n"
+                            "Choked at line 0 in C:\\PCB\\CALLER\r\n";
   EXPECT_EQ(dir.Read("PELTRANO.ERR"), entry);
   EXPECT_EQ(dir.Read("PELTRANO.DAT"), "03-15-1990\r\n 20 \r\n");
 
   RunPeltrano(dir.path(), {"/F=PCBOARD.DAT"}, "2026-12-23 04:05:06");
-  const std::string second =
-      std::string(59, '*') +
-      "\r\nPeltrano Error 62 at Program Line 120 on 12-23-2026 at 04:05:06\r\n"
-      "Choked at line 0 in C:\\PCB\\CALLER\r\n";
+  const std::string second = std::string(59, '*') +
+                             "\r\nPeltrano Error 62 at Program Line 120 on 12-23-2026 at 04:05:06\r\n"
+                             "Choked at line 0 in C:\\PCB\\CALLER\r\n";
   EXPECT_EQ(dir.Read("PELTRANO.ERR"), entry + second);
 }
 
@@ -303,8 +323,11 @@ TEST(StartUpProcess, UnwritableErrorLogGoesToStandardError) {
   EXPECT_NE(result.err.find("Peltrano Error 62 at Program Line 120"), std::string::npos);
   // The last line says where the entry went instead.
   EXPECT_EQ(result.err.find("See PELTRANO.ERR"), std::string::npos) << result.err;
-  EXPECT_TRUE(result.err.ends_with("peltrano: " + dir.path() + "/PELTRANO.ERR: Is a directory\n"
-                                   "peltrano: " + dir.path() + "/PELTRANO.DAT: the file ends too early\n"
+  EXPECT_TRUE(result.err.ends_with("peltrano: " + dir.path() +
+                                   "/PELTRANO.ERR: Is a directory\n"
+                                   "peltrano: " +
+                                   dir.path() +
+                                   "/PELTRANO.DAT: the file ends too early\n"
                                    "Program Aborted; PELTRANO.ERR could not be written: its entry is on standard "
                                    "error, above.\n"))
       << result.err;

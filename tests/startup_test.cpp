@@ -55,9 +55,9 @@ TEST(CommandLine, GnuHelpIsApartFromTheDosHelpScreen) {
 }
 
 TEST(CommandLine, OptionValuesAreNeverSearchedForSwitches) {
-  core::ParsedCommandLine parsed = core::ParseCommandLine(
-      {"/F=/srv/PCBOARD.DAT", "--html=/srv/www/stats.html", "--json", "/home/bbs/m.json",
-       "--csv=-", "-C", "/srv/bbs/data", "--version"});
+  core::ParsedCommandLine parsed =
+      core::ParseCommandLine({"/F=/srv/PCBOARD.DAT", "--html=/srv/www/stats.html", "--json", "/home/bbs/m.json",
+                              "--csv=-", "-C", "/srv/bbs/data", "--version"});
   ASSERT_EQ(parsed.refusal, "");
   const core::CommandLineOptions& o = parsed.options;
   EXPECT_FALSE(o.reset || o.help || o.menu);

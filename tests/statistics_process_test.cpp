@@ -78,9 +78,10 @@ TEST(StatisticsProcess, AnUnavailableCallerLogEndsWithItsMessage) {
   auto result = RunPeltrano(dir.path(), {"/F=C:\\PCB\\PCBOARD.DAT"});
   EXPECT_EQ(result.exitStatus, 1);
   // The DOS line, then where the name was looked for and why it was not found.
-  EXPECT_EQ(result.err, "C:\\PCB\\CALLER Unavailable.  Program aborted. [Could be LOCKED].\n"
-                        "peltrano: C:\\PCB\\CALLER: No such file or directory (looked for under " +
-                            dir.path() + "/PCB and each folder above it; --drive=C=FOLDER says where drive C: is)\n");
+  EXPECT_EQ(result.err,
+            "C:\\PCB\\CALLER Unavailable.  Program aborted. [Could be LOCKED].\n"
+            "peltrano: C:\\PCB\\CALLER: No such file or directory (looked for under " +
+                dir.path() + "/PCB and each folder above it; --drive=C=FOLDER says where drive C: is)\n");
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(dir.Exists("PELTRANO.RPT"));
   EXPECT_FALSE(dir.Exists("PELTRANO.ERR"));
@@ -95,8 +96,9 @@ TEST(StatisticsProcess, AFatalFailureLeavesTheEntryAndNoDone) {
   EXPECT_EQ(result.err, "Program Aborted; See PELTRANO.ERR for details.\npeltrano: " + dir.path() +
                             "/PELTRANO.RPT: Is a directory\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(dir.Read("PELTRANO.ERR").find("at Program Line 410 on 12-22-2026 at 03:14:15\r\n"
-                                          "Choked at line 37 in C:\\PCB\\CALLER\r\n"),
+  EXPECT_NE(dir.Read("PELTRANO.ERR")
+                .find("at Program Line 410 on 12-22-2026 at 03:14:15\r\n"
+                      "Choked at line 37 in C:\\PCB\\CALLER\r\n"),
             std::string::npos);
   EXPECT_FALSE(dir.Exists("PELTRANO.CNF"));
   // The run is one change: no statistics file was saved either (the DOS

@@ -27,13 +27,13 @@ std::string Pairs(std::initializer_list<std::pair<const char*, const char*>> ent
 
 TEST(StatisticsRun, MessagesCountUnderTheirLabelsInTheOrderFirstMet) {
   RunHost host(kAnnAndBob);
-  EXPECT_EQ(host.Run(LogOf({kSeparatorLine, CallerLine("Ann Lee"), MessageLine("A"), MessageLine("B"),
-                            MessageLine("a"), kLogoffLine})),
+  EXPECT_EQ(host.Run(LogOf({kSeparatorLine, CallerLine("Ann Lee"), MessageLine("A"), MessageLine("B"), MessageLine("a"),
+                            kLogoffLine})),
             0);
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 2"}, {"B", " 1"}}));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 2"}, {"B", " 1"}}));
   EXPECT_FALSE(host.Exists("PELTRANO.002"));  // Bob never called
-  EXPECT_EQ(host.output->out, "");             // the end line is returned to the entry point
+  EXPECT_EQ(host.output->out, "");            // the end line is returned to the entry point
   EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
 }
 
@@ -44,8 +44,8 @@ TEST(StatisticsRun, CallsEndAtLogoffAtTheNextCallerAndAtTheEndOfTheLog) {
     std::string ann;     // PELTRANO.001 afterwards
     std::string global;  // PELTRANO.CNF afterwards
   } cases[] = {
-      {"the last call has no logoff line and is saved all the same",
-       LogOf({CallerLine("ANN LEE"), MessageLine("A")}), Pairs({{"A", " 1"}}), Pairs({{"A", " 1"}})},
+      {"the last call has no logoff line and is saved all the same", LogOf({CallerLine("ANN LEE"), MessageLine("A")}),
+       Pairs({{"A", " 1"}}), Pairs({{"A", " 1"}})},
       {"a message while no monitored call is open counts nowhere",
        LogOf({MessageLine("A"), CallerLine("ANN LEE"), kLogoffLine, MessageLine("B")}), "", ""},
       {"six blanks and Off Normally are a logoff line",
@@ -53,11 +53,10 @@ TEST(StatisticsRun, CallsEndAtLogoffAtTheNextCallerAndAtTheEndOfTheLog) {
       {"five blanks and Message Left: with a ( are a caller line that ends the call",
        LogOf({CallerLine("ANN LEE"), "     Message Left: A #1 (To: ALL)", MessageLine("B")}), "", ""},
       {"an unmonitored caller ends the monitored call",
-       LogOf({CallerLine("ANN LEE"), MessageLine("A"), CallerLine("ZED"), MessageLine("B")}),
-       Pairs({{"A", " 1"}}), Pairs({{"A", " 1"}})},
+       LogOf({CallerLine("ANN LEE"), MessageLine("A"), CallerLine("ZED"), MessageLine("B")}), Pairs({{"A", " 1"}}),
+       Pairs({{"A", " 1"}})},
       {"separators, empty lines and lines without ( keep the call open",
-       LogOf({CallerLine("ANN LEE"), kSeparatorLine, "", "12-20-26 (08:14) NO PARENTHESIS", "  x (",
-              MessageLine("A")}),
+       LogOf({CallerLine("ANN LEE"), kSeparatorLine, "", "12-20-26 (08:14) NO PARENTHESIS", "  x (", MessageLine("A")}),
        Pairs({{"A", " 1"}}), Pairs({{"A", " 1"}})},
       {"Main Board and MAIN BOARD are one label",
        LogOf({CallerLine("ANN LEE"), MessageLine("Main Board"), MessageLine("MAIN BOARD")}),
@@ -68,8 +67,8 @@ TEST(StatisticsRun, CallsEndAtLogoffAtTheNextCallerAndAtTheEndOfTheLog) {
       {"a message line without # or ( is ignored",
        LogOf({CallerLine("ANN LEE"), "      Message Left: MAIN BOARD", MessageLine("A")}), Pairs({{"A", " 1"}}),
        Pairs({{"A", " 1"}})},
-      {"the name column holds ( : the empty name is nobody",
-       LogOf({"12-20-26 (08:14) (ANN LEE)", MessageLine("A")}), "<none>", ""},
+      {"the name column holds ( : the empty name is nobody", LogOf({"12-20-26 (08:14) (ANN LEE)", MessageLine("A")}),
+       "<none>", ""},
   };
   for (const auto& c : cases) {
     RunHost host(kAnnAndBob);
@@ -105,8 +104,8 @@ TEST(StatisticsRun, CountsAccumulateOverCallsAndRuns) {
 // the file holds, so the next run adds to the same entry.
 TEST(StatisticsRun, ALabelWithDoubleQuotesCountsInOneEntryOverRuns) {
   RunHost host(kAnnAndBob);
-  std::string log = LogOf({CallerLine("ANN LEE"), MessageLine("\"Q\", BOARD"), MessageLine("\x1AZ\"B"),
-                           MessageLine("Q\"B"), kLogoffLine});
+  std::string log = LogOf(
+      {CallerLine("ANN LEE"), MessageLine("\"Q\", BOARD"), MessageLine("\x1AZ\"B"), MessageLine("Q\"B"), kLogoffLine});
   const std::string expected = "\"'Q', BOARD\",\" 2\"\r\n\"\x1AZ'B\",\" 2\"\r\nQ\"B,\" 2\"\r\n";
   ASSERT_EQ(host.Run(log), 0);
   ASSERT_EQ(host.Run(log), 0);
@@ -118,8 +117,8 @@ TEST(StatisticsRun, ACallWithoutMessagesRewritesOrCreatesTheFile) {
   RunHost host(kAnnAndBob);
   host.WriteFile("PELTRANO.001", "\"A\",\"7\"\r\n");  // a hand-edited count, written back as it was
   auto* files = testsupport::FaultyFileSystem::Install(host);
-  ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), kLogoffLine, CallerLine("BOB RAY"), kLogoffLine,
-                            CallerLine("ZED"), MessageLine("A")})),
+  ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), kLogoffLine, CallerLine("BOB RAY"), kLogoffLine, CallerLine("ZED"),
+                            MessageLine("A")})),
             0);
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"A\",\"7\"\r\n");
   EXPECT_TRUE(host.Exists("PELTRANO.002"));
@@ -185,8 +184,8 @@ TEST(StatisticsRun, LinesBeyondATablesRoomAreKeptUpToACtrlZAndNotAfterIt) {
 
 TEST(StatisticsRun, TheAlternateLayoutTakesNamesFromColumn22AndLabelsStillFrom21) {
   RunHost host(kAnnAndBob, "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n", true);
-  ASSERT_EQ(host.Run(LogOf({"12-20-26 (08:14) N1  ANN LEE (SPRINGFIELD, IL)", MessageLine("A"),
-                            CallerLine("ANN LEE"), MessageLine("B")}),
+  ASSERT_EQ(host.Run(LogOf({"12-20-26 (08:14) N1  ANN LEE (SPRINGFIELD, IL)", MessageLine("A"), CallerLine("ANN LEE"),
+                            MessageLine("B")}),
                      "CALLER.1"),
             0);
   EXPECT_EQ(host.run.callerLogPath, "CALLER.1");
@@ -196,8 +195,11 @@ TEST(StatisticsRun, TheAlternateLayoutTakesNamesFromColumn22AndLabelsStillFrom21
 }
 
 TEST(StatisticsRun, UnixLineEndsGiveTheSameCountsAsCrLf) {
-  std::vector<std::string> lines = {kSeparatorLine, CallerLine("ANN LEE"), MessageLine("A"), MessageLine("B"), kLogoffLine,
-                CallerLine("BOB RAY"), MessageLine("B"), "", MessageLine("C"), kLogoffLine};
+  std::vector<std::string> lines = {kSeparatorLine,   CallerLine("ANN LEE"),
+                                    MessageLine("A"), MessageLine("B"),
+                                    kLogoffLine,      CallerLine("BOB RAY"),
+                                    MessageLine("B"), "",
+                                    MessageLine("C"), kLogoffLine};
   RunHost dos(kAnnAndBob);
   ASSERT_EQ(dos.Run(LogOf(lines, "\r\n")), 0);
   core::Number dosLines = dos.run.logLineNumber;
@@ -273,8 +275,14 @@ TEST(StatisticsRun, BadInputFinishesTheRunWithNothingHalfWritten) {
       {"Ctrl-Z where a line begins ends the log",
        LogOf({CallerLine("ANN LEE"), MessageLine("A")}) + "\x1a" + LogOf({MessageLine("B")}), Pairs({{"A", " 1"}})},
       {"Ctrl-Z inside a line is part of it",
-       LogOf({CallerLine("ANN LEE"), MessageLine("A\x1a" "B"), MessageLine("C")}),
-       Pairs({{"A\x1a" "B", " 1"}, {"C", " 1"}})},
+       LogOf({CallerLine("ANN LEE"),
+              MessageLine("A\x1a"
+                          "B"),
+              MessageLine("C")}),
+       Pairs({{"A\x1a"
+               "B",
+               " 1"},
+              {"C", " 1"}})},
   };
   for (const auto& c : cases) {
     RunHost host(kAnnAndBob);

@@ -1,13 +1,14 @@
 // A run's statistics tables stay in memory until its change is committed;
 // past the memory budget a table goes to its new file early, and the files
 // come out the same either way.
+#include "store/stats_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "platform/host.h"
-#include "store/stats_tables.h"
 #include "support/results.h"
 #include "support/store_fixture.h"
 

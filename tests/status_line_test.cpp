@@ -1,8 +1,9 @@
+#include "textui/status_line.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/host.h"
 #include "support/fake_host.h"
-#include "textui/status_line.h"
 
 namespace {
 

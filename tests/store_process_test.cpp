@@ -44,8 +44,7 @@ TEST(StoreProcess, ResetWithoutTheMenuErasesTheStatisticsAndKeepsTheList) {
 
   EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
   EXPECT_EQ(bbs.Read("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
-  for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003"})
-    EXPECT_FALSE(bbs.Exists(name)) << name;
+  for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003"}) EXPECT_FALSE(bbs.Exists(name)) << name;
   // The statistics run that follows (over an empty caller log) writes the
   // conference totals of that run only.
   EXPECT_EQ(bbs.Read("PELTRANO.CNF"), "");
@@ -61,10 +60,9 @@ TEST(StoreProcess, AListEndingInsideAnEntryEndsTheProgramWithAnErrorEntry) {
   testsupport::ProcessResult result = bbs.Run({});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.err.find("Program Aborted; See PELTRANO.ERR for details."), std::string::npos);
-  EXPECT_EQ(bbs.Read("PELTRANO.ERR"),
-            std::string(59, '*') +
-                "\r\nPeltrano Error 62 at Program Line 210 on 12-22-2026 at 03:14:15\r\n"
-                "Choked at line 0 in C:\\PCB\\CALLER\r\n");
+  EXPECT_EQ(bbs.Read("PELTRANO.ERR"), std::string(59, '*') +
+                                          "\r\nPeltrano Error 62 at Program Line 210 on 12-22-2026 at 03:14:15\r\n"
+                                          "Choked at line 0 in C:\\PCB\\CALLER\r\n");
   EXPECT_EQ(bbs.Read("PELTRANO.LST"), list);
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/terminal_colours.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

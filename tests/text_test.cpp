@@ -1,8 +1,8 @@
+#include "core/text.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "core/text.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ TEST(UpperCase, EveryByteInEveryPlaceOfTextsOfEveryLengthFollowsTheRule) {
         std::string result = "left over";
         core::UpperCaseInto(text, result);
         expected.assign(static_cast<std::size_t>(length), 'Q');
-        expected[static_cast<std::size_t>(place)] = static_cast<char>(core::UpperCaseByte(static_cast<unsigned char>(byte)));
+        expected[static_cast<std::size_t>(place)] =
+            static_cast<char>(core::UpperCaseByte(static_cast<unsigned char>(byte)));
         ASSERT_EQ(result, expected) << "byte " << byte << " at " << place << " of " << length;
       }
     }
@@ -61,12 +62,9 @@ TEST(NumberForms, CountsSaturateInsteadOfWrapping) {
   struct Case {
     const char* text;
     core::Number value;
-  } cases[] = {{" 9223372036854775807", kMax},
-               {" 9223372036854775808", kMax},
-               {" 99999999999999999999999", kMax},
-               {" 922337203685477580", 922337203685477580},
-               {"-9223372036854775808", kMin},
-               {"-99999999999999999999", kMin}};
+  } cases[] = {{" 9223372036854775807", kMax},     {" 9223372036854775808", kMax},
+               {" 99999999999999999999999", kMax}, {" 922337203685477580", 922337203685477580},
+               {"-9223372036854775808", kMin},     {"-99999999999999999999", kMin}};
   for (const auto& c : cases) EXPECT_EQ(core::CountValue(c.text), c.value) << c.text;
   EXPECT_EQ(core::SaturatingAdd(kMax, 1), kMax);
   EXPECT_EQ(core::SaturatingAdd(kMax, kMax), kMax);

@@ -1,13 +1,14 @@
+#include "store/user_list.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "app/startup.h"
 #include "core/error_trap.h"
 #include "core/text.h"
-#include "app/startup.h"
-#include "store/conference_totals.h"
 #include "menu/menu_actions.h"
-#include "store/user_list.h"
+#include "store/conference_totals.h"
 #include "support/faulty_file_system.h"
 #include "support/results.h"
 #include "support/store_fixture.h"
@@ -29,13 +30,10 @@ TEST(UserListAdd, ReusesTheLowestFreePositionsThenAppends) {
     AddOutcome outcome;
     const char* fileNumber;
   } steps[] = {
-      {"XAVER", AddOutcome::kTookFreePosition, "002"},
-      {"YVES", AddOutcome::kTookFreePosition, "004"},
-      {"ZOE", AddOutcome::kAppended, "005"},
-      {"carl", AddOutcome::kAlreadyListed, ""},
+      {"XAVER", AddOutcome::kTookFreePosition, "002"}, {"YVES", AddOutcome::kTookFreePosition, "004"},
+      {"ZOE", AddOutcome::kAppended, "005"},           {"carl", AddOutcome::kAlreadyListed, ""},
       {"Zo\x82", AddOutcome::kAppended, "006"},  // e acute upper-cased to 144
-      {"ZO\x90", AddOutcome::kAlreadyListed, ""},
-      {"SAY \"HI\"", AddOutcome::kNameRefused, ""},
+      {"ZO\x90", AddOutcome::kAlreadyListed, ""},      {"SAY \"HI\"", AddOutcome::kNameRefused, ""},
   };
   for (const auto& step : steps) {
     store::AddResult result = host.run.users.Add(step.name);
@@ -51,12 +49,25 @@ TEST(UserListAdd, ReusesTheLowestFreePositionsThenAppends) {
 
 TEST(UserListFind, TheFirstPositionOfANameAndNoneAfterItIsFreedOrChanged) {
   store::UserList list(10);
-  for (const char* name : {"ANN", "BOB KING", "ANN", "\x8e" "DA", "**"}) list.Append({name, ""});
+  for (const char* name : {"ANN", "BOB KING", "ANN",
+                           "\x8e"
+                           "DA",
+                           "**"})
+    list.Append({name, ""});
   struct Case {
-    const char* name;   // as the caller log spells it
-    int index;          // of the name upper-cased, -1 for none
-  } cases[] = {{"ann", 0}, {"BOB KING", 1}, {"Bob King", 1}, {"\x84" "da", 3}, {"**", 4},
-               {"ANNE", -1}, {"AN", -1}, {"", -1}, {"BOB  KING", -1}};
+    const char* name;  // as the caller log spells it
+    int index;         // of the name upper-cased, -1 for none
+  } cases[] = {{"ann", 0},
+               {"BOB KING", 1},
+               {"Bob King", 1},
+               {"\x84"
+                "da",
+                3},
+               {"**", 4},
+               {"ANNE", -1},
+               {"AN", -1},
+               {"", -1},
+               {"BOB  KING", -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(list.Find(core::UpperCase(c.name)), c.index) << c.name;
     if (c.index >= 0) {
@@ -82,8 +93,7 @@ TEST(UserListAdd, AFullListRefusesTheNameAndKeepsEveryEntry) {
 
 TEST(UserListAdd, NoMoreThan999PositionsEvenWithALargerLimit) {
   StoreHost host(1500);
-  for (int i = 1; i <= 999; ++i)
-    ASSERT_EQ(host.run.users.Add("U" + std::to_string(i)).outcome, AddOutcome::kAppended);
+  for (int i = 1; i <= 999; ++i) ASSERT_EQ(host.run.users.Add("U" + std::to_string(i)).outcome, AddOutcome::kAppended);
   EXPECT_EQ(Number(host, 999), "999");
   EXPECT_EQ(host.run.users.Add("ONE MORE").outcome, AddOutcome::kListFull);
 }
@@ -123,9 +133,9 @@ TEST(StatsFileName, OnlyThreeDigitsNameAFileOtherNumbersUseThePosition) {
     const char* number;
     const char* fileName;
   } cases[] = {
-      {"007", "PELTRANO.007"}, {"012", "PELTRANO.012"}, {"../x", "PELTRANO.002"},
+      {"007", "PELTRANO.007"},         {"012", "PELTRANO.012"},         {"../x", "PELTRANO.002"},
       {"/etc/passwd", "PELTRANO.002"}, {"001/../../y", "PELTRANO.002"}, {"", "PELTRANO.002"},
-      {"12", "PELTRANO.002"}, {"0012", "PELTRANO.002"}, {"1a2", "PELTRANO.002"},
+      {"12", "PELTRANO.002"},          {"0012", "PELTRANO.002"},        {"1a2", "PELTRANO.002"},
   };
   for (const auto& c : cases) {
     host.SetUsers({{"ANN", "001"}, {"BOB", c.number}});

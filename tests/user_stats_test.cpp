@@ -1,3 +1,5 @@
+#include "store/user_stats.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include "core/error_trap.h"
 #include "menu/scan_status.h"
 #include "stats/statistics_update.h"
-#include "store/user_stats.h"
 #include "support/faulty_file_system.h"
 #include "support/results.h"
 #include "support/store_fixture.h"

@@ -1,3 +1,5 @@
+#include "textui/window_stack.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -6,7 +8,6 @@
 #include "core/error_trap.h"
 #include "support/fake_host.h"
 #include "textui/direct_video.h"
-#include "textui/window_stack.h"
 #include "textui/window_state.h"
 
 namespace {
@@ -24,9 +25,9 @@ struct WindowStackTest : ::testing::Test {
   void FillDistinct() {
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column)
-        host.machine.video().Set(
-            row, column, VideoBuffer::MakeCell(static_cast<unsigned char>(33 + (row + column * 3) % 90),
-                                               static_cast<unsigned char>((row * 13 + column) % 256)));
+        host.machine.video().Set(row, column,
+                                 VideoBuffer::MakeCell(static_cast<unsigned char>(33 + (row + column * 3) % 90),
+                                                       static_cast<unsigned char>((row * 13 + column) % 256)));
   }
 };
 
@@ -77,15 +78,16 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenSaysSoOnTheConsole) {
 TEST_F(WindowStackTest, RightShadowLiesTwoColumnsRightAndOneRowBelow) {
   FillDistinct();
   auto before = host.machine.video().Cells();
-  textui::OpenWindow(host.windows,
+  textui::OpenWindow(
+      host.windows,
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
   const textui::WindowStack& w = host.windows;
   EXPECT_EQ(w.depth, 1);
   for (int row = 4; row <= 14; ++row)
     for (int column = 10; column <= 73; ++column) {
       bool window = row <= 13 && column <= 69;
-      bool shadow = (row >= 5 && row <= 13 && column >= 70 && column <= 71) ||
-                    (row == 14 && column >= 12 && column <= 71);
+      bool shadow =
+          (row >= 5 && row <= 13 && column >= 70 && column <= 71) || (row == 14 && column >= 12 && column <= 71);
       Cell cell = host.machine.video().Get(row, column);
       if (shadow) {
         EXPECT_EQ(cell, VideoBuffer::MakeCell(' ', 0)) << row << "," << column;
@@ -101,7 +103,7 @@ TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
   FillDistinct();
   auto before = host.machine.video().Cells();
   textui::OpenWindow(host.windows,
-      {.top = 5, .left = 20, .height = 5, .width = 10, .attr = 31, .frame = 1, .shadow = Shadow::kLeft});
+                     {.top = 5, .left = 20, .height = 5, .width = 10, .attr = 31, .frame = 1, .shadow = Shadow::kLeft});
   for (int row = 5; row <= 10; ++row)
     for (int column = 18; column <= 29; ++column) {
       bool window = row <= 9 && column >= 20;
@@ -118,12 +120,19 @@ TEST_F(WindowStackTest, LeftShadowLiesTwoColumnsLeftAndOneRowBelow) {
 TEST_F(WindowStackTest, WindowsClosedInReverseOrderRestoreEveryCell) {
   FillDistinct();
   auto before = host.machine.video().Cells();
-  textui::OpenWindow(host.windows, {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2,
-                                    .shadow = Shadow::kRight, .grow = true});
+  textui::OpenWindow(host.windows, {.top = 4,
+                                    .left = 10,
+                                    .height = 10,
+                                    .width = 60,
+                                    .attr = 47,
+                                    .frame = 2,
+                                    .shadow = Shadow::kRight,
+                                    .grow = true});
   auto withFirst = host.machine.video().Cells();
   // Overlaps the first and its shadow.
-  textui::OpenWindow(host.windows, {.top = 8, .left = 3, .height = 12, .width = 40, .attr = 31, .frame = 5,
-                                    .shadow = Shadow::kLeft, .grow = true});
+  textui::OpenWindow(
+      host.windows,
+      {.top = 8, .left = 3, .height = 12, .width = 40, .attr = 31, .frame = 5, .shadow = Shadow::kLeft, .grow = true});
   textui::PrintInWindow(host.windows, 1, 1, "written inside");
   textui::CloseWindow(host.windows);
   EXPECT_EQ(host.machine.video().Cells(), withFirst);
@@ -140,16 +149,26 @@ TEST_F(WindowStackTest, GrowingWindowDrawsEachFrameAsACompleteBox) {
     std::vector<std::tuple<int, int, int, int>> frames;
   } cases[] = {
       // (8, 36, 2, 8) is computed first but too small to draw.
-      {4, 10, 10, 60, {{7, 32, 4, 16}, {6, 28, 6, 24}, {5, 24, 8, 32}, {4, 20, 10, 40},
-                       {4, 16, 10, 48}, {4, 12, 10, 56}, {4, 10, 10, 60}}},
+      {4,
+       10,
+       10,
+       60,
+       {{7, 32, 4, 16},
+        {6, 28, 6, 24},
+        {5, 24, 8, 32},
+        {4, 20, 10, 40},
+        {4, 16, 10, 48},
+        {4, 12, 10, 56},
+        {4, 10, 10, 60}}},
       {16, 25, 4, 30, {{16, 32, 4, 16}, {16, 28, 4, 24}, {16, 25, 4, 30}}},
   };
   for (const Case& c : cases) {
     testsupport::FakeHost fresh;
     textui::CreateWindowStack(host.windows, fresh);
     fresh.display->snapshots = true;
-    textui::OpenWindow(host.windows, {.top = c.top, .left = c.left, .height = c.height, .width = c.width,
-                                      .attr = 47, .frame = 2, .grow = true});
+    textui::OpenWindow(
+        host.windows,
+        {.top = c.top, .left = c.left, .height = c.height, .width = c.width, .attr = 47, .frame = 2, .grow = true});
     // One announcement per drawn frame; no shadow was asked for.
     ASSERT_EQ(fresh.display->changedScreens.size(), c.frames.size()) << c.top;
     for (std::size_t i = 0; i < c.frames.size(); ++i)
@@ -208,11 +227,19 @@ TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
   textui::DrawTitle(host.windows, 6, "br");
   textui::DrawTitle(host.windows, 7, "none");
   EXPECT_EQ(host.ScreenText(4, 10, 20), "\xC9\xCD[ left ]\xCD");
-  EXPECT_EQ(host.ScreenText(4, 57, 69), "\xCD" "0123456789\xCD\xBB");
-  EXPECT_EQ(host.ScreenText(4, 36, 41), "\xCD" "Cent\xCD");
-  EXPECT_EQ(host.ScreenText(13, 10, 14), "\xC8\xCD" "bl\xCD");
+  EXPECT_EQ(host.ScreenText(4, 57, 69),
+            "\xCD"
+            "0123456789\xCD\xBB");
+  EXPECT_EQ(host.ScreenText(4, 36, 41),
+            "\xCD"
+            "Cent\xCD");
+  EXPECT_EQ(host.ScreenText(13, 10, 14),
+            "\xC8\xCD"
+            "bl\xCD");
   EXPECT_EQ(host.ScreenText(13, 38, 39), "bc");  // (10 + 69) div 2 - 1
-  EXPECT_EQ(host.ScreenText(13, 65, 69), "\xCD" "br\xCD\xBC");
+  EXPECT_EQ(host.ScreenText(13, 65, 69),
+            "\xCD"
+            "br\xCD\xBC");
   EXPECT_EQ(host.AttrAt(4, 58), 47);
   // PrintCentredInWindow centres one column further right than a centred title.
   textui::PrintCentredInWindow(host.windows, 2, "Cent");
@@ -220,7 +247,8 @@ TEST_F(WindowStackTest, TitlesSitInTheBorderOneCellFromTheCorners) {
 }
 
 TEST_F(WindowStackTest, TextsClearAndCursorAreRelativeToTheTopWindow) {
-  textui::OpenWindow(host.windows,
+  textui::OpenWindow(
+      host.windows,
       {.top = 4, .left = 10, .height = 10, .width = 60, .attr = 47, .frame = 2, .shadow = Shadow::kRight});
   textui::OpenWindow(host.windows, {.top = 6, .left = 20, .height = 5, .width = 20, .attr = 31, .frame = 1});
   textui::PrintInWindow(host.windows, 1, 1, "hello");

@@ -24,13 +24,13 @@ struct KeyAction {
 // code, a plain key for its character, so the Up arrow (scan code 72) and a
 // typed capital H (character 72) move alike.
 constexpr std::array<KeyAction, 12> kKeyMap{{
-    {Key::kUp.scanCode, Move::Previous},     // also a typed "H"
-    {Key::kLeft.scanCode, Move::Previous},   // also a typed "K"
+    {Key::kUp.scanCode, Move::Previous},    // also a typed "H"
+    {Key::kLeft.scanCode, Move::Previous},  // also a typed "K"
     {'-', Move::Previous},
     {'8', Move::Previous},
     {'4', Move::Previous},
-    {Key::kDown.scanCode, Move::Next},       // also a typed "P"
-    {Key::kRight.scanCode, Move::Next},      // also a typed "M"
+    {Key::kDown.scanCode, Move::Next},   // also a typed "P"
+    {Key::kRight.scanCode, Move::Next},  // also a typed "M"
     {'+', Move::Next},
     {'2', Move::Next},
     {'6', Move::Next},

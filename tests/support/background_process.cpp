@@ -32,8 +32,8 @@ std::string Slurp(const std::string& path) {
 BackgroundPeltrano::BackgroundPeltrano(const std::string& dir, const std::vector<std::string>& arguments,
                                        const std::string& fakeTime) {
   static int started = 0;
-  std::string stem = dir + "/../" + std::filesystem::path(dir).filename().string() + "." +
-                     std::to_string(getpid()) + "-" + std::to_string(++started);
+  std::string stem = dir + "/../" + std::filesystem::path(dir).filename().string() + "." + std::to_string(getpid()) +
+                     "-" + std::to_string(++started);
   outPath_ = stem + ".out";
   errPath_ = stem + ".err";
   std::vector<std::string> command = {PELTRANO_BINARY};

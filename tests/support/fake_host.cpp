@@ -73,9 +73,7 @@ std::string FakeHost::ReadFile(const std::string& name) const {
   return content.str();
 }
 
-bool FakeHost::Exists(const std::string& name) const {
-  return std::filesystem::exists(dir + "/" + name);
-}
+bool FakeHost::Exists(const std::string& name) const { return std::filesystem::exists(dir + "/" + name); }
 
 std::string FakeHost::ScreenText(int row, int from, int to) const {
   std::string text;

@@ -43,8 +43,7 @@ class FaultyInput : public platform::InputStream {
 
 class FaultyOutput : public platform::OutputStream {
  public:
-  FaultyOutput(std::unique_ptr<platform::OutputStream> inner, FaultyFileSystem& files,
-               std::string path)
+  FaultyOutput(std::unique_ptr<platform::OutputStream> inner, FaultyFileSystem& files, std::string path)
       : inner_(std::move(inner)), files_(files), path_(std::move(path)) {}
   ~FaultyOutput() override {
     if (!committed_ && files_.freeBytes >= 0) files_.freeBytes += static_cast<long>(written_);
@@ -153,8 +152,7 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-FaultyFileSystem::FaultyFileSystem(std::unique_ptr<platform::FileSystem> inner)
-    : inner_(std::move(inner)) {}
+FaultyFileSystem::FaultyFileSystem(std::unique_ptr<platform::FileSystem> inner) : inner_(std::move(inner)) {}
 
 FaultyFileSystem* FaultyFileSystem::Install(platform::Host& host) {
   auto& services = host.services();
@@ -169,8 +167,7 @@ void FaultyFileSystem::Fail(Op op, const std::string& name, int error, std::size
 }
 
 void FaultyFileSystem::MakeReadOnly() {
-  for (Op op : {Op::kWriteNew, Op::kAppend, Op::kRemove, Op::kRename})
-    Fail(op, "*", platform::err::kPermissionDenied);
+  for (Op op : {Op::kWriteNew, Op::kAppend, Op::kRemove, Op::kRename}) Fail(op, "*", platform::err::kPermissionDenied);
 }
 
 void FaultyFileSystem::SignalAt(Op op, const std::string& name, int signal, std::size_t afterBytes) {
@@ -179,8 +176,8 @@ void FaultyFileSystem::SignalAt(Op op, const std::string& name, int signal, std:
 
 namespace {
 
-const FaultyFileSystem::Fault* Find(const std::vector<FaultyFileSystem::Fault>& faults,
-                                    FaultyFileSystem::Op op, const std::string& path) {
+const FaultyFileSystem::Fault* Find(const std::vector<FaultyFileSystem::Fault>& faults, FaultyFileSystem::Op op,
+                                    const std::string& path) {
   std::string name = core::UpperCase(BaseName(path));
   std::string beside = name.ends_with(".NEW") ? name.substr(0, name.size() - 4) : name;
   for (const auto& fault : faults) {
@@ -217,13 +214,11 @@ int FaultyFileSystem::OpenWithFaults(const std::string& path, std::unique_ptr<pl
   return platform::err::kNone;
 }
 
-int FaultyFileSystem::OpenInput(const std::string& path,
-                                std::unique_ptr<platform::InputStream>& stream) {
+int FaultyFileSystem::OpenInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) {
   return OpenWithFaults(path, stream, &platform::FileSystem::OpenInput);
 }
 
-int FaultyFileSystem::OpenRegularInput(const std::string& path,
-                                       std::unique_ptr<platform::InputStream>& stream) {
+int FaultyFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) {
   return OpenWithFaults(path, stream, &platform::FileSystem::OpenRegularInput);
 }
 
@@ -249,8 +244,7 @@ int FaultyFileSystem::WriteNewDurable(const std::string& path, const std::string
   return platform::err::kNone;
 }
 
-int FaultyFileSystem::WriteNew(const std::string& path,
-                               std::unique_ptr<platform::OutputStream>& stream) {
+int FaultyFileSystem::WriteNew(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) {
   operations.push_back("write " + BaseName(path));
   MaybeSignal(Op::kWriteNew, path);
   if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
@@ -260,8 +254,7 @@ int FaultyFileSystem::WriteNew(const std::string& path,
   return platform::err::kNone;
 }
 
-int FaultyFileSystem::OpenAppend(const std::string& path,
-                                 std::unique_ptr<platform::OutputStream>& stream) {
+int FaultyFileSystem::OpenAppend(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) {
   operations.push_back("append " + BaseName(path));
   if (const Fault* fault = FaultFor(Op::kAppend, path)) return fault->error;
   std::unique_ptr<platform::OutputStream> inner;

@@ -27,9 +27,9 @@ class FaultyFileSystem : public platform::FileSystem {
 
   struct Fault {
     Op op;
-    std::string name;       // the file's name (last part of the path), any case
-    int error;              // the error number the operation reports, or kThrows
-    std::size_t afterBytes; // kRead/kWrite: bytes that succeed first; kReadAt: calls that do
+    std::string name;        // the file's name (last part of the path), any case
+    int error;               // the error number the operation reports, or kThrows
+    std::size_t afterBytes;  // kRead/kWrite: bytes that succeed first; kReadAt: calls that do
   };
 
   // kOpenInput only: the open throws, as a failure inside the program
@@ -90,9 +90,7 @@ class FaultyFileSystem : public platform::FileSystem {
     ReadFolder(directory, names);
     return names;
   }
-  int Inspect(const std::string& path, platform::FileKind& kind) override {
-    return inner_->Inspect(path, kind);
-  }
+  int Inspect(const std::string& path, platform::FileKind& kind) override { return inner_->Inspect(path, kind); }
   platform::OwnFileFault OwnFileFaultAt(const std::string& path) override { return inner_->OwnFileFaultAt(path); }
   std::string RefusedLinkOnWayTo(const std::string& path) override { return inner_->RefusedLinkOnWayTo(path); }
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace testsupport {
 namespace {
 
@@ -56,8 +55,8 @@ const std::string* Find(const FileContents& files, const std::string& name) {
 
 }  // namespace
 
-void ExpectNothingLost(const FileContents& before, const FileContents& clean,
-                       const FileContents& after, bool resetRan, const std::string& what) {
+void ExpectNothingLost(const FileContents& before, const FileContents& clean, const FileContents& after, bool resetRan,
+                       const std::string& what) {
   for (const auto& [name, content] : after) {
     const std::string* old = Find(before, name);
     const std::string* complete = Find(clean, name);

@@ -21,7 +21,7 @@ std::optional<std::map<std::string, long>> Counts(const std::string& content);
 //   a whole pair file whose every count lies between the old and the new;
 // - after the start-date reset (`resetRan`) the files it deletes may be gone;
 // - no temporary file is left, and no other file appears.
-void ExpectNothingLost(const FileContents& before, const FileContents& clean,
-                       const FileContents& after, bool resetRan, const std::string& what);
+void ExpectNothingLost(const FileContents& before, const FileContents& clean, const FileContents& after, bool resetRan,
+                       const std::string& what);
 
 }  // namespace testsupport

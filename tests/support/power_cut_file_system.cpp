@@ -40,8 +40,13 @@ class PowerCutFileSystem::Output : public platform::OutputStream {
   enum class Kind { kBeside, kReplacing, kAppend };
   Output(PowerCutFileSystem& owner, int inode, Kind kind, bool synced, std::string temporary = {},
          std::string target = {})
-      : owner_(owner), life_(owner.life_), inode_(inode), kind_(kind), synced_(synced),
-        temporary_(std::move(temporary)), target_(std::move(target)) {}
+      : owner_(owner),
+        life_(owner.life_),
+        inode_(inode),
+        kind_(kind),
+        synced_(synced),
+        temporary_(std::move(temporary)),
+        target_(std::move(target)) {}
 
   int Write(const char* data, std::size_t size) override {
     if (int error = Alive()) return error;

@@ -26,11 +26,10 @@ std::string Slurp(const std::string& path) {
 
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
 
-ProcessResult Run(const std::string& dir, const std::vector<std::string>& arguments,
-                  const std::string& fakeTime, bool asOtherUser) {
+ProcessResult Run(const std::string& dir, const std::vector<std::string>& arguments, const std::string& fakeTime,
+                  bool asOtherUser) {
   std::vector<std::string> command;
-  if (asOtherUser)
-    command = {kSetpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+  if (asOtherUser) command = {kSetpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
   if (!fakeTime.empty()) {
     for (const char* part : {"/usr/bin/faketime", "-f"}) command.push_back(part);
     command.push_back("@" + fakeTime);
@@ -120,9 +119,7 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
 
 std::string TempDir::Read(const std::string& name) const { return Slurp(path_ + "/" + name); }
 
-bool TempDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(path_ + "/" + name);
-}
+bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
 
 std::vector<std::string> TempDir::Names() const {
   std::vector<std::string> names;

@@ -13,8 +13,8 @@ namespace testsupport {
 inline std::string Described(const core::Status& status) {
   if (status.ok()) return "ok";
   if (status.givenUp()) return "the wait was given up";
-  return "error " + std::to_string(status.failure().errorNumber) + " at " +
-         std::to_string(status.failure().location) + " " + status.failure().message;
+  return "error " + std::to_string(status.failure().errorNumber) + " at " + std::to_string(status.failure().location) +
+         " " + status.failure().message;
 }
 
 inline void ExpectOk(const core::Status& status) { EXPECT_TRUE(status.ok()) << Described(status); }

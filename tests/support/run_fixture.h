@@ -1,6 +1,6 @@
 #pragma once
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "support/fake_host.h"

@@ -1,9 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <memory>
 
 #include "platform/host.h"
 #include "store/folder_change.h"

@@ -1,7 +1,5 @@
 #include "support/traced_process.h"
 
-#include "support/process.h"
-
 #include <fcntl.h>
 #include <glob.h>
 #include <semaphore.h>
@@ -15,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/process.h"
 
 extern char** environ;
 
@@ -145,7 +145,8 @@ std::string TracedRunSkipReason() {
   if (access(kStrace, X_OK) != 0) return "strace is not installed (scripts/install-deps.sh installs it)";
   if (FakeTimeLibrary().empty()) return "libfaketime is not installed (scripts/install-deps.sh installs it)";
   // A container without the right to trace gives strace nothing to work with.
-  static const bool canTrace = std::system((std::string(kStrace) + " -f -o /dev/null /bin/true >/dev/null 2>&1").c_str()) == 0;
+  static const bool canTrace =
+      std::system((std::string(kStrace) + " -f -o /dev/null /bin/true >/dev/null 2>&1").c_str()) == 0;
   if (!canTrace) return "strace cannot trace processes here (ptrace is not permitted)";
   return {};
 }

@@ -40,9 +40,14 @@ core::RunOutcome RunDemo(platform::Host& host, bool quick) {
   if (quick) return core::EndWithLine(host, 0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
   textui::FillArea(host, 1, 1, 24, 80, 177, textui::ColourAttribute(0, 7));
   textui::PrintAt(host, 25, 1, "blinking", textui::ColourAttribute(20, 1));
-  textui::OpenWindow(windows, {.top = 4, .left = 10, .height = 6, .width = 60,
-                               .attr = textui::ColourAttribute(15, 2), .frame = 2,
-                               .shadow = textui::Shadow::kRight, .grow = true});
+  textui::OpenWindow(windows, {.top = 4,
+                               .left = 10,
+                               .height = 6,
+                               .width = 60,
+                               .attr = textui::ColourAttribute(15, 2),
+                               .frame = 2,
+                               .shadow = textui::Shadow::kRight,
+                               .grow = true});
   textui::DrawTitle(windows, 1, "[ Window demo ]");
   for (int choice = 1;;) {
     core::Result<int> chosen = textui::ChooseFromMenu(windows, {.items = kItems, .start = choice});
@@ -51,8 +56,7 @@ core::RunOutcome RunDemo(platform::Host& host, bool quick) {
     choice = *chosen;
     if (choice == static_cast<int>(kItems.size())) break;
     if (choice == 3) RunShell(host);
-    textui::PrintAt(host, 24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ",
-                    textui::ColourAttribute(14, 1));
+    textui::PrintAt(host, 24, 2, "Chosen: " + std::string(kItems[choice - 1]) + "   ", textui::ColourAttribute(14, 1));
   }
   textui::CloseWindow(windows);
   host.console().Locate(23, 1);
@@ -64,8 +68,7 @@ core::RunOutcome RunDemo(platform::Host& host, bool quick) {
 int main(int argc, char** argv) {
   bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   platform::Host host;
-  host.Install(platform::RunningInTerminal() ? platform::TerminalServices()
-                                             : platform::HeadlessServices());
+  host.Install(platform::RunningInTerminal() ? platform::TerminalServices() : platform::HeadlessServices());
   platform::InstallSignalHandlers();
   core::RunOutcome outcome = RunDemo(host, quick);
   host.display().Shutdown();
