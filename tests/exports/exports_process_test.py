@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 SOURCE, BUILD, BINARY = sys.argv[1:4]
 del sys.argv[1:4]
@@ -267,29 +268,15 @@ class StandardOutput(unittest.TestCase):
 
     def test_the_export_is_kept_in_a_nameless_file_until_the_end_and_leaves_nothing_behind(self):
         with tempfile.TemporaryDirectory() as spool:
-            before = os.environ.get("TMPDIR")
-            os.environ["TMPDIR"] = spool
-            try:
+            with mock.patch.dict(os.environ, {"TMPDIR": spool}):
                 to_stdout = Run("--csv-history=-")
-            finally:
-                if before is None:
-                    del os.environ["TMPDIR"]
-                else:
-                    os.environ["TMPDIR"] = before
             self.assertEqual(os.listdir(spool), [])
         self.assertEqual(to_stdout.result.returncode, 0, to_stdout.result.stderr)
         self.assertEqual(to_stdout.stdout, Run("--csv-history=out").files["out"])
 
     def test_a_spool_that_cannot_be_made_is_an_error_before_anything_is_written(self):
-        before = os.environ.get("TMPDIR")
-        os.environ["TMPDIR"] = "/nonexistent-spool-folder"
-        try:
+        with mock.patch.dict(os.environ, {"TMPDIR": "/nonexistent-spool-folder"}):
             run = Run("--json=-")
-        finally:
-            if before is None:
-                del os.environ["TMPDIR"]
-            else:
-                os.environ["TMPDIR"] = before
         self.assertEqual(run.result.returncode, 1)
         self.assertEqual(run.result.stdout, b"")
         self.assertIn(ABORTED, run.result.stderr)
