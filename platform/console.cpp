@@ -56,7 +56,7 @@ void Console::Write(std::string_view text) {
       ++next;
       continue;
     }
-    std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+    std::size_t room = static_cast<std::size_t>(kScreenColumns) + 1 - static_cast<std::size_t>(column_);
     std::size_t left = static_cast<std::size_t>(end - next);
     std::size_t stored =
         video_.SetRunUntil(row_, column_, next, left < room ? left : room, attribute, IsConsoleControl);

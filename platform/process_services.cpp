@@ -161,6 +161,7 @@ int InteractiveShell::RunInteractiveShell() {
   for (char** entry = environ; *entry; ++entry) inherited.emplace_back(*entry);
   std::vector<std::string> environment = ShellEnvironment(inherited, startFile ? startFile->path() : std::nullopt);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   pid_t child = 0;

@@ -43,6 +43,8 @@ void UseUtf8Locale() {
 
 bool Capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
+  // terminfo says "not a string capability" with (char*)-1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
 }
 

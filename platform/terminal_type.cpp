@@ -21,6 +21,8 @@ std::string TerminalTypeProblem() {
     return named + (status == 1 ? " is a hard-copy terminal" : " is not known here");
   }
   const char* move = tigetstr(const_cast<char*>("cup"));
+  // terminfo says "not a string capability" with (char*)-1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   bool canMove = move != nullptr && move != reinterpret_cast<const char*>(-1) && *move != '\0';
   del_curterm(cur_term);
   set_curterm(previous);

@@ -19,6 +19,7 @@ test_packages=(
   groff-base man-db       # the manual page is rendered and checked
   clang libclang-rt-dev   # libFuzzer targets and sanitizer runs
   clang-format            # the sources are checked against .clang-format
+  clang-tidy              # the program's sources are checked against .clang-tidy
   lintian                 # the Debian package is checked
   systemd                 # systemd-analyze: verify checks the units, security rates the service
   chromium fonts-dejavu-core  # the HTML report in a real browser, headless; a font for its screenshots

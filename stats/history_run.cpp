@@ -99,6 +99,7 @@ core::Status RunHistory::Start(store::RunData& run, std::shared_ptr<platform::Op
 void RunHistory::DropNotesOfLogsGone(platform::FileSystem& files, const std::string* kept) {
   std::vector<store::HistoryLog>& logs = history_.logs();
   std::vector<std::string> noted;
+  noted.reserve(noted.size() + logs.size());
   for (const store::HistoryLog& log : logs) noted.push_back(log.path);
   noted.push_back(logName_);
   std::erase_if(logs, [&](store::HistoryLog& log) {

@@ -49,7 +49,7 @@ void ConferenceTable::SortByCount() {
     for (int j = 0; j < n - gap; ++j) {
       for (int i = j; i >= 0; i -= gap) {
         Conference& lower = entries_[static_cast<std::size_t>(i)];
-        Conference& upper = entries_[static_cast<std::size_t>(i + gap)];
+        Conference& upper = entries_[static_cast<std::size_t>(i) + static_cast<std::size_t>(gap)];
         if (lower.count >= upper.count) break;
         std::swap(lower, upper);
       }

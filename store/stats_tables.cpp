@@ -32,7 +32,8 @@ std::size_t StatsTables::BytesOf(const ConferenceTable& table, int fromEntry) {
 std::size_t StatsTables::NumberOf(const std::string& fileName) {
   if (fileName.size() != 12) throw std::logic_error("not a statistics file: " + fileName);
   const char* digits = fileName.data() + fileName.size() - 3;
-  return static_cast<std::size_t>((digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0'));
+  const int number = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+  return static_cast<std::size_t>(number);
 }
 
 std::string StatsTables::FileNameOf(std::size_t number) {
