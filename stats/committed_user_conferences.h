@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "platform/file_system.h"
 #include "report/report_numbers.h"
-#include "store/run_data.h"
+#include "store/user_list.h"
 #include "store/user_stats.h"
 
 namespace stats {
@@ -13,12 +14,14 @@ namespace stats {
 // sorted as the report sorted it. One user's table at a time.
 class CommittedUserConferences : public report::UserConferencesReader {
  public:
-  explicit CommittedUserConferences(const store::RunData& run);
+  // `capacity`: the room of a user's table.
+  CommittedUserConferences(platform::FileSystem& files, const store::UserList& users, int capacity);
   void Read(const report::UserMessages& user, std::vector<report::ConferenceMessages>& conferences) override;
   const core::Status& failure() const override { return failure_; }
 
  private:
-  const store::RunData& run_;
+  platform::FileSystem& files_;
+  const store::UserList& users_;
   store::UserStats read_;
   core::Status failure_;
 };

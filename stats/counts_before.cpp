@@ -4,17 +4,18 @@ namespace stats {
 
 using State = store::FolderChange::State;
 
-AddedByTheRun::AddedByTheRun(const store::RunData& run, store::StatsTables& tables)
-    : run_(run), tables_(tables), before_(run.loadedUser.counts.capacity()) {
-  totals_.KeepConferences(run.conferenceTotals);
-  for (int index = 0; index < run.users.size(); ++index) {
-    const std::string fileName = run.users.StatsFileName(index);
+AddedByTheRun::AddedByTheRun(const store::UserList& users, const store::ConferenceTable& totals, int capacity,
+                             store::StatsTables& tables)
+    : users_(users), tables_(tables), before_(capacity) {
+  totals_.KeepConferences(totals);
+  for (int index = 0; index < users.size(); ++index) {
+    const std::string fileName = users.StatsFileName(index);
     deletedBefore_.push_back(store::IsStatsFileName(fileName) && tables.StateOf(fileName) == State::kDeleted);
   }
 }
 
 void AddedByTheRun::AddUser(int index, const report::UserMessages& listed) {
-  const std::string fileName = run_.users.StatsFileName(index);
+  const std::string fileName = users_.StatsFileName(index);
   // A table the run did not give back is as it was: nothing added.
   const bool givenBack = store::IsStatsFileName(fileName) &&
                          (tables_.Keeps(fileName) || tables_.StateOf(fileName) == State::kWrittenEarly);

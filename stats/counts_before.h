@@ -4,8 +4,8 @@
 #include "report/report_numbers.h"
 #include "report/run_additions.h"
 #include "store/conference_table.h"
-#include "store/run_data.h"
 #include "store/stats_tables.h"
+#include "store/user_list.h"
 
 namespace stats {
 
@@ -19,8 +19,10 @@ namespace stats {
 // deletes it. So 999 users of 3,000 conferences are never all held.
 class AddedByTheRun {
  public:
-  // Before the run counts.
-  AddedByTheRun(const store::RunData& run, store::StatsTables& tables);
+  // Before the run counts: the list, the conference totals as they stand,
+  // the room of a user's table, and the run's tables.
+  AddedByTheRun(const store::UserList& users, const store::ConferenceTable& totals, int capacity,
+                store::StatsTables& tables);
 
   // The report's next user, at `index` in the list, with its conferences
   // as the report lists them. A file that cannot be read counts as empty
@@ -30,7 +32,7 @@ class AddedByTheRun {
   report::RunAdditions AddedTo(const report::ReportNumbers& numbers);
 
  private:
-  const store::RunData& run_;
+  const store::UserList& users_;
   store::StatsTables& tables_;
   report::CountsBefore totals_;
   std::vector<bool> deletedBefore_;  // by the user's index in the list

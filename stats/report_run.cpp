@@ -95,7 +95,7 @@ core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::
                                              const report::ExportContext& context, const store::ExportTargets& exports,
                                              RunProgress& progress) {
   core::RunOutcome outcome;
-  CommittedUserConferences conferences(run);
+  CommittedUserConferences conferences(run.host().files(), run.users, run.loadedUser.counts.capacity());
   numbers.conferencesOf = &conferences;
   core::Status written = WriteExports(run.host().files(), numbers, context, exports, outcome);
   numbers.conferencesOf = nullptr;

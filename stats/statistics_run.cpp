@@ -360,7 +360,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   // What the run adds is told only by the exports that show it.
   const store::ExportTargets& exports = run.exports;
   std::optional<AddedByTheRun> added;
-  if (exports.json || exports.csv || exports.html) added.emplace(run, tables.tables());
+  if (exports.json || exports.csv || exports.html)
+    added.emplace(run.users, run.conferenceTotals, run.loadedUser.counts.capacity(), tables.tables());
   progress.ScanBegins();
   run.logLineNumber = counting.window.linesBefore;
   core::Result<std::optional<std::string>> scanned = std::optional<std::string>();

@@ -30,7 +30,8 @@ struct Exported {
     numbers.users = {{1, "ANN", {}, 10}, {2, "BOB", {}, 1}};  // without their conferences, as the run leaves them
   }
   core::Status WriteCsv(const std::string& name) {
-    stats::CommittedUserConferences conferences(host.run);
+    stats::CommittedUserConferences conferences(host.run.host().files(), host.run.users,
+                                                host.run.loadedUser.counts.capacity());
     numbers.conferencesOf = &conferences;
     store::ExportTargets targets;
     targets.csv = name;
