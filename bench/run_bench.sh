@@ -389,7 +389,7 @@ small="$work/scan-small"
 make_log "$long" --size-mb "$long_mb" --monitored-share 0.0005
 make_log "$short" --size-mb 67 --short-lines --monitored-share 0.0005
 kinds="long short"
-if part scan || part commit || part dates; then  # the terminal runs only the first two
+if part scan || part commit || part instructions || part dates; then  # the terminal and memory parts run only the first two
   make_log "$busy" --calls 120000 --activities 0-1 --short-lines --monitored 150 --monitored-share 0.5
   kinds+=" busy"
 fi

@@ -72,7 +72,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries the program links (libncursesw6,
-# libtinfo6, libisal2, libstdc++6, libgcc-s1, libc6) with their versions.
+# libtinfo6, libisal2, libc6; the C++ runtime is linked in) with their
+# versions.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # lp prints the list of names from the menu; cron runs it where there is
 # no systemd.
