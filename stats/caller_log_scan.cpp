@@ -14,8 +14,10 @@
 namespace stats {
 namespace {
 
-// What one line needs besides the run's data.
+// What one line needs.
 struct ScanPlace {
+  const store::UserList& users;
+  core::Number& lineNumber;
   ScanProgress& progress;
   MessageCounter& counter;
   int nameColumn;
@@ -37,7 +39,7 @@ struct ScanPlace {
   return true;
 }
 
-[[gnu::noinline]] bool ActOnOtherLine(store::RunData& run, std::string_view line, ScanPlace& at) {
+[[gnu::noinline]] bool ActOnOtherLine(std::string_view line, ScanPlace& at) {
   if (HoldsLogoffText(line)) return at.counter.EndCall(at.progress);
   const std::size_t parenthesis = OpeningParenthesis(line, at.nameColumn);
   if (parenthesis == std::string_view::npos) return true;  // neither begins nor ends a call
@@ -46,14 +48,14 @@ struct ScanPlace {
   if (!at.counter.EndCall(at.progress)) return false;
   // Most callers are not monitored, and most of them are told so by their
   // name's length and first letter alone.
-  if (!run.users.MayHold(columns)) return true;
-  return at.counter.BeginCall(run.users.FindUpperCased(columns), at.progress, line, run.logLineNumber);
+  if (!at.users.MayHold(columns)) return true;
+  return at.counter.BeginCall(at.users.FindUpperCased(columns), at.progress, line, at.lineNumber);
 }
 
 // False when the scan cannot go on (the counter says why). The kinds of
 // line are told apart in their order (separator, logoff, six-blank,
 // caller): a separator and a six-blank line by their first six bytes.
-inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at) {
+inline bool ActOnLine(std::string_view line, ScanPlace& at) {
   if (BeginsWithSixBlanks(line)) {
     // A logoff or a message, and neither changes anything while no
     // monitored call is open.
@@ -61,7 +63,7 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
     return ActOnSixBlankLine(line, at);
   }
   if (BeginsAsSeparator(line)) return true;
-  return ActOnOtherLine(run, line, at);
+  return ActOnOtherLine(line, at);
 }
 
 }  // namespace
@@ -69,36 +71,36 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
 // A function of its own, not folded into the run that calls it: in the
 // run's long body the line loop would be compiled with fewer registers and
 // without the status line's calls inlined.
-[[gnu::noinline]] core::Result<std::optional<std::string>> ScanCallerLog(store::RunData& run,
-                                                                         core::InputFile& callerLog,
-                                                                         ScanProgress& progress,
-                                                                         const std::optional<std::string>& callGoingOn,
-                                                                         const ScanHistory& history) {
-  MessageCounter counter(run, history.recorder);
-  ScanPlace at{progress, counter, NameColumn(run.altLogLayout), callerLog, history.offsetBase};
-  callerLog.UseVectors(run.host().vectors());
-  if (callGoingOn && !counter.BeginCall(run.users.Find(*callGoingOn), progress, {}, 0, history.monthGoingOn))
+[[gnu::noinline]] core::Result<std::optional<std::string>> ScanCallerLog(
+    const CountedTables& counted, const CallerLogToScan& log, ScanProgress& progress, core::Number& lineNumber,
+    const std::optional<std::string>& callGoingOn, const ScanHistory& history) {
+  core::InputFile& callerLog = log.file;
+  const store::UserList& users = counted.users;
+  MessageCounter counter(counted, history.recorder);
+  ScanPlace at{users, lineNumber, progress, counter, NameColumn(log.altLayout), callerLog, history.offsetBase};
+  callerLog.UseVectors(log.vectors);
+  if (callGoingOn && !counter.BeginCall(users.Find(*callGoingOn), progress, {}, 0, history.monthGoingOn))
     return counter.TakeFailure();
   // The progress is told of the time passing every so many lines, if at
   // all (nobody sees a headless run's screen).
   // One comparison a line: the line number at which it is told next.
   const int linesPerNotice = progress.LinesPerNotice();
   constexpr core::Number kNever = std::numeric_limits<core::Number>::max();
-  core::Number noticeAt = linesPerNotice > 0 ? run.logLineNumber + linesPerNotice : kNever;
-  auto counted = [&] {
-    if (run.logLineNumber >= noticeAt) [[unlikely]] {
-      noticeAt = run.logLineNumber + linesPerNotice;
+  core::Number noticeAt = linesPerNotice > 0 ? lineNumber + linesPerNotice : kNever;
+  auto lineCounted = [&] {
+    if (lineNumber >= noticeAt) [[unlikely]] {
+      noticeAt = lineNumber + linesPerNotice;
       progress.LinesNoticed();
     }
   };
   core::Status failure;
   // One line: false when the scan cannot go on (`failure` says why).
   auto actOn = [&](std::string_view line) {
-    if (!ActOnLine(run, line, at)) [[unlikely]] {
+    if (!ActOnLine(line, at)) [[unlikely]] {
       failure = counter.TakeFailure();
       return false;
     }
-    counted();
+    lineCounted();
     return true;
   };
   // The lines that change nothing are passed over by their first six
@@ -115,7 +117,7 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
       // to the line at which the progress is told of the time passing.
       if (platform::PendingSignal()) [[unlikely]]
         return core::Interruption();
-      const core::Number before = run.logLineNumber;
+      const core::Number before = lineNumber;
       const std::size_t most = noticeAt == kNever ? ~std::size_t{0} : static_cast<std::size_t>(noticeAt - before);
       std::size_t actedOn = 0;
       bool stopped = false;
@@ -123,15 +125,15 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
       const std::size_t taken =
           callerLog.TakeLinesInPlace(most, passed, [&](std::string_view inPlace, std::size_t count) {
             actedOn = count;
-            run.logLineNumber = before + static_cast<core::Number>(count) - 1;
+            lineNumber = before + static_cast<core::Number>(count) - 1;
             if (platform::PendingSignal()) [[unlikely]] {
               failure = core::Interruption();
               stopped = true;
               return false;
             }
-            ++run.logLineNumber;
-            progress.LineCounted(run.logLineNumber);
-            if (!ActOnLine(run, inPlace, at)) [[unlikely]] {
+            ++lineNumber;
+            progress.LineCounted(lineNumber);
+            if (!ActOnLine(inPlace, at)) [[unlikely]] {
               failure = counter.TakeFailure();
               stopped = true;
               return false;
@@ -141,9 +143,9 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
             return !paused;
           });
       if (stopped) return failure;
-      run.logLineNumber = before + static_cast<core::Number>(taken);
-      if (taken > actedOn) progress.LineCounted(run.logLineNumber);
-      counted();
+      lineNumber = before + static_cast<core::Number>(taken);
+      if (taken > actedOn) progress.LineCounted(lineNumber);
+      lineCounted();
       if (paused || taken == most) continue;
     }
     // The others (at the end of the buffer, too long, at the end of the
@@ -153,17 +155,17 @@ inline bool ActOnLine(store::RunData& run, std::string_view line, ScanPlace& at)
     if (platform::PendingSignal()) [[unlikely]]
       return core::Interruption();
     if (callerLog.AtEnd()) break;
-    ++run.logLineNumber;
-    progress.LineCounted(run.logLineNumber);
+    ++lineNumber;
+    progress.LineCounted(lineNumber);
     if (int error = callerLog.ReadLineInPlace(line))
       return core::Status(callerLog.FailedRead(error, core::loc::kCallerLogRead));
     if (!actOn(line)) return failure;
     passed.second = counter.callOpen() ? separator : sixBlanks;
   }
   std::optional<std::string> stillOpen;
-  if (counter.callOpen()) stillOpen = run.users[counter.openUser()].name;
+  if (counter.callOpen()) stillOpen = users[counter.openUser()].name;
   if (!counter.EndCall(progress)) return counter.TakeFailure();
-  if (std::optional<std::string> passedOver = counter.PassedOverNote()) run.NoteOnce(*passedOver);
+  if (std::optional<std::string> passedOver = counter.PassedOverNote()) counted.notes.NoteOnce(*passedOver);
   return stillOpen;
 }
 

@@ -17,7 +17,7 @@ store::Month RunMonth(platform::Clock& clock) { return MonthOfDate(clock.Today()
 
 }  // namespace
 
-core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderChange& change) {
+core::Result<FoundHistory> FindHistory(store::RunNotes& notes, const store::FolderChange& change) {
   FoundHistory found;
   if (change.StateOf(store::HostNameOf(change.files(), store::kHistoryFileName)) ==
       store::FolderChange::State::kDeleted)
@@ -37,36 +37,35 @@ core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderC
                                 "; nothing was counted."};
   std::string problem;
   if (!reader.Finish(found.history, problem)) {
-    run.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + problem +
-                 "): it is left as it is, and this run added nothing to the history. Erase it with /E to "
-                 "begin a new one.");
+    notes.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + problem +
+                   "): it is left as it is, and this run added nothing to the history. Erase it with /E to "
+                   "begin a new one.");
     found.usable = false;
     return found;
   }
   if (!found.history.keptLines().empty())
-    run.NoteOnce("Peltrano: " + std::to_string(found.history.keptLines().size()) +
-                 " lines of PELTRANO.HST cannot be used (the first is line " +
-                 std::to_string(found.history.firstKeptLine()) +
-                 "); they are kept unchanged at the end of the file and are not in the history.");
+    notes.NoteOnce("Peltrano: " + std::to_string(found.history.keptLines().size()) +
+                   " lines of PELTRANO.HST cannot be used (the first is line " +
+                   std::to_string(found.history.firstKeptLine()) +
+                   "); they are kept unchanged at the end of the file and are not in the history.");
   return found;
 }
 
-core::Status RunHistory::Start(store::RunData& run, std::shared_ptr<platform::OpenFile> log, const std::string& logPath,
+core::Status RunHistory::Start(platform::Host& host, store::RunNotes& notes, LogForTheHistory log,
                                std::uint64_t scanStart, std::optional<std::uint64_t> scanEnd) {
   if (!usable_) return {};
-  platform::FileSystem& files = run.host().files();
+  platform::FileSystem& files = host.files();
   log_ = std::move(log);
-  logPath_ = logPath;
-  logName_ = files.AbsolutePath(logPath);
+  logName_ = files.AbsolutePath(log_.hostPath);
   std::vector<KnownPart> known;
   for (const store::HistoryLog& noted : history_.logs()) known.push_back(PartOf(noted));
   Recognition recognition;
   CountingWindow window;
-  int error = Recognize(files, *log_, logName_, known, recognition);
+  int error = Recognize(files, *log_.file, logName_, known, recognition);
   const store::HistoryLog* noted =
       recognition.way == Recognition::Way::kNone ? nullptr : &history_.logs()[recognition.entry];
-  if (!error) error = PlanWindow(*log_, known, recognition, 0, std::nullopt, window);
-  if (error) return LogChangedWhileRead(run, error);
+  if (!error) error = PlanWindow(*log_.file, known, recognition, 0, std::nullopt, window);
+  if (error) return LogChangedWhileRead(notes, error);
   if (noted && recognition.likeness == Likeness::kGoesOn) continued_ = *noted;
   // A run with /I that goes on with a call begun before it: the history
   // knows the call's month when it stopped where the run begins.
@@ -80,12 +79,12 @@ core::Status RunHistory::Start(store::RunData& run, std::shared_ptr<platform::Op
   if (!history_.FindLog(logName_) && history_.logs().size() >= store::History::kMaxLogs) {
     // Without a note of how far it was added, the log's lines would be
     // added again by the next run: none are added.
-    run.NoteOnce("Peltrano: PELTRANO.HST notes " + std::to_string(store::History::kMaxLogs) +
-                 " caller logs, its limit: the messages of " + logName_ + " were not added to the history.");
+    notes.NoteOnce("Peltrano: PELTRANO.HST notes " + std::to_string(store::History::kMaxLogs) +
+                   " caller logs, its limit: the messages of " + logName_ + " were not added to the history.");
     return {};
   }
   std::uint64_t to = scanEnd ? std::min(window.end, *scanEnd) : window.end;
-  recorder_.emplace(history_, RunMonth(run.host().clock()), window.start, to);
+  recorder_.emplace(history_, RunMonth(host.clock()), window.start, to);
   scan_.recorder = &*recorder_;
   scan_.offsetBase = scanStart;
   return {};
@@ -118,7 +117,7 @@ void RunHistory::DropNotesOfLogsGone(platform::FileSystem& files, const std::str
   });
 }
 
-core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn,
+core::Status RunHistory::Finish(store::RunNotes& notes, std::uint64_t scannedEnd, bool callGoingOn,
                                 store::FolderChange& change, const LogCrc* read) {
   if (!usable_ || !recorder_) return {};
   std::uint64_t added = std::min(scannedEnd, recorder_->to());
@@ -127,8 +126,8 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
     KnownPart before;
     if (continued_) before = PartOf(*continued_);
     PartChecks checks;
-    if (int error = ChecksOfPart(*log_, added, continued_ ? &before : nullptr, checks, read))
-      return LogChangedWhileRead(run, error);
+    if (int error = ChecksOfPart(*log_.file, added, continued_ ? &before : nullptr, checks, read))
+      return LogChangedWhileRead(notes, error);
     store::Month month = callGoingOn && added == scannedEnd ? recorder_->callMonth() : 0;
     history_.PutLog({logName_,
                      added,
@@ -141,7 +140,7 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
                      {}});
   }
   for (const std::string& note : {recorder_->DatelessNote(), recorder_->FullNote()})
-    if (!note.empty()) run.NoteOnce(note);
+    if (!note.empty()) notes.NoteOnce(note);
   // Its rows are written, then kept for the exports, and never held twice.
   written_.emplace(history_.TakeRows());
   std::unique_ptr<platform::OutputStream> out =
@@ -151,24 +150,24 @@ core::Status RunHistory::Finish(store::RunData& run, std::uint64_t scannedEnd, b
   return {};
 }
 
-core::Status RunHistory::LogChangedWhileRead(store::RunData& run, int error) const {
+core::Status RunHistory::LogChangedWhileRead(store::RunNotes& notes, int error) const {
   // A read that fails fails the run: PELTRANO.POS, when there is one, must
   // not go on without the history.
-  if (error != platform::err::kInputPastEnd) return UnreadableForTheHistory(run, error);
+  if (error != platform::err::kInputPastEnd) return UnreadableForTheHistory(error);
   // The log was cut short in place while the run read it (a run with /I
   // then fails on its own checks): without a note of how far it was added,
   // none of it is, and the next run adds what the log then holds. (A log
   // removed or renamed away is read to its end: the run holds it open.)
-  run.NoteOnce("Peltrano: the caller log " + run.callerLogPath + " changed while it was read (" +
-               platform::ErrorText(error) + "); nothing was added to the history (PELTRANO.HST).");
+  notes.NoteOnce("Peltrano: the caller log " + log_.shownAs + " changed while it was read (" +
+                 platform::ErrorText(error) + "); nothing was added to the history (PELTRANO.HST).");
   return {};
 }
 
-core::Status RunHistory::UnreadableForTheHistory(const store::RunData& run, int error) const {
+core::Status RunHistory::UnreadableForTheHistory(int error) const {
   return core::FatalError{error, core::loc::kCallerLogWindow,
-                          "The caller log " + run.callerLogPath + " cannot be read for the history (PELTRANO.HST): " +
+                          "The caller log " + log_.shownAs + " cannot be read for the history (PELTRANO.HST): " +
                               platform::ErrorText(error) + "; nothing was changed.",
-                          logPath_};
+                          log_.hostPath};
 }
 
 store::HistoryRows RunHistory::TakeRows() {

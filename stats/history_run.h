@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "core/status.h"
+#include "platform/host.h"
 #include "stats/caller_log_scan.h"
 #include "stats/history_update.h"
 #include "stats/log_crc.h"
 #include "store/folder_change.h"
 #include "store/history_file.h"
-#include "store/run_data.h"
+#include "store/run_notes.h"
 
 namespace stats {
 
@@ -30,7 +31,16 @@ struct FoundHistory {
 // Reads PELTRANO.HST for the run, with a note for the sysop on what of it
 // cannot be used. A file that cannot be read is the failure that ends the
 // run before anything is counted, as PELTRANO.POS's is.
-core::Result<FoundHistory> FindHistory(store::RunData& run, const store::FolderChange& change);
+core::Result<FoundHistory> FindHistory(store::RunNotes& notes, const store::FolderChange& change);
+
+// The caller log as the run opened it: the one file every reading of the
+// run reads, its host path, and its name as PCBOARD.DAT gives it (for
+// messages).
+struct LogForTheHistory {
+  std::shared_ptr<platform::OpenFile> file;
+  std::string hostPath;
+  std::string shownAs;
+};
 
 class RunHistory {
  public:
@@ -38,16 +48,14 @@ class RunHistory {
   RunHistory(const RunHistory&) = delete;
   RunHistory& operator=(const RunHistory&) = delete;
 
-  // `log` is the caller log as the run opened it, `logPath` its host path;
-  // the scan reads it from `scanStart` up to `scanEnd` (the /I window) or,
-  // without one, to its end. The history reads the same file, so it gets
-  // the lines the run counts whatever happens to the log's name meanwhile.
-  // Finds the history's note of the log as PELTRANO.POS finds its entry (by
-  // its path, its file, or the part added), and drops the notes of logs
-  // that have been gone since this log's last run. A read of the log that fails ends the
-  // run (the status), as any read of it does.
-  core::Status Start(store::RunData& run, std::shared_ptr<platform::OpenFile> log, const std::string& logPath,
-                     std::uint64_t scanStart, std::optional<std::uint64_t> scanEnd);
+  // `log` is the caller log as the run opened it; the scan reads it from `scanStart` up to `scanEnd` (the /I window)
+  // or, without one, to its end. The history reads the same file, so it gets the lines the run counts whatever happens
+  // to the log's name meanwhile. Finds the history's note of the log as PELTRANO.POS finds its entry (by its path, its
+  // file, or the part added), and drops the notes of logs that have been gone since this log's last run. A read of the
+  // log that fails ends the run (the status), as any read of it does. `host` gives the files and the run's month; what
+  // is worth saying goes to `notes`.
+  core::Status Start(platform::Host& host, store::RunNotes& notes, LogForTheHistory log, std::uint64_t scanStart,
+                     std::optional<std::uint64_t> scanEnd);
 
   ScanHistory ForScan() const { return scan_; }
   // The history's note of the log that it goes on from, if any.
@@ -57,7 +65,7 @@ class RunHistory {
   // to the change, and what is worth saying to the run's notes. A read of
   // the log that fails ends the run. `read` is the CRC-32 of what the scan
   // read, if it was taken.
-  core::Status Finish(store::RunData& run, std::uint64_t scannedEnd, bool callGoingOn, store::FolderChange& change,
+  core::Status Finish(store::RunNotes& notes, std::uint64_t scannedEnd, bool callGoingOn, store::FolderChange& change,
                       const LogCrc* read = nullptr);
 
   // Every month, user and conference, sorted, for the exports.
@@ -73,14 +81,13 @@ class RunHistory {
   // A failed read of the log for the history: the failure that ends the
   // run, or for a log cut short while the run read it, a note (and nothing
   // added).
-  core::Status LogChangedWhileRead(store::RunData& run, int error) const;
-  core::Status UnreadableForTheHistory(const store::RunData& run, int error) const;
+  core::Status LogChangedWhileRead(store::RunNotes& notes, int error) const;
+  core::Status UnreadableForTheHistory(int error) const;
 
   store::History history_;
   bool usable_ = true;
   std::string logName_;  // from the root, as PELTRANO.HST names it
-  std::string logPath_;
-  std::shared_ptr<platform::OpenFile> log_;
+  LogForTheHistory log_;
   std::optional<store::HistoryLog> continued_;  // the note the history goes on from
   std::optional<HistoryRecorder> recorder_;
   ScanHistory scan_;

@@ -5,20 +5,16 @@
 
 #include "stats/history_update.h"
 #include "store/folder_change.h"
-#include "store/user_stats.h"
 
 namespace stats {
 
-MessageCounter::MessageCounter(store::RunData& run, HistoryRecorder* history)
-    : run_(run),
-      tables_(run.loadedUser.tables),
-      history_(history),
-      bound_(run.startDateFile.startDate),
-      entryNumbers_(1000) {
+MessageCounter::MessageCounter(const CountedTables& counted, HistoryRecorder* history)
+    : counted_(counted), history_(history), bound_(counted.limits.startDate), entryNumbers_(1000) {
   // What every call of a user needs, found once: the list does not change
   // while the log is scanned.
-  monitored_.reserve(static_cast<std::size_t>(std::max(run.users.size(), 0)));
-  for (int user = 0; user < run.users.size(); ++user) monitored_.push_back({run.users.StatsFileNumber(user)});
+  const store::UserList& users = counted.users;
+  monitored_.reserve(static_cast<std::size_t>(std::max(users.size(), 0)));
+  for (int user = 0; user < users.size(); ++user) monitored_.push_back({users.StatsFileNumber(user)});
 }
 
 bool MessageCounter::BeginCall(int user, ScanProgress& progress, std::string_view callerLine, core::Number lineNumber,
@@ -29,9 +25,9 @@ bool MessageCounter::BeginCall(int user, ScanProgress& progress, std::string_vie
   progress.UserFileOpened();
   // Most calls: the user's table is kept from an earlier call.
   loadedAnew_ = false;
-  if (!tables_ || !(table_ = tables_->OpenKept(static_cast<std::size_t>(openFile_))))
+  if (!(table_ = counted_.tables.OpenKept(static_cast<std::size_t>(openFile_))))
     if (core::Status loaded = LoadTable(user); !loaded.ok()) return Failed(std::move(loaded));
-  run_.loadedUser.toSaveBack = true;
+  callOpen_ = true;
   openUser_ = user;
   // The call's date, read once for the start date and the history.
   const std::optional<CallDay> day = callerLine.empty() ? std::nullopt : days_.Of(callerLine);
@@ -41,53 +37,43 @@ bool MessageCounter::BeginCall(int user, ScanProgress& progress, std::string_vie
   }
   if (history_) {
     int& userId = monitored.historyId;
-    if (userId < 0) userId = history_->UserId(run_.users[user].name);
+    const std::string& name = counted_.users[user].name;
+    if (userId < 0) userId = history_->UserId(name);
     if (callerLine.empty())
-      history_->CallGoesOn(run_.users[user].name, userId, monthGoingOn, 0);
+      history_->CallGoesOn(name, userId, monthGoingOn, 0);
     else
-      history_->CallBegins(day ? MonthOfDay(*day) : 0, run_.users[user].name, userId, lineNumber);
+      history_->CallBegins(day ? MonthOfDay(*day) : 0, name, userId, lineNumber);
   }
   return true;
 }
 
 core::Status MessageCounter::LoadTable(int user) {
-  store::UserStats& loaded = run_.loadedUser;
-  loadedAnew_ = true;
-  if (tables_) {
-    if (core::Status opened =
-            tables_->Open(static_cast<std::size_t>(openFile_), loaded.counts.capacity(), table_, loadedAnew_);
-        !opened.ok())
-      return opened;
-  } else {
-    if (core::Status read = store::LoadUserStats(run_.host().files(), loaded, run_.users.StatsFileName(user));
-        !read.ok())
-      return read;
-    table_ = &loaded.counts;
-  }
+  if (core::Status opened = counted_.tables.Open(static_cast<std::size_t>(openFile_),
+                                                 counted_.limits.maxUserConferences, table_, loadedAnew_);
+      !opened.ok())
+    return opened;
   if (!loadedAnew_) return {};
   // The entries as read, numbered once for all the user's calls.
   std::vector<int>& numbers = EntryNumbers();
   numbers.clear();
   for (const store::Conference& entry : *table_) numbers.push_back(numbers_.OfText(entry.label));
   if (table_->beyondCount() > 0)
-    run_.NoteBeyondLimit(run_.users.StatsFileName(user), table_->beyondCount(), table_->capacity(), 3);
+    counted_.notes.NoteBeyondLimit(counted_.users.StatsFileName(user), table_->beyondCount(), table_->capacity(), 3);
   return {};
 }
 
 bool MessageCounter::EndOpenCall(ScanProgress& progress) {
-  run_.loadedUser.toSaveBack = false;
+  callOpen_ = false;
   // A call passed over counted nothing: its table stays as it was, and a
   // user who had none gets no file for it.
   const bool passedOver = std::exchange(passingOver_, false);
-  if (tables_) {
-    const auto number = static_cast<std::size_t>(openFile_);
-    if (passedOver && loadedAnew_) {
-      tables_->Abandon(number);
-      EntryNumbers().clear();
-    } else if (!tables_->CloseUngrown(number)) {  // most calls add no entry
-      if (core::Status closed = CloseTable(number); !closed.ok()) [[unlikely]]
-        return Failed(std::move(closed));
-    }
+  const auto number = static_cast<std::size_t>(openFile_);
+  if (passedOver && loadedAnew_) {
+    counted_.tables.Abandon(number);
+    EntryNumbers().clear();
+  } else if (!counted_.tables.CloseUngrown(number)) {  // most calls add no entry
+    if (core::Status closed = CloseTable(number); !closed.ok()) [[unlikely]]
+      return Failed(std::move(closed));
   }
   table_ = nullptr;
   progress.UserFileClosed();
@@ -95,12 +81,12 @@ bool MessageCounter::EndOpenCall(ScanProgress& progress) {
 }
 
 core::Status MessageCounter::CloseTable(std::size_t number) {
-  const store::JournalFailure failure = tables_->Close(number);
+  const store::JournalFailure failure = counted_.tables.Close(number);
   // A table no longer kept (written early) is read back from its file at
   // the next call.
-  if (!tables_->Keeps(number)) EntryNumbers().clear();
+  if (!counted_.tables.Keeps(number)) EntryNumbers().clear();
   if (failure) [[unlikely]]
-    return store::StatusOf(run_.host().files(), failure);
+    return store::StatusOf(counted_.tables.files(), failure);
   return {};
 }
 
@@ -124,13 +110,13 @@ void MessageCounter::CountInUserTable(int stored) {
 void MessageCounter::CountInTotals(int stored) {
   int& entry = numbers_.GlobalEntry(stored);
   if (entry >= 0) [[likely]]
-    return run_.conferenceTotals.CountAt(entry);
+    return counted_.totals.CountAt(entry);
   if (entry == ConferenceNumbers::kNone) return;  // the full table did not take it
   // The label's first message of the scan: its entry as loaded, or a new one.
   const std::string& label = numbers_.Text(stored);
-  entry = run_.conferenceTotals.Find(label);
-  if (entry >= 0) return run_.conferenceTotals.CountAt(entry);
-  entry = run_.conferenceTotals.Append({label, 1, {}}) ? run_.conferenceTotals.size() - 1 : ConferenceNumbers::kNone;
+  entry = counted_.totals.Find(label);
+  if (entry >= 0) return counted_.totals.CountAt(entry);
+  entry = counted_.totals.Append({label, 1, {}}) ? counted_.totals.size() - 1 : ConferenceNumbers::kNone;
 }
 
 void MessageCounter::CountMessage(std::string_view columns, std::uint64_t lineEnd) {
@@ -161,7 +147,7 @@ void MessageCounter::CountByName(const std::string& label, std::uint64_t lineEnd
     const int before = table_->size();
     table_->CountMessage(label);
     if (table_->size() > before) EntryNumbers().push_back(ConferenceNumbers::kNone);
-    run_.conferenceTotals.CountMessage(label);
+    counted_.totals.CountMessage(label);
   }
   if (history_) history_->Message(label, lineEnd);
 }

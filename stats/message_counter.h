@@ -10,12 +10,27 @@
 #include "stats/conference_numbers.h"
 #include "stats/scan_progress.h"
 #include "stats/start_date_bound.h"
-#include "store/run_data.h"
+#include "store/conference_table.h"
+#include "store/run_notes.h"
+#include "store/start_date_file.h"
 #include "store/stats_tables.h"
+#include "store/user_list.h"
 
 namespace stats {
 
 class HistoryRecorder;
+
+// What a statistics run counts into: the list of monitored users (which
+// does not change while the log is scanned), the conference totals, the
+// users' tables as the run's change keeps them, the start date with the
+// room of a user's table, and the notes for the sysop.
+struct CountedTables {
+  const store::UserList& users;
+  store::ConferenceTable& totals;
+  store::StatsTables& tables;
+  const store::StartDateFile& limits;
+  store::RunNotes& notes;
+};
 
 // The statistics update of one scan, by numbers: a monitored call finds its
 // user's table once, where the run keeps it, and each message's label is a
@@ -25,9 +40,9 @@ class HistoryRecorder;
 // same limits, the same notes.
 class MessageCounter {
  public:
-  MessageCounter(store::RunData& run, HistoryRecorder* history);
+  MessageCounter(const CountedTables& counted, HistoryRecorder* history);
 
-  bool callOpen() const { return run_.loadedUser.toSaveBack; }
+  bool callOpen() const { return callOpen_; }
 
   // A call of the list's position `user` begins ("OPEN  "): its table is
   // loaded at its first call of the run. `callerLine` is the line it begins
@@ -74,13 +89,13 @@ class MessageCounter {
   // The numbers of the open table's entries, as they stand.
   std::vector<int>& EntryNumbers() { return entryNumbers_[static_cast<std::size_t>(openFile_)]; }
 
-  store::RunData& run_;
-  store::StatsTables* tables_;  // none outside a run: the table is read from its file, nothing is kept
+  CountedTables counted_;
   HistoryRecorder* history_;
   ConferenceNumbers numbers_;
   std::string label_;  // a label counted by its name
   core::Status failure_;
   StartDateBound bound_;
+  bool callOpen_ = false;
   bool passingOver_ = false;                 // the open call is dated before the start date
   bool loadedAnew_ = false;                  // the open call's table was loaded for it
   store::ConferenceTable* table_ = nullptr;  // the open call's

@@ -45,7 +45,10 @@ core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, report::Repor
     if (user.name == store::kFreeName) continue;
     // Read only: the sort below changes nothing the change writes.
     progress.UserFileOpened();
-    if (core::Status read = ReadUserStatsForReport(run, run.users.StatsFileName(index)); !read.ok()) return read;
+    if (core::Status read =
+            ReadUserStatsForReport(run.host().files(), run.loadedUser, run.notes, run.users.StatsFileName(index));
+        !read.ok())
+      return read;
     progress.UserReported(user.name);
     run.loadedUser.counts.SortByCount();
     numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.counts));

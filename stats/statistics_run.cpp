@@ -335,12 +335,12 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   // known wherever it could be opened.
   std::optional<RunHistory> history;
   if (counting.log) {
-    core::Result<FoundHistory> found = FindHistory(run, change);
+    core::Result<FoundHistory> found = FindHistory(run.notes, change);
     if (!found.ok()) return found.status();
     history.emplace(std::move(*found));
-    if (core::Status started =
-            history->Start(run, counting.log, counting.logPath, counting.window.start,
-                           run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
+    if (core::Status started = history->Start(
+            run.host(), run.notes, {counting.log, counting.logPath, run.callerLogPath}, counting.window.start,
+            run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
         !started.ok())
       return started;
   }
@@ -368,8 +368,10 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   core::Number callerLines = 0;
   {
     std::unique_ptr<ScanProgress> scanProgress = scan.MakeScanProgress();
-    scanned = ScanCallerLog(run, callerLog, *scanProgress, counting.window.openCaller,
-                            history ? history->ForScan() : ScanHistory{});
+    const CountedTables counted{run.users, run.conferenceTotals, tables.tables(), run.startDateFile, run.notes};
+    scanned =
+        ScanCallerLog(counted, {callerLog, run.altLogLayout, run.host().vectors()}, *scanProgress, run.logLineNumber,
+                      counting.window.openCaller, history ? history->ForScan() : ScanHistory{});
     // What the scan's progress keeps to show is shown before the run goes
     // on, or ends on a failure of the scan.
     scanProgress->ScanEnded();
@@ -400,7 +402,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
         !written.ok())
       return written;
   if (history) {
-    if (core::Status finished = history->Finish(run, counted, callGoingOn.has_value(), change, &readCrc);
+    if (core::Status finished = history->Finish(run.notes, counted, callGoingOn.has_value(), change, &readCrc);
         !finished.ok())
       return finished;
     numbers.history = history->TakeRows();

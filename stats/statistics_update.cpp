@@ -6,15 +6,16 @@ namespace stats {
 namespace {
 
 // A statistics file of more entries than a user's table holds, said once.
-void NoteBeyondTheTable(store::RunData& run, const std::string& fileName) {
-  run.NoteBeyondLimit(fileName, run.loadedUser.counts.beyondCount(), run.loadedUser.counts.capacity(), 3);
+void NoteBeyondTheTable(store::RunNotes& notes, const store::UserStats& stats, const std::string& fileName) {
+  notes.NoteBeyondLimit(fileName, stats.counts.beyondCount(), stats.counts.capacity(), 3);
 }
 
 }  // namespace
 
-core::Status ReadUserStatsForReport(store::RunData& run, const std::string& fileName) {
-  if (core::Status read = store::ReadUserStats(run.host().files(), run.loadedUser, fileName); !read.ok()) return read;
-  NoteBeyondTheTable(run, fileName);
+core::Status ReadUserStatsForReport(platform::FileSystem& files, store::UserStats& stats, store::RunNotes& notes,
+                                    const std::string& fileName) {
+  if (core::Status read = store::ReadUserStats(files, stats, fileName); !read.ok()) return read;
+  NoteBeyondTheTable(notes, stats, fileName);
   return {};
 }
 
@@ -32,7 +33,7 @@ core::Status BeginCall(store::RunData& run, const std::string& name, ScanProgres
   progress.UserFileOpened();
   if (core::Status loaded = store::LoadUserStats(run.host().files(), run.loadedUser, fileName); !loaded.ok())
     return loaded;
-  NoteBeyondTheTable(run, fileName);
+  NoteBeyondTheTable(run.notes, run.loadedUser, fileName);
   return {};
 }
 

@@ -33,6 +33,7 @@ void CountMessage(store::RunData& run, const std::string& label);
 // The statistics file read as the loaded user's table for the user report:
 // nothing is saved. (The report shows "OPEN  " on the status line before
 // it.)
-core::Status ReadUserStatsForReport(store::RunData& run, const std::string& fileName);
+core::Status ReadUserStatsForReport(platform::FileSystem& files, store::UserStats& stats, store::RunNotes& notes,
+                                    const std::string& fileName);
 
 }  // namespace stats

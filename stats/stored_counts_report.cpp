@@ -14,7 +14,7 @@ core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store
   // Every export shows the history; it is read, never written.
   const store::ExportTargets& exports = run.exports;
   if (exports.json || exports.csv || exports.html || exports.csvHistory) {
-    core::Result<FoundHistory> found = FindHistory(run, change);
+    core::Result<FoundHistory> found = FindHistory(run.notes, change);
     if (!found.ok()) return found.status();
     if (found->usable) numbers.history = found->history.TakeRows();
   }

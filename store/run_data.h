@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "platform/host.h"
 #include "store/conference_table.h"
 #include "store/pair_file.h"
+#include "store/run_notes.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
@@ -56,18 +56,11 @@ struct RunData {
   UserStats loadedUser;  // the statistics of the user being counted (its table and its file)
   ConferenceTable conferenceTotals;
   core::Number logLineNumber = 0;  // the caller-log line being read; 0 before the scan
-  // Faults worth the sysop's attention that do not end the run, each said
-  // once at its end (on standard error, after the screen).
-  std::vector<std::string> notes;
+  RunNotes notes;                  // said once at the run's end
 
-  void NoteOnce(const std::string& note) {
-    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
-  }
-  // A file of more entries than its table holds: which, and the line of
-  // PELTRANO.DAT whose limit it exceeds (2 users, 3 a user's conferences,
-  // 4 all conferences).
+  void NoteOnce(const std::string& note) { notes.NoteOnce(note); }
   void NoteBeyondLimit(const std::string& fileName, int beyondCount, int capacity, int datLine) {
-    if (beyondCount > 0) NoteOnce(BeyondLimitNote(fileName, capacity + beyondCount, capacity, datLine));
+    notes.NoteBeyondLimit(fileName, beyondCount, capacity, datLine);
   }
   ExportTargets exports;              // written after the report by every statistics run
   core::DataFolderHolds folderHolds;  // the data folder's lock, while any part of the run holds it

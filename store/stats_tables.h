@@ -83,6 +83,9 @@ class StatsTables {
   // the change replaces only when it is committed: the counts before it.
   core::Status ReadOnTheDisk(const std::string& fileName, ConferenceTable& table);
 
+  // The files of the change, for what a failure of its own names.
+  platform::FileSystem& files() const { return change_.files(); }
+
   // Every table kept, handed to the change to be written, in the order of
   // their file numbers; memory is freed as they go.
   void PutInChange();

@@ -54,7 +54,10 @@ ScanResult Scan(const std::string& log, int linesPerNotice = 0, const std::optio
   EXPECT_FALSE(callerLog.Open(host.machine.files(), "CALLER", core::loc::kCallerLogRead).failed());
   RecordingProgress progress(linesPerNotice);
   ScanResult result;
-  result.callGoingOn = testsupport::Ok(stats::ScanCallerLog(host.run, callerLog, progress, callGoingOn));
+  const stats::CountedTables counted{host.run.users, host.run.conferenceTotals, *host.tables, host.run.startDateFile,
+                                     host.run.notes};
+  result.callGoingOn =
+      testsupport::Ok(stats::ScanCallerLog(counted, {callerLog}, progress, host.run.logLineNumber, callGoingOn));
   result.events = progress.events;
   result.lastLine = progress.LastLine();
   return result;
