@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
   // The last screen stays visible; the lines that ended the program follow.
   host.display().Shutdown();
   std::string lines, failures;
-  for (const std::string& line : outcome.failureLines) failures += line + "\n";
-  for (const std::string& line : outcome.lines) lines += line + "\n";
+  for (const core::EndLine& line : outcome.lines)
+    (line.stream == core::EndStream::kError ? failures : lines) += line.text + "\n";
   // An export on standard output keeps it to itself: every line then goes
   // to standard error.
   if (!failures.empty()) host.output().Err(failures);

@@ -36,6 +36,7 @@
 #include "store/start_date_file.h"
 #include "store/user_list.h"
 #include "textui/attributes.h"
+#include "textui/end_lines.h"
 #include "textui/status_line.h"
 #include "textui/window_state.h"
 
@@ -48,13 +49,13 @@ constexpr const char* kMenuNeedsTerminal =
 
 core::RunOutcome RefuseCommandLine(platform::Host& host, const std::string& refusal) {
   host.output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n" + kTryHelpLine + "\n");
-  return {core::exit_status::kUsage, {}};
+  return core::RunOutcome(core::exit_status::kUsage);
 }
 
 // The usage line as DOS showed it, and where to learn more.
-core::RunOutcome UsageLine(platform::Host& host) {
-  core::RunOutcome usage = core::EndWithLine(host, core::exit_status::kUsage, kUsageLine);
-  core::AddHostLine(usage, kTryHelpLine);
+core::RunOutcome UsageLine() {
+  core::RunOutcome usage = core::EndWithLine(core::exit_status::kUsage, kUsageLine);
+  usage.AddHostLine(kTryHelpLine);
   return usage;
 }
 
@@ -62,7 +63,7 @@ core::RunOutcome UsageLine(platform::Host& host) {
 core::RunOutcome PrintAndEnd(platform::TextOutput& output, std::string first, std::span<const char* const> lines) {
   for (const char* line : lines) first += std::string(line) + "\n";
   output.Out(first);
-  return {core::exit_status::kDone, {}};
+  return core::RunOutcome(core::exit_status::kDone);
 }
 
 // A change that died while it put its files in place leaves its commit
@@ -116,21 +117,21 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   const core::CommandLineOptions& options = parsed.options;
   if (options.help) {
     core::RunOutcome help;
-    for (const char* line : kHelpScreen) core::ShowEndLine(host, help, line);
+    for (const char* line : kHelpScreen) help.AddLine(line);
     return Ending(std::move(help));
   }
   if (options.gnuHelp) return Ending(PrintAndEnd(host.output(), {}, kGnuHelp));
   if (options.version) return Ending(PrintAndEnd(host.output(), "peltrano " PELTRANO_VERSION "\n", kVersionLines));
-  if (!options.pcbDatPath) return Ending(UsageLine(host));
+  if (!options.pcbDatPath) return Ending(UsageLine());
   run.pcbDatPath = *options.pcbDatPath;
   run.incremental = options.incremental;
   run.exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath};
   if (options.menu && !host.display().Interactive())
-    return Ending(core::EndWithLine(host, core::exit_status::kFailed, kMenuNeedsTerminal));
+    return Ending(core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal));
   if (options.menu) {
     std::string problem = host.display().TerminalProblem();
     if (!problem.empty())
-      return Ending(core::EndWithLine(host, core::exit_status::kFailed,
+      return Ending(core::EndWithLine(core::exit_status::kFailed,
                                       "The menu (/M) cannot drive this terminal: " + problem +
                                           "; set TERM to the terminal's type (for instance TERM=xterm-256color)."));
   }
@@ -140,7 +141,7 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
       std::optional<platform::HostCause> cause = files.HostCauseOf(*options.directory, error);
       host.output().Err("peltrano: cannot work in the folder " + *options.directory + ": " +
                         (cause ? platform::HostErrorWords(cause->hostError) : platform::HostErrorText(error)) + "\n");
-      return Ending({core::exit_status::kFailed, {}});
+      return Ending(core::RunOutcome(core::exit_status::kFailed));
     }
   }
   // --drive: each folder is there, and is named from the root, before a
@@ -156,8 +157,8 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   // Its reads are tolerant, but not of a signal that cut one short.
   if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
   if (auto& failure = unreadable) {
-    core::RunOutcome outcome = core::EndWithLine(host, core::exit_status::kFailed, failure->line);
-    core::AddHostLine(outcome, failure->hostLine);
+    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, failure->line);
+    outcome.AddHostLine(failure->hostLine);
     return Ending(std::move(outcome));
   }
   if (std::string refusal = ExportRefusal(run); !refusal.empty()) {
@@ -170,7 +171,7 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   if (!options.menu && !options.reportOnly) {
     core::Result<std::optional<std::string>> refusal = stats::OpenCallerLogFirst(run, plan.callerLog);
     if (!refusal.ok()) return refusal.status();
-    if (*refusal) return Ending(core::EndWithLine(host, core::exit_status::kFailed, **refusal));
+    if (*refusal) return Ending(core::EndWithLine(core::exit_status::kFailed, **refusal));
   }
   return plan;
 }
@@ -228,7 +229,7 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
     core::Result<bool> taken = folder.menuLock->Take(files);
     if (!taken.ok()) return taken.status();
     if (!*taken) {
-      folder.end = core::EndWithLine(host, core::exit_status::kFailed,
+      folder.end = core::EndWithLine(core::exit_status::kFailed,
                                      "Another Peltrano menu is open in " + core::DataFolderName(files) + ".");
       return folder;
     }
@@ -262,7 +263,7 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
 // or the statistics run follows.
 using MenuEnd = core::Result<std::optional<core::RunOutcome>>;
 MenuEnd RunFollows() { return std::optional<core::RunOutcome>(); }
-MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome{core::exit_status::kDone, {}}); }
+MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome(core::exit_status::kDone)); }
 
 // The menu, from the folder opened to the folder held again for the run it
 // starts; what it ends with when it ends the program instead.
@@ -279,7 +280,7 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
     if (*chosen == menu::MenuResult::kQuit) return Quit();
     core::Result<std::optional<std::string>> refusal = stats::OpenCallerLogFirst(run, folder.callerLog);
     if (!refusal.ok()) return refusal.status();
-    if (*refusal) return std::optional(core::EndWithLine(host, core::exit_status::kFailed, **refusal));
+    if (*refusal) return std::optional(core::EndWithLine(core::exit_status::kFailed, **refusal));
     core::Result<core::DataFolderLock> held = core::DataFolderLock::Take(
         host, run.folderHolds, menu::LockWaitOnStatusLine(host), menu::EscGivesUpTheWait(host));
     if (held.ok()) {
@@ -309,7 +310,7 @@ core::Result<core::RunOutcome> ReportOnly(store::RunData& run, OpenedFolder& fol
   platform::FileSystem& files = run.host().files();
   const std::string dat = store::HostNameOf(files, store::kStartDateFileName);
   if (folder.change->StateOf(dat) != store::FolderChange::State::kUnchanged)
-    return core::EndWithLine(run.host(), core::exit_status::kFailed,
+    return core::EndWithLine(core::exit_status::kFailed,
                              "There are no statistics to report in " + files.CurrentFolder() +
                                  ": it holds no PELTRANO.DAT, and nothing was written. Count first (a run "
                                  "without --report-only), or name the data folder (-C).");
@@ -369,7 +370,7 @@ core::RunOutcome Trapped(store::RunData& run, const core::FatalError& error) {
 
 // The notes of the run, said once each after what ended it.
 core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunData& run) {
-  for (const std::string& note : run.notes) core::ShowFailureLine(run.host(), outcome, note);
+  for (const std::string& note : run.notes) outcome.AddFailureLine(note);
   return outcome;
 }
 
@@ -422,9 +423,10 @@ core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData&
   outcome = WithNotes(std::move(outcome), run);
   // Last, so that the files of the end (PELTRANO.ERR) are among them.
   if (platform::GivenAwayFiles* given = run.host().files().GivenAway())
-    for (const std::string& note : given->Notes()) core::ShowFailureLine(run.host(), outcome, note);
+    for (const std::string& note : given->Notes()) outcome.AddFailureLine(note);
   // Standard output holds the export alone, whatever the end.
   outcome.linesToStandardError = run.exports.AnyToStandardOutput();
+  textui::ShowEndLines(run.host().console(), run.host().display(), outcome);
   return outcome;
 }
 

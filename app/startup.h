@@ -23,7 +23,8 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
 // RunProgram's two halves, for a caller that looks at a failure before it
 // is reported (the tests whose scripted keyboard runs out): the run to how
 // it ends, or to the failure that ends it; then the end reported, with the
-// entry of PELTRANO.ERR for a failure and the run's notes.
+// entry of PELTRANO.ERR for a failure and the run's notes, and its lines
+// shown on the screen after the run's last text (the one place that does).
 core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, store::RunData& run);
 core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData& run);
 

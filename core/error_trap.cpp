@@ -91,21 +91,20 @@ bool LogError(platform::Host& host, const FatalError& error, const ErrorContext&
 RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const ErrorContext& context) {
   bool logged = LogError(host, error, context);
   RunOutcome outcome(ExitStatusFor(error));
-  if (!error.message.empty()) ShowFailureLine(host, outcome, error.message);
+  if (!error.message.empty()) outcome.AddFailureLine(error.message);
   // A change that is made was not aborted: its message says what happens.
   if (error.changeMade) {
-    if (logged) ShowFailureLine(host, outcome, "See PELTRANO.ERR for details.");
-    AddHostLine(outcome, HostLine(host.files(), error));
-    if (!logged)
-      ShowFailureLine(host, outcome, "PELTRANO.ERR could not be written: its entry is on standard error, above.");
+    if (logged) outcome.AddFailureLine("See PELTRANO.ERR for details.");
+    outcome.AddHostLine(HostLine(host.files(), error));
+    if (!logged) outcome.AddFailureLine("PELTRANO.ERR could not be written: its entry is on standard error, above.");
     return outcome;
   }
   if (logged) {
-    ShowFailureLine(host, outcome, "Program Aborted; See PELTRANO.ERR for details.");
-    AddHostLine(outcome, HostLine(host.files(), error));
+    outcome.AddFailureLine("Program Aborted; See PELTRANO.ERR for details.");
+    outcome.AddHostLine(HostLine(host.files(), error));
   } else {
-    AddHostLine(outcome, HostLine(host.files(), error));
-    ShowFailureLine(host, outcome, kErrorLogUnwritten);
+    outcome.AddHostLine(HostLine(host.files(), error));
+    outcome.AddFailureLine(kErrorLogUnwritten);
   }
   return outcome;
 }

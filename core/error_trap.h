@@ -5,6 +5,7 @@
 #include "core/run_outcome.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "platform/host.h"
 
 namespace core {
 
@@ -32,9 +33,9 @@ struct ErrorContext {
 // False when it went to standard error.
 bool LogError(platform::Host& host, const FatalError& error, const ErrorContext& context);
 
-// LogError, then "Program Aborted; See PELTRANO.ERR for details." shown
-// and the end of the run returned, with a line on standard error that
-// names the file and the reason ("peltrano: /srv/bbs/PELTRANO.RPT:
+// LogError, then the end of the run returned: "Program Aborted; See
+// PELTRANO.ERR for details." for the screen, and a line for standard error
+// that names the file and the reason ("peltrano: /srv/bbs/PELTRANO.RPT:
 // Permission denied"). When the log could not be written, the last line
 // says that its entry is on standard error instead. Called by the entry
 // point.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/export_spool.h"
-#include "platform/host.h"
 
 namespace core {
 
@@ -29,40 +28,59 @@ struct StandardOutputExport {
   int location = 0;
 };
 
-// How a run of the program ended: its exit status and the lines that end
-// it, which the entry point prints once the screen is put away: those that
-// report a failure or a fault on standard error (cron and scripts look for
-// them there), the others ("Done!", the help screen) on standard output.
+// The stream a line that ends the program is printed on: a failure or a
+// fault on standard error (cron and scripts look for them there), the
+// others ("Done!", the help screen) on standard output.
+enum class EndStream { kOutput, kError };
+
+// One line that ends the program. `onScreen`: the entry point shows it on
+// the screen too, after the run's last text, as the DOS program printed it;
+// a line the DOS screen never showed (a host path and reason), or one the
+// run's progress has shown already ("Done!  See PELTRANO.RPT ..."), is not.
+struct EndLine {
+  std::string text;
+  EndStream stream = EndStream::kOutput;
+  bool onScreen = true;
+
+  bool operator==(const EndLine&) const = default;
+};
+
+// How a run of the program ended, as a value: its exit status and the lines
+// that end it, in the order they are shown, which the entry point shows and
+// prints once the run is over. Building it draws nothing.
 // When an export goes to standard output, it is written there instead, and
 // every line goes to standard error.
 struct RunOutcome {
-  RunOutcome(int status = exit_status::kDone, std::vector<std::string> endLines = {})
-      : exitStatus(status), lines(std::move(endLines)) {}
+  RunOutcome(int status = exit_status::kDone) : exitStatus(status) {}
 
   int exitStatus = exit_status::kDone;
-  std::vector<std::string> lines;
-  std::vector<std::string> failureLines;
+  std::vector<EndLine> lines;
   std::optional<StandardOutputExport> standardOutput;
   bool linesToStandardError = false;
   // A finished statistics run that could count nothing: nobody is
   // monitored, or the caller log holds no caller line (it said so in a
   // note). It ends with 0, or with kNothingCounted under --strict.
   bool countedNothing = false;
+
+  // A line for standard output, shown on the screen.
+  void AddLine(std::string text) { lines.push_back({std::move(text), EndStream::kOutput, true}); }
+  // A line that reports a failure, shown on the screen: for standard error.
+  void AddFailureLine(std::string text) { lines.push_back({std::move(text), EndStream::kError, true}); }
+  // A line for standard error that the DOS screen never showed: the host
+  // path and reason after a DOS message, where to learn more after the
+  // usage line.
+  void AddHostLine(std::string text) { lines.push_back({std::move(text), EndStream::kError, false}); }
+  // A line for standard output that the run's progress has shown already.
+  void AddShownLine(std::string text) { lines.push_back({std::move(text), EndStream::kOutput, false}); }
+
+  // The texts of the lines for one stream, in order.
+  std::vector<std::string> LinesOn(EndStream stream) const;
+  std::vector<std::string> OutputLines() const { return LinesOn(EndStream::kOutput); }
+  std::vector<std::string> ErrorLines() const { return LinesOn(EndStream::kError); }
 };
 
-// Writes a line that ends the program at the cursor, in the console's
-// colours, and keeps it in `outcome` for standard output.
-void ShowEndLine(platform::Host& host, RunOutcome& outcome, const std::string& text);
-// The same for a line that reports a failure: kept for standard error.
-void ShowFailureLine(platform::Host& host, RunOutcome& outcome, const std::string& text);
-
-// A line for standard error that the DOS screen never showed: the host
-// path and reason after a DOS message, where to learn more after the
-// usage line.
-void AddHostLine(RunOutcome& outcome, const std::string& text);
-
-// An end with one line: shown as ShowEndLine does, and returned. Any end
-// but a finished one (status 0) reports a failure.
-RunOutcome EndWithLine(platform::Host& host, int exitStatus, const std::string& text);
+// An end with one line, shown on the screen. Any end but a finished one
+// (status 0) reports a failure.
+RunOutcome EndWithLine(int exitStatus, std::string text);
 
 }  // namespace core

@@ -103,7 +103,7 @@ core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::
   core::Status written = WriteExports(run.host().files(), numbers, context, exports, outcome);
   numbers.conferencesOf = nullptr;
   if (!written.ok()) return written;
-  outcome.lines.push_back(kDoneLine);
+  outcome.AddShownLine(kDoneLine);
   progress.RunDone(kDoneLine);
   return outcome;
 }

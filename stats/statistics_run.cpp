@@ -317,10 +317,9 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
-    core::RunOutcome outcome =
-        core::EndWithLine(run.host(), core::exit_status::kFailed, run.callerLogPath + kUnavailable);
-    core::AddHostLine(outcome, OpenFailureLine(run.host().files(), run.callerLogPath, failure.path, failure.errorNumber,
-                                               run.pcbDatFolder, run.host().drives()));
+    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, run.callerLogPath + kUnavailable);
+    outcome.AddHostLine(OpenFailureLine(run.host().files(), run.callerLogPath, failure.path, failure.errorNumber,
+                                        run.pcbDatFolder, run.host().drives()));
     return outcome;
   }
   if (*modeNote) run.NoteOnce(**modeNote);
@@ -412,7 +411,9 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   report::ExportContext context{exportTitle, added ? added->AddedTo(numbers) : report::RunAdditions{}};
   core::Result<core::RunOutcome> finished = FinishReports(run, numbers, context, exports, progress);
   if (!finished.ok()) return finished;
-  if (counting.notice) finished->lines.insert(finished->lines.begin(), *counting.notice);
+  // The notice was shown on the status line; standard output has it first.
+  if (counting.notice)
+    finished->lines.insert(finished->lines.begin(), {*counting.notice, core::EndStream::kOutput, false});
   finished->countedNothing = noCallerLine;
   return finished;
 }

@@ -46,7 +46,7 @@ TEST(FolderLockInProcess, ARunGivesUpAfterSixtySecondsHavingChangedNothing) {
   EXPECT_EQ(host.timer->now, 60000);
   const std::string folder = core::DataFolderName(host.machine.files());
   EXPECT_EQ(
-      host.outcome.failureLines,
+      host.outcome.ErrorLines(),
       (std::vector<std::string>{"Another Peltrano kept " + folder + " busy for 60 seconds; nothing was changed.",
                                 "Program Aborted; See PELTRANO.ERR for details.",
                                 "peltrano: " + folder + "/PELTRANO.LCK: held by another Peltrano for 60 seconds"}));
@@ -73,7 +73,7 @@ TEST(FolderLockInProcess, ARunGoesOnWhenTheOtherEndsWithinTheMinute) {
   EXPECT_EQ(statusLine,
             "Another Peltrano is working in this folder; waiting .. 59 of 60 seconds" + std::string(7, ' '));
   EXPECT_EQ(host.output->err, "");
-  EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
+  EXPECT_EQ(host.outcome.OutputLines(), std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"RIME\",\" 1\"\r\n");
   EXPECT_FALSE(host.Exists("PELTRANO.ERR"));
 }
@@ -223,8 +223,8 @@ TEST(FolderLockInProcess, ARunThatFindsItsLockFileRemovedOrReplacedMakesNothing)
     EXPECT_EQ(host.RunAgain(), 1);
     ASSERT_TRUE(takenAway);
     const std::string folder = core::DataFolderName(host.machine.files());
-    ASSERT_FALSE(host.outcome.failureLines.empty());
-    EXPECT_EQ(host.outcome.failureLines.front(),
+    ASSERT_FALSE(host.outcome.ErrorLines().empty());
+    EXPECT_EQ(host.outcome.ErrorLines().front(),
               "PELTRANO.LCK in " + folder +
                   " was removed or replaced while this run held it, so another program may have changed the folder "
                   "meanwhile: this run's change was not made, and nothing was changed. Leave the lock files alone, "
@@ -252,7 +252,7 @@ TEST(FolderLockInProcess, AMenuLockFileRemovedOrReplacedStillKeepsASecondMenuOut
     host.run = store::RunData(host.machine);
     host.outcome = app::RunProgram({"/F=PCBOARD.DAT", "/M"}, host.run);
     EXPECT_EQ(host.outcome.exitStatus, 1);
-    EXPECT_EQ(host.outcome.failureLines, std::vector<std::string>{"Another Peltrano menu is open in " +
+    EXPECT_EQ(host.outcome.ErrorLines(), std::vector<std::string>{"Another Peltrano menu is open in " +
                                                                   core::DataFolderName(host.machine.files()) + "."});
     EXPECT_EQ(host.RunAgain(), 0);
     EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"RIME\",\" 1\"\r\n");

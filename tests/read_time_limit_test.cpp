@@ -117,12 +117,12 @@ TEST(StatisticsRun, AReadThatTakesTooLongEndsTheRunWithNothingChanged) {
       // The first read of the log is the history's, which looks for what it has not yet seen.
       EXPECT_NE(host.ReadFile("PELTRANO.ERR").find("Peltrano Error 24 at Program Line 350 "), std::string::npos)
           << host.ReadFile("PELTRANO.ERR");
-      ASSERT_FALSE(host.outcome.failureLines.empty());
-      EXPECT_EQ(host.outcome.failureLines.back(),
+      ASSERT_FALSE(host.outcome.ErrorLines().empty());
+      EXPECT_EQ(host.outcome.ErrorLines().back(),
                 "peltrano: " + std::filesystem::canonical(host.dir).string() + "/CALLER: " + reason);
     } else {
-      ASSERT_FALSE(host.outcome.failureLines.empty());
-      EXPECT_EQ(host.outcome.failureLines.front(), c.err);
+      ASSERT_FALSE(host.outcome.ErrorLines().empty());
+      EXPECT_EQ(host.outcome.ErrorLines().front(), c.err);
     }
     EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"A\",\" 4\"\r\n") << c.file;
     EXPECT_FALSE(host.Exists("PELTRANO.CNF")) << c.file;

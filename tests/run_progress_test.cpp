@@ -20,6 +20,7 @@
 #include "support/results.h"
 #include "support/run_fixture.h"
 #include "support/store_fixture.h"
+#include "textui/end_lines.h"
 
 namespace {
 
@@ -110,13 +111,39 @@ TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
   RecordingScanMaker scan(progress.events);
   core::RunOutcome outcome = testsupport::Ok(stats::RunStatistics(run, change, callerLog, progress, scan, ""));
   EXPECT_EQ(outcome.exitStatus, 0);
-  EXPECT_EQ(outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
+  EXPECT_EQ(outcome.OutputLines(), std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
   EXPECT_EQ(progress.events,
             (std::vector<std::string>{"run", "scan", "scan made", "caller ANN LEE", "scan opened", "scan closed",
                                       "scan over", "user report", "opened", "reported ANN LEE", "conference report",
                                       "sorted", "done Done!  See PELTRANO.RPT for statistics."}));
   EXPECT_EQ(host.machine.video().Cells(), screen);
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"A\",\" 1\"\r\n");
+}
+
+// A caller log that cannot be opened ends the run with its line as a value:
+// the screen stays as it was until the end lines are shown, and then shows
+// the line, not the host's reason that follows it on standard error.
+TEST(RunProgress, AnUnavailableCallerLogEndsTheRunWithALineAndDrawsNothing) {
+  testsupport::RunHost host("\"ANN LEE\",\"001\"\r\n");  // and no CALLER
+  ReadyRun ready(host);
+  ASSERT_NO_FATAL_FAILURE(MakeReady(host, ready));
+  const auto screen = host.machine.video().Cells();
+
+  RecordingProgress progress;
+  RecordingScanMaker scan(progress.events);
+  core::RunOutcome outcome =
+      testsupport::Ok(stats::RunStatistics(host.run, ready.change, ready.callerLog, progress, scan, ""));
+  const std::string line = "CALLER Unavailable.  Program aborted. [Could be LOCKED].";
+  EXPECT_EQ(outcome.exitStatus, 1);
+  ASSERT_EQ(outcome.lines.size(), 2u);
+  EXPECT_EQ(outcome.lines[0], (core::EndLine{line, core::EndStream::kError, true}));
+  EXPECT_EQ(outcome.lines[1].stream, core::EndStream::kError);
+  EXPECT_FALSE(outcome.lines[1].onScreen);
+  EXPECT_EQ(host.machine.video().Cells(), screen);
+
+  textui::ShowEndLines(host.machine.console(), host.machine.display(), outcome);
+  EXPECT_EQ(host.ScreenText(1, 1, 80), line + std::string(80 - line.size(), ' '));
+  EXPECT_EQ(host.ScreenText(2, 1, 80), std::string(80, ' '));
 }
 
 // A scan whose progress gets SIGTERM as the line `at` is counted.

@@ -46,7 +46,7 @@ TEST(ScreenState, TheUnavailableLineFollowsStartUpsLastText) {
   const std::string line = "CALLER Unavailable.  Program aborted. [Could be LOCKED].";
   RunHost host(kList);
   ASSERT_EQ(host.Run(""), 1);  // no caller log
-  ASSERT_EQ(host.outcome.failureLines.front(), line);
+  ASSERT_EQ(host.outcome.ErrorLines().front(), line);
   ExpectShownAt(host, 24, 1, line, Attr(15, 1), "the line");
   EXPECT_EQ(host.AttrAt(23, 1), 144);  // the run screen's backdrop, ColourAttribute(0, 9)
 }
@@ -68,9 +68,9 @@ TEST(ScreenState, AFailureInTheScanFollowsTheScansStatusLine) {
     RunHost host(kList);
     FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kRead, "CALLER", 57, c.log.size() - 4);
     ASSERT_EQ(host.Run(c.log), 1) << c.what;
-    ASSERT_EQ(host.outcome.failureLines.front(), "Program Aborted; See PELTRANO.ERR for details.") << c.what;
+    ASSERT_EQ(host.outcome.ErrorLines().front(), "Program Aborted; See PELTRANO.ERR for details.") << c.what;
     EXPECT_EQ(host.ScreenText(23, 1, 20), " Reading line number") << c.what;
-    ExpectShownAt(host, 24, 1, host.outcome.failureLines.front(), c.attribute, c.what);
+    ExpectShownAt(host, 24, 1, host.outcome.ErrorLines().front(), c.attribute, c.what);
   }
 }
 

@@ -83,7 +83,7 @@ TEST(StatisticsRun, CallsDatedBeforeTheStartDateArePassedOverSaidOnceAndKeptInTh
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"A\",\" 1\"\r\n\"C\",\" 1\"\r\n\"D\",\" 1\"\r\n");
   // (The undated call's messages go to the run's month in the history,
   // which says so too.)
-  EXPECT_TRUE(Holds(host.outcome.failureLines,
+  EXPECT_TRUE(Holds(host.outcome.ErrorLines(),
                     "Peltrano: 2 calls of monitored users with 3 messages, dated before the start date 12-10-2026, "
                     "passed over (the first dated 12-09-26); the history keeps them."));
   // The history is not bounded: the calls passed over are in its months.
@@ -98,7 +98,7 @@ TEST(StatisticsRun, ACallPassedOverGivesAUserWithoutStatisticsNoFile) {
   ASSERT_EQ(host.Run(LogOf({CallOn("12-09-26", "BOB RAY"), MessageLine("A"), CallOn("12-10-26", "ANN LEE")})), 0);
   EXPECT_FALSE(host.Exists("PELTRANO.002"));
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "");
-  EXPECT_EQ(host.outcome.failureLines,
+  EXPECT_EQ(host.outcome.ErrorLines(),
             std::vector<std::string>{"Peltrano: 1 call of monitored users with 1 message, dated before the start "
                                      "date 12-10-2026, passed over (the first dated 12-09-26); the history keeps "
                                      "them."});
@@ -155,7 +155,7 @@ TEST(StatisticsRun, APeriodThatRunsBackwardsIsSaidAndReportedAsItStands) {
   RunHost host(kAnnAndBob, "01-04-2027\r\n 0 \r\n 0 \r\n 0 \r\n");
   host.clock->today = "12-25-2026";
   ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), MessageLine("A")})), 0);
-  EXPECT_TRUE(Holds(host.outcome.failureLines,
+  EXPECT_TRUE(Holds(host.outcome.ErrorLines(),
                     "Peltrano: the period runs backwards: today, 12-25-2026, is before the start date 01-04-2027 "
                     "(was the clock set back?); the report shows it as it stands."));
   const std::string report = host.ReadFile("PELTRANO.RPT");

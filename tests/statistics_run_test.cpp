@@ -34,7 +34,7 @@ TEST(StatisticsRun, MessagesCountUnderTheirLabelsInTheOrderFirstMet) {
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 2"}, {"B", " 1"}}));
   EXPECT_FALSE(host.Exists("PELTRANO.002"));  // Bob never called
   EXPECT_EQ(host.output->out, "");            // the end line is returned to the entry point
-  EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
+  EXPECT_EQ(host.outcome.OutputLines(), std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
 }
 
 TEST(StatisticsRun, CallsEndAtLogoffAtTheNextCallerAndAtTheEndOfTheLog) {
@@ -218,7 +218,7 @@ TEST(StatisticsRun, AFolderInPlaceOfTheCallerLogEndsTheRunAndWritesNothing) {
   std::filesystem::create_directory(host.dir + "/FOLDER");
   host.WriteFile("PCBOARD.DAT", testsupport::PcboardDat({{30, "FOLDER"}}));
   EXPECT_EQ(host.Run(""), 1);
-  EXPECT_EQ(host.outcome.failureLines,
+  EXPECT_EQ(host.outcome.ErrorLines(),
             (std::vector<std::string>{"FOLDER Unavailable.  Program aborted. [Could be LOCKED].",
                                       "peltrano: " + host.dir + "/FOLDER: Is a directory"}));
   for (const char* name : {"PELTRANO.RPT", "PELTRANO.CNF", "PELTRANO.001", "PELTRANO.ERR"})
@@ -248,7 +248,7 @@ TEST(StatisticsRun, AFailedWriteOfTheReportIsFatalAndChangesNothing) {
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));
     EXPECT_FALSE(host.Exists("PELTRANO.001"));
     EXPECT_FALSE(host.Exists("PELTRANO.RPT.NEW"));
-    EXPECT_EQ(host.outcome.failureLines,
+    EXPECT_EQ(host.outcome.ErrorLines(),
               (std::vector<std::string>{"Program Aborted; See PELTRANO.ERR for details.",
                                         "peltrano: " + host.dir + "/PELTRANO.RPT: No space left on device"}));
   }
@@ -288,7 +288,8 @@ TEST(StatisticsRun, BadInputFinishesTheRunWithNothingHalfWritten) {
     RunHost host(kAnnAndBob);
     host.WriteFile("CALLER", c.log);
     EXPECT_EQ(host.RunAgain(), 0) << c.what;
-    EXPECT_EQ(host.outcome.lines, std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."}) << c.what;
+    EXPECT_EQ(host.outcome.OutputLines(), std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."})
+        << c.what;
     if (c.ann == "<none>") {
       EXPECT_FALSE(host.Exists("PELTRANO.001")) << c.what;
     } else if (c.ann != "<any>") {

@@ -18,6 +18,7 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "textui/direct_video.h"
+#include "textui/end_lines.h"
 #include "textui/selection_bar.h"
 #include "textui/window_stack.h"
 #include "textui/window_state.h"
@@ -37,7 +38,7 @@ void RunShell(platform::Host& host) {
 core::RunOutcome RunDemo(platform::Host& host, bool quick) {
   textui::WindowStack windows;
   textui::CreateWindowStack(windows, host);
-  if (quick) return core::EndWithLine(host, 0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
+  if (quick) return core::EndWithLine(0, "Window demo: nothing to draw \x1b[2J\x1b[31m\x07.");
   textui::FillArea(host, 1, 1, 24, 80, 177, textui::ColourAttribute(0, 7));
   textui::PrintAt(host, 25, 1, "blinking", textui::ColourAttribute(20, 1));
   textui::OpenWindow(windows, {.top = 4,
@@ -60,7 +61,7 @@ core::RunOutcome RunDemo(platform::Host& host, bool quick) {
   }
   textui::CloseWindow(windows);
   host.console().Locate(23, 1);
-  return core::EndWithLine(host, 0, "Window demo ended.");
+  return core::EndWithLine(0, "Window demo ended.");
 }
 
 }  // namespace
@@ -71,10 +72,11 @@ int main(int argc, char** argv) {
   host.Install(platform::RunningInTerminal() ? platform::TerminalServices() : platform::HeadlessServices());
   platform::InstallSignalHandlers();
   core::RunOutcome outcome = RunDemo(host, quick);
+  textui::ShowEndLines(host.console(), host.display(), outcome);
   host.display().Shutdown();
   std::string lines, failures;
-  for (const std::string& line : outcome.failureLines) failures += line + "\n";
-  for (const std::string& line : outcome.lines) lines += line + "\n";
+  for (const std::string& line : outcome.ErrorLines()) failures += line + "\n";
+  for (const std::string& line : outcome.OutputLines()) lines += line + "\n";
   host.output().Err(failures);
   host.output().Out(lines);
   return outcome.exitStatus;
