@@ -388,14 +388,12 @@ core::Status WriteStandardOutputExport(platform::Host& host, core::RunOutcome& o
 }  // namespace
 
 core::Status LoadUserList(platform::Host& host, store::UserList& users, bool keepBeyond) {
-  platform::Console& console = host.console();
-  textui::ClearStatusLine(console);
-  console.Locate(textui::kStatusRow, 3);
-  textui::UseColours(console, textui::Attr::kStatus);
-  console.Write("Reading Peltrano.Lst file ..");
+  textui::ClearStatusLine(host.console());
+  textui::StatusLineWriter progress(host.console(), 3, textui::Attr::kStatus);
+  progress.Write("Reading Peltrano.Lst file ..");
   core::Result<bool> loaded = users.Load(host.files(), keepBeyond);
   if (!loaded.ok() || !*loaded) return loaded.status();
-  console.WriteLine("Done!");
+  progress.WriteLine("Done!");
   return core::PauseSeconds(host, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "store/user_list.h"
 #include "textui/attributes.h"
+#include "textui/status_line.h"
 
 namespace menu {
 
@@ -31,20 +32,17 @@ core::Status DeleteUserNameDialog(store::RunData& run) {
       run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()), menu::EscGivesUpTheWait(run.host()));
   if (!folderLock.ok()) return folderLock.status();
   BeginStatusText(run.host());
-  platform::Console& console = run.host().console();
-  textui::UseColours(console, textui::Attr::kStatusMessage);
-  console.Write("Deleting User ..");
+  textui::StatusLineWriter progress(run.host().console(), textui::kStatusFirstColumn, textui::Attr::kStatusMessage);
+  progress.Write("Deleting User ..");
   // The statistics file goes with the list's save, in one change.
   store::FolderChange change(run.host().files());
   if (store::DeleteUserName(run.users, name, change) == store::DeleteOutcome::kDeleted) {
-    textui::UseColours(console, textui::Attr::kStatusMessage);
-    console.WriteLine("Done!");
+    progress.WriteLine("Done!");
     if (core::Status paused = core::PauseSeconds(run.host(), 1); !paused.ok()) return paused;
     if (core::Status saved = SaveUserList(run, change); !saved.ok()) return saved;
   } else {
     core::Beep(run.host());
-    textui::UseColours(console, textui::Attr::kStatusMessage);
-    console.WriteLine("Name not found in list!");
+    progress.WriteLine("Name not found in list!");
     if (core::Status paused = core::PauseSeconds(run.host(), 4); !paused.ok()) return paused;
   }
   screen.Restore();

@@ -32,17 +32,15 @@ core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool
   if (users.empty()) return store::CommitChange(change, run.folderHolds);
   platform::Console& console = run.host().console();
   textui::ClearStatusLine(console);
-  console.Locate(textui::kStatusRow, 3);
   // Every step of the save is written in the status line's colours.
-  textui::UseColours(console, textui::Attr::kStatus);
-  console.WriteLine("Backing up Peltrano.Lst");
+  textui::StatusLineWriter(console, 3, textui::Attr::kStatus).WriteLine("Backing up Peltrano.Lst");
   // The old list becomes PELTRANO.BAK and the new one takes its place in
   // one change: a failure on the way leaves both files as they were.
   store::WriteUserList(users, change, backUp);
-  console.Locate(textui::kStatusRow, 3);
-  console.Write("Writing new Peltrano.Lst file ..");
+  textui::StatusLineWriter progress(console, 3, textui::Attr::kStatus);
+  progress.Write("Writing new Peltrano.Lst file ..");
   if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
-  console.WriteLine("Done!");
+  progress.WriteLine("Done!");
   return core::PauseSeconds(run.host(), 1);
 }
 

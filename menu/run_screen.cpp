@@ -153,12 +153,10 @@ void ShowReportedUserName(platform::Host& host, const std::string& name) {
   host.display().Changed();
 }
 
-void ShowStatusProgress(platform::Host& host, const char* text) {
-  host.display().CatchUp();  // the scan's counter and name first
-  platform::Console& console = host.console();
-  textui::UseColours(console, Attr::kRunLabel);
-  console.Write(text);
-  host.display().Changed();
+void RunScreen::ShowProgress(const char* text) {
+  host_.display().CatchUp();  // the scan's counter and name first
+  progressLine_->Write(text);
+  host_.display().Changed();
 }
 
 // One line on the status line, left there a moment for someone reading it.
@@ -183,14 +181,16 @@ void RunScreen::UserReportBegins() {
 
 void RunScreen::ConferenceReportBegins() {
   textui::ClearStatusLine(host_.console());
-  host_.console().Locate(kStatusRow, kStatusFirstColumn);
-  ShowStatusProgress(host_, "Writing Conference Report ..");
+  progressLine_.emplace(host_.console(), kStatusFirstColumn, Attr::kRunLabel);
+  ShowProgress("Writing Conference Report ..");
 }
 
 void RunScreen::RunDone(const std::string& endLine) {
-  // At the cursor, right after "Sorting ..", as a line that ends the program.
-  textui::UseColours(host_.console(), Attr::kRunLabel);
-  host_.console().WriteLine(endLine);
+  // Right after "Sorting ..", as a line that ends the program. Every run
+  // reports its conferences before it is done; the line still has a place
+  // should one not.
+  if (!progressLine_) progressLine_.emplace(host_.console(), kStatusFirstColumn, Attr::kRunLabel);
+  progressLine_->WriteLine(endLine);
   host_.display().Changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/text.h"
@@ -9,6 +10,7 @@
 #include "stats/run_progress.h"
 #include "stats/scan_progress.h"
 #include "store/run_data.h"
+#include "textui/status_line.h"
 #include "textui/status_row.h"
 
 namespace menu {
@@ -62,9 +64,6 @@ void DrawUserFileState(platform::Console& console, const char* text);
 // The name of the user being reported on, where the scan shows the caller.
 void ShowReportedUserName(platform::Host& host, const std::string& name);
 
-// Progress of the statistics run at the cursor, in 13 on 9.
-void ShowStatusProgress(platform::Host& host, const char* text);
-
 // The statistics run's screen: drawn when the run begins, its progress on
 // the status line, and the scan's (ScanStatus) made for the scan.
 class RunScreen : public stats::RunProgress, public stats::ScanProgressMaker {
@@ -77,14 +76,19 @@ class RunScreen : public stats::RunProgress, public stats::ScanProgressMaker {
   void UserFileOpened() override { ShowUserFileState(host_, "OPEN  "); }
   void UserReported(const std::string& name) override { ShowReportedUserName(host_, name); }
   void ConferenceReportBegins() override;
-  void ConferencesSorted() override { ShowStatusProgress(host_, "Sorting .."); }
+  void ConferencesSorted() override { ShowProgress("Sorting .."); }
   void RunDone(const std::string& endLine) override;
 
   std::unique_ptr<stats::ScanProgress> MakeScanProgress() override;
 
  private:
+  // The conference report's steps on the status line, in 13 on 9, each
+  // after the one before, and the run's last line after them.
+  void ShowProgress(const char* text);
+
   store::RunData& run_;
   platform::Host& host_;
+  std::optional<textui::StatusLineWriter> progressLine_;
 };
 
 }  // namespace menu

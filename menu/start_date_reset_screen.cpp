@@ -47,28 +47,17 @@ core::Result<std::string> NewStartDate(platform::Host& host, bool menuMode) {
   }
 }
 
-// The reset's steps written one after the other on the status line.
+// The reset's steps written one after the other on the status line, in
+// its colours.
 class ResetOnStatusLine : public stats::ResetProgress {
  public:
-  explicit ResetOnStatusLine(platform::Console& console) : console_(console) {}
-  void DateFileWriting() override {
-    console_.Locate(kRow, kColumn);
-    Write("Writing new Date file ..");
-  }
-  void StatisticsDeleting() override { Write("Done!  Deleting user stats .."); }
-  void ResetDone() override {
-    Write("Done!");
-    console_.LineEnd();
-  }
+  explicit ResetOnStatusLine(platform::Console& console) : steps_(console, kColumn, textui::Attr::kStatus) {}
+  void DateFileWriting() override { steps_.Write("Writing new Date file .."); }
+  void StatisticsDeleting() override { steps_.Write("Done!  Deleting user stats .."); }
+  void ResetDone() override { steps_.WriteLine("Done!"); }
 
  private:
-  // Each step after the one before, in the status line's colours.
-  void Write(const char* text) {
-    textui::UseColours(console_, textui::Attr::kStatus);
-    console_.Write(text);
-  }
-
-  platform::Console& console_;
+  textui::StatusLineWriter steps_;
 };
 
 }  // namespace

@@ -32,4 +32,16 @@ void ShowStatusInfo(platform::Console& console, const std::string& pcbDatPath, c
   }
 }
 
+void StatusLineWriter::Write(std::string_view text) {
+  console_.Locate(kStatusRow, column_);
+  UseColours(console_, colours_);
+  console_.Write(text);
+  column_ += static_cast<int>(text.size());
+}
+
+void StatusLineWriter::WriteLine(std::string_view text) {
+  Write(text);
+  console_.LineEnd();
+}
+
 }  // namespace textui
