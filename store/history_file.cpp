@@ -73,18 +73,18 @@ std::optional<Month> ParseMonthText(std::string_view text) {
 int History::NameId(std::string_view name) { return names_.Add(name); }
 
 core::Number* History::Find(std::uint64_t key) {
-  if (auto found = found_.find(key); found != found_.end()) return &sorted_[found->second].messages;
-  if (auto found = recent_.find(key); found != recent_.end()) return &found->second;
+  if (const std::size_t* found = found_.Find(key)) return &sorted_[*found].messages;
+  if (core::Number* found = recent_.Find(key)) return found;
   auto at = std::lower_bound(sorted_.begin(), sorted_.end(), key,
                              [](const HistoryRows::Entry& entry, std::uint64_t wanted) { return entry.key < wanted; });
   if (at == sorted_.end() || at->key != key) return nullptr;
-  if (found_.size() >= kRecent) found_.clear();
-  found_.emplace(key, static_cast<std::size_t>(at - sorted_.begin()));
+  if (found_.full()) found_.Clear();
+  found_.Insert(key) = static_cast<std::size_t>(at - sorted_.begin());
   return &at->messages;
 }
 
 const core::Number* History::Lookup(std::uint64_t key) const {
-  if (auto found = recent_.find(key); found != recent_.end()) return &found->second;
+  if (const core::Number* found = recent_.Find(key)) return found;
   auto at = std::lower_bound(sorted_.begin(), sorted_.end(), key,
                              [](const HistoryRows::Entry& entry, std::uint64_t wanted) { return entry.key < wanted; });
   return at != sorted_.end() && at->key == key ? &at->messages : nullptr;
@@ -99,17 +99,17 @@ core::Number& History::Insert(std::uint64_t key) {
     sorted_.push_back({key, 0});
     return sorted_.back().messages;
   }
-  if (recent_.size() >= kRecent) Merge();
-  return recent_[key];
+  if (recent_.full()) Merge();
+  return recent_.Insert(key);
 }
 
 void History::Merge() {
   std::vector<HistoryRows::Entry> taken;
   taken.reserve(recent_.size());
-  for (const auto& [key, messages] : recent_) taken.push_back({key, messages});
+  recent_.ForEach([&](std::uint64_t key, core::Number messages) { taken.push_back({key, messages}); });
   std::sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
-  recent_.clear();
-  found_.clear();
+  recent_.Clear();
+  found_.Clear();
   if (sorted_.capacity() < kMaxRows) sorted_.reserve(kMaxRows);
   // Merged from the end, in place.
   std::size_t from = sorted_.size(), next = taken.size();
@@ -175,36 +175,42 @@ bool History::PutLog(const HistoryLog& log) {
   return true;
 }
 
-// The names are put in order once; the rows are then sorted by month and
-// the ranks of their names, as numbers.
-void History::SortByNames(std::vector<HistoryRows::Entry>& entries) const {
-  std::vector<std::uint32_t> byName(names_.size());
-  for (std::uint32_t id = 0; id < byName.size(); ++id) byName[id] = id;
-  std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+// The names are put in order once; each row's key then takes the ranks of
+// its names in place of their ids, and the rows are sorted by those keys
+// alone, as numbers: a comparison is one of two numbers, not of four
+// looked up.
+std::vector<std::uint32_t> History::SortByNames(std::vector<HistoryRows::Entry>& entries) const {
+  std::vector<std::uint32_t> byRank(names_.size());
+  for (std::uint32_t id = 0; id < byRank.size(); ++id) byRank[id] = id;
+  std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
   std::vector<std::uint32_t> rank(names_.size());
-  for (std::uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
-  auto order = [&](std::uint64_t key) {
-    return HistoryKey::Of(HistoryKey::MonthOf(key), rank[HistoryKey::UserOf(key)], rank[HistoryKey::ConferenceOf(key)]);
-  };
-  std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return order(a.key) < order(b.key); });
+  for (std::uint32_t place = 0; place < byRank.size(); ++place) rank[byRank[place]] = place;
+  for (HistoryRows::Entry& entry : entries)
+    entry.key = HistoryKey::Of(HistoryKey::MonthOf(entry.key), rank[HistoryKey::UserOf(entry.key)],
+                               rank[HistoryKey::ConferenceOf(entry.key)]);
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+  return byRank;
 }
 
 HistoryRows History::SortedRows() const {
   std::vector<HistoryRows::Entry> entries;
   entries.reserve(rowCount());
   entries.insert(entries.end(), sorted_.begin(), sorted_.end());
-  for (const auto& [key, messages] : recent_) entries.push_back({key, messages});
-  SortByNames(entries);
-  return HistoryRows(names_, std::move(entries));
+  recent_.ForEach([&](std::uint64_t key, core::Number messages) { entries.push_back({key, messages}); });
+  std::vector<std::uint32_t> byRank = SortByNames(entries);
+  return HistoryRows(names_, std::move(byRank), std::move(entries));
 }
 
 HistoryRows History::TakeRows() {
-  Merge();
-  SortByNames(sorted_);
-  HistoryRows rows(std::move(names_), std::move(sorted_));
+  // The rows taken lately join the others unsorted: all are sorted anew.
+  if (sorted_.capacity() < rowCount()) sorted_.reserve(kMaxRows);
+  recent_.ForEach([&](std::uint64_t key, core::Number messages) { sorted_.push_back({key, messages}); });
+  recent_.Clear();
+  std::vector<std::uint32_t> byRank = SortByNames(sorted_);
+  HistoryRows rows(std::move(names_), std::move(byRank), std::move(sorted_));
   names_ = HistoryNames();
   sorted_.clear();
-  found_.clear();
+  found_.Clear();
   return rows;
 }
 
@@ -229,6 +235,39 @@ void History::Keep(std::string_view line, int lineNumber) {
 
 namespace {
 
+// The escaped fields of the first names by number, each made once: a
+// history's rows name a few conferences many times over. Bounded, so that
+// a history of many long names takes no more memory for them: a name
+// beyond the bounds is escaped for each row.
+class FieldCache {
+ public:
+  explicit FieldCache(std::size_t names) : places_(std::min(names, kMaxNumbers)) {}
+  // The field of name `number`, or empty when it is not made yet.
+  std::string_view Find(std::uint32_t number) const {
+    if (number >= places_.size() || places_[number].length == 0) return {};
+    return std::string_view(made_).substr(places_[number].begin, places_[number].length);
+  }
+  // Appends the field of `name` to `out`, and keeps it when it fits.
+  void Add(std::uint32_t number, std::string_view name, std::string& out) {
+    const std::size_t begin = out.size();
+    AppendEscapedField(out, name);
+    const std::size_t length = out.size() - begin;
+    if (number >= places_.size() || made_.size() + length > kMaxBytes) return;
+    places_[number] = {static_cast<std::uint32_t>(made_.size()), static_cast<std::uint32_t>(length)};
+    made_.append(out, begin, length);
+  }
+
+ private:
+  static constexpr std::size_t kMaxNumbers = 4096;
+  static constexpr std::size_t kMaxBytes = 64 * 1024;
+  struct Place {
+    std::uint32_t begin = 0;
+    std::uint32_t length = 0;  // 0: not made (a field has its quotes)
+  };
+  std::vector<Place> places_;
+  std::string made_;
+};
+
 // `pieceDone(text)` is told after each line, to take what is made so far.
 template <typename PieceDone>
 void Format(const History& history, const HistoryRows& rows, std::string& text, PieceDone pieceDone) {
@@ -244,20 +283,33 @@ void Format(const History& history, const HistoryRows& rows, std::string& text, 
     text += "," + EscapedField(FormatCheckpoints(log.checkpoints)) + "," + EscapedField(log.goneSince) + "\r\n";
     pieceDone(text);
   }
-  // A row a message's month, user and conference: the pieces are appended
-  // as they are, none made into a string of its own.
+  // A row a message's month, user and conference. The rows come by month
+  // and user, so a line's beginning up to the conference is made once for
+  // each month and user, and a conference's field once for all its rows
+  // (FieldCache).
   using namespace std::string_view_literals;
-  for (HistoryRows::Row row : rows) {
-    text += "\"MONTH\",\""sv;
-    text += MonthText(row.month);
-    text += "\","sv;
-    AppendEscapedField(text, row.user);
-    text += ',';
-    AppendEscapedField(text, row.conference);
+  std::string start;  // "MONTH","2026-12","JOHN DOE",
+  std::uint64_t startKey = ~std::uint64_t{0};
+  FieldCache conferences(rows.nameCount());
+  for (const HistoryRows::Entry& entry : rows.entries()) {
+    if (entry.key >> 22 != startKey >> 22) {
+      startKey = entry.key;
+      start.assign("\"MONTH\",\""sv);
+      start += MonthText(HistoryKey::MonthOf(entry.key));
+      start += "\","sv;
+      AppendEscapedField(start, rows.Name(HistoryKey::UserOf(entry.key)));
+      start += ',';
+    }
+    text += start;
+    const std::uint32_t conference = HistoryKey::ConferenceOf(entry.key);
+    if (std::string_view field = conferences.Find(conference); !field.empty())
+      text += field;
+    else
+      conferences.Add(conference, rows.Name(conference), text);
     text += ",\""sv;
     char digits[24];
     text.append(digits,
-                static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, row.messages).ptr - digits));
+                static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, entry.messages).ptr - digits));
     text += "\"\r\n"sv;
     pieceDone(text);
   }

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "store/history_names.h"
+#include "store/key_table.h"
 
 namespace store {
 
@@ -108,8 +108,10 @@ class HistoryRows {
   };
 
   HistoryRows() = default;
-  HistoryRows(HistoryNames names, std::vector<Entry> entries)
-      : names_(std::move(names)), entries_(std::move(entries)) {}
+  // `entries` keyed by the ranks of their names in the order of the names'
+  // bytes: `byRank` holds the id in `names` of each rank.
+  HistoryRows(HistoryNames names, std::vector<std::uint32_t> byRank, std::vector<Entry> entries)
+      : names_(std::move(names)), byRank_(std::move(byRank)), entries_(std::move(entries)) {}
   // The rows as they are given (tests, small histories).
   HistoryRows(std::initializer_list<HistoryRow> rows);
 
@@ -117,9 +119,15 @@ class HistoryRows {
   std::size_t size() const { return entries_.size(); }
   Row operator[](std::size_t index) const {
     const Entry& entry = entries_[index];
-    return {HistoryKey::MonthOf(entry.key), names_[HistoryKey::UserOf(entry.key)],
-            names_[HistoryKey::ConferenceOf(entry.key)], entry.messages};
+    return {HistoryKey::MonthOf(entry.key), Name(HistoryKey::UserOf(entry.key)),
+            Name(HistoryKey::ConferenceOf(entry.key)), entry.messages};
   }
+  // The rows as numbers, for a writer that makes each name's text once:
+  // a key's names are Name(HistoryKey::UserOf(key)) and the like, and
+  // nameCount() bounds those numbers.
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::size_t nameCount() const { return names_.size(); }
+  std::string_view Name(std::uint32_t number) const { return names_[byRank_.empty() ? number : byRank_[number]]; }
   class Iterator {
    public:
     Iterator(const HistoryRows& rows, std::size_t index) : rows_(&rows), index_(index) {}
@@ -140,6 +148,7 @@ class HistoryRows {
 
  private:
   HistoryNames names_;
+  std::vector<std::uint32_t> byRank_;  // empty: the keys hold the names' own ids
   std::vector<Entry> entries_;
 };
 
@@ -209,20 +218,21 @@ class History {
   core::Number& Insert(std::uint64_t key);
   // The rows taken lately into the sorted ones.
   void Merge();
-  // The rows in the order of the file.
-  void SortByNames(std::vector<HistoryRows::Entry>& entries) const;
+  // The rows in the order of the file, keyed by the ranks of their names
+  // (HistoryRows), and the id of each rank.
+  std::vector<std::uint32_t> SortByNames(std::vector<HistoryRows::Entry>& entries) const;
 
   std::vector<HistoryLog> logs_;
   HistoryNames names_;  // users and conferences, by id
   // The rows, 16 bytes each, sorted by key, and those taken since they
-  // were last merged in (at most kRecent, by key), so that a history of
-  // kMaxRows takes 4 MB and not a hash table's node and bucket a row; the
-  // rows of `sorted_` counted lately are found by `found_` (their index)
-  // without a search.
+  // were last merged in (at most kRecent, in a flat table by key), so that
+  // a history of kMaxRows takes 4 MB and not a hash table's node and
+  // bucket a row; the rows of `sorted_` counted lately are found by
+  // `found_` (their index) without a search.
   static constexpr std::size_t kRecent = 4096;
   std::vector<HistoryRows::Entry> sorted_;
-  std::unordered_map<std::uint64_t, core::Number> recent_;
-  std::unordered_map<std::uint64_t, std::size_t> found_;
+  KeyTable<core::Number, kRecent> recent_;
+  KeyTable<std::size_t, kRecent> found_;
   std::vector<std::string> kept_;
   std::size_t keptBytes_ = 0;
   int firstKeptLine_ = 0;

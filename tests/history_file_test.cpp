@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "stats/call_month.h"
+#include "store/escaped_fields.h"
 #include "store/position_file.h"
 
 namespace {
@@ -165,6 +167,28 @@ TEST(HistoryFile, ManyRowsInAnyOrderAreReadAndCountedAsInOrder) {
   std::vector<HistoryRow> taken = read.TakeRows().ToVector();
   EXPECT_EQ(taken, counted);
   EXPECT_EQ(read.rowCount(), 0u);
+}
+
+// The writer makes each name's field once for many rows, up to a bound:
+// many long names that need escaping, in rows of two months and two users,
+// come out each row as it would alone, in order.
+TEST(HistoryFile, RowsOfManyLongNamesAreWrittenEachInFull) {
+  History history;
+  std::vector<std::string> conferences;
+  for (int number = 0; number < 6000; ++number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "CONF %05d \"100%%\" OF THE BOARD'S LONGEST LABELS", number);
+    conferences.push_back(name);
+  }
+  std::string expected = kHeader;
+  for (int month : {202611, 202612})
+    for (const char* user : {"A \"QUOTED\" USER", "ZED"})
+      for (const std::string& conference : conferences) {
+        ASSERT_TRUE(history.Count(month, user, conference, month - 202600));
+        expected += "\"MONTH\"," + store::EscapedField(store::MonthText(month)) + "," + store::EscapedField(user) +
+                    "," + store::EscapedField(conference) + ",\"" + std::to_string(month - 202600) + "\"\r\n";
+      }
+  EXPECT_EQ(store::FormatHistory(history), expected);
 }
 
 TEST(HistoryFile, CountsStopAtTheLargestNumber) {
