@@ -1,5 +1,6 @@
 #include "report/report_lines.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace report {
@@ -45,10 +46,34 @@ std::string MessagesLine(core::Number count, const std::string& label) {
 }
 
 std::string ConferenceLines(const std::vector<ConferenceMessages>& conferences) {
-  std::string lines;
+  // Every user's conference is a line of the report: the lines' room is
+  // taken once, from the widths of their counts and labels, and each is
+  // copied in, not appended a piece at a time.
+  constexpr std::string_view kLineEnd = "\r\n";
+  std::size_t size = 0;
   for (const ConferenceMessages& conference : conferences) {
-    AppendMessagesLine(lines, conference.messages, conference.label);
-    lines += "\r\n";
+    char digits[24];
+    const auto width =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, conference.messages).ptr - digits);
+    size += kMessagesLeft.size() + (width > kPlaces ? width + 1 : kPlaces) + kConf.size() + conference.label.size() +
+            kLineEnd.size();
+  }
+  std::string lines(size, ' ');
+  char* at = lines.data();
+  auto put = [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); };
+  for (const ConferenceMessages& conference : conferences) {
+    put(kMessagesLeft);
+    char digits[24];
+    const auto width =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, conference.messages).ptr - digits);
+    if (width > kPlaces)
+      *at++ = '%';
+    else
+      at += kPlaces - width;  // the blanks the room was made of
+    put(std::string_view(digits, width));
+    put(kConf);
+    put(conference.label);
+    put(kLineEnd);
   }
   return lines;
 }
