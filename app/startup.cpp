@@ -169,9 +169,7 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   plan.options = options;
   // --report-only reads no caller log.
   if (!options.menu && !options.reportOnly) {
-    core::Result<std::optional<std::string>> refusal = stats::OpenCallerLogFirst(run, plan.callerLog);
-    if (!refusal.ok()) return refusal.status();
-    if (*refusal) return Ending(core::EndWithLine(core::exit_status::kFailed, **refusal));
+    if (core::Status opened = stats::OpenCallerLogFirst(run, plan.callerLog); !opened.ok()) return opened;
   }
   return plan;
 }
@@ -278,9 +276,7 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   for (;;) {
     if (!chosen.ok()) return chosen.status();
     if (*chosen == menu::MenuResult::kQuit) return Quit();
-    core::Result<std::optional<std::string>> refusal = stats::OpenCallerLogFirst(run, folder.callerLog);
-    if (!refusal.ok()) return refusal.status();
-    if (*refusal) return std::optional(core::EndWithLine(core::exit_status::kFailed, **refusal));
+    if (core::Status opened = stats::OpenCallerLogFirst(run, folder.callerLog); !opened.ok()) return opened;
     core::Result<core::DataFolderLock> held = core::DataFolderLock::Take(
         host, run.folderHolds, menu::LockWaitOnStatusLine(host), menu::EscGivesUpTheWait(host));
     if (held.ok()) {

@@ -14,10 +14,8 @@ namespace {
 FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile,
                            const platform::LockFile::Attempt& attempt, int location) {
   const int errorNumber = attempt.errorNumber;
-  if (platform::OwnFileFault fault = files.OwnFileFaultAt(lockFile); fault != platform::OwnFileFault::kNone) {
-    FileResult refused = OwnFileRefused(files, lockFile, location, fault);
-    return {refused.errorNumber, refused.location, refused.refusal->message, refused.path, refused.refusal->reason};
-  }
+  if (platform::OwnFileFault fault = files.OwnFileFaultAt(lockFile); fault != platform::OwnFileFault::kNone)
+    return OwnFileRefused(files, lockFile, location, fault);
   return {errorNumber, location,
           std::string("The lock file ") + lockFile + " in " + DataFolderName(files) +
               " cannot be used: " + platform::ErrorText(errorNumber) + ".",

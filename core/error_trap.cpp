@@ -10,17 +10,6 @@
 
 namespace core {
 
-Status::Status(const FileResult& result) {
-  if (!result.failed()) return;
-  if (result.refusal)
-    end_ =
-        FatalError{result.errorNumber, result.location, result.refusal->message, result.path, result.refusal->reason};
-  else
-    end_ = FatalError{result.errorNumber, result.location, {}, result.path};
-}
-
-FatalError InterruptionBy(int signal) { return {128 + signal, loc::kSignal}; }
-
 namespace {
 
 std::string EntryText(platform::Clock& clock, const FatalError& error, const ErrorContext& context) {
@@ -63,9 +52,9 @@ constexpr const char* kErrorLogUnwritten =
 
 // The file and the reason; a signal names the data folder it left as it was.
 std::string HostLine(platform::FileSystem& files, const FatalError& error) {
-  if (error.location == loc::kSignal)
+  if (IsInterruption(error))
     return "peltrano: " + HostPathForMessage(files, error.path) + ": ended by signal " +
-           std::to_string(error.errorNumber - 128);
+           std::to_string(SignalOf(error));
   if (!error.reason.empty()) return "peltrano: " + HostPathForMessage(files, error.path) + ": " + error.reason;
   return HostPathLine(files, error.path, error.errorNumber);
 }
@@ -110,7 +99,7 @@ RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const
 }
 
 int ExitStatusFor(const FatalError& error) {
-  if (error.location == loc::kSignal) return error.errorNumber;
+  if (IsInterruption(error)) return error.errorNumber;
   if (error.changeMade) return exit_status::kMadeUnfinished;
   return exit_status::kFailed;
 }

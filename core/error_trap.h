@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "core/file_result.h"
 #include "core/run_outcome.h"
 #include "core/status.h"
 #include "core/text.h"

@@ -106,8 +106,8 @@ int Fingerprint(platform::OpenFile& log, std::uint64_t counted, std::uint32_t& h
 // line counter stands at once they are read.
 int CountLines(platform::OpenFile& log, std::uint64_t size, std::int64_t& lines) {
   core::InputFile input;
-  if (core::FileResult opened = input.OpenPart(log, {}, 0, size, core::loc::kCallerLogWindow); opened.failed())
-    return opened.errorNumber;
+  if (core::Status opened = input.OpenPart(log, {}, 0, size, core::loc::kCallerLogWindow); opened.failed())
+    return opened.failure().errorNumber;
   std::int64_t read = 0;
   // Up to a Ctrl-Z where a line begins too, where the scan stops.
   while (!input.AtEnd()) {

@@ -25,16 +25,16 @@ core::Result<FoundHistory> FindHistory(store::RunNotes& notes, const store::Fold
   // A line at a time: the file is never held whole.
   store::HistoryReader reader;
   bool tooLong = false;
-  core::FileResult read = core::ReadOwnFileLines(
+  core::Status read = core::ReadOwnFileLines(
       change.files(), store::kHistoryFileName, core::loc::kHistoryRead, store::kMaxOwnLineBytes,
       [&](std::string_view line) { return reader.Line(line); }, tooLong);
   if (tooLong) reader.LineTooLong();
   if (core::IsMissing(read)) return found;
-  if (core::IsSignalOrLink(read)) return core::Status(read);
+  if (core::TellsItsOwnCause(read)) return read;
   if (read.failed())
-    return core::FatalError{read.errorNumber, core::loc::kHistoryRead,
-                            std::string("PELTRANO.HST cannot be read: ") + platform::ErrorText(read.errorNumber) +
-                                "; nothing was counted."};
+    return core::FatalError{read.failure().errorNumber, core::loc::kHistoryRead,
+                            std::string("PELTRANO.HST cannot be read: ") +
+                                platform::ErrorText(read.failure().errorNumber) + "; nothing was counted."};
   std::string problem;
   if (!reader.Finish(found.history, problem)) {
     notes.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + problem +

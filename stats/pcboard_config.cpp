@@ -39,10 +39,10 @@ std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run) {
   platform::FileSystem& files = run.host().files();
   core::InputFile pcboard;
   const platform::DriveFolders& drives = run.host().drives();
-  if (core::FileResult opened = pcboard.Open(files, run.pcbDatPath, core::loc::kPcbDatRead, {}, &drives);
-      opened.failed())
-    return PcbConfigFailure{"ERROR:  Unable to Open " + run.pcbDatPath + "!  Program aborted.",
-                            OpenFailureLine(files, run.pcbDatPath, opened.path, opened.errorNumber, {}, drives)};
+  if (core::Status opened = pcboard.Open(files, run.pcbDatPath, core::loc::kPcbDatRead, {}, &drives); opened.failed())
+    return PcbConfigFailure{
+        "ERROR:  Unable to Open " + run.pcbDatPath + "!  Program aborted.",
+        OpenFailureLine(files, run.pcbDatPath, opened.failure().path, opened.failure().errorNumber, {}, drives)};
   std::string hostPath = core::ResolveForReading(files, run.pcbDatPath, &drives).value_or(run.pcbDatPath);
   run.pcbDatFolder = platform::FolderOf(hostPath);
 
@@ -51,8 +51,8 @@ std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run) {
   int readError = 0;
   auto readItem = [&] {
     std::string item;
-    core::FileResult read = pcboard.ReadItem(item, core::loc::kPcbDatRead);
-    if (read.failed() && !readError) readError = read.errorNumber;
+    core::Status read = pcboard.ReadItem(item, core::loc::kPcbDatRead);
+    if (read.failed() && !readError) readError = read.failure().errorNumber;
     if (!readError) ++itemsRead;
     return item;
   };

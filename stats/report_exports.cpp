@@ -49,11 +49,11 @@ class ExportFileSink : public report::ExportSink {
   void Put(std::string_view text) override {
     if (!failure_.failed()) failure_ = file_.Write(text);
   }
-  const core::FileResult& failure() const { return failure_; }
+  const core::Status& failure() const { return failure_; }
 
  private:
   core::OutputFile& file_;
-  core::FileResult failure_;
+  core::Status failure_;
 };
 
 class SpoolSink : public report::ExportSink {
@@ -76,7 +76,7 @@ core::Status WriteExportFile(platform::FileSystem& files, const std::string& nam
   // What a run killed while it wrote this export left beside it.
   if (auto path = core::ResolveForWriting(files, name)) files.RemoveAbandonedTemporariesOf(*path);
   core::OutputFile file;
-  if (core::FileResult created = file.Create(files, name, e.location); created.failed()) return created;
+  if (core::Status created = file.Create(files, name, e.location); created.failed()) return created;
   ExportFileSink out(file);
   e.write(numbers, context, out);
   if (out.failure().failed()) return out.failure();

@@ -58,17 +58,17 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
   std::optional<std::uint32_t> head;
   if (opened.file && HeadCheckOf(*opened.file, head) == platform::err::kNone) reader = store::PositionsReader(head);
   bool tooLong = false;
-  core::FileResult read = core::ReadOwnFileLines(
+  core::Status read = core::ReadOwnFileLines(
       change.files(), store::kPositionFileName, core::loc::kPositionsRead, store::kMaxOwnLineBytes,
       [&](std::string_view line) { return reader.Line(line); }, tooLong);
   if (tooLong) reader.LineTooLong();
   if (core::IsMissing(read)) return std::optional<store::Positions>();
-  if (core::IsSignalOrLink(read)) return core::Status(read);
+  if (core::TellsItsOwnCause(read)) return read;
   if (read.failed())
-    return core::FatalError{
-        read.errorNumber, core::loc::kPositionsRead,
-        std::string("PELTRANO.POS cannot be read: ") + platform::ErrorText(read.errorNumber) + "; nothing was counted.",
-        read.path};
+    return core::FatalError{read.failure().errorNumber, core::loc::kPositionsRead,
+                            std::string("PELTRANO.POS cannot be read: ") +
+                                platform::ErrorText(read.failure().errorNumber) + "; nothing was counted.",
+                            read.failure().path};
   std::string problem;
   if (!reader.Finish(positions, problem))
     return core::FatalError{platform::err::kPathFileAccess, core::loc::kPositionsRead,
@@ -148,36 +148,42 @@ core::Status FindTheLogsEntry(store::RunData& run, Counting& counting, const sto
   return {};
 }
 
-// The part to count of the caller log that start-up opened, or its failure
-// when it could not be opened (PCBoard may hold it locked: the opening is
-// tolerant). Without /I the whole log is read; with /I from where the last
-// run stopped. What ends the run instead (the log cannot be measured for
-// /I) is the status.
-core::Result<core::FileResult> OpenCallerLog(store::RunData& run, const OpenedCallerLog& opened,
-                                             core::InputFile& callerLog, Counting& counting) {
+// The part to count of the caller log that start-up opened. Without /I
+// the whole log is read; with /I from where the last run stopped. A log
+// that could not be opened (PCBoard may hold it locked: the opening is
+// tolerant) stays unavailable, and so does one whose part cannot be opened.
+// What ends the run instead (the log cannot be measured for /I) is the
+// status.
+core::Status OpenCallerLog(store::RunData& run, OpenedCallerLog& opened, core::InputFile& callerLog,
+                           Counting& counting) {
   platform::FileSystem& files = run.host().files();
-  if (opened.result.failed()) {
+  if (opened.unavailable) {
     // A log that is there but cannot be read cannot be measured for /I.
-    if (run.incremental && !opened.resolveError) return UncountableLog(run, opened.result.errorNumber, opened.hostPath);
-    return opened.result;
+    if (run.incremental && !opened.resolveError)
+      return UncountableLog(run, opened.unavailable->errorNumber, opened.hostPath);
+    return {};
   }
+  auto openPart = [&](std::uint64_t start, std::uint64_t end) {
+    core::Status part = callerLog.OpenPart(*counting.log, counting.logPath, start, end, core::loc::kCallerLogOpen);
+    if (part.failed()) opened.unavailable = part.failure();
+    return part.ok();
+  };
   counting.log = opened.file;
   // The history names the log by its host path.
   const std::string& logPath = opened.hostPath;
   counting.logPath = logPath;
   if (!run.incremental) {
     constexpr std::uint64_t kToItsEnd = std::numeric_limits<std::uint64_t>::max();
-    return callerLog.OpenPart(*counting.log, logPath, 0, kToItsEnd, core::loc::kCallerLogOpen);
+    openPart(0, kToItsEnd);
+    return {};
   }
   counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = nullptr;
   if (core::Status found = FindTheLogsEntry(run, counting, remembered); !found.ok()) return found;
-  core::FileResult result =
-      callerLog.OpenPart(*counting.log, logPath, counting.window.start, counting.window.end, core::loc::kCallerLogOpen);
-  if (result.failed()) return result;
+  if (!openPart(counting.window.start, counting.window.end)) return {};
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
   if (remembered && !counting.window.newLog && !counting.window.cutShort) counting.continued = *remembered;
-  return core::FileResult{};
+  return {};
 }
 
 // With /I, PELTRANO.POS to be written by the change: how far the log is
@@ -192,7 +198,7 @@ core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64
   const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
   if (int error =
           PositionAfterCounting(*counting.log, counted, run.logLineNumber, callGoingOn, continued, position, &readCrc))
-    return core::FileResult{error, core::loc::kCallerLogWindow, counting.logPath};
+    return core::FatalError{.errorNumber = error, .location = core::loc::kCallerLogWindow, .path = counting.logPath};
   position.path = counting.logName;
   counting.positions.Put(position);
   counting.positions.conferenceOrder = std::move(order);
@@ -203,9 +209,9 @@ core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64
   int readError = platform::err::kNone;
   auto readAgain = [&](const std::function<bool(std::string_view)>& take) {
     bool tooLong = false;
-    core::FileResult read = core::ReadOwnFileLines(files, store::kPositionFileName, core::loc::kPositionsRead,
-                                                   store::kMaxOwnLineBytes, take, tooLong);
-    readError = read.failed() ? read.errorNumber : platform::err::kNone;
+    core::Status read = core::ReadOwnFileLines(files, store::kPositionFileName, core::loc::kPositionsRead,
+                                               store::kMaxOwnLineBytes, take, tooLong);
+    readError = read.failed() ? read.failure().errorNumber : platform::err::kNone;
     return !read.failed() && !tooLong;
   };
   if (!store::WritePositions(counting.positions, *out, readAgain)) {
@@ -266,18 +272,18 @@ core::Result<std::optional<std::string>> CountOnceWhereTheFolderDoes(store::RunD
 
 }  // namespace
 
-core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
+core::Status OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
   platform::FileSystem& files = run.host().files();
   callerLog.file.reset();
-  callerLog.result = core::kFileOk;
+  callerLog.unavailable.reset();
   callerLog.hostPath.clear();
   const platform::DriveFolders& drives = run.host().drives();
   callerLog.resolveError =
       platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false, &drives}, callerLog.hostPath);
-  using Refusal = std::optional<std::string>;
   if (callerLog.resolveError) {
-    callerLog.result = {callerLog.resolveError, core::loc::kCallerLogOpen, run.callerLogPath};
-    return Refusal();
+    callerLog.unavailable = core::Failure{
+        .errorNumber = callerLog.resolveError, .location = core::loc::kCallerLogOpen, .path = run.callerLogPath};
+    return {};
   }
   // The name is opened here alone: whatever takes its place later (a
   // nightly rotation), the run reads the file it opened.
@@ -298,9 +304,10 @@ core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData
     // An open that a signal cut short ends the run; any other failure is
     // reported where the run opens the log.
     if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
-    callerLog.result = {error, core::loc::kCallerLogOpen, callerLog.hostPath};
+    callerLog.unavailable =
+        core::Failure{.errorNumber = error, .location = core::loc::kCallerLogOpen, .path = callerLog.hostPath};
   }
-  return Refusal();
+  return {};
 }
 
 core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& opened,
@@ -311,14 +318,13 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   if (!modeNote.ok()) return modeNote.status();
   progress.RunBegins();
   core::InputFile callerLog;
-  core::Result<core::FileResult> openedLog = OpenCallerLog(run, opened, callerLog, counting);
-  if (!openedLog.ok()) return openedLog.status();
-  if (const core::FileResult& failure = *openedLog; failure.failed()) {
+  if (core::Status openedLog = OpenCallerLog(run, opened, callerLog, counting); !openedLog.ok()) return openedLog;
+  if (const std::optional<core::Failure>& failure = opened.unavailable) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
     core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, run.callerLogPath + kUnavailable);
-    outcome.AddHostLine(OpenFailureLine(run.host().files(), run.callerLogPath, failure.path, failure.errorNumber,
+    outcome.AddHostLine(OpenFailureLine(run.host().files(), run.callerLogPath, failure->path, failure->errorNumber,
                                         run.pcbDatFolder, run.host().drives()));
     return outcome;
   }

@@ -13,15 +13,17 @@
 
 namespace stats {
 
-// The caller log as start-up opened it, before the data folder's lock, and
-// the failure of that opening, which the run reports where it always did.
+// The caller log as start-up opened it, before the data folder's lock:
+// opened (`file`), or unavailable (`unavailable`, the failure of the open,
+// which the run reports where it always did: PCBoard may hold the log
+// locked). A log refused outright ends the run instead (OpenCallerLogFirst).
 // It is opened once: every reading of the run (its recognition, the
 // window, the counting, the history, PELTRANO.POS's checks) reads this
 // one file, so a log removed, replaced or rotated meanwhile is read as
 // the file it was at the open, to its end.
 struct OpenedCallerLog {
-  std::shared_ptr<platform::OpenFile> file;  // none when it could not be opened
-  core::FileResult result = core::kFileOk;
+  std::shared_ptr<platform::OpenFile> file;       // none when it could not be opened
+  std::optional<core::Failure> unavailable = {};  // why not, when it could not
   // The log's DOS name resolved once: its host path, which names it in
   // the run's files and messages, or why it could not be resolved (0 when
   // it was).
@@ -58,8 +60,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
 // this run. A failure to open it is left for RunStatistics to report; a
 // device, a FIFO or a socket in its place (/dev/zero never ends, a FIFO's
 // read may never return), told by the descriptor opened, is refused here,
-// error 75 at 315, in every run.
-// A signal that cuts the open short is the status.
-core::Result<std::optional<std::string>> OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog);
+// error 75 at 315, in every run: that refusal, or a signal that cuts the
+// open short, is the status, and `callerLog` holds nothing.
+core::Status OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog);
 
 }  // namespace stats

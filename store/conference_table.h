@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/file_result.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "store/pair_file.h"

@@ -242,7 +242,7 @@ core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure
   if (failure.fault != platform::OwnFileFault::kNone)
     return core::OwnFileRefused(files, failure.file, location, failure.fault);
   if (location == core::loc::kSignal) return core::FatalError{failure.errorNumber, location};
-  return core::FileResult{failure.errorNumber, location, failure.file};
+  return core::FatalError{.errorNumber = failure.errorNumber, .location = location, .path = failure.file};
 }
 
 namespace {

@@ -39,37 +39,37 @@ std::string FieldText(const std::string& text) {
   return stored;
 }
 
-core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location) {
+core::Status ReadPair(core::InputFile& file, Pair& pair, int location) {
   Pair read;
-  if (core::FileResult result = file.ReadItem(read.first, location); result.failed()) return result;
+  if (core::Status result = file.ReadItem(read.first, location); result.failed()) return result;
   if (!file.ItemEndedLine()) {
-    if (core::FileResult result = file.ReadItem(read.second, location); result.failed()) return result;
+    if (core::Status result = file.ReadItem(read.second, location); result.failed()) return result;
     if (!file.ItemEndedLine()) file.SkipRestOfLine();
   }
   pair = std::move(read);
-  return core::kFileOk;
+  return {};
 }
 
 core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const std::string& dosName, int location,
                                            int openLocation, int capacity, bool keepBeyond) {
   PairFileContent content;
   core::InputFile file;
-  core::FileResult opened = file.OpenOwnFile(files, dosName, openLocation);
+  core::Status opened = file.OpenOwnFile(files, dosName, openLocation);
   if (core::IsMissing(opened)) {
     content.missing = true;
     return content;
   }
-  if (opened.failed()) return core::Status(opened);
+  if (opened.failed()) return opened;
   while (!file.AtEnd() && static_cast<int>(content.entries.size()) < capacity) {
     Pair pair;
-    if (core::FileResult read = ReadPair(file, pair, location); read.failed()) return core::Status(read);
+    if (core::Status read = ReadPair(file, pair, location); read.failed()) return read;
     content.entries.push_back(std::move(pair));
   }
   if (!file.AtEnd()) {
     std::size_t bytes = 0;
-    core::FileResult read = keepBeyond ? file.ReadRest(content.beyond, content.beyondCount, location, kMaxBeyondBytes)
-                                       : file.CountRest(content.beyondCount, bytes, location, kMaxBeyondBytes);
-    if (read.failed()) return core::Status(read);
+    core::Status read = keepBeyond ? file.ReadRest(content.beyond, content.beyondCount, location, kMaxBeyondBytes)
+                                   : file.CountRest(content.beyondCount, bytes, location, kMaxBeyondBytes);
+    if (read.failed()) return read;
     if (keepBeyond) bytes = content.beyond.size();
     if (bytes > kMaxBeyondBytes) {
       const std::string reason = "more than 3 MiB beyond the " + std::to_string(capacity) + " entries it is read for";

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_result.h"
 #include "core/files.h"
 #include "core/status.h"
 
@@ -20,7 +19,7 @@ struct Pair {
 // gives an empty second field; fields after the second are passed over with
 // the rest of the line, so a damaged line never shifts the lines after it.
 // On failure `pair` is left as it was.
-core::FileResult ReadPair(core::InputFile& file, Pair& pair, int location);
+core::Status ReadPair(core::InputFile& file, Pair& pair, int location);
 
 // What reading a whole pair file gave: the entries that fit the table,
 // whether the file does not exist, and the lines beyond the table's

@@ -76,10 +76,10 @@ namespace {
 
 // The four items of PELTRANO.DAT, read in their order.
 core::Status ReadStartDateFile(core::InputFile& file, StartDateFile& dat) {
-  if (core::FileResult read = file.ReadItem(dat.startDate, core::loc::kDatRead); read.failed()) return read;
+  if (core::Status read = file.ReadItem(dat.startDate, core::loc::kDatRead); read.failed()) return read;
   for (int* limit : {&dat.maxUsers, &dat.maxUserConferences, &dat.maxTotalConferences}) {
     std::string item;
-    if (core::FileResult read = file.ReadItem(item, core::loc::kDatRead); read.failed()) return read;
+    if (core::Status read = file.ReadItem(item, core::loc::kDatRead); read.failed()) return read;
     core::Result<int> value = LimitValue(item, core::loc::kDatRead);
     if (!value.ok()) return value.status();
     *limit = *value;
@@ -92,10 +92,10 @@ core::Status ReadStartDateFile(core::InputFile& file, StartDateFile& dat) {
 core::Result<StartDateFile> LoadOrCreateStartDateFile(FolderChange& change, platform::Clock& clock) {
   StartDateFile dat;
   core::InputFile file;
-  core::FileResult opened = file.OpenOwnFile(change.files(), kFileName, core::loc::kDatOpen);
+  core::Status opened = file.OpenOwnFile(change.files(), kFileName, core::loc::kDatOpen);
   // Only a file that does not exist is created: one that cannot be read
   // would otherwise be replaced by today's date and the default limits.
-  if (opened.failed() && !core::IsMissing(opened)) return core::Status(opened);
+  if (opened.failed() && !core::IsMissing(opened)) return opened;
   if (opened.failed()) {
     dat.startDate = clock.Today();
     WriteStartDateFile(dat, change, core::loc::kDatCreate);

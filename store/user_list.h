@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_result.h"
 #include "core/files.h"
+#include "core/status.h"
 #include "store/folder_change.h"
 #include "store/name_table.h"
 

@@ -91,7 +91,7 @@ void MakeReady(testsupport::RunHost& host, ReadyRun& ready) {
   store::RunData& run = host.run;
   run.pcbDatPath = "PCBOARD.DAT";
   ASSERT_FALSE(stats::ReadPcbConfig(run));
-  ASSERT_FALSE(testsupport::Ok(stats::OpenCallerLogFirst(run, ready.callerLog)));
+  testsupport::ExpectOk(stats::OpenCallerLogFirst(run, ready.callerLog));
   run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(ready.change, host.machine.clock()));
   run.CreateTables();
   ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));

@@ -34,7 +34,7 @@ T Ok(core::Result<T> result) {
 }
 
 // The failure the step ended with; none fails the test.
-inline core::FatalError FailureOf(const core::Status& status) {
+inline core::Failure FailureOf(const core::Status& status) {
   if (status.ok() || status.givenUp()) {
     ADD_FAILURE() << "expected a failure, got: " << Described(status);
     return {0, 0};
@@ -42,7 +42,7 @@ inline core::FatalError FailureOf(const core::Status& status) {
   return status.failure();
 }
 template <typename T>
-core::FatalError FailureOf(const core::Result<T>& result) {
+core::Failure FailureOf(const core::Result<T>& result) {
   return FailureOf(result.status());
 }
 
