@@ -12,7 +12,8 @@
 #
 # The entry point's main() is no part of the app layer, so that the tests
 # link the whole program logic. scripts/check_layers.py checks what the
-# compiler cannot see: an include by a relative path.
+# compiler cannot see: an include by a relative path, and drawing in
+# core/, store/, report/ or stats/.
 set(PELTRANO_LAYERS platform core textui store report stats menu app)
 
 # Every layer's sources, for the fuzz build's instrumented copy.
