@@ -30,8 +30,8 @@
 #include "stats/statistics_run.h"
 #include "stats/stored_counts_report.h"
 #include "store/conference_totals.h"
+#include "store/data_folder.h"
 #include "store/history_file.h"
-#include "store/journal.h"
 #include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
@@ -64,32 +64,6 @@ core::RunOutcome PrintAndEnd(platform::TextOutput& output, std::string first, st
   for (const char* line : lines) first += std::string(line) + "\n";
   output.Out(first);
   return core::RunOutcome(core::exit_status::kDone);
-}
-
-// A change that died while it put its files in place leaves its commit
-// record: finished now, or its new files thrown away, before anything
-// reads the folder. Temporary files of writes that were killed part way
-// are of no use to anyone: every writer holds the folder's lock, which is
-// ours now. A record that is not this program's is obeyed in nothing.
-core::Status FinishWhatARunLeft(platform::FileSystem& files) {
-  store::Recovery recovery;
-  store::JournalFailure failure = store::RecoverJournal(files, recovery);
-  if (failure.fault != platform::OwnFileFault::kNone || !failure.refusal.empty())
-    return core::FatalError{
-        failure.errorNumber, core::loc::kJournalRecovery,
-        std::string(store::kJournalFileName) + " in " + core::DataFolderName(files) +
-            " is not a commit record of this program (" +
-            (failure.refusal.empty() ? "it " + core::OwnFileFaultReason(failure.fault) : failure.refusal) +
-            "), so nothing of it was done and nothing was changed. Look at it and at the "
-            "PELTRANO.*.NEW files beside it; remove it to go on.",
-        store::kJournalFileName, "not a commit record of this program"};
-  if (failure)
-    return core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
-                            "What a run left of " + std::string(store::kJournalFileName) + " cannot be finished (" +
-                                failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
-                            failure.file};
-  files.RemoveTemporaries("");
-  return {};
 }
 
 // Step 1, the plan: what the command line asks for, with every refusal of
@@ -184,10 +158,9 @@ struct OpenedFolder {
   // One menu at a time: names added in one can never be lost to another.
   std::unique_ptr<core::MenuLock> menuLock;
   stats::OpenedCallerLog callerLog;
-  std::optional<core::DataFolderLock> folderLock;
   // Everything this invocation changes up to the statistics run is one
-  // change with it: a PELTRANO.DAT created, a reset (/S).
-  std::unique_ptr<store::FolderChange> change;
+  // change with it, the held folder's: a PELTRANO.DAT created, a reset (/S).
+  std::optional<store::DataFolder> held;
   // What the exports are headed by: --title=, or the data folder they
   // come from, so that two boards' pages are told apart.
   std::string exportTitle;
@@ -237,23 +210,17 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
       report::ExportTitle(options.title ? *options.title : "Message statistics of " + files.CurrentFolder());
   // A statistics run holds the data folder from here to its end; the menu
   // only while it starts, and then for each action that changes the folder.
-  core::Result<core::DataFolderLock> held =
-      core::DataFolderLock::Take(host, run.folderHolds, menu::LockWaitOnStatusLine(host));
+  core::Result<store::DataFolder> held = store::DataFolder::Take(host, menu::LockWaitOnStatusLine(host));
   if (!held.ok()) return held.status();
-  folder.folderLock.emplace(std::move(*held));
-  if (core::Status finished = FinishWhatARunLeft(files); !finished.ok()) return finished;
-  folder.change = std::make_unique<store::FolderChange>(files);
+  folder.held.emplace(std::move(*held));
   run.menuMode = options.menu;
-  if (core::Status loaded = LoadTheTables(run, *folder.change); !loaded.ok()) return loaded;
+  if (core::Status loaded = LoadTheTables(run, folder.held->Change()); !loaded.ok()) return loaded;
   if (options.reset)
-    if (core::Status reset = menu::ResetStartDateOnStatusLine(
-            run, *folder.change, run.menuMode ? stats::ResetCommit::kNow : stats::ResetCommit::kWithTheRun);
-        !reset.ok())
-      return reset;
+    if (core::Status reset = menu::ResetStartDateOnStatusLine(run, *folder.held); !reset.ok()) return reset;
   // /E: the history goes with this invocation's change, the run's or the
   // one committed before the menu opens.
   if (options.eraseHistory)
-    folder.change->Delete(store::HostNameOf(files, store::kHistoryFileName), core::loc::kHistoryErase);
+    folder.held->Change().Delete(store::HostNameOf(files, store::kHistoryFileName), core::loc::kHistoryErase);
   return folder;
 }
 
@@ -268,31 +235,26 @@ MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome(core::e
 MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
-  if (core::Status committed = store::CommitChange(*folder.change, run.folderHolds); !committed.ok()) return committed;
-  folder.folderLock.reset();
-  core::Result<menu::MenuResult> chosen = menu::MenuStart(run);
+  store::DataFolder& held = *folder.held;
+  if (core::Status committed = held.Commit(); !committed.ok()) return committed;
+  held.Release();
+  core::Result<menu::MenuResult> chosen = menu::MenuStart(run, held);
   // Esc while the run waits for the folder: the run is not done, and the
   // menu goes on.
   for (;;) {
     if (!chosen.ok()) return chosen.status();
     if (*chosen == menu::MenuResult::kQuit) return Quit();
     if (core::Status opened = stats::OpenCallerLogFirst(run, folder.callerLog); !opened.ok()) return opened;
-    core::Result<core::DataFolderLock> held = core::DataFolderLock::Take(
-        host, run.folderHolds, menu::LockWaitOnStatusLine(host), menu::EscGivesUpTheWait(host));
-    if (held.ok()) {
-      folder.folderLock.emplace(std::move(*held));
-      break;
-    }
-    if (!held.status().givenUp()) return held.status();
+    core::Status taken = held.TakeAgain(menu::EscGivesUpTheWait(host));
+    if (taken.ok()) break;
+    if (!taken.givenUp()) return taken;
     folder.callerLog.file.reset();
     if (core::Status shown = menu::ShowNotDone(host); !shown.ok()) return shown;
-    chosen = menu::MenuLoop(run, menu::kRunNowItem);
+    chosen = menu::MenuLoop(run, held, menu::kRunNowItem);
   }
   // The folder may have changed while the menu sat idle (a run from
   // cron): the run starts from the totals and the start date on disk.
-  if (core::Status finished = FinishWhatARunLeft(files); !finished.ok()) return finished;
-  folder.change = std::make_unique<store::FolderChange>(files);
-  core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(*folder.change, host.clock());
+  core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(held.Change(), host.clock());
   if (!dat.ok()) return dat.status();
   run.startDateFile.startDate = dat->startDate;
   if (core::Status loaded = store::LoadConferenceTotals(files, run.conferenceTotals); !loaded.ok()) return loaded;
@@ -305,13 +267,13 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
 core::Result<core::RunOutcome> ReportOnly(store::RunData& run, OpenedFolder& folder) {
   platform::FileSystem& files = run.host().files();
   const std::string dat = store::HostNameOf(files, store::kStartDateFileName);
-  if (folder.change->StateOf(dat) != store::FolderChange::State::kUnchanged)
+  if (folder.held->Change().StateOf(dat) != store::FolderChange::State::kUnchanged)
     return core::EndWithLine(core::exit_status::kFailed,
                              "There are no statistics to report in " + files.CurrentFolder() +
                                  ": it holds no PELTRANO.DAT, and nothing was written. Count first (a run "
                                  "without --report-only), or name the data folder (-C).");
   menu::RunScreen screen(run);
-  return stats::ReportFromStoredCounts(run, *folder.change, screen, folder.exportTitle);
+  return stats::ReportFromStoredCounts(run, *folder.held, screen, folder.exportTitle);
 }
 
 bool NobodyMonitored(const store::UserList& users) {
@@ -336,7 +298,7 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolde
                  "): PELTRANO.LST is missing or holds no name; enter names with /M, or run in the data folder (-C).");
   menu::RunScreen screen(run);
   core::Result<core::RunOutcome> ran =
-      stats::RunStatistics(run, *folder.change, folder.callerLog, screen, screen, folder.exportTitle);
+      stats::RunStatistics(run, *folder.held, folder.callerLog, screen, screen, folder.exportTitle);
   if (!ran.ok()) return ran;
   ran->countedNothing = ran->countedNothing || nobody;
   // --strict: what only a note says otherwise ends the run with its own

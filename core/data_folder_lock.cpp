@@ -31,12 +31,9 @@ std::string DataFolderName(platform::FileSystem& files) {
   return folder;
 }
 
-Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHolds& held, const LockWaitDisplay& display,
-                                            const LockWaitGiveUp& giveUp) {
-  if (held.depth > 0) {
-    ++held.depth;
-    return DataFolderLock(held);
-  }
+Result<std::unique_ptr<platform::LockFile>> TakeDataFolderLock(platform::Host& host, const LockWaitDisplay& display,
+                                                               const LockWaitGiveUp& giveUp) {
+  std::unique_ptr<platform::LockFile> held;
   bool waited = false;
   platform::LockFile::Attempt attempt = platform::WaitForLock({.path = kDataLockFile,
                                                                .timeoutSeconds = kLockWaitSeconds,
@@ -48,7 +45,7 @@ Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHold
                                                                    },
                                                                .giveUp = giveUp,
                                                                .givenAway = host.files().GivenAway()},
-                                                              held.lock);
+                                                              held);
   switch (attempt.outcome) {
     case platform::LockFile::Outcome::kInterrupted:
       if (Status interrupted = Interruption(); !interrupted.ok()) return interrupted;
@@ -67,14 +64,7 @@ Result<DataFolderLock> DataFolderLock::Take(platform::Host& host, DataFolderHold
       if (waited && display) display(-1);
       break;
   }
-  held.depth = 1;
-  return DataFolderLock(held);
-}
-
-bool StillHeld(const DataFolderHolds& holds) { return !holds.lock || holds.lock->StillAtItsName(); }
-
-DataFolderLock::~DataFolderLock() {
-  if (holds_ && --holds_->depth == 0) holds_->lock.reset();
+  return held;
 }
 
 MenuLock::MenuLock() = default;

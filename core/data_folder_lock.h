@@ -29,40 +29,15 @@ using LockWaitGiveUp = std::function<bool()>;
 // The data folder as the messages name it: its path from the root.
 std::string DataFolderName(platform::FileSystem& files);
 
-// The program's one hold on PELTRANO.LCK, shared by nested holds; the run
-// owns it.
-struct DataFolderHolds {
-  std::unique_ptr<platform::LockFile> lock;
-  int depth = 0;
-};
-
-// Whether the data folder's lock is still as it was taken: false when
-// PELTRANO.LCK was removed or replaced meanwhile, so that a program that
-// looks only at the lock file may have written the folder. Nothing to
-// check (true) while no lock is held.
-bool StillHeld(const DataFolderHolds& holds);
-
-// Holds the data folder's lock while it lives. Holds nest: a save inside
-// a dialog that already holds the lock shares it, and the lock is let go
-// when the outermost hold ends.
-class DataFolderLock {
- public:
-  // When the lock is busy it waits up to 60 seconds, showing that it waits;
-  // then the failure is error 70 at location 330 with a message naming the
-  // folder, and nothing was changed. A lock file that cannot be made or
-  // opened fails with its own error there. SIGINT, SIGTERM or SIGHUP end
-  // the wait at once (the interruption is the failure), and `giveUp` may
-  // end it too (the status is WaitGivenUp).
-  static Result<DataFolderLock> Take(platform::Host& host, DataFolderHolds& holds, const LockWaitDisplay& display,
-                                     const LockWaitGiveUp& giveUp = {});
-  DataFolderLock(DataFolderLock&& other) noexcept : holds_(other.holds_) { other.holds_ = nullptr; }
-  DataFolderLock& operator=(DataFolderLock&&) = delete;
-  ~DataFolderLock();
-
- private:
-  explicit DataFolderLock(DataFolderHolds& holds) : holds_(&holds) {}
-  DataFolderHolds* holds_;  // none once moved from
-};
+// Takes the data folder's lock, held while the object returned lives.
+// When the lock is busy it waits up to 60 seconds, showing that it waits;
+// then the failure is error 70 at location 330 with a message naming the
+// folder, and nothing was changed. A lock file that cannot be made or
+// opened fails with its own error there. SIGINT, SIGTERM or SIGHUP end the
+// wait at once (the interruption is the failure), and `giveUp` may end it
+// too (the status is WaitGivenUp).
+Result<std::unique_ptr<platform::LockFile>> TakeDataFolderLock(platform::Host& host, const LockWaitDisplay& display,
+                                                               const LockWaitGiveUp& giveUp = {});
 
 // The menu's hold on PELTRANO.MNU, for the menu's whole life; taken at once
 // or not at all.

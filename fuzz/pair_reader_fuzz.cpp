@@ -16,6 +16,7 @@
 #include "store/stats_tables.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
+#include "tests/support/unheld_change.h"
 
 using fuzzsupport::Finding;
 
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const store::Conference& entry : confs)
     written.entries.push_back({AsWrittenAndRead(entry.label), AsWrittenAndRead(entry.CountField())});
   {
-    store::FolderChange change(files);
+    store::FolderChange change(files, testsupport::UnheldKey());
     store::StatsTables tables(change);
     run.loadedUser.tables = &tables;
     if (store::SaveUserStats(run.loadedUser)) Finding();

@@ -13,12 +13,13 @@
 #include "store/conference_totals.h"
 #include "store/folder_change.h"
 #include "store/pair_file.h"
+#include "tests/support/unheld_change.h"
 
 using fuzzsupport::Finding;
 
 // PELTRANO.CNF written from the table by a change of its own, put in place.
 static bool SavedNow(const store::ConferenceTable& table, platform::FileSystem& files) {
-  store::FolderChange change(files);
+  store::FolderChange change(files, testsupport::UnheldKey());
   store::SaveConferenceTotals(table, change);
   return !change.Commit();
 }

@@ -2,7 +2,6 @@
 // PELTRANO.LST before it is shown as assigned, so that neither a terminal
 // that goes away nor a signal at the next prompt loses it; the save with
 // its progress on the status line follows when the sysop has finished.
-#include "core/data_folder_lock.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
@@ -24,18 +23,27 @@ std::string ListFullMessage(const store::UserList& users) {
 constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 
 // The save that ends the dialogue, with its progress on the status line.
-// Every name it placed is saved already: when the sysop gives up waiting
-// for the folder (Esc), nothing is lost.
-core::Status SaveAtTheEnd(store::RunData& run, bool backedUp) {
-  core::Status saved = SaveUserList(run, !backedUp);
-  if (saved.givenUp()) return {};
-  return saved;
+// Every name it placed is saved already, each by its own commit: then the
+// progress alone is shown. A dialogue that placed none (the list was full)
+// saves the list as its one commit; when the sysop gives up waiting for the
+// folder (Esc), nothing is lost.
+core::Status SaveAtTheEnd(store::RunData& run, store::DataFolder& folder, bool backedUp) {
+  if (backedUp) return ShowListSaved(run.host(), run.users);
+  core::Result<store::FolderHold> hold = HoldForTheAction(run.host(), folder);
+  if (!hold.ok()) return hold.status().givenUp() ? core::Status() : hold.status();
+  return SaveUserList(run.host(), run.users, *hold);
+}
+
+core::Status CommitTheName(store::RunData& run, store::DataFolder& folder, bool backUp) {
+  core::Result<store::FolderHold> hold = HoldForTheAction(run.host(), folder);
+  if (!hold.ok()) return hold.status();
+  return CommitUserList(run.users, *hold, backUp);
 }
 
 // One pass: a name typed, confirmed and placed. Returns false when the
 // dialogue is over. `backedUp`: this dialogue's first save has made
 // PELTRANO.BAK, which the later ones leave as it is.
-core::Result<bool> AddOneName(store::RunData& run, bool& backedUp) {
+core::Result<bool> AddOneName(store::RunData& run, store::DataFolder& folder, bool& backedUp) {
   store::UserList& users = run.users;
   core::Result<std::string> typed = PromptUserName(run.host());
   if (!typed.ok()) return typed.status();
@@ -59,12 +67,14 @@ core::Result<bool> AddOneName(store::RunData& run, bool& backedUp) {
       // Asking for more names would only refuse each of them; the names this
       // dialogue did place are saved as after "N" to "Enter more?".
       if (core::Status shown = RefuseOnStatusLine(run.host(), ListFullMessage(users), 3); !shown.ok()) return shown;
-      if (core::Status saved = SaveAtTheEnd(run, backedUp); !saved.ok()) return saved;
+      if (core::Status saved = SaveAtTheEnd(run, folder, backedUp); !saved.ok()) return saved;
       return false;
     case store::AddOutcome::kTookFreePosition:
     case store::AddOutcome::kAppended: break;
   }
-  if (core::Status committed = CommitUserList(run, !backedUp); !committed.ok()) {
+  // The folder is held for the name's commit alone, not while the sysop
+  // answers.
+  if (core::Status committed = CommitTheName(run, folder, !backedUp); !committed.ok()) {
     if (committed.givenUp()) users = before;  // the name is not added; those before it are saved
     return committed;
   }
@@ -79,17 +89,17 @@ core::Result<bool> AddOneName(store::RunData& run, bool& backedUp) {
   core::Result<Answer> more = WaitYesNo(run.host(), false);
   if (!more.ok()) return more.status();
   if (*more == Answer::kYes) return true;
-  if (core::Status saved = SaveAtTheEnd(run, backedUp); !saved.ok()) return saved;
+  if (core::Status saved = SaveAtTheEnd(run, folder, backedUp); !saved.ok()) return saved;
   return false;
 }
 
 }  // namespace
 
-core::Status AddUserNames(store::RunData& run) {
+core::Status AddUserNames(store::RunData& run, store::DataFolder& folder) {
   ScreenOutsideStatusLine screen(run.host());
   bool backedUp = false;
   for (;;) {
-    core::Result<bool> more = AddOneName(run, backedUp);
+    core::Result<bool> more = AddOneName(run, folder, backedUp);
     if (!more.ok()) return more.status();
     if (!*more) break;
   }

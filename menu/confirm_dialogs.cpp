@@ -42,7 +42,7 @@ textui::WindowOptions Dialog(textui::WindowOptions window) {
 
 }  // namespace
 
-core::Status StartDateResetDialog(store::RunData& run) {
+core::Status StartDateResetDialog(store::RunData& run, store::DataFolder& folder) {
   textui::WindowStack& windows = run.windowStack;
   textui::OpenWindow(windows, Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
   textui::DrawTitle(windows, 1, "[ RESET Start Date and Stats ]");
@@ -57,9 +57,7 @@ core::Status StartDateResetDialog(store::RunData& run) {
   if (*yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen(run.host());
-    store::FolderChange change(run.host().files());
-    if (core::Status reset = ResetStartDateOnStatusLine(run, change, stats::ResetCommit::kNow); !reset.ok())
-      return reset;
+    if (core::Status reset = ResetStartDateOnStatusLine(run, folder); !reset.ok()) return reset;
     screen.Restore();
   }
   return {};

@@ -1,8 +1,6 @@
 // Item 5: one name is stopped being monitored; its statistics file goes at
 // once, the list file is written after the deletion.
-#include "core/data_folder_lock.h"
 #include "core/interaction.h"
-#include "menu/lock_wait_display.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
@@ -12,7 +10,7 @@
 
 namespace menu {
 
-core::Status DeleteUserNameDialog(store::RunData& run) {
+core::Status DeleteUserNameDialog(store::RunData& run, store::DataFolder& folder) {
   ScreenOutsideStatusLine screen(run.host());
   std::string name;
   for (;;) {
@@ -28,18 +26,16 @@ core::Status DeleteUserNameDialog(store::RunData& run) {
     }
     if (*answer == Answer::kYes) break;
   }
-  core::Result<core::DataFolderLock> folderLock = core::DataFolderLock::Take(
-      run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()), menu::EscGivesUpTheWait(run.host()));
-  if (!folderLock.ok()) return folderLock.status();
+  core::Result<store::FolderHold> hold = HoldForTheAction(run.host(), folder);
+  if (!hold.ok()) return hold.status();
   BeginStatusText(run.host());
   textui::StatusLineWriter progress(run.host().console(), textui::kStatusFirstColumn, textui::Attr::kStatusMessage);
   progress.Write("Deleting User ..");
   // The statistics file goes with the list's save, in one change.
-  store::FolderChange change(run.host().files());
-  if (store::DeleteUserName(run.users, name, change) == store::DeleteOutcome::kDeleted) {
+  if (store::DeleteUserName(run.users, name, hold->Change()) == store::DeleteOutcome::kDeleted) {
     progress.WriteLine("Done!");
     if (core::Status paused = core::PauseSeconds(run.host(), 1); !paused.ok()) return paused;
-    if (core::Status saved = SaveUserList(run, change); !saved.ok()) return saved;
+    if (core::Status saved = SaveUserList(run.host(), run.users, *hold); !saved.ok()) return saved;
   } else {
     core::Beep(run.host());
     progress.WriteLine("Name not found in list!");

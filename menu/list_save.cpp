@@ -1,6 +1,5 @@
 // PELTRANO.LST written anew at the end of the add and delete dialogs, its
 // progress on the status line between the steps.
-#include "core/data_folder_lock.h"
 #include "core/interaction.h"
 #include "menu/lock_wait_display.h"
 #include "menu/menu_actions.h"
@@ -10,46 +9,48 @@
 #include "textui/status_line.h"
 
 namespace menu {
-
 namespace {
 
-core::Result<core::DataFolderLock> HoldTheFolder(store::RunData& run) {
-  return core::DataFolderLock::Take(run.host(), run.folderHolds, menu::LockWaitOnStatusLine(run.host()),
-                                    menu::EscGivesUpTheWait(run.host()));
+// Every step of the save is written in the status line's colours; the
+// writer goes on after "Writing new Peltrano.Lst file ..".
+textui::StatusLineWriter ShowSaveBegins(platform::Console& console) {
+  textui::ClearStatusLine(console);
+  textui::StatusLineWriter(console, 3, textui::Attr::kStatus).WriteLine("Backing up Peltrano.Lst");
+  textui::StatusLineWriter progress(console, 3, textui::Attr::kStatus);
+  progress.Write("Writing new Peltrano.Lst file ..");
+  return progress;
+}
+
+core::Status ShowSaveDone(platform::Host& host, textui::StatusLineWriter& progress) {
+  progress.WriteLine("Done!");
+  return core::PauseSeconds(host, 1);
 }
 
 }  // namespace
 
-core::Status SaveUserList(store::RunData& run, bool backUp) {
-  store::FolderChange change(run.host().files());
-  return SaveUserList(run, change, backUp);
+core::Result<store::FolderHold> HoldForTheAction(platform::Host& host, store::DataFolder& folder) {
+  return folder.HoldForOneChange(EscGivesUpTheWait(host));
 }
 
-core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp) {
-  const store::UserList& users = run.users;
-  core::Result<core::DataFolderLock> folderLock = HoldTheFolder(run);
-  if (!folderLock.ok()) return folderLock.status();
-  if (users.empty()) return store::CommitChange(change, run.folderHolds);
-  platform::Console& console = run.host().console();
-  textui::ClearStatusLine(console);
-  // Every step of the save is written in the status line's colours.
-  textui::StatusLineWriter(console, 3, textui::Attr::kStatus).WriteLine("Backing up Peltrano.Lst");
+core::Status SaveUserList(platform::Host& host, const store::UserList& users, store::FolderHold& hold, bool backUp) {
+  if (users.empty()) return hold.Commit();
+  textui::StatusLineWriter progress = ShowSaveBegins(host.console());
   // The old list becomes PELTRANO.BAK and the new one takes its place in
   // one change: a failure on the way leaves both files as they were.
-  store::WriteUserList(users, change, backUp);
-  textui::StatusLineWriter progress(console, 3, textui::Attr::kStatus);
-  progress.Write("Writing new Peltrano.Lst file ..");
-  if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
-  progress.WriteLine("Done!");
-  return core::PauseSeconds(run.host(), 1);
+  store::WriteUserList(users, hold.Change(), backUp);
+  if (core::Status committed = hold.Commit(); !committed.ok()) return committed;
+  return ShowSaveDone(host, progress);
 }
 
-core::Status CommitUserList(store::RunData& run, bool backUp) {
-  core::Result<core::DataFolderLock> folderLock = HoldTheFolder(run);
-  if (!folderLock.ok()) return folderLock.status();
-  store::FolderChange change(run.host().files());
-  store::WriteUserList(run.users, change, backUp);
-  return store::CommitChange(change, run.folderHolds);
+core::Status ShowListSaved(platform::Host& host, const store::UserList& users) {
+  if (users.empty()) return {};
+  textui::StatusLineWriter progress = ShowSaveBegins(host.console());
+  return ShowSaveDone(host, progress);
+}
+
+core::Status CommitUserList(const store::UserList& users, store::FolderHold& hold, bool backUp) {
+  store::WriteUserList(users, hold.Change(), backUp);
+  return hold.Commit();
 }
 
 void ShowStatusInfo(const store::RunData& run) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "core/data_folder_lock.h"
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "textui/attributes.h"
@@ -33,42 +32,48 @@ constexpr std::array<std::string_view, kItemCount> kMenuItems = {
 using MenuStep = core::Result<std::optional<MenuResult>>;
 struct MenuAction {
   int defaultAfter;
-  MenuStep (*run)(store::RunData& run);
+  MenuStep (*run)(store::RunData& run, store::DataFolder& folder);
 };
 
 constexpr std::optional<MenuResult> kStay = std::nullopt;
 
 // An action after which the menu goes on.
 template <core::Status (*Action)(store::RunData&)>
-MenuStep ThenStay(store::RunData& run) {
+MenuStep ThenStay(store::RunData& run, store::DataFolder&) {
   if (core::Status done = Action(run); !done.ok()) return done;
   return kStay;
 }
+// The same for an action that changes the data folder.
+template <core::Status (*Action)(store::RunData&, store::DataFolder&)>
+MenuStep ChangeThenStay(store::RunData& run, store::DataFolder& folder) {
+  if (core::Status done = Action(run, folder); !done.ok()) return done;
+  return kStay;
+}
 
-MenuStep RunNow(store::RunData&) { return std::optional(MenuResult::kRunNow); }
-MenuStep QuitIfConfirmed(store::RunData& run) {
+MenuStep RunNow(store::RunData&, store::DataFolder&) { return std::optional(MenuResult::kRunNow); }
+MenuStep QuitIfConfirmed(store::RunData& run, store::DataFolder&) {
   core::Result<bool> quit = QuitDialog(run.windowStack);
   if (!quit.ok()) return quit.status();
   return *quit ? std::optional(MenuResult::kQuit) : kStay;
 }
 
 const MenuAction kDispatch[kItemCount] = {
-    {1, ThenStay<AddUserNames>},
+    {1, ChangeThenStay<AddUserNames>},
     {2, ThenStay<ViewUserNames>},
     {3, ThenStay<PrintUserNames>},
     {1, ThenStay<DropToDosShell>},  // the menu screen is drawn anew, as at the start
-    {5, ThenStay<DeleteUserNameDialog>},
+    {5, ChangeThenStay<DeleteUserNameDialog>},
     {6, RunNow},
-    {7, ThenStay<StartDateResetDialog>},
+    {7, ChangeThenStay<StartDateResetDialog>},
     {8, QuitIfConfirmed},
 };
 
 // An action whose wait for the data folder's lock the sysop gave up (Esc)
 // is not done (each action changes nothing in memory before it holds the
 // folder, or takes its change back); the screen is put back as it was.
-MenuStep RunUnlessGivenUp(const MenuAction& action, store::RunData& run) {
+MenuStep RunUnlessGivenUp(const MenuAction& action, store::RunData& run, store::DataFolder& folder) {
   ScreenOutsideStatusLine screen(run.host());
-  MenuStep step = action.run(run);
+  MenuStep step = action.run(run, folder);
   if (!step.status().givenUp()) return step;
   screen.Restore();
   if (core::Status shown = ShowNotDone(run.host()); !shown.ok()) return shown;
@@ -96,16 +101,16 @@ void DrawMenuScreen(textui::WindowStack& windows) {
   textui::DrawTitle(windows, 1, kMenuTitle);
 }
 
-core::Result<MenuResult> MenuStart(store::RunData& run) {
+core::Result<MenuResult> MenuStart(store::RunData& run, store::DataFolder& folder) {
   DrawMenuScreen(run.windowStack);
-  return MenuLoop(run);
+  return MenuLoop(run, folder);
 }
 
 core::Status ShowNotDone(platform::Host& host) {
   return RefuseOnStatusLine(host, "Not done: another Peltrano is still working in this folder.", 2);
 }
 
-core::Result<MenuResult> MenuLoop(store::RunData& run, int startItem) {
+core::Result<MenuResult> MenuLoop(store::RunData& run, store::DataFolder& folder, int startItem) {
   int barItem = startItem;
   for (;;) {
     ShowStatusInfo(run);
@@ -114,7 +119,7 @@ core::Result<MenuResult> MenuLoop(store::RunData& run, int startItem) {
     if (*choice < 1 || *choice > kItemCount) continue;
     const MenuAction& action = kDispatch[*choice - 1];
     barItem = action.defaultAfter;
-    MenuStep step = RunUnlessGivenUp(action, run);
+    MenuStep step = RunUnlessGivenUp(action, run, folder);
     if (!step.ok()) return step.status();
     if (*step) return **step;
   }

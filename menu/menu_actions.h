@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/status.h"
-#include "store/folder_change.h"
+#include "store/data_folder.h"
 #include "store/run_data.h"
 
 // The menu's actions, one per item; each returns to `MenuLoop` with the menu
@@ -15,15 +15,18 @@ namespace menu {
 // The background, the menu window and its title, as the menu starts.
 void DrawMenuScreen(textui::WindowStack& windows);
 
-core::Status AddUserNames(store::RunData& run);    // item 1
-core::Status ViewUserNames(store::RunData& run);   // item 2
-core::Status PrintUserNames(store::RunData& run);  // item 3
+// Actions that change the data folder hold it (`folder`, released while
+// the menu runs) for that change alone: the wait for its lock shows on the
+// status line, and Esc gives it up.
+core::Status AddUserNames(store::RunData& run, store::DataFolder& folder);  // item 1
+core::Status ViewUserNames(store::RunData& run);                            // item 2
+core::Status PrintUserNames(store::RunData& run);                           // item 3
 // Item 4: the menu window is closed; the shell runs; the menu screen is
 // drawn anew with the bar on item 1, as at the start of the menu. A shell
 // that cannot be started ends the program (location 520).
 core::Status DropToDosShell(store::RunData& run);
-core::Status DeleteUserNameDialog(store::RunData& run);  // item 5
-core::Status StartDateResetDialog(store::RunData& run);  // item 7
+core::Status DeleteUserNameDialog(store::RunData& run, store::DataFolder& folder);  // item 5
+core::Status StartDateResetDialog(store::RunData& run, store::DataFolder& folder);  // item 7
 // Item 8: true when the sysop confirmed and the exit screen is shown; on
 // "No." the menu goes on.
 core::Result<bool> QuitDialog(textui::WindowStack& windows);
@@ -34,15 +37,22 @@ core::Status ShowExitScreen(textui::WindowStack& windows);
 // entry lines, form feeds, CR LF line ends.
 std::string ListPrintout(const store::UserList& users);
 
+// The released data folder held for one action's change, the wait shown on
+// the status line; Esc gives the wait up (WaitGivenUp).
+core::Result<store::FolderHold> HoldForTheAction(platform::Host& host, store::DataFolder& folder);
+
 // PELTRANO.LST backed up and written anew from the list (nothing when the
-// list is empty), with its progress on the status line: one change of the
-// data folder, together with what `change` already holds (a deletion).
+// list is empty), with its progress on the status line: one commit of the
+// folder held, together with what its change already holds (a deletion).
 // Without `backUp`, PELTRANO.BAK stays (this dialogue's first save made it).
-core::Status SaveUserList(store::RunData& run, bool backUp = true);
-core::Status SaveUserList(store::RunData& run, store::FolderChange& change, bool backUp = true);
+core::Status SaveUserList(platform::Host& host, const store::UserList& users, store::FolderHold& hold,
+                          bool backUp = true);
 // The same without a word on the status line: a name is saved before it is
 // shown as assigned.
-core::Status CommitUserList(store::RunData& run, bool backUp);
+core::Status CommitUserList(const store::UserList& users, store::FolderHold& hold, bool backUp);
+// The save's progress texts alone, for a list that each name's commit has
+// saved already: the dialogue ends as a save ends.
+core::Status ShowListSaved(platform::Host& host, const store::UserList& users);
 
 // The menu's status line: PCBOARD.DAT, the caller log, the positions.
 void ShowStatusInfo(const store::RunData& run);

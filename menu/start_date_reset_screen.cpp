@@ -62,15 +62,20 @@ class ResetOnStatusLine : public stats::ResetProgress {
 
 }  // namespace
 
-core::Status ResetStartDateOnStatusLine(store::RunData& run, store::FolderChange& change, stats::ResetCommit commit) {
+core::Status ResetStartDateOnStatusLine(store::RunData& run, store::DataFolder& folder) {
   platform::Host& host = run.host();
   textui::ClearStatusLine(host.console());
   core::Result<std::string> startDate = NewStartDate(host, run.menuMode);
   if (!startDate.ok()) return startDate.status();
   ResetOnStatusLine progress(host.console());
-  return stats::ResetStartDate(
-      run, change, *startDate, commit, progress,
-      {LockWaitOnStatusLine(host), run.menuMode ? EscGivesUpTheWait(host) : core::LockWaitGiveUp()});
+  if (folder.state() == store::DataFolder::State::kHeld)
+    return stats::ResetStartDate(run, folder.Change(), *startDate, progress,
+                                 run.menuMode ? stats::CommitNow([&] { return folder.Commit(); }) : stats::CommitNow());
+  // Not while the sysop types: once the date is typed. Esc gives up the
+  // wait, and then nothing has changed.
+  core::Result<store::FolderHold> hold = folder.HoldForOneChange(EscGivesUpTheWait(host));
+  if (!hold.ok()) return hold.status();
+  return stats::ResetStartDate(run, hold->Change(), *startDate, progress, [&] { return hold->Commit(); });
 }
 
 }  // namespace menu

@@ -1,15 +1,18 @@
 #pragma once
 #include "core/status.h"
 #include "stats/start_date_reset.h"
-#include "store/folder_change.h"
+#include "store/data_folder.h"
 #include "store/run_data.h"
 
 namespace menu {
 
 // The start-date reset on the status line: the new start date typed there in
 // menu mode (an empty reply is today), today's otherwise (/S); the wait for
-// the data folder's lock and the reset's progress shown there too. `change`
-// and `commit` as stats::ResetStartDate takes them, and so is the status.
-core::Status ResetStartDateOnStatusLine(store::RunData& run, store::FolderChange& change, stats::ResetCommit commit);
+// the data folder's lock and the reset's progress shown there too. A folder
+// held (start-up's /S) takes the reset into its change, committed at once
+// in menu mode and with the statistics run otherwise; a released one (the
+// menu's item 7) is held for the reset once the date is typed, Esc giving
+// up the wait. The status as stats::ResetStartDate's.
+core::Status ResetStartDateOnStatusLine(store::RunData& run, store::DataFolder& folder);
 
 }  // namespace menu

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/data_folder_lock.h"
 #include "core/locations.h"
 #include "core/status.h"
 #include "platform/host.h"
@@ -13,12 +12,7 @@
 namespace stats {
 
 core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, const std::string& startDate,
-                            ResetCommit commit, ResetProgress& progress, const LockWaitHandling& lockWait) {
-  // The folder is locked once the date is typed, not while the sysop types;
-  // in the menu, Esc gives up the wait, and then nothing has changed.
-  core::Result<core::DataFolderLock> folderLock =
-      core::DataFolderLock::Take(run.host(), run.folderHolds, lockWait.display, lockWait.giveUp);
-  if (!folderLock.ok()) return folderLock.status();
+                            ResetProgress& progress, const CommitNow& commitNow) {
   run.startDateFile.startDate = startDate;
 
   progress.DateFileWriting();
@@ -35,8 +29,8 @@ core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, co
   // What the runs with /I counted goes with the counts: the next one counts
   // every caller log from its start, as a run without /I does.
   change.Delete(store::HostNameOf(change.files(), store::kPositionFileName), core::loc::kResetDelete);
-  if (commit == ResetCommit::kNow)
-    if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
+  if (commitNow)
+    if (core::Status committed = commitNow(); !committed.ok()) return committed;
   run.conferenceTotals.Clear();
   progress.ResetDone();
   return {};

@@ -1,7 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
 
-#include "core/data_folder_lock.h"
 #include "core/status.h"
 #include "store/folder_change.h"
 #include "store/run_data.h"
@@ -19,23 +19,14 @@ class ResetProgress {
   virtual void ResetDone() = 0;
 };
 
-// How the reset waits for the data folder's lock: what shows the wait, and
-// what may give it up (none: the wait is never given up).
-struct LockWaitHandling {
-  core::LockWaitDisplay display;
-  core::LockWaitGiveUp giveUp;
-};
-
 // Makes `startDate` the start date, rewrites PELTRANO.DAT and erases every
-// statistics file, PELTRANO.CNF and PELTRANO.POS, holding the data folder's
-// lock from the date on. All of it is one change: put in place before the
-// reset is done when the reset stands alone (the menu's), or left in
-// `change` for the statistics run that follows it in the same invocation
-// (/S without /M), which commits both together. The wait for the folder
-// given up (Esc), or a failure, is the status; nothing of the reset is then
-// done.
-enum class ResetCommit { kNow, kWithTheRun };
+// statistics file, PELTRANO.CNF and PELTRANO.POS, all of it in `change`,
+// which the caller holds from the date on. `commitNow` puts it in place
+// before the reset is done when the reset stands alone (the menu's); none
+// leaves it for the statistics run that follows it in the same invocation
+// (/S without /M), which commits both together. A failure is the status.
+using CommitNow = std::function<core::Status()>;
 core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, const std::string& startDate,
-                            ResetCommit commit, ResetProgress& progress, const LockWaitHandling& lockWait);
+                            ResetProgress& progress, const CommitNow& commitNow);
 
 }  // namespace stats

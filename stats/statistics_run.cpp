@@ -310,9 +310,10 @@ core::Status OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& call
   return {};
 }
 
-core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change, OpenedCallerLog& opened,
+core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFolder& folder, OpenedCallerLog& opened,
                                              RunProgress& progress, ScanProgressMaker& scan,
                                              const std::string& exportTitle) {
+  store::FolderChange& change = folder.Change();
   Counting counting;
   core::Result<std::optional<std::string>> modeNote = CountOnceWhereTheFolderDoes(run, counting, change, opened);
   if (!modeNote.ok()) return modeNote.status();
@@ -322,7 +323,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
   if (const std::optional<core::Failure>& failure = opened.unavailable) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
-    if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
+    if (core::Status committed = folder.Commit(); !committed.ok()) return committed;
     core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, run.callerLogPath + kUnavailable);
     outcome.AddHostLine(OpenFailureLine(run.host().files(), run.callerLogPath, failure->path, failure->errorNumber,
                                         run.pcbDatFolder, run.host().drives()));
@@ -412,7 +413,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderC
       return finished;
     numbers.history = history->TakeRows();
   }
-  if (core::Status committed = store::CommitChange(change, run.folderHolds); !committed.ok()) return committed;
+  if (core::Status committed = folder.Commit(); !committed.ok()) return committed;
 
   report::ExportContext context{exportTitle, added ? added->AddedTo(numbers) : report::RunAdditions{}};
   core::Result<core::RunOutcome> finished = FinishReports(run, numbers, context, exports, progress);

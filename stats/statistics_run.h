@@ -8,7 +8,7 @@
 #include "core/status.h"
 #include "stats/run_progress.h"
 #include "stats/scan_progress.h"
-#include "store/folder_change.h"
+#include "store/data_folder.h"
 #include "store/run_data.h"
 
 namespace stats {
@@ -32,9 +32,9 @@ struct OpenedCallerLog {
 };
 
 // The statistics run: the caller-log scan, the user and conference
-// reports, all of it one change of the data folder (`change`,
-// which may already hold what start-up changed: a new PELTRANO.DAT, a
-// reset), committed once at the end; then the exports. Returns how the
+// reports, all of it one change of the data folder held (its change may
+// already hold what start-up changed: a new PELTRANO.DAT, a reset),
+// committed once at the end; then the exports. Returns how the
 // program ends: "Done!  See PELTRANO.RPT for statistics.", or the caller
 // log's "Unavailable" line.
 //
@@ -51,8 +51,8 @@ struct OpenedCallerLog {
 // makes for it (the run screen both). The exports are headed by
 // `exportTitle` (UTF-8) and say what the run added to each count. A
 // failure that ends the program instead is the status.
-core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::FolderChange& change,
-                                             OpenedCallerLog& callerLog, RunProgress& progress, ScanProgressMaker& scan,
+core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFolder& folder, OpenedCallerLog& callerLog,
+                                             RunProgress& progress, ScanProgressMaker& scan,
                                              const std::string& exportTitle);
 
 // Opens the caller log, once for the whole run, before the data folder's

@@ -5,8 +5,9 @@
 
 namespace stats {
 
-core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::FolderChange& change,
+core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::DataFolder& folder,
                                                       RunProgress& progress, const std::string& exportTitle) {
+  store::FolderChange& change = folder.Change();
   progress.RunBegins();
   core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress);
   if (!reported.ok()) return reported.status();
@@ -18,7 +19,7 @@ core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store
     if (!found.ok()) return found.status();
     if (found->usable) numbers.history = found->history.TakeRows();
   }
-  if (core::Status committed = store::CommitChange(change); !committed.ok()) return committed;
+  if (core::Status committed = folder.Commit(); !committed.ok()) return committed;
   return FinishReports(run, numbers, report::ExportContext{exportTitle, {}}, exports, progress);
 }
 

@@ -4,7 +4,7 @@
 #include "core/run_outcome.h"
 #include "core/status.h"
 #include "stats/run_progress.h"
-#include "store/folder_change.h"
+#include "store/data_folder.h"
 #include "store/run_data.h"
 
 namespace stats {
@@ -13,11 +13,11 @@ namespace stats {
 // the data folder holds them (loaded at start-up), counting nothing. No
 // caller log is read; no statistics file, PELTRANO.CNF, PELTRANO.POS or
 // PELTRANO.HST is written, so a report made twice is the same report. The
-// report is the change's one file (`change` holds nothing else), committed
-// as every change is; the exports follow, headed by `exportTitle` (UTF-8)
+// report is the one file of the held folder's change (which holds nothing
+// else), committed as every change is; the exports follow, headed by `exportTitle` (UTF-8)
 // and adding nothing to any count, and the run is done with "Done!  See
 // PELTRANO.RPT for statistics.".
-core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::FolderChange& change,
+core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::DataFolder& folder,
                                                       RunProgress& progress, const std::string& exportTitle);
 
 }  // namespace stats

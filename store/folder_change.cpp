@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/data_folder_lock.h"
 #include "core/files.h"
 #include "core/locations.h"
 #include "core/status.h"
@@ -22,7 +23,7 @@ JournalFailure PendingSignal() {
 using platform::err::kNone;
 
 FolderChange::~FolderChange() {
-  if (!committed_ && !recordWritten_) ThrowAwayNewFiles();
+  if (phase_ == Phase::kGathering) ThrowAwayNewFiles();
 }
 
 FolderChange::Pending& FolderChange::At(const std::string& target, State state, int location) {
@@ -160,7 +161,7 @@ JournalFailure FolderChange::WriteNewFiles() {
 }
 
 JournalFailure FolderChange::Commit(const LockCheck& lockHeld) {
-  if (committed_ || order_.empty()) return {};
+  if (phase_ == Phase::kMade || order_.empty()) return {};
   auto lockLost = [&] {
     JournalFailure lost;
     if (lockHeld && !lockHeld()) {
@@ -191,8 +192,7 @@ JournalFailure FolderChange::Commit(const LockCheck& lockHeld) {
   }
   // The commit point is passed: whatever fails from here on, the change is
   // made, and its new files stay for the next start to put in place.
-  recordWritten_ = true;
-  committed_ = true;
+  phase_ = Phase::kMade;
   JournalFailure failure = CarryOut(files_, record);
   failure.made = bool(failure);
   return failure;
@@ -244,22 +244,5 @@ core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure
   if (location == core::loc::kSignal) return core::FatalError{failure.errorNumber, location};
   return core::FatalError{.errorNumber = failure.errorNumber, .location = location, .path = failure.file};
 }
-
-namespace {
-
-core::Status Committed(FolderChange& change, const FolderChange::LockCheck& lockHeld) {
-  // A signal that came while the change was made ends the run here, before
-  // anything of it is put in place.
-  if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
-  return StatusOf(change.files(), change.Commit(lockHeld));
-}
-
-}  // namespace
-
-core::Status CommitChange(FolderChange& change, const core::DataFolderHolds& holds) {
-  return Committed(change, [&] { return core::StillHeld(holds); });
-}
-
-core::Status CommitChange(FolderChange& change) { return Committed(change, {}); }
 
 }  // namespace store

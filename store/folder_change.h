@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/data_folder_lock.h"
 #include "core/status.h"
 #include "platform/file_system.h"
 #include "store/journal.h"
@@ -22,9 +21,22 @@ namespace store {
 // current directory), as a file written anew replaces them: an existing
 // file in any letter case keeps its name. A later Write or Delete of the
 // same file takes the place of an earlier one.
+class DataFolder;
+struct UnheldChangeForTests;
+
+// What a change is made with, and only a held data folder (DataFolder)
+// makes one: a change of the folder can be had only while its lock is
+// held. (The tests of the change itself, on folders of their own, are
+// given one too.)
+class ChangeKey {
+  ChangeKey() = default;
+  friend class DataFolder;
+  friend struct UnheldChangeForTests;
+};
+
 class FolderChange {
  public:
-  explicit FolderChange(platform::FileSystem& files) : files_(files) {}
+  FolderChange(platform::FileSystem& files, ChangeKey /*held*/) : files_(files) {}
   FolderChange(const FolderChange&) = delete;
   FolderChange& operator=(const FolderChange&) = delete;
   // A change given up (a failure, a signal) leaves the folder as it was:
@@ -59,6 +71,8 @@ class FolderChange {
   static std::string EarlyName(const std::string& target) { return target + kNewFileSuffix; }
 
   bool empty() const { return order_.empty(); }
+  // Whether Commit has put it in place (its commit record written).
+  bool made() const { return phase_ == Phase::kMade; }
   platform::FileSystem& files() const { return files_; }
 
   // Asked before the change is begun and again just before its commit
@@ -91,8 +105,10 @@ class FolderChange {
   platform::FileSystem& files_;
   std::vector<std::string> order_;  // targets in the order first named
   std::unordered_map<std::string, Pending> pending_;
-  bool recordWritten_ = false;  // from here on the change counts
-  bool committed_ = false;
+  // Gathering until the commit record is written; from then on the change
+  // counts, and its new files stay for the next start's recovery.
+  enum class Phase { kGathering, kMade };
+  Phase phase_ = Phase::kGathering;
 };
 
 // The host name of a file of the data folder, as a file written anew
@@ -106,12 +122,4 @@ std::string HostNameOf(platform::FileSystem& files, const std::string& dosName);
 // that the change is made and that the next start completes it (exit
 // status 4), never "Program Aborted".
 core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure);
-// Commit under the data folder's lock, checked before the change is made,
-// and its StatusOf: a lock file found removed or replaced (another program
-// may have written the folder meanwhile) is logged at 332, and nothing of
-// the change is made.
-core::Status CommitChange(FolderChange& change, const core::DataFolderHolds& holds);
-// The same for a change made without the folder's lock (tests, tools).
-core::Status CommitChange(FolderChange& change);
-
 }  // namespace store

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/data_folder_lock.h"
 #include "core/text.h"
 #include "platform/host.h"
 #include "store/conference_table.h"
@@ -62,9 +61,8 @@ struct RunData {
   void NoteBeyondLimit(const std::string& fileName, int beyondCount, int capacity, int datLine) {
     notes.NoteBeyondLimit(fileName, beyondCount, capacity, datLine);
   }
-  ExportTargets exports;              // written after the report by every statistics run
-  core::DataFolderHolds folderHolds;  // the data folder's lock, while any part of the run holds it
-  textui::WindowStack windowStack;    // the windows open on the screen
+  ExportTargets exports;            // written after the report by every statistics run
+  textui::WindowStack windowStack;  // the windows open on the screen
 
   // The tables empty, at the capacities the limits give.
   void CreateTables() {

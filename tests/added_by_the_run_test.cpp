@@ -10,6 +10,7 @@
 #include "store/stats_tables.h"
 #include "support/results.h"
 #include "support/store_fixture.h"
+#include "support/unheld_change.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(AddedByTheRun, EachTableBeforeIsItsFileOnTheDiskOrNoneAfterAReset) {
     for (const char* file : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003"})
       host.WriteFile(file, "\"RIME\",\" 4\"\r\n\"FIDONET\",\" 1\"\r\n");
     platform::FileSystem& files = host.machine.files();
-    store::FolderChange change(files);
+    store::FolderChange change(files, testsupport::UnheldKey());
     store::StatsTables tables(change, budget);
     change.Delete(store::HostNameOf(files, "PELTRANO.002"), 0);  // BOB's counts, reset with the run
     stats::AddedByTheRun added(host.run.users, host.run.conferenceTotals, host.run.loadedUser.counts.capacity(),

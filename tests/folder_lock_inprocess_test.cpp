@@ -14,7 +14,9 @@
 #include "platform/host.h"
 #include "platform/lock_file.h"
 #include "platform/signals.h"
+#include "store/data_folder.h"
 #include "support/faulty_file_system.h"
+#include "support/results.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -78,20 +80,30 @@ TEST(FolderLockInProcess, ARunGoesOnWhenTheOtherEndsWithinTheMinute) {
   EXPECT_FALSE(host.Exists("PELTRANO.ERR"));
 }
 
-TEST(FolderLockInProcess, HoldsNestAndTheLockIsLetGoWithTheOutermost) {
+// The folder is held from its take to its release, and a menu action's
+// hold of the released folder for one change until that hold ends.
+TEST(FolderLockInProcess, TheFolderIsLockedWhileHeldAndWhileAnActionHoldsItForOneChange) {
   testsupport::FakeHost host;
   std::unique_ptr<platform::LockFile> probe;
-  core::DataFolderHolds holds;
+  auto busy = [&] {
+    probe.reset();
+    return platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome == platform::LockFile::Outcome::kBusy;
+  };
+  core::Result<store::DataFolder> folder = store::DataFolder::Take(host, {});
+  ASSERT_TRUE(folder.ok());
+  EXPECT_TRUE(busy());
+  folder->Release();
+  EXPECT_FALSE(busy());
+  probe.reset();
   {
-    core::Result<core::DataFolderLock> outer = core::DataFolderLock::Take(host, holds, {});
-    ASSERT_TRUE(outer.ok());
-    {
-      core::Result<core::DataFolderLock> inner = core::DataFolderLock::Take(host, holds, {});
-      ASSERT_TRUE(inner.ok());
-    }
-    EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kBusy);
+    core::Result<store::FolderHold> hold = folder->HoldForOneChange({});
+    ASSERT_TRUE(hold.ok());
+    EXPECT_TRUE(busy());
   }
-  EXPECT_EQ(platform::LockFile::TryLock("PELTRANO.LCK", probe).outcome, platform::LockFile::Outcome::kAcquired);
+  EXPECT_FALSE(busy());
+  probe.reset();
+  testsupport::ExpectOk(folder->TakeAgain({}));
+  EXPECT_TRUE(busy());
 }
 
 }  // namespace
@@ -116,12 +128,10 @@ TEST(FolderLockInProcess, EachEndOfABusyWaitIsItsStatusNotAnUnwinding) {
     LockedRunHost host;
     std::vector<int> shown;
     if (c.signal) platform::NoteSignal(c.signal);
-    core::DataFolderHolds holds;
-    core::Result<core::DataFolderLock> lock = core::DataFolderLock::Take(
-        host.machine, holds, [&](int seconds) { shown.push_back(seconds); }, [&] { return c.giveUp; });
+    core::Result<std::unique_ptr<platform::LockFile>> lock = core::TakeDataFolderLock(
+        host.machine, [&](int seconds) { shown.push_back(seconds); }, [&] { return c.giveUp; });
     platform::ClearPendingSignal();
     ASSERT_FALSE(lock.ok()) << c.what;
-    EXPECT_EQ(holds.depth, 0) << c.what;
     EXPECT_EQ(host.timer->now, c.waitedMs) << c.what;
     if (!c.errorNumber) {
       EXPECT_TRUE(lock.status().givenUp()) << c.what;

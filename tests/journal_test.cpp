@@ -17,6 +17,7 @@
 #include "store/folder_change.h"
 #include "support/fake_host.h"
 #include "support/power_cut_file_system.h"
+#include "support/unheld_change.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ const Folder kNew = {{"PELTRANO.001", "new one\r\n"},
 // Replaces, writes one file early, one in pieces as it is made, writes
 // one anew and deletes one.
 store::JournalFailure CommitTheChange(platform::FileSystem& files) {
-  store::FolderChange change(files);
+  store::FolderChange change(files, testsupport::UnheldKey());
   change.Write("PELTRANO.001", "new one\r\n", 0);
   if (store::JournalFailure failure = change.WriteEarly("PELTRANO.CNF", "new totals\r\n", 0)) return failure;
   change.Write("PELTRANO.POS", "counted\r\n", 0);
@@ -116,7 +117,7 @@ TEST(Journal, FilesKeptInLowerCaseAreReplacedUnderTheirNamesAtAnyKill) {
   const Folder oldSet = {{"peltrano.001", "old one\r\n"}, {"Peltrano.Cnf", "old totals\r\n"}, {"peltrano.002", "x"}};
   const Folder newSet = {{"peltrano.001", "new one\r\n"}, {"Peltrano.Cnf", "new totals\r\n"}};
   ExpectOldOrNewAtEveryKill(oldSet, newSet, [](platform::FileSystem& files) {
-    store::FolderChange change(files);
+    store::FolderChange change(files, testsupport::UnheldKey());
     change.Write("peltrano.001", "new one\r\n", 0);
     change.Write("Peltrano.Cnf", "new totals\r\n", 0);
     change.Delete("peltrano.002", 0);
@@ -133,14 +134,14 @@ TEST(Journal, ANameAsWrittenIsTakenBeforeOneInAnotherLetterCase) {
   const Folder newSet = {
       {"PELTRANO.001", "new one\r\n"}, {"peltrano.001", "kept\r\n"}, {"Peltrano.Cnf", "new totals\r\n"}};
   ExpectOldOrNewAtEveryKill(oldSet, newSet, [](platform::FileSystem& files) {
-    store::FolderChange change(files);
+    store::FolderChange change(files, testsupport::UnheldKey());
     change.Write("PELTRANO.001", "new one\r\n", 0);
     change.Write("Peltrano.Cnf", "new totals\r\n", 0);
     return change.Commit();
   });
   testsupport::FakeHost host;
   WriteFolder(host, {{"PELTRANO.002", "x"}, {"peltrano.002", "y"}, {"PELTRANO.003", "z"}});
-  store::FolderChange change(host.machine.files());
+  store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
   change.Delete("PELTRANO.002", 0);
   change.Write("PELTRANO.003", "new\r\n", 0);
   EXPECT_FALSE(change.Commit());
@@ -213,7 +214,7 @@ TEST(Journal, ARecordThisProgramCouldNotHaveWrittenIsObeyedInNothing) {
     EXPECT_EQ(files.Now(), before);
 
     {
-      store::FolderChange change(files);
+      store::FolderChange change(files, testsupport::UnheldKey());
       change.Write("PELTRANO.RPT", "report", 0);
       EXPECT_FALSE(change.Commit().refusal.empty());
     }
@@ -269,7 +270,7 @@ TEST(Journal, AChangeOfALinkIsRefusedAndLeavesTheFolderAsItWas) {
   files.PlantLink("PELTRANO.LST");
   const Folder before = files.Now();
   {
-    store::FolderChange change(files);
+    store::FolderChange change(files, testsupport::UnheldKey());
     change.Write("PELTRANO.001", "new one", 0);
     change.Write("PELTRANO.LST", "list", 0);
     store::JournalFailure failure = change.Commit();

@@ -15,6 +15,7 @@
 #include "store/folder_change.h"
 #include "store/journal.h"
 #include "support/power_cut_file_system.h"
+#include "support/unheld_change.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ Files Edited(Files files, const std::vector<Edit>& edits) {
 }
 
 store::JournalFailure MakeAndCommit(platform::FileSystem& files, const std::vector<Edit>& edits) {
-  store::FolderChange change(files);
+  store::FolderChange change(files, testsupport::UnheldKey());
   for (const Edit& edit : edits) {
     if (edit.kind == Edit::kWrite) change.Write(edit.target, edit.content, 0, edit.modeOf);
     if (edit.kind == Edit::kDelete) change.Delete(edit.target, 0);

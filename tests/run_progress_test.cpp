@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,11 +81,15 @@ class RecordingScanMaker : public stats::ScanProgressMaker {
 // The whole run, handed what it tells its progress to: it draws nothing
 // itself, and ends with the line it returns.
 // What start-up has done when it hands a statistics run over the host's
-// CALLER its opened log and its folder change.
+// CALLER its opened log and its data folder, held.
 struct ReadyRun {
-  explicit ReadyRun(testsupport::RunHost& host) : change(host.machine.files()) {}
+  explicit ReadyRun(testsupport::RunHost& host) {
+    core::Result<store::DataFolder> taken = store::DataFolder::Take(host.machine, {});
+    testsupport::ExpectOk(taken);
+    if (taken.ok()) folder.emplace(std::move(*taken));
+  }
   stats::OpenedCallerLog callerLog;
-  store::FolderChange change;
+  std::optional<store::DataFolder> folder;
 };
 
 void MakeReady(testsupport::RunHost& host, ReadyRun& ready) {
@@ -92,7 +97,7 @@ void MakeReady(testsupport::RunHost& host, ReadyRun& ready) {
   run.pcbDatPath = "PCBOARD.DAT";
   ASSERT_FALSE(stats::ReadPcbConfig(run));
   testsupport::ExpectOk(stats::OpenCallerLogFirst(run, ready.callerLog));
-  run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(ready.change, host.machine.clock()));
+  run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(ready.folder->Change(), host.machine.clock()));
   run.CreateTables();
   ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));
 }
@@ -104,12 +109,12 @@ TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
   ReadyRun ready(host);
   ASSERT_NO_FATAL_FAILURE(MakeReady(host, ready));
   stats::OpenedCallerLog& callerLog = ready.callerLog;
-  store::FolderChange& change = ready.change;
+  store::DataFolder& folder = *ready.folder;
   const auto screen = host.machine.video().Cells();
 
   RecordingProgress progress;
   RecordingScanMaker scan(progress.events);
-  core::RunOutcome outcome = testsupport::Ok(stats::RunStatistics(run, change, callerLog, progress, scan, ""));
+  core::RunOutcome outcome = testsupport::Ok(stats::RunStatistics(run, folder, callerLog, progress, scan, ""));
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.OutputLines(), std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
   EXPECT_EQ(progress.events,
@@ -180,11 +185,11 @@ TEST(RunProgress, ASignalAtLine10OfA10000LineScanEndsTheRunThere) {
   ReadyRun ready(host);
   ASSERT_NO_FATAL_FAILURE(MakeReady(host, ready));
   stats::OpenedCallerLog& callerLog = ready.callerLog;
-  store::FolderChange& change = ready.change;
+  store::DataFolder& folder = *ready.folder;
 
   RecordingProgress progress;
   SignalAtLineMaker scan;
-  core::Result<core::RunOutcome> ended = stats::RunStatistics(run, change, callerLog, progress, scan, "");
+  core::Result<core::RunOutcome> ended = stats::RunStatistics(run, folder, callerLog, progress, scan, "");
   platform::ClearPendingSignal();
   ASSERT_FALSE(ended.ok());
   EXPECT_EQ(ended.status().failure().location, core::loc::kSignal);

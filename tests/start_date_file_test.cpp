@@ -6,6 +6,7 @@
 #include "store/run_data.h"
 #include "support/fake_host.h"
 #include "support/results.h"
+#include "support/unheld_change.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ TEST(StartDateFile, LimitsOutOfRangeAreFatal) {
 
 TEST(StartDateFile, AnAbsentFileIsCreatedWithTodayAndZeros) {
   testsupport::FakeHost host;
-  store::FolderChange change(host.machine.files());
+  store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
   store::StartDateFile s = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
   // Created with the change it belongs to, not before.
   EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
-  testsupport::ExpectOk(store::CommitChange(change));
+  testsupport::ExpectOk(testsupport::CommitUnheld(change));
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   EXPECT_EQ(s.startDate, "12-22-2026");
   EXPECT_EQ(s.maxUsers, 20);
@@ -63,7 +64,7 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
     testsupport::FakeHost host;
     host.WriteFile("PELTRANO.DAT", c.dat);
     store::RunData run(host);
-    store::FolderChange change(host.machine.files());
+    store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
     run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
     EXPECT_TRUE(change.empty()) << c.dat;
     run.CreateTables();
@@ -81,7 +82,7 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
 TEST(StartDateFile, AFileOfTwoLinesIsFatal) {
   testsupport::FakeHost host;
   host.WriteFile("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
-  store::FolderChange change(host.machine.files());
+  store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
   core::FatalError failure = testsupport::FailureOf(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
   EXPECT_EQ(failure.errorNumber, 62);
   EXPECT_EQ(failure.location, 120);

@@ -73,8 +73,10 @@ struct ResetHost : testsupport::StoreHost {
 
 // A reset on its own, as the menu makes it: one change, put in place at once.
 core::Status Reset(ResetHost& host) {
-  store::FolderChange change(host.machine.files());
-  return menu::ResetStartDateOnStatusLine(host.run, change, stats::ResetCommit::kNow);
+  core::Result<store::DataFolder> folder = store::DataFolder::Take(host.machine, {});
+  if (!folder.ok()) return folder.status();
+  folder->Release();  // as the menu runs
+  return menu::ResetStartDateOnStatusLine(host.run, *folder);
 }
 
 const char* kPrompt = "Enter Start Date <MM-DD-YEAR> ? ";
@@ -104,13 +106,14 @@ TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   ResetHost host(false);
   host.WriteFile("PELTRANO.POS", "counted\r\n");
   host.WriteFile("PELTRANO.HST", "months\r\n");
-  store::FolderChange change(host.machine.files());
-  testsupport::ExpectOk(menu::ResetStartDateOnStatusLine(host.run, change, stats::ResetCommit::kWithTheRun));
+  core::Result<store::DataFolder> folder = store::DataFolder::Take(host.machine, {});
+  ASSERT_TRUE(folder.ok());
+  testsupport::ExpectOk(menu::ResetStartDateOnStatusLine(host.run, *folder));
   EXPECT_EQ(StatusText(host.machine), kFinal);
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_TRUE(host.Exists(name)) << name;
   EXPECT_FALSE(host.Exists("PELTRANO.DAT"));
-  testsupport::ExpectOk(store::CommitChange(change));
+  testsupport::ExpectOk(folder->Commit());
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_FALSE(host.Exists(name)) << name;
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");

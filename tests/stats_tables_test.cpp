@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "support/results.h"
 #include "support/store_fixture.h"
+#include "support/unheld_change.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::map<std::string, std::string> FilesAfterCalls(std::size_t budget, bool& wro
   StoreHost host;
   host.WriteFile("PELTRANO.002", "\"OLD\",\" 4\"\r\n");
   host.WriteFile("PELTRANO.003", "\"GONE\",\" 1\"\r\n");
-  store::FolderChange change(host.machine.files());
+  store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
   store::StatsTables tables(change, budget);
   change.Delete(store::HostNameOf(host.machine.files(), "PELTRANO.003"), 0);  // as a reset before the run does
   wroteEarly = false;
@@ -41,7 +42,7 @@ std::map<std::string, std::string> FilesAfterCalls(std::size_t budget, bool& wro
     EXPECT_GE(read.Find("OLD"), 0) << file;
   }
   tables.PutInChange();
-  testsupport::ExpectOk(store::CommitChange(change));
+  testsupport::ExpectOk(testsupport::CommitUnheld(change));
   std::map<std::string, std::string> files;
   for (const char* file : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003"})
     files[file] = host.Exists(file) ? host.ReadFile(file) : "(none)";
@@ -68,7 +69,7 @@ namespace {
 // with 200 calls stays in memory under a budget that holds one table.
 TEST(StatsTables, ATableGivenBackAtEveryCallIsCountedOnceAgainstTheBudget) {
   StoreHost host;
-  store::FolderChange change(host.machine.files());
+  store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
   store::StatsTables tables(change, 4096);
   for (int call = 0; call < 200; ++call) {
     store::ConferenceTable table(40);
@@ -78,7 +79,7 @@ TEST(StatsTables, ATableGivenBackAtEveryCallIsCountedOnceAgainstTheBudget) {
     ASSERT_FALSE(host.Exists("PELTRANO.001.NEW")) << "written early at call " << call + 1;
   }
   tables.PutInChange();
-  testsupport::ExpectOk(store::CommitChange(change));
+  testsupport::ExpectOk(testsupport::CommitUnheld(change));
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"FIDONET\",\" 100\"\r\n\"RIME\",\" 100\"\r\n");
 }
 
@@ -92,7 +93,7 @@ TEST(StatsTables, ATableWrittenEarlyKeepsTheLinesBeyondItByteForByte) {
   StoreHost host;
   const std::string beyond = "\"THIRD\",\" 7\"\r\n\"FOURTH\",\" 1\"\n\"FIFTH\"\r\r\n";
   host.WriteFile("PELTRANO.001", "\"FIRST\",\" 2\"\r\n\"SECOND\",\" 5\"\r\n" + beyond);
-  store::FolderChange change(host.machine.files());
+  store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
   store::StatsTables tables(change, 0);
   for (int call = 0; call < 2; ++call) {  // the second call reads it back from its new file
     store::ConferenceTable table(2);
@@ -102,7 +103,7 @@ TEST(StatsTables, ATableWrittenEarlyKeepsTheLinesBeyondItByteForByte) {
     ASSERT_TRUE(host.Exists("PELTRANO.001.NEW"));
   }
   tables.PutInChange();
-  testsupport::ExpectOk(store::CommitChange(change));
+  testsupport::ExpectOk(testsupport::CommitUnheld(change));
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"FIRST\",\" 4\"\r\n\"SECOND\",\" 5\"\r\n" + beyond);
 }
 

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "menu/menu_actions.h"
 #include "store/conference_totals.h"
+#include "store/data_folder.h"
 #include "support/faulty_file_system.h"
 #include "support/results.h"
 #include "support/store_fixture.h"
@@ -156,16 +157,27 @@ TEST(DeleteUserName, ANumberNamingAnotherFolderDeletesNothingThere) {
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "keep");
 }
 
+// The menu's save: the data folder, released while the menu runs, held
+// for the save alone.
+core::Status Save(StoreHost& host) {
+  core::Result<store::DataFolder> folder = store::DataFolder::Take(host.machine, {});
+  if (!folder.ok()) return folder.status();
+  folder->Release();
+  core::Result<store::FolderHold> hold = folder->HoldForOneChange({});
+  if (!hold.ok()) return hold.status();
+  return menu::SaveUserList(host.machine, host.run.users, *hold);
+}
+
 TEST(SaveUserList, FirstSaveLeavesNoBackupSecondKeepsTheFirstList) {
   StoreHost host;
   host.SetUsers({{"SMITH, JOHN  ", "001"}, {"**", "002"}});
-  testsupport::ExpectOk(menu::SaveUserList(host.run));
+  testsupport::ExpectOk(Save(host));
   const std::string first = "\"SMITH, JOHN  \",\"001\"\r\n\"**\",\"002\"\r\n";
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), first);
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
 
   host.run.users.Add("MARY");
-  testsupport::ExpectOk(menu::SaveUserList(host.run));
+  testsupport::ExpectOk(Save(host));
   EXPECT_EQ(host.ReadFile("PELTRANO.BAK"), first);
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"SMITH, JOHN  \",\"001\"\r\n\"MARY\",\"002\"\r\n");
   EXPECT_EQ(host.ScreenText(23, 2, 40), " Writing new Peltrano.Lst file ..Done! ");
@@ -184,7 +196,7 @@ TEST(SaveUserList, MovesTheOldListToTheBackupAndWritesTheNewInOneChange) {
   host.WriteFile("PELTRANO.BAK", "older");
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.SetUsers({{"NEW", "001"}});
-  testsupport::ExpectOk(menu::SaveUserList(host.run));
+  testsupport::ExpectOk(Save(host));
   EXPECT_EQ(files->operations,
             (std::vector<std::string>{"write PELTRANO.LST.NEW", "commit PELTRANO.LST.NEW", "write PELTRANO.BAK.NEW",
                                       "commit PELTRANO.BAK.NEW", "write PELTRANO.JNL", "commit PELTRANO.JNL",
@@ -203,7 +215,7 @@ TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
     auto* files = testsupport::FaultyFileSystem::Install(host);
     files->Fail(op, "PELTRANO.LST", 61, 10);
     host.SetUsers({{"NEW NAME", "001"}, {"OTHER", "002"}});
-    core::FatalError failure = testsupport::FailureOf(menu::SaveUserList(host.run));
+    core::FatalError failure = testsupport::FailureOf(Save(host));
     EXPECT_EQ(failure.errorNumber, 61);
     EXPECT_EQ(failure.location, 220);
     EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"OLD\",\"001\"\r\n");
@@ -220,7 +232,7 @@ TEST(SaveUserList, AnEmptyListShowsAndWritesNothing) {
   StoreHost host;
   host.WriteFile("PELTRANO.LST", "\"KEPT\",\"001\"\r\n");
   std::string before = host.ScreenText(23);
-  testsupport::ExpectOk(menu::SaveUserList(host.run));
+  testsupport::ExpectOk(Save(host));
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"KEPT\",\"001\"\r\n");
   EXPECT_FALSE(host.Exists("PELTRANO.BAK"));
   EXPECT_EQ(host.ScreenText(23), before);

@@ -10,6 +10,7 @@
 #include "store/stats_tables.h"
 #include "support/fake_host.h"
 #include "support/results.h"
+#include "support/unheld_change.h"
 
 namespace testsupport {
 
@@ -26,14 +27,14 @@ struct StoreHost : FakeHost {
   // files as they are installed now (after FaultyFileSystem::Install, say),
   // with the statistics tables of a run; CommitChange puts it in place.
   void BeginChange() {
-    change = std::make_unique<store::FolderChange>(machine.files());
+    change = std::make_unique<store::FolderChange>(machine.files(), testsupport::UnheldKey());
     tables = std::make_unique<store::StatsTables>(*change);
     run.loadedUser.tables = tables.get();
   }
   void CommitChange() {
     if (!change) BeginChange();
     tables->PutInChange();
-    ExpectOk(store::CommitChange(*change));
+    ExpectOk(testsupport::CommitUnheld(*change));
     run.loadedUser.tables = nullptr;
     tables.reset();
     change.reset();

@@ -1,0 +1,94 @@
+#include "store/data_folder.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/error_trap.h"
+#include "core/files.h"
+#include "core/locations.h"
+#include "store/journal.h"
+
+namespace store {
+namespace {
+
+// A change that died while it put its files in place leaves its commit
+// record: finished now, or its new files thrown away, before anything
+// reads the folder. Temporary files of writes that were killed part way
+// are of no use to anyone: every writer holds the folder's lock, which is
+// ours now. A record that is not this program's is obeyed in nothing.
+core::Status FinishWhatARunLeft(platform::FileSystem& files) {
+  Recovery recovery;
+  JournalFailure failure = RecoverJournal(files, recovery);
+  if (failure.fault != platform::OwnFileFault::kNone || !failure.refusal.empty())
+    return core::FatalError{
+        failure.errorNumber, core::loc::kJournalRecovery,
+        std::string(kJournalFileName) + " in " + core::DataFolderName(files) +
+            " is not a commit record of this program (" +
+            (failure.refusal.empty() ? "it " + core::OwnFileFaultReason(failure.fault) : failure.refusal) +
+            "), so nothing of it was done and nothing was changed. Look at it and at the "
+            "PELTRANO.*.NEW files beside it; remove it to go on.",
+        kJournalFileName, "not a commit record of this program"};
+  if (failure)
+    return core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
+                            "What a run left of " + std::string(kJournalFileName) + " cannot be finished (" +
+                                failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
+                            failure.file};
+  files.RemoveTemporaries("");
+  return {};
+}
+
+// A signal that came while the change was gathered ends the run here,
+// before anything of it is put in place; so does a lock file found removed
+// or replaced (another program may have written the folder meanwhile).
+core::Status CommitHolding(FolderChange& change, const platform::LockFile& lock) {
+  if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
+  return StatusOf(change.files(), change.Commit([&] { return lock.StillAtItsName(); }));
+}
+
+}  // namespace
+
+core::Result<DataFolder> DataFolder::Take(platform::Host& host, core::LockWaitDisplay display) {
+  DataFolder folder(host, std::move(display));
+  if (core::Status taken = folder.TakeTheLock({}); !taken.ok()) return taken;
+  return folder;
+}
+
+core::Status DataFolder::TakeTheLock(const core::LockWaitGiveUp& giveUp) {
+  core::Result<std::unique_ptr<platform::LockFile>> lock = core::TakeDataFolderLock(*host_, display_, giveUp);
+  if (!lock.ok()) return lock.status();
+  lock_ = std::move(*lock);
+  state_ = State::kHeld;
+  change_ = std::make_unique<FolderChange>(host_->files(), ChangeKey());
+  return FinishWhatARunLeft(host_->files());
+}
+
+// A change once made is followed by a fresh one, made when it is asked
+// for: what still refers to the committed one (the run's tables) stays
+// valid to the end of the step that committed it.
+FolderChange& DataFolder::Change() {
+  if (state_ != State::kHeld) throw core::ProgramFault{{platform::err::kInternalError, core::loc::kUnexpected}};
+  if (change_->made()) change_ = std::make_unique<FolderChange>(host_->files(), ChangeKey());
+  return *change_;
+}
+
+core::Status DataFolder::Commit() { return CommitHolding(Change(), *lock_); }
+
+void DataFolder::Release() {
+  change_.reset();
+  lock_.reset();
+  state_ = State::kReleased;
+}
+
+core::Status DataFolder::TakeAgain(const core::LockWaitGiveUp& giveUp) { return TakeTheLock(giveUp); }
+
+core::Result<FolderHold> DataFolder::HoldForOneChange(const core::LockWaitGiveUp& giveUp) {
+  if (state_ != State::kReleased) throw core::ProgramFault{{platform::err::kInternalError, core::loc::kUnexpected}};
+  core::Result<std::unique_ptr<platform::LockFile>> lock = core::TakeDataFolderLock(*host_, display_, giveUp);
+  if (!lock.ok()) return lock.status();
+  return FolderHold(std::move(*lock), std::make_unique<FolderChange>(host_->files(), ChangeKey()));
+}
+
+core::Status FolderHold::Commit() { return CommitHolding(*change_, *lock_); }
+
+}  // namespace store
