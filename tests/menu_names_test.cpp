@@ -2,7 +2,10 @@
 // they leave in UserList and in the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menu_fixture.h"
+#include "support/faulty_file_system.h"
 #include "textui/window_state.h"
 
 namespace {
@@ -104,6 +107,23 @@ TEST(AddNames, NamesSavedOneByOneLeaveTheBackupOfTheListBeforeTheDialogue) {
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB", "CAROL", "DAVE"}));
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.BAK"), ListFile({"ALICE"}));
+}
+
+// Each name is one commit of the list; the dialogue's end shows the save's
+// progress as it always did, with no second commit of the same list.
+TEST(AddNames, EachNameIsOneCommitAndTheEndShowsTheSavesProgress) {
+  MenuSession menu({"ALICE"}, 20);  // with PELTRANO.DAT: start-up commits nothing
+  auto* pauses = menu.WatchPauses();
+  auto* files = testsupport::FaultyFileSystem::Install(menu.host);
+  menu.Choose(1);
+  menu.Type("bob\rYycarol\rYn");
+  ASSERT_EQ(menu.Run(), kWaiting);
+  EXPECT_EQ(std::count(files->operations.begin(), files->operations.end(), "write PELTRANO.JNL"), 2);
+  EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB", "CAROL"}));
+  const auto* pause = pauses->With("Writing new Peltrano.Lst file ..Done!");
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(pause->seconds, 1);
+  EXPECT_EQ(pause->statusLine.substr(1, 40), " Writing new Peltrano.Lst file ..Done!  ");
 }
 
 TEST(AddNames, NAtTheConfirmationAsksAgainAndExtendedKeysAreIgnored) {

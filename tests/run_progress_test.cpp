@@ -137,7 +137,7 @@ TEST(RunProgress, AnUnavailableCallerLogEndsTheRunWithALineAndDrawsNothing) {
   RecordingProgress progress;
   RecordingScanMaker scan(progress.events);
   core::RunOutcome outcome =
-      testsupport::Ok(stats::RunStatistics(host.run, ready.change, ready.callerLog, progress, scan, ""));
+      testsupport::Ok(stats::RunStatistics(host.run, *ready.folder, ready.callerLog, progress, scan, ""));
   const std::string line = "CALLER Unavailable.  Program aborted. [Could be LOCKED].";
   EXPECT_EQ(outcome.exitStatus, 1);
   ASSERT_EQ(outcome.lines.size(), 2u);

@@ -69,29 +69,28 @@ def a_run_while_the_menu_sits_idle_runs(binary, build_dir, folder):
 
 
 def a_run_during_a_menu_save_waits_for_it(binary, build_dir, folder):
-    folder.write("PELTRANO.LST", list_file(["BOB"]))
+    folder.write("PELTRANO.LST", list_file(["BOB", "CAROL"]))
     folder.write("PELTRANO.DAT", "12-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n")
     folder.write("CALLER", CALLER_LOG)
     # The real clock: the run must come within the save's pause of one second.
     term = Terminal(binary, folder, real_clock=True)
     try:
-        term.wait_for("|  1", row=23)
-        term.key("enter")
+        term.wait_for("|  2", row=23)
+        term.key("down", "down", "down", "down", "enter")  # item 5, delete a name
         term.wait_for("Enter User Name ? ", row=23)
         term.type("carol")
         term.key("enter")
         term.wait_for("Is this correct [Y/n] ?")
         term.type("y")
-        term.wait_for("| Enter more? [Y/N]")
-        term.type("n")
-        # The save holds the lock through its "Done!" pause of one second.
+        # The deletion's save holds the lock through its "Done!" pause of
+        # one second.
         term.wait_for("Writing new Peltrano.Lst file ..Done!", row=23)
         process = headless_run(binary, folder)
         out, err = process.communicate(timeout=30)
         check(process.returncode == 0, "run's exit status %s, %r" % (process.returncode, err))
         waiting = "peltrano: another Peltrano is working in %s; waiting up to 60 seconds ..\n" % data_folder(folder)
         check(err.decode() == waiting, "the run waited: %r" % err)
-        check(folder.read("PELTRANO.LST") == list_file(["BOB", "CAROL"]), "list saved")
+        check(folder.read("PELTRANO.LST") == list_file(["BOB", "**"]), "list saved")
         check(b"MAIN BOARD" in folder.read("PELTRANO.001"), "BOB's counts")
         term.wait_for("|  2", row=23)
         term.key("esc", "enter")
