@@ -21,7 +21,7 @@ core::Status FinishWhatARunLeft(platform::FileSystem& files) {
   Recovery recovery;
   JournalFailure failure = RecoverJournal(files, recovery);
   if (failure.fault != platform::OwnFileFault::kNone || !failure.refusal.empty())
-    return core::FatalError{
+    return core::Failure{
         failure.errorNumber, core::loc::kJournalRecovery,
         std::string(kJournalFileName) + " in " + core::DataFolderName(files) +
             " is not a commit record of this program (" +
@@ -30,10 +30,10 @@ core::Status FinishWhatARunLeft(platform::FileSystem& files) {
             "PELTRANO.*.NEW files beside it; remove it to go on.",
         kJournalFileName, "not a commit record of this program"};
   if (failure)
-    return core::FatalError{failure.errorNumber, core::loc::kJournalRecovery,
-                            "What a run left of " + std::string(kJournalFileName) + " cannot be finished (" +
-                                failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
-                            failure.file};
+    return core::Failure{failure.errorNumber, core::loc::kJournalRecovery,
+                         "What a run left of " + std::string(kJournalFileName) + " cannot be finished (" +
+                             failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
+                         failure.file};
   files.RemoveTemporaries("");
   return {};
 }
