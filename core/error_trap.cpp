@@ -1,6 +1,7 @@
 #include "core/error_trap.h"
 
 #include <string>
+#include <vector>
 
 #include "core/files.h"
 #include "core/host_path.h"
@@ -26,7 +27,9 @@ std::string EntryText(platform::Clock& clock, const FatalError& error, const Err
 bool AppendToErrorLog(platform::FileSystem& files, const std::string& entry, std::string& refusal, int& errorNumber) {
   // The log has a name of its own: an existing peltrano.err in any case.
   std::string path = kErrorLogFile;
-  for (const std::string& name : files.ListNames(""))
+  std::vector<std::string> names;
+  if (files.ReadFolder("", names) != platform::err::kNone) names.clear();
+  for (const std::string& name : names)
     if (UpperCase(name) == path) path = name;
   std::unique_ptr<platform::OutputStream> stream;
   if ((errorNumber = files.OpenAppend(path, stream)) != platform::err::kNone) {

@@ -248,16 +248,7 @@ Status OutputFile::Create(platform::FileSystem& files, const std::string& dosNam
   stream_.reset();
   path_ = dosName;
   if (int error = Resolve(files, dosName, true, path_)) return Fail(error);
-  if (int error = files.WriteNew(path_, stream_)) return Fail(error);
-  return {};
-}
-
-Status OutputFile::Append(platform::FileSystem& files, const std::string& dosName, int location) {
-  location_ = location;
-  stream_.reset();
-  path_ = dosName;
-  if (int error = Resolve(files, dosName, true, path_)) return Fail(error);
-  if (int error = files.OpenAppend(path_, stream_)) return Fail(error);
+  if (int error = files.WriteNew(path_, platform::Durability::kVisible, stream_)) return Fail(error);
   return {};
 }
 

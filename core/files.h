@@ -80,13 +80,12 @@ class InputFile {
 
 // A file written anew: the text goes to a temporary file that replaces the
 // old one only when Close succeeds, so a failure part way leaves the previous
-// content as it was. With Append the text is added to the end directly.
+// content as it was (an export's one way to be written).
 // Any failure closes the file; an operation on a file that is not open
 // fails with 52 ("bad file number").
 class OutputFile {
  public:
   Status Create(platform::FileSystem& files, const std::string& dosName, int location);
-  Status Append(platform::FileSystem& files, const std::string& dosName, int location);
   bool IsOpen() const { return stream_ != nullptr; }
   // The location failures from here on are reported with (a file written
   // in stages, such as the report).

@@ -4,10 +4,10 @@
 
 namespace fuzzsupport {
 
-MemoryFileSystem& InstallFuzzHost(platform::Host& host, std::string keys) {
+FuzzFileSystem& InstallFuzzHost(platform::Host& host, std::string keys) {
   platform::HostServices services = platform::HeadlessServices();
-  auto files = std::make_unique<MemoryFileSystem>();
-  MemoryFileSystem& filesRef = *files;
+  auto files = std::make_unique<FuzzFileSystem>();
+  FuzzFileSystem& filesRef = *files;
   services.files = std::move(files);
   services.keys = std::make_unique<FuzzedKeys>(std::move(keys));
   services.display = std::make_unique<InteractiveDisplay>();

@@ -11,71 +11,19 @@
 
 #include "fuzz/fuzz_input.h"
 #include "platform/host.h"
+#include "support/memory_file_system.h"
 
 namespace fuzzsupport {
 
-class MemoryFileSystem : public platform::FileSystem {
+// The files in memory, planted from fuzz bytes: each read of a planted
+// file hands out its pieces and fails where the bytes say.
+class FuzzFileSystem : public testsupport::MemoryFileSystem {
  public:
-  std::map<std::string, FuzzedFile> files;
-
-  int OpenInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) override {
-    auto found = files.find(path);
-    if (found == files.end()) return platform::err::kFileNotFound;
-    stream = std::make_unique<PiecewiseStream>(found->second);
-    return platform::err::kNone;
+  void Plant(const std::string& name, const FuzzedFile& file) {
+    ReadFaults faults{.piece = file.pieceSize};
+    if (file.failAt != SIZE_MAX) faults.failAt = file.failAt;
+    MemoryFileSystem::Plant(name, file.content, faults);
   }
-  int WriteNew(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) override {
-    stream = std::make_unique<Output>(*this, path, false);
-    return platform::err::kNone;
-  }
-  int OpenAppend(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) override {
-    stream = std::make_unique<Output>(*this, path, true);
-    return platform::err::kNone;
-  }
-  int Remove(const std::string& path) override {
-    return files.erase(path) ? platform::err::kNone : platform::err::kFileNotFound;
-  }
-  int Rename(const std::string& from, const std::string& to) override {
-    auto found = files.find(from);
-    if (found == files.end()) return platform::err::kFileNotFound;
-    FuzzedFile moved = found->second;
-    files.erase(found);
-    files[to] = moved;
-    return platform::err::kNone;
-  }
-  bool Exists(const std::string& path) override { return files.count(path) > 0; }
-  bool IsDirectory(const std::string& path) override { return path.empty() || path == "."; }
-  std::vector<std::string> ListNames(const std::string& directory) override {
-    std::vector<std::string> names;
-    if (directory.empty() || directory == ".")
-      for (const auto& [name, file] : files) names.push_back(name);
-    return names;
-  }
-
- private:
-  class Output : public platform::OutputStream {
-   public:
-    Output(MemoryFileSystem& owner, std::string path, bool append)
-        : owner_(owner), path_(std::move(path)), append_(append) {}
-    int Write(const char* data, std::size_t size) override {
-      text_.append(data, size);
-      return platform::err::kNone;
-    }
-    int Commit() override {
-      FuzzedFile& file = owner_.files[path_];
-      if (!append_) file = FuzzedFile{};
-      file.pieceSize = 4096;
-      file.content += text_;
-      text_.clear();
-      return platform::err::kNone;
-    }
-
-   private:
-    MemoryFileSystem& owner_;
-    std::string path_;
-    bool append_;
-    std::string text_;
-  };
 };
 
 // Keys from fuzz bytes as DOS delivered them: a 0 byte and the byte after
@@ -137,7 +85,7 @@ class InteractiveDisplay : public platform::Display {
 
 // Installs the fuzz machine afresh into the host, with program state reset;
 // returns its file system.
-MemoryFileSystem& InstallFuzzHost(platform::Host& host, std::string keys = {});
+FuzzFileSystem& InstallFuzzHost(platform::Host& host, std::string keys = {});
 FuzzedKeys& InstalledKeys(platform::Host& host);
 
 }  // namespace fuzzsupport

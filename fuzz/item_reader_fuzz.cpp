@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   platform::Host host;
-  fuzzsupport::InstallFuzzHost(host).files["PCBOARD.DAT"] = file;
+  fuzzsupport::InstallFuzzHost(host).Plant("PCBOARD.DAT", file);
   store::RunData run(host);
   run.pcbDatPath = "PCBOARD.DAT";
   // Either the program ends with its message, or it goes on with a caller log.

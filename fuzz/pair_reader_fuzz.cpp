@@ -51,9 +51,9 @@ Expected ReferenceTable(const fuzzsupport::FuzzedFile& file, int capacity) {
 // The field as it reads back after being written.
 std::string AsWrittenAndRead(const std::string& text) { return store::StoredText(text); }
 
-void Setup(fuzzsupport::MemoryFileSystem& files, const fuzzsupport::FuzzedFile& file, const std::string& name,
-           int limit, store::RunData& run) {
-  files.files[name] = file;
+void Setup(fuzzsupport::FuzzFileSystem& files, const fuzzsupport::FuzzedFile& file, const std::string& name, int limit,
+           store::RunData& run) {
+  files.Plant(name, file);
   run.startDateFile.maxUsers = run.startDateFile.maxUserConferences = run.startDateFile.maxTotalConferences = limit;
   run.CreateTables();
 }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.Append({texts[static_cast<std::size_t>(2 * e)], value, asRead});
   }
   if (!SavedNow(table, files)) Finding();
-  std::string first = files.files["PELTRANO.CNF"].content;
+  std::string first = files.ContentOf("PELTRANO.CNF").value_or("");
 
   if (!store::LoadConferenceTotals(files, table).ok()) Finding();
   if (table.size() != count) Finding();
@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table[e].CountField() != store::StoredText(texts[static_cast<std::size_t>(2 * e + 1)])) Finding();
   }
   if (!SavedNow(table, files)) Finding();
-  if (files.files["PELTRANO.CNF"].content != first) Finding();
+  if (files.ContentOf("PELTRANO.CNF").value_or("") != first) Finding();
   return 0;
 }

@@ -131,25 +131,18 @@ int CauseKeepingFileSystem::OpenToRead(const std::string& path, std::shared_ptr<
   return err::kNone;
 }
 
-int CauseKeepingFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
+int CauseKeepingFileSystem::WriteNew(const std::string& path, Durability durability,
+                                     std::unique_ptr<OutputStream>& stream) {
   ForgetHostError();
-  if (int error = PosixFileSystem::WriteNew(path, stream)) return Noted(error, path);
+  if (int error = PosixFileSystem::WriteNew(path, durability, stream)) return Noted(error, path);
   stream = std::make_unique<NotingOutput>(std::move(stream), failures_, AbsolutePath(path));
   return err::kNone;
 }
 
-int CauseKeepingFileSystem::WriteNewDurable(const std::string& path, const std::string& modeOf,
-                                            std::unique_ptr<OutputStream>& stream) {
-  ForgetHostError();
-  if (int error = PosixFileSystem::WriteNewDurable(path, modeOf, stream)) return Noted(error, path);
-  stream = std::make_unique<NotingOutput>(std::move(stream), failures_, AbsolutePath(path));
-  return err::kNone;
-}
-
-int CauseKeepingFileSystem::WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
+int CauseKeepingFileSystem::WriteBeside(const std::string& path, const std::string& modeOf,
                                         std::unique_ptr<OutputStream>& stream) {
   ForgetHostError();
-  if (int error = PosixFileSystem::WriteBeside(path, modeOf, synced, stream)) return Noted(error, path);
+  if (int error = PosixFileSystem::WriteBeside(path, modeOf, stream)) return Noted(error, path);
   stream = std::make_unique<NotingOutput>(std::move(stream), failures_, AbsolutePath(path));
   return err::kNone;
 }
@@ -190,11 +183,6 @@ int CauseKeepingFileSystem::ReadFolder(const std::string& directory, std::vector
 int CauseKeepingFileSystem::ChangeDirectory(const std::string& path) {
   ForgetHostError();
   return Noted(PosixFileSystem::ChangeDirectory(path), path);
-}
-
-int CauseKeepingFileSystem::SyncFile(const std::string& path) {
-  ForgetHostError();
-  return Noted(PosixFileSystem::SyncFile(path), path);
 }
 
 int CauseKeepingFileSystem::SyncFolder(const std::string& folder) {

@@ -38,7 +38,7 @@ class CauseKeepingFileSystem : public PosixFileSystem {
 
   int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) override;
   int OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) override;
-  int WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) override;
+  int WriteNew(const std::string& path, Durability durability, std::unique_ptr<OutputStream>& stream) override;
   int OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
@@ -46,11 +46,7 @@ class CauseKeepingFileSystem : public PosixFileSystem {
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override;
   int ChangeDirectory(const std::string& path) override;
   int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) override;
-  int WriteNewDurable(const std::string& path, const std::string& modeOf,
-                      std::unique_ptr<OutputStream>& stream) override;
-  int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
-                  std::unique_ptr<OutputStream>& stream) override;
-  int SyncFile(const std::string& path) override;
+  int WriteBeside(const std::string& path, const std::string& modeOf, std::unique_ptr<OutputStream>& stream) override;
   int SyncFolder(const std::string& folder) override;
   std::optional<HostCause> HostCauseOf(const std::string& path, int errorNumber) override;
 

@@ -134,8 +134,20 @@ class OpenFile {
 // What stands at a name, a symbolic link at its end not followed.
 enum class FileKind { kMissing, kRegular, kDirectory, kSymbolicLink, kOther };
 
+// How far Commit puts a file written anew.
+enum class Durability {
+  // Under its name for every process; on the disk when the system writes
+  // it out (an export, the report's own writing outside a change).
+  kVisible,
+  // The content and the name on the disk (the file and its folder synced)
+  // once Commit returns, so that a power cut after that leaves the new file
+  // (a change's commit record).
+  kOnDisk,
+};
+
 // The operating system's files, behind one seam so that tests can inject
-// faults. Paths here are host paths, already resolved.
+// faults. Paths here are host paths, already resolved. Every operation is
+// one the program needs; a file system gives all of them.
 //
 // Only a name that does not exist is missing (53): a file or folder that
 // exists but may not be read, or a folder on the way that may not be
@@ -144,6 +156,8 @@ enum class FileKind { kMissing, kRegular, kDirectory, kSymbolicLink, kOther };
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // Reading.
   virtual int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) = 0;
   // As OpenInput, for one of the program's own files, which is never
   // anything but a regular file at its own name: a symbolic link there is
@@ -151,10 +165,21 @@ class FileSystem {
   // (75, and OwnFileFaultAt tells why), and a FIFO, a device or a folder in
   // its place is refused (75) without waiting for a writer or reading an
   // endless stream.
-  virtual int OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) {
-    return OpenInput(path, stream);
-  }
-  // Writes a temporary file in the same folder, renamed over `path` on Commit.
+  virtual int OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) = 0;
+  // Opens `path` (links followed) once for reading by ranges: a file read
+  // at several places, and to its end, that must stay the one file however
+  // its name changes meanwhile (the caller log). A device, a FIFO or a
+  // socket at the name is not kept open (75, and `special` says which): a
+  // file read to its end must not be one; neither is a folder (75).
+  virtual int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) = 0;
+
+  // Writing. The data folder's files are written by its change
+  // (store/folder_change.h) alone, with WriteBeside, SyncFiles and
+  // SyncFolder, and its commit record with WriteNew kOnDisk; an export is
+  // written with WriteNew kVisible; PELTRANO.ERR is appended to.
+  //
+  // Writes a temporary file in the same folder, renamed over `path` on
+  // Commit, and with kOnDisk the file and the folder synced.
   // Run as root, only through folders reached without a symbolic link that
   // root does not own (75 otherwise, RefusedLinkOnWayTo names it).
   // A file replaced so keeps its permission bits (and its owner and group
@@ -162,7 +187,16 @@ class FileSystem {
   // this process may not write, is not replaced (70). A new file gets the
   // folder's owner where OwnerOfNewFile says so, as every file that the
   // program creates does.
-  virtual int WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) = 0;
+  virtual int WriteNew(const std::string& path, Durability durability, std::unique_ptr<OutputStream>& stream) = 0;
+  // Creates `path` anew in place, for a file that takes another's place
+  // later by a rename (a change's "<name>.NEW"): a file already at the name
+  // is removed first, nothing is ever written through a symbolic link, and
+  // the file gets the owner, group and permission bits of `modeOf` as
+  // WriteNew keeps them (a `modeOf` that may not be replaced is refused
+  // here, 70). Commit writes it out and closes it; SyncFiles puts it on the
+  // disk.
+  virtual int WriteBeside(const std::string& path, const std::string& modeOf,
+                          std::unique_ptr<OutputStream>& stream) = 0;
   // Appends directly; Commit only flushes. Only to one of the program's own
   // files as OpenRegularInput opens them (a link of either kind, a third
   // user's file or anything else in its place gives 75): a link in a
@@ -171,141 +205,66 @@ class FileSystem {
   virtual int OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) = 0;
   virtual int Remove(const std::string& path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
-  virtual bool Exists(const std::string& path) = 0;
-  virtual bool IsDirectory(const std::string& path) = 0;
-  virtual std::vector<std::string> ListNames(const std::string& directory) = 0;
-  // What stands at `path`: 0 and its kind (kMissing only when it does not
-  // exist), or the error number that says why it cannot be told.
-  virtual int Inspect(const std::string& path, FileKind& kind) {
-    kind = IsDirectory(path) ? FileKind::kDirectory : Exists(path) ? FileKind::kRegular : FileKind::kMissing;
-    return err::kNone;
-  }
-  // The fault of what stands at `path` as one of the program's own files
-  // (a symbolic link at its name not followed), for the message of a
-  // refused open; kNone for a missing file and for anything else.
-  virtual OwnFileFault OwnFileFaultAt(const std::string& path) {
-    FileKind kind = FileKind::kMissing;
-    return Inspect(path, kind) == err::kNone && kind == FileKind::kSymbolicLink ? OwnFileFault::kSymbolicLink
-                                                                                : OwnFileFault::kNone;
-  }
-  // When this process writes a file anew only through folders reached
-  // without a symbolic link that root does not own (a run as root, see
-  // platform/trusted_folder.h): the link on the way to `path` that makes
-  // WriteNew refuse it, as far as the path was walked; else empty.
-  virtual std::string RefusedLinkOnWayTo(const std::string& path) {
-    (void)path;
-    return {};
-  }
-  // The names in a folder, or the error number when it cannot be read.
-  virtual int ReadFolder(const std::string& directory, std::vector<std::string>& names) {
-    names = ListNames(directory);
-    return err::kNone;
-  }
+  // Puts the content of each of `paths` (files written earlier) on the
+  // disk; the syncs may wait together (the file system then commits them at
+  // once). 0 when every one succeeded; otherwise the error of the first of
+  // `paths` whose sync failed, and its index in `failed`.
+  virtual int SyncFiles(const std::vector<std::string>& paths, std::size_t& failed) = 0;
+  // Makes the names in `folder` (renamings, deletions) survive a power cut.
+  virtual int SyncFolder(const std::string& folder) = 0;
   // Removes every temporary file that WriteNew left in `directory` for one
   // of the program's own files (".PELTRANO.*.tmp", any letter case),
   // whoever wrote it: called under the data folder's lock, which every
   // writer of the folder holds, so none of them is being written. Returns
   // how many.
-  virtual int RemoveTemporaries(const std::string& directory) {
-    (void)directory;
-    return 0;
-  }
+  virtual int RemoveTemporaries(const std::string& directory) = 0;
   // Removes the temporary files that an earlier WriteNew of `path` left
   // behind when its process was killed (no live writer holds them), beside
   // `path` in its folder: an export's folder is not the data folder, and
   // its lock does not cover it.
-  virtual int RemoveAbandonedTemporariesOf(const std::string& path) {
-    (void)path;
-    return 0;
-  }
-  // The current directory as a host path, for messages.
-  virtual std::string CurrentFolder() { return "."; }
-  // Makes `path` the current directory (the data folder).
-  virtual int ChangeDirectory(const std::string& path) {
-    (void)path;
-    return err::kPathNotFound;
-  }
+  virtual int RemoveAbandonedTemporariesOf(const std::string& path) = 0;
 
-  // Opens `path` (links followed) once for reading by ranges: a file read
-  // at several places, and to its end, that must stay the one file however
-  // its name changes meanwhile (the caller log). A device, a FIFO or a
-  // socket at the name is not kept open (75, and `special` says which): a
-  // file read to its end must not be one; neither is a folder (75). The
-  // default, for a file system without descriptors of its own, reads the
-  // file whole at the open (through OpenInput, so a wrapper sees it), as
-  // what it was then, with SpecialFileAt and IdentityOf.
-  virtual int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special);
-  // Whether `path` (links followed) is a device, a FIFO or a socket, which
-  // a text file read to its end must not be.
-  virtual SpecialFile SpecialFileAt(const std::string& /*path*/) { return SpecialFile::kNone; }
+  // What stands at names.
+  //
+  // What stands at `path`: 0 and its kind (kMissing only when it does not
+  // exist), or the error number that says why it cannot be told.
+  virtual int Inspect(const std::string& path, FileKind& kind) = 0;
+  // Whether a folder stands at `path`, links followed: a drive's folder and
+  // each folder a DOS name passes through may be reached through a link.
+  virtual bool IsDirectory(const std::string& path) = 0;
+  // The fault of what stands at `path` as one of the program's own files
+  // (a symbolic link at its name not followed), for the message of a
+  // refused open; kNone for a missing file and for anything else.
+  virtual OwnFileFault OwnFileFaultAt(const std::string& path) = 0;
+  // When this process writes a file anew only through folders reached
+  // without a symbolic link that root does not own (a run as root, see
+  // platform/trusted_folder.h): the link on the way to `path` that makes
+  // WriteNew refuse it, as far as the path was walked; else empty.
+  virtual std::string RefusedLinkOnWayTo(const std::string& path) = 0;
+  // The names in a folder, or the error number when it cannot be read.
+  virtual int ReadFolder(const std::string& directory, std::vector<std::string>& names) = 0;
   // The path from the root, for naming a file the same way from any folder.
-  virtual std::string AbsolutePath(const std::string& path) { return path; }
+  virtual std::string AbsolutePath(const std::string& path) = 0;
   // Whether two existing paths name one file (also through links).
-  virtual bool SameFile(const std::string& first, const std::string& second) { return first == second; }
-  // The file `path` leads to (links followed); an unknown identity where
-  // the file system has none to give.
-  virtual int IdentityOf(const std::string& path, FileIdentity& identity) {
-    (void)path;
-    identity = {};
-    return err::kNone;
-  }
+  virtual bool SameFile(const std::string& first, const std::string& second) = 0;
+  // The current directory as a host path, for messages.
+  virtual std::string CurrentFolder() = 0;
+  // Makes `path` the current directory (the data folder).
+  virtual int ChangeDirectory(const std::string& path) = 0;
 
-  // Like WriteNew, but the content and the name are on the disk (the file
-  // and its folder synced) once Commit returns, so a power cut after that
-  // leaves the new file. `path` is to take the place of `modeOf` (when
-  // given): it gets that file's owner, group and permission bits as
-  // WriteNew keeps them, and a `modeOf` that may not be replaced (70) is
-  // refused here as WriteNew refuses it.
-  virtual int WriteNewDurable(const std::string& path, const std::string& modeOf,
-                              std::unique_ptr<OutputStream>& stream) {
-    (void)modeOf;
-    return WriteNew(path, stream);
-  }
-  // Creates `path` anew in place, for a file that takes another's place
-  // later by a rename (a change's "<name>.NEW"): a file already at the name
-  // is removed first, nothing is ever written through a symbolic link, and
-  // the file gets the owner, group and permission bits of `modeOf` as
-  // WriteNew keeps them (a `modeOf` that may not be replaced is refused
-  // here, 70). Commit writes out and closes, and with `synced` puts the
-  // content on the disk first.
-  virtual int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
-                          std::unique_ptr<OutputStream>& stream) {
-    (void)modeOf;
-    (void)synced;
-    return WriteNew(path, stream);
-  }
-  // Puts the content of a file written earlier on the disk.
-  virtual int SyncFile(const std::string& path) {
-    (void)path;
-    return err::kNone;
-  }
-  // Puts the content of each of `paths` on the disk, as SyncFile does each;
-  // the syncs may wait together (the file system then commits them at
-  // once). 0 when every one succeeded; otherwise the error of the first of
-  // `paths` whose sync failed, and its index in `failed`.
-  virtual int SyncFiles(const std::vector<std::string>& paths, std::size_t& failed) {
-    for (failed = 0; failed < paths.size(); ++failed)
-      if (int error = SyncFile(paths[failed])) return error;
-    return err::kNone;
-  }
-  // Makes the names in `folder` (renamings, deletions) survive a power cut.
-  virtual int SyncFolder(const std::string& folder) {
-    (void)folder;
-    return err::kNone;
-  }
+  // The run's dealings with the host.
+  //
   // The files created in a folder of another account and given to it (see
   // OwnerOfNewFile), for the lines that say so; none where the file system
   // creates no files of the host's.
-  virtual GivenAwayFiles* GivenAway() { return nullptr; }
+  virtual GivenAwayFiles* GivenAway() = 0;
   // A read of a file that takes longer than the limit fails with 24
   // (device time-out), so that no read holds the run without end.
-  virtual void LimitReadTime(ReadTimeLimit /*limit*/) {}
+  virtual void LimitReadTime(ReadTimeLimit limit) = 0;
   // The operating system's cause of the latest failure with this error
   // number of `path` (a host path), or of a file that stands beside it for
   // it (its "<name>.NEW", its temporary file); none where it is not known.
-  virtual std::optional<HostCause> HostCauseOf(const std::string& /*path*/, int /*errorNumber*/) {
-    return std::nullopt;
-  }
+  virtual std::optional<HostCause> HostCauseOf(const std::string& path, int errorNumber) = 0;
 };
 
 // The descriptors of new files written beside their old ones (a change's
@@ -335,33 +294,30 @@ class PosixFileSystem : public FileSystem {
  public:
   int OpenInput(const std::string& path, std::unique_ptr<InputStream>& stream) override;
   int OpenRegularInput(const std::string& path, std::unique_ptr<InputStream>& stream) override;
-  int WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) override;
+  int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) override;
+  int WriteNew(const std::string& path, Durability durability, std::unique_ptr<OutputStream>& stream) override;
+  int WriteBeside(const std::string& path, const std::string& modeOf, std::unique_ptr<OutputStream>& stream) override;
   int OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
-  bool Exists(const std::string& path) override;
-  bool IsDirectory(const std::string& path) override;
-  std::vector<std::string> ListNames(const std::string& directory) override;
+  int SyncFiles(const std::vector<std::string>& paths, std::size_t& failed) override;
+  int SyncFolder(const std::string& folder) override;
+  int RemoveTemporaries(const std::string& directory) override;
+  int RemoveAbandonedTemporariesOf(const std::string& path) override;
   int Inspect(const std::string& path, FileKind& kind) override;
+  bool IsDirectory(const std::string& path) override;
   OwnFileFault OwnFileFaultAt(const std::string& path) override;
   std::string RefusedLinkOnWayTo(const std::string& path) override;
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override;
-  int RemoveTemporaries(const std::string& directory) override;
-  int RemoveAbandonedTemporariesOf(const std::string& path) override;
-  int ChangeDirectory(const std::string& path) override;
-  std::string CurrentFolder() override;
-  int OpenToRead(const std::string& path, std::shared_ptr<OpenFile>& file, SpecialFile& special) override;
   std::string AbsolutePath(const std::string& path) override;
   bool SameFile(const std::string& first, const std::string& second) override;
-  int WriteNewDurable(const std::string& path, const std::string& modeOf,
-                      std::unique_ptr<OutputStream>& stream) override;
-  int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
-                  std::unique_ptr<OutputStream>& stream) override;
-  int SyncFile(const std::string& path) override;
-  int SyncFiles(const std::vector<std::string>& paths, std::size_t& failed) override;
-  int SyncFolder(const std::string& folder) override;
+  std::string CurrentFolder() override;
+  int ChangeDirectory(const std::string& path) override;
   GivenAwayFiles* GivenAway() override { return &givenAway_; }
   void LimitReadTime(ReadTimeLimit limit) override { readLimit_ = std::move(limit); }
+  std::optional<HostCause> HostCauseOf(const std::string& /*path*/, int /*errorNumber*/) override {
+    return std::nullopt;
+  }
 
  private:
   GivenAwayFiles givenAway_;

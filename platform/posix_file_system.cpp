@@ -273,8 +273,6 @@ class ReplacingOutput : public BufferedOutput {
     }
   }
   void MakeDurable() { durable_ = true; }
-  // The owner, group and permission bits of the file this one replaces.
-  void TakeOwnerAndMode(const struct stat& old) { KeepOwnerAndMode(fd_, old); }
   int Finish() override {
     if (!finished_) {
       finishResult_ = FlushPending();
@@ -337,12 +335,11 @@ void KeptForSync::Drop(const std::string& path) {
 namespace {
 
 // A file created in its place (a change's "<name>.NEW"): Commit writes it
-// out, syncs it when asked and closes it, or leaves it open in `kept` for
-// the change's SyncFiles. One given up is removed.
+// out and leaves it open in `kept` for the change's SyncFiles, or closes
+// it. One given up is removed.
 class BesideOutput : public BufferedOutput {
  public:
-  BesideOutput(int fd, std::string path, bool synced, KeptForSync* kept)
-      : BufferedOutput(fd), path_(std::move(path)), synced_(synced), kept_(kept) {}
+  BesideOutput(int fd, std::string path, KeptForSync* kept) : BufferedOutput(fd), path_(std::move(path)), kept_(kept) {}
   ~BesideOutput() override {
     if (!committed_) {
       if (fd_ >= 0) close(fd_);
@@ -352,8 +349,7 @@ class BesideOutput : public BufferedOutput {
   }
   int Commit() override {
     int result = FlushPending();
-    if (result == err::kNone && synced_ && fsync(fd_) != 0) result = ErrorNumberFromErrno(errno);
-    if (result == err::kNone && !synced_ && kept_ && kept_->Keep(path_, fd_)) {
+    if (result == err::kNone && kept_ && kept_->Keep(path_, fd_)) {
       fd_ = -1;
       committed_ = true;
       return result;
@@ -367,7 +363,6 @@ class BesideOutput : public BufferedOutput {
 
  private:
   std::string path_;
-  bool synced_;
   KeptForSync* kept_;
   bool committed_ = false;
 };
@@ -550,7 +545,7 @@ int ReplaceableFile(const std::string& path, struct stat& old, bool& replacing) 
 // the write to a folder of theirs, or to one that only root may write.
 bool WritesThroughTrustedFolders() { return geteuid() == 0; }
 
-int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStream>& stream) {
+int PosixFileSystem::WriteNew(const std::string& path, Durability durability, std::unique_ptr<OutputStream>& stream) {
   TrustedFolder trusted;
   if (WritesThroughTrustedFolders())
     if (int error = trusted.Open(path)) return error;
@@ -583,13 +578,15 @@ int PosixFileSystem::WriteNew(const std::string& path, std::unique_ptr<OutputStr
       KeepOwnerAndMode(fd, old);
     else
       GiveNewFileToFolderOwner(fd, trusted.fd() < 0 ? temporary : trusted.folderPath() + "/" + temporary, &givenAway_);
-    stream = std::make_unique<ReplacingOutput>(fd, temporary, target, std::move(trusted));
+    auto replacing = std::make_unique<ReplacingOutput>(fd, temporary, target, std::move(trusted));
+    if (durability == Durability::kOnDisk) replacing->MakeDurable();
+    stream = std::move(replacing);
     return err::kNone;
   }
   return err::kPathFileAccess;
 }
 
-int PosixFileSystem::WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
+int PosixFileSystem::WriteBeside(const std::string& path, const std::string& modeOf,
                                  std::unique_ptr<OutputStream>& stream) {
   struct stat old {};
   bool keepMode = false;
@@ -611,25 +608,7 @@ int PosixFileSystem::WriteBeside(const std::string& path, const std::string& mod
   else
     GiveNewFileToFolderOwner(fd, path, &givenAway_);
   kept_->Drop(path);  // a file written at the name before, now gone
-  stream = std::make_unique<BesideOutput>(fd, path, synced, kept_.get());
-  return err::kNone;
-}
-
-int PosixFileSystem::WriteNewDurable(const std::string& path, const std::string& modeOf,
-                                     std::unique_ptr<OutputStream>& stream) {
-  // `path` is to take the place of `modeOf` later: that file's rules hold.
-  struct stat old {};
-  bool keepOld = false;
-  if (!modeOf.empty())
-    if (int error = ReplaceableFile(modeOf, old, keepOld)) return error;
-  std::unique_ptr<OutputStream> plain;
-  // This class's own WriteNew: the stream it makes is reopened below.
-  if (int error = PosixFileSystem::WriteNew(path, plain)) return error;
-  // Reopened as a durable output over the same temporary file.
-  auto* replacing = static_cast<ReplacingOutput*>(plain.get());
-  replacing->MakeDurable();
-  if (keepOld) replacing->TakeOwnerAndMode(old);
-  stream = std::move(plain);
+  stream = std::make_unique<BesideOutput>(fd, path, kept_.get());
   return err::kNone;
 }
 
@@ -786,14 +765,6 @@ bool PosixFileSystem::SameFile(const std::string& first, const std::string& seco
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-int PosixFileSystem::SyncFile(const std::string& path) {
-  int fd = OpenOwnFileNoFollow(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return OwnFileError(errno);
-  int result = fsync(fd) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
-  close(fd);
-  return result;
-}
-
 namespace {
 
 // Sends a file's written content on its way to the disk without waiting
@@ -886,20 +857,9 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0 ? err::kNone : ErrorNumberFromErrno(errno);
 }
 
-bool PosixFileSystem::Exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
 bool PosixFileSystem::IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::vector<std::string> PosixFileSystem::ListNames(const std::string& directory) {
-  std::vector<std::string> names;
-  ReadFolder(directory, names);
-  return names;
 }
 
 int PosixFileSystem::ReadFolder(const std::string& directory, std::vector<std::string>& names) {

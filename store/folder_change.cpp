@@ -87,7 +87,7 @@ JournalFailure FolderChange::WriteEarly(const std::string& target,
   Pending& pending = At(target, State::kWrittenEarly, location);
   pending.modeOf = target;
   std::unique_ptr<platform::OutputStream> stream;
-  int error = files_.WriteBeside(EarlyName(target), target, false, stream);
+  int error = files_.WriteBeside(EarlyName(target), target, stream);
   if (error == kNone) {
     FailureKeepingStream out(std::move(stream), error);
     write(out);
@@ -100,7 +100,7 @@ std::unique_ptr<platform::OutputStream> FolderChange::StreamEarly(const std::str
   Pending& pending = At(target, State::kWrittenEarly, location);
   pending.modeOf = target;
   std::unique_ptr<platform::OutputStream> stream;
-  pending.streamFailure = files_.WriteBeside(EarlyName(target), target, false, stream);
+  pending.streamFailure = files_.WriteBeside(EarlyName(target), target, stream);
   return std::make_unique<FailureKeepingStream>(std::move(stream), pending.streamFailure);
 }
 
@@ -140,7 +140,7 @@ JournalFailure FolderChange::WriteNewFiles() {
     if (pending.streamFailure != kNone) return {pending.streamFailure, target, pending.location};
     if (pending.state == State::kWritten) {
       std::unique_ptr<platform::OutputStream> stream;
-      int error = files_.WriteBeside(EarlyName(target), pending.modeOf, false, stream);
+      int error = files_.WriteBeside(EarlyName(target), pending.modeOf, stream);
       if (error == kNone) error = stream->Write(pending.content.data(), pending.content.size());
       if (error == kNone) error = stream->Commit();
       if (error != kNone) return {error, target, pending.location};

@@ -211,7 +211,7 @@ bool ParseRecord(std::string_view text, CommitRecord& record, std::string& probl
 JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record) {
   std::string content = FormatRecord(record);
   std::unique_ptr<platform::OutputStream> stream;
-  int error = files.WriteNewDurable(kJournalFileName, "", stream);
+  int error = files.WriteNew(kJournalFileName, platform::Durability::kOnDisk, stream);
   if (error == kNone) error = stream->Write(content.data(), content.size());
   // The record on the disk, then its name in place and the folder synced.
   if (error == kNone) error = stream->Commit();

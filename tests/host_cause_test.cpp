@@ -45,7 +45,7 @@ TEST(HostCause, TheLineGivesTheSystemsReasonAndTheFileItConcerned) {
        [](platform::FileSystem& files, const std::string& at) {
          std::filesystem::create_directory(at + "PELTRANO.001.NEW");
          std::unique_ptr<platform::OutputStream> stream;
-         return files.WriteBeside(at + "PELTRANO.001.NEW", "", false, stream);
+         return files.WriteBeside(at + "PELTRANO.001.NEW", "", stream);
        },
        "PELTRANO.001", "PELTRANO.001.NEW: Is a directory"},
       {"a file where a folder is on the way",

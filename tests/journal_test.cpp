@@ -27,7 +27,9 @@ using Folder = std::map<std::string, std::string>;
 
 Folder FolderNow(testsupport::FakeHost& host) {
   Folder folder;
-  for (const auto& name : host.machine.files().ListNames("")) folder[name] = host.ReadFile(name);
+  std::vector<std::string> names;
+  host.machine.files().ReadFolder("", names);
+  for (const auto& name : names) folder[name] = host.ReadFile(name);
   return folder;
 }
 

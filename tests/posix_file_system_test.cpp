@@ -140,7 +140,7 @@ TEST(PosixFileSystem, RootWritesAnewOnlyThroughLinksThatRootOwns) {
 
     platform::PosixFileSystem files;
     std::unique_ptr<platform::OutputStream> stream;
-    int error = files.WriteNew(at + c.name, stream);
+    int error = files.WriteNew(at + c.name, platform::Durability::kVisible, stream);
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(files.RefusedLinkOnWayTo(at + c.name).empty(), c.error == 0);
     if (error == 0) {
@@ -169,7 +169,7 @@ std::size_t OpenDescriptors() {
 
 int WriteBeside(platform::FileSystem& files, const std::string& path, const std::string& content) {
   std::unique_ptr<platform::OutputStream> stream;
-  if (int error = files.WriteBeside(path, "", false, stream)) return error;
+  if (int error = files.WriteBeside(path, "", stream)) return error;
   if (int error = stream->Write(content.data(), content.size())) return error;
   return stream->Commit();
 }

@@ -320,9 +320,11 @@ store::JournalFailure HandMadeCommit(platform::FileSystem& files, bool syncNewFi
   const store::CommitRecord record{{"PELTRANO.001", "PELTRANO.CNF"}, {}};
   for (const std::string& name : record.replaced) {
     std::unique_ptr<platform::OutputStream> stream;
-    files.WriteBeside(name + store::kNewFileSuffix, name, syncNewFiles, stream);
+    files.WriteBeside(name + store::kNewFileSuffix, name, stream);
     stream->Write("new", 3);
     stream->Commit();
+    std::size_t failed = 0;
+    if (syncNewFiles) files.SyncFiles({name + store::kNewFileSuffix}, failed);
   }
   files.SyncFolder("");
   if (store::JournalFailure failure = store::WriteCommitRecord(files, record)) return failure;

@@ -157,7 +157,9 @@ TEST(StatisticsRun, OfTwoFilesInTwoLetterCasesTheOneOfTheProgramsNameIsCounted) 
   host.WriteFile("peltrano.001", Pairs({{"A", " 100"}, {"OTHER", " 7"}}));
   host.WriteFile("PELTRANO.CNF", Pairs({{"A", " 4"}}));
   host.WriteFile("peltrano.cnf", Pairs({{"A", " 100"}}));
-  ASSERT_EQ(host.machine.files().ListNames("").front().front(), 'p');
+  std::vector<std::string> names;
+  host.machine.files().ReadFolder("", names);
+  ASSERT_EQ(names.front().front(), 'p');
   ASSERT_EQ(host.Run(LogOf({CallerLine("ANN LEE"), MessageLine("A"), kLogoffLine})), 0);
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 5"}}));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 5"}}));

@@ -222,34 +222,27 @@ int FaultyFileSystem::OpenRegularInput(const std::string& path, std::unique_ptr<
   return OpenWithFaults(path, stream, &platform::FileSystem::OpenRegularInput);
 }
 
-int FaultyFileSystem::WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
+int FaultyFileSystem::WriteBeside(const std::string& path, const std::string& modeOf,
                                   std::unique_ptr<platform::OutputStream>& stream) {
-  operations.push_back("write " + BaseName(path));
-  MaybeSignal(Op::kWriteNew, path);
-  if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
-  std::unique_ptr<platform::OutputStream> inner;
-  if (int error = inner_->WriteBeside(path, modeOf, synced, inner)) return error;
-  stream = std::make_unique<FaultyOutput>(std::move(inner), *this, path);
-  return platform::err::kNone;
+  return WriteWithFaults(path, stream, [&](std::unique_ptr<platform::OutputStream>& inner) {
+    return inner_->WriteBeside(path, modeOf, inner);
+  });
 }
 
-int FaultyFileSystem::WriteNewDurable(const std::string& path, const std::string& modeOf,
-                                      std::unique_ptr<platform::OutputStream>& stream) {
-  operations.push_back("write " + BaseName(path));
-  MaybeSignal(Op::kWriteNew, path);
-  if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
-  std::unique_ptr<platform::OutputStream> inner;
-  if (int error = inner_->WriteNewDurable(path, modeOf, inner)) return error;
-  stream = std::make_unique<FaultyOutput>(std::move(inner), *this, path);
-  return platform::err::kNone;
+int FaultyFileSystem::WriteNew(const std::string& path, platform::Durability durability,
+                               std::unique_ptr<platform::OutputStream>& stream) {
+  return WriteWithFaults(path, stream, [&](std::unique_ptr<platform::OutputStream>& inner) {
+    return inner_->WriteNew(path, durability, inner);
+  });
 }
 
-int FaultyFileSystem::WriteNew(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) {
+int FaultyFileSystem::WriteWithFaults(const std::string& path, std::unique_ptr<platform::OutputStream>& stream,
+                                      const std::function<int(std::unique_ptr<platform::OutputStream>&)>& open) {
   operations.push_back("write " + BaseName(path));
   MaybeSignal(Op::kWriteNew, path);
   if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
   std::unique_ptr<platform::OutputStream> inner;
-  if (int error = inner_->WriteNew(path, inner)) return error;
+  if (int error = open(inner)) return error;
   stream = std::make_unique<FaultyOutput>(std::move(inner), *this, path);
   return platform::err::kNone;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,19 +79,32 @@ class FaultyFileSystem : public platform::FileSystem {
   // names only, each logged when it was attempted.
   std::vector<std::string> operations;
 
+  // Every operation: the faults' own, then the real files'.
   int OpenInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) override;
-  int WriteNew(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) override;
+  int OpenRegularInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) override;
+  // kOpenInput faults and signals as for OpenInput; the file's ranges are
+  // streams with kRead faults, its reads at an offset kReadAt ones.
+  int OpenToRead(const std::string& path, std::shared_ptr<platform::OpenFile>& file,
+                 platform::SpecialFile& special) override;
+  // How often an open file of each name was read at an offset (by its name).
+  std::map<std::string, std::size_t> readsAt;
+  int WriteNew(const std::string& path, platform::Durability durability,
+               std::unique_ptr<platform::OutputStream>& stream) override;
+  int WriteBeside(const std::string& path, const std::string& modeOf,
+                  std::unique_ptr<platform::OutputStream>& stream) override;
   int OpenAppend(const std::string& path, std::unique_ptr<platform::OutputStream>& stream) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
-  bool Exists(const std::string& path) override { return inner_->Exists(path); }
-  bool IsDirectory(const std::string& path) override { return inner_->IsDirectory(path); }
-  std::vector<std::string> ListNames(const std::string& directory) override {
-    std::vector<std::string> names;
-    ReadFolder(directory, names);
-    return names;
+  int SyncFiles(const std::vector<std::string>& paths, std::size_t& failed) override {
+    return inner_->SyncFiles(paths, failed);
+  }
+  int SyncFolder(const std::string& folder) override { return inner_->SyncFolder(folder); }
+  int RemoveTemporaries(const std::string& directory) override { return inner_->RemoveTemporaries(directory); }
+  int RemoveAbandonedTemporariesOf(const std::string& path) override {
+    return inner_->RemoveAbandonedTemporariesOf(path);
   }
   int Inspect(const std::string& path, platform::FileKind& kind) override { return inner_->Inspect(path, kind); }
+  bool IsDirectory(const std::string& path) override { return inner_->IsDirectory(path); }
   platform::OwnFileFault OwnFileFaultAt(const std::string& path) override { return inner_->OwnFileFaultAt(path); }
   std::string RefusedLinkOnWayTo(const std::string& path) override { return inner_->RefusedLinkOnWayTo(path); }
   int ReadFolder(const std::string& directory, std::vector<std::string>& names) override {
@@ -104,29 +118,17 @@ class FaultyFileSystem : public platform::FileSystem {
       });
     return error;
   }
-  int RemoveTemporaries(const std::string& directory) override { return inner_->RemoveTemporaries(directory); }
-  int RemoveAbandonedTemporariesOf(const std::string& path) override {
-    return inner_->RemoveAbandonedTemporariesOf(path);
-  }
-  int OpenRegularInput(const std::string& path, std::unique_ptr<platform::InputStream>& stream) override;
-  int WriteBeside(const std::string& path, const std::string& modeOf, bool synced,
-                  std::unique_ptr<platform::OutputStream>& stream) override;
-  int WriteNewDurable(const std::string& path, const std::string& modeOf,
-                      std::unique_ptr<platform::OutputStream>& stream) override;
-  int SyncFile(const std::string& path) override { return inner_->SyncFile(path); }
-  int SyncFolder(const std::string& folder) override { return inner_->SyncFolder(folder); }
-  // kOpenInput faults and signals as for OpenInput; the file's ranges are
-  // streams with kRead faults, its reads at an offset kReadAt ones.
-  int OpenToRead(const std::string& path, std::shared_ptr<platform::OpenFile>& file,
-                 platform::SpecialFile& special) override;
-  // How often an open file of each name was read at an offset (by its name).
-  std::map<std::string, std::size_t> readsAt;
   std::string AbsolutePath(const std::string& path) override { return inner_->AbsolutePath(path); }
   bool SameFile(const std::string& first, const std::string& second) override {
     return inner_->SameFile(first, second);
   }
-  int ChangeDirectory(const std::string& path) override { return inner_->ChangeDirectory(path); }
   std::string CurrentFolder() override { return inner_->CurrentFolder(); }
+  int ChangeDirectory(const std::string& path) override { return inner_->ChangeDirectory(path); }
+  platform::GivenAwayFiles* GivenAway() override { return inner_->GivenAway(); }
+  void LimitReadTime(platform::ReadTimeLimit limit) override { inner_->LimitReadTime(std::move(limit)); }
+  std::optional<platform::HostCause> HostCauseOf(const std::string& path, int errorNumber) override {
+    return inner_->HostCauseOf(path, errorNumber);
+  }
 
   // The fault for this operation on this path, if any.
   const Fault* FaultFor(Op op, const std::string& path) const;
@@ -138,6 +140,8 @@ class FaultyFileSystem : public platform::FileSystem {
   const Fault* CountReadAt(const std::string& path);
 
  private:
+  int WriteWithFaults(const std::string& path, std::unique_ptr<platform::OutputStream>& stream,
+                      const std::function<int(std::unique_ptr<platform::OutputStream>&)>& open);
   int OpenWithFaults(const std::string& path, std::unique_ptr<platform::InputStream>& stream,
                      int (platform::FileSystem::*open)(const std::string&, std::unique_ptr<platform::InputStream>&));
 
