@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/ascii_case.h"
+#include "platform/file_owner_and_mode.h"
 #include "platform/file_system.h"
 #include "platform/path_folder.h"
 #include "platform/read_time_limit.h"
@@ -257,7 +258,7 @@ class AppendOutput : public BufferedOutput {
 
 int SyncFolderOf(const std::string& path);
 
-bool KeepOwnerAndMode(int fd, const struct stat& old);
+void KeepOwnerAndMode(int fd, const struct stat& old);
 
 // The names are paths, or names in `folder` when it is open (a run as
 // root writes there, through the folder's descriptor).
@@ -377,35 +378,26 @@ gid_t EffectiveGroup() {
   return group;
 }
 
-// The permission bits a replacement is created with: the old file's when it
-// will have the old file's owner and group as created (nobody else may then
-// read it early), otherwise private until KeepOwnerAndMode gives it away.
+OwnerAndMode OwnerAndModeOf(const struct stat& info) { return {{info.st_uid, info.st_gid}, info.st_mode & 07777}; }
+
 mode_t CreationMode(const struct stat& old) {
-  if (old.st_uid == EffectiveUser() && old.st_gid == EffectiveGroup()) return old.st_mode & 0777;
-  return 0600;
+  return CreationModeOf(OwnerAndModeOf(old), {EffectiveUser(), EffectiveGroup()});
 }
 
-// The replacement takes the place of the old file in every respect the
-// process may set: owner and group first (which may clear set-ID bits),
-// then the permission bits. Only root may give a file away; without that
-// right the group alone is kept where this user belongs to it, and the
-// file stays this user's otherwise. What the new file already has (most
-// saves: this user's file, created with its mode) is not set again; true
-// when there was nothing to set.
-bool KeepOwnerAndMode(int fd, const struct stat& old) {
+// The replacement takes the place of the old file as ToTakePlaceOf says.
+// What the new file already has (most saves: this user's file, created
+// with its mode) is not set again.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
   struct stat now {};
-  bool known = fstat(fd, &now) == 0;
-  if (!known || now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM) {
-      if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        // Not a member of the old group: the new file keeps this user's.
-      }
+  std::optional<OwnerAndMode> created;
+  if (fstat(fd, &now) == 0) created = OwnerAndModeOf(now);
+  TakingPlaceSteps steps = ToTakePlaceOf(created, OwnerAndModeOf(old));
+  if (steps.owner && fchown(fd, steps.owner->user, steps.owner->group) != 0 && errno == EPERM) {
+    if (fchown(fd, static_cast<uid_t>(-1), steps.owner->group) != 0) {
+      // Not a member of the old group: the new file keeps this user's.
     }
-    known = false;  // a change of owner may have cleared bits
   }
-  if (known && (now.st_mode & 07777) == (old.st_mode & 0777)) return true;
-  fchmod(fd, old.st_mode & 0777);
-  return false;
+  if (steps.mode) fchmod(fd, *steps.mode);
 }
 
 // Temporary names are ".<name>.<pid>-<attempt>.tmp". Whether `entry` is
@@ -564,7 +556,7 @@ int PosixFileSystem::WriteNew(const std::string& path, Durability durability, st
     // The replacement is created with the old file's mode where that shows
     // nobody more than the old file did (see CreationMode).
     int fd = openat(at, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    keepMode ? CreationMode(old) : 0644);
+                    keepMode ? CreationMode(old) : kNewFileMode);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return ErrorNumberFromErrno(errno);
     // Held while the file is written: a later run that finds it unlocked
@@ -596,7 +588,7 @@ int PosixFileSystem::WriteBeside(const std::string& path, const std::string& mod
   // Whatever already stands at the name is a leftover of this change's own
   // (a link included, which is removed, not followed).
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
-  const mode_t mode = keepMode ? CreationMode(old) : 0644;
+  const mode_t mode = keepMode ? CreationMode(old) : kNewFileMode;
   int fd = open(path.c_str(), flags, mode);
   if (fd < 0 && errno == EEXIST) {
     if (unlink(path.c_str()) != 0 && errno != ENOENT) return ErrorNumberFromErrno(errno);
@@ -840,7 +832,7 @@ int PosixFileSystem::SyncFolder(const std::string& folder) {
 
 int PosixFileSystem::OpenAppend(const std::string& path, std::unique_ptr<OutputStream>& stream) {
   bool created = false;
-  int fd = OpenOrCreateOwnFileNoFollow(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644, created);
+  int fd = OpenOrCreateOwnFileNoFollow(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY, kNewFileMode, created);
   if (fd < 0) return OwnFileError(errno);  // a link or anything but a file: 75
   if (created) GiveNewFileToFolderOwner(fd, path, &givenAway_);
   stream = std::make_unique<AppendOutput>(fd);
