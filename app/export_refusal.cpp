@@ -42,10 +42,10 @@ bool SameDosName(platform::FileSystem& files, const std::string& first, const st
 
 }  // namespace
 
-std::string ExportRefusal(const store::RunData& run) {
+std::optional<core::Refusal> ExportRefusal(const store::RunData& run) {
   for (const auto& [option, target] : run.exports.WithOptions())
     if (target && IsOwnFileName(*target))
-      return std::string(option) + "=" + *target + " would replace one of the program's own files";
+      return core::Refusal{std::string(option) + "=" + *target + " would replace one of the program's own files"};
   platform::FileSystem& files = run.host().files();
   std::vector<std::pair<std::string, std::string>> taken;  // what each path stands for
   const platform::DriveFolders& drives = run.host().drives();
@@ -60,15 +60,15 @@ std::string ExportRefusal(const store::RunData& run) {
     // Run as root, a link on the way that root does not own could lead the
     // export into any folder that only root may write.
     if (std::string link = files.RefusedLinkOnWayTo(*path); !link.empty())
-      return std::string(option) + "=" + *target + " goes through the symbolic link " + link +
-             ", which root does not own: run as root, the program follows only root's own links on the way to "
-             "an export";
+      return core::Refusal{std::string(option) + "=" + *target + " goes through the symbolic link " + link +
+                           ", which root does not own: run as root, the program follows only root's own links on "
+                           "the way to an export"};
     for (const auto& [what, takenPath] : taken)
       if (SameDosName(files, *path, takenPath) || files.SameFile(*path, takenPath))
-        return std::string(option) + "=" + *target + " would replace " + what;
+        return core::Refusal{std::string(option) + "=" + *target + " would replace " + what};
     taken.emplace_back("the file of " + std::string(option) + "=" + *target, *path);
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace app

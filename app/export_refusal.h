@@ -1,17 +1,18 @@
 #pragma once
-#include <string>
+#include <optional>
 
+#include "core/refusal.h"
 #include "store/run_data.h"
 
 namespace app {
 
-// Why one of the run's exports is refused, empty when none is; asked once
+// Why one of the run's exports is refused, none when none is; asked once
 // PCBOARD.DAT is read, before the data folder is touched. An export never
 // replaces one of the program's own files. Nor what the run reads:
 // PCBOARD.DAT and the caller log it names belong to the BBS, and
 // --csv=/srv/bbs/PCB/CALLER would lose the log. Nor another export: the
 // second would silently take the first one's place. Nor, run as root, a
 // path through a symbolic link that root does not own.
-std::string ExportRefusal(const store::RunData& run);
+std::optional<core::Refusal> ExportRefusal(const store::RunData& run);
 
 }  // namespace app

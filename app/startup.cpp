@@ -47,8 +47,8 @@ constexpr const char* kMenuNeedsTerminal =
     "The menu (/M) needs a terminal on standard input and output; start it from a terminal, "
     "or leave out /M for a statistics run.";
 
-core::RunOutcome RefuseCommandLine(platform::Host& host, const std::string& refusal) {
-  host.output().Err("peltrano: " + refusal + "\n" + kUsageLine + "\n" + kTryHelpLine + "\n");
+core::RunOutcome RefuseCommandLine(platform::Host& host, const core::Refusal& refusal) {
+  host.output().Err("peltrano: " + refusal.reason + "\n" + kUsageLine + "\n" + kTryHelpLine + "\n");
   return core::RunOutcome(core::exit_status::kUsage);
 }
 
@@ -87,7 +87,7 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
   core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
-  if (!parsed.refusal.empty()) return Ending(RefuseCommandLine(host, parsed.refusal));
+  if (parsed.refusal) return Ending(RefuseCommandLine(host, *parsed.refusal));
   const core::CommandLineOptions& options = parsed.options;
   if (options.help) {
     core::RunOutcome help;
@@ -124,7 +124,7 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   for (const core::DriveOption& drive : options.drives) {
     if (!files.IsDirectory(drive.folder))
       return Ending(
-          RefuseCommandLine(host, std::string("--drive=") + drive.letter + "=" + drive.folder + " names no folder"));
+          RefuseCommandLine(host, {std::string("--drive=") + drive.letter + "=" + drive.folder + " names no folder"}));
     host.drives().Place(drive.letter, files.AbsolutePath(drive.folder));
   }
   std::optional<stats::PcbConfigFailure> unreadable = stats::ReadPcbConfig(run);
@@ -135,9 +135,9 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
     outcome.AddHostLine(failure->hostLine);
     return Ending(std::move(outcome));
   }
-  if (std::string refusal = ExportRefusal(run); !refusal.empty()) {
+  if (std::optional<core::Refusal> refusal = ExportRefusal(run)) {
     run.exports = {};
-    return Ending(RefuseCommandLine(host, refusal));
+    return Ending(RefuseCommandLine(host, *refusal));
   }
   RunPlan plan;
   plan.options = options;

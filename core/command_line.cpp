@@ -78,14 +78,14 @@ constexpr CountingSwitch kCountingSwitches[] = {
     {"/M", &CommandLineOptions::menu},
 };
 
-std::string ReportOnlyRefusal(const CommandLineOptions& options) {
-  if (!options.reportOnly) return {};
+std::optional<Refusal> ReportOnlyRefusal(const CommandLineOptions& options) {
+  if (!options.reportOnly) return std::nullopt;
   for (const CountingSwitch& counting : kCountingSwitches)
     if (options.*counting.set)
-      return std::string("--report-only cannot be used with ") + counting.name +
-             ": it writes the report from the stored counts and changes nothing else";
-  if (options.strict) return "--strict cannot be used with --report-only, which counts nothing";
-  return {};
+      return Refusal{std::string("--report-only cannot be used with ") + counting.name +
+                     ": it writes the report from the stored counts and changes nothing else"};
+  if (options.strict) return Refusal{"--strict cannot be used with --report-only, which counts nothing"};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     // The value of an option may be the next argument: "-C DIR", "--json FILE".
     auto nextValue = [&](std::optional<std::string>& target, std::string_view name) {
       if (i + 1 >= arguments.size()) {
-        parsed.refusal = std::string(name) + " needs a value";
+        parsed.refusal = Refusal{std::string(name) + " needs a value"};
         return false;
       }
       target = arguments[++i];
@@ -146,12 +146,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       }
       std::optional<DriveOption> drive = DriveOf(*value);
       if (!drive) {
-        parsed.refusal = "--drive " + Quoted(*value) + " is not LETTER=FOLDER (for instance --drive=D=/srv/bbs/d)";
+        parsed.refusal =
+            Refusal{"--drive " + Quoted(*value) + " is not LETTER=FOLDER (for instance --drive=D=/srv/bbs/d)"};
         return parsed;
       }
       for (const DriveOption& given : options.drives)
         if (given.letter == drive->letter) {
-          parsed.refusal = std::string("--drive gives drive ") + drive->letter + ": twice";
+          parsed.refusal = Refusal{std::string("--drive gives drive ") + drive->letter + ": twice"};
           return parsed;
         }
       options.drives.push_back(std::move(*drive));
@@ -164,7 +165,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (argument != option.name && !joined) continue;
       // One file per export, one title: a second would be dropped without a word.
       if (options.*option.value) {
-        parsed.refusal = std::string(option.name) + " is given twice";
+        parsed.refusal = Refusal{std::string(option.name) + " is given twice"};
         return parsed;
       }
       if (joined)
@@ -177,41 +178,40 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (matched) continue;
     if (SetJoinedSwitches(argument, options)) continue;
 
-    parsed.refusal = (LooksLikeSwitch(argument) ? "unknown switch " : "unexpected argument ") + Quoted(argument);
+    parsed.refusal =
+        Refusal{(LooksLikeSwitch(argument) ? "unknown switch " : "unexpected argument ") + Quoted(argument)};
     return parsed;
   }
   for (const LongOption& option : kValueOptions) {
     const auto& value = options.*option.value;
     if (value && value->empty()) {
-      parsed.refusal = std::string(option.name) + (option.namesFile ? " needs a file name" : " needs a text");
+      parsed.refusal = Refusal{std::string(option.name) + (option.namesFile ? " needs a file name" : " needs a text")};
       return parsed;
     }
   }
   // An empty /F= names no file: a slip of the command line, not a
   // PCBOARD.DAT that cannot be opened.
   if (options.pcbDatPath && options.pcbDatPath->empty() && !options.help && !options.gnuHelp) {
-    parsed.refusal = "/F= needs the path of PCBOARD.DAT";
+    parsed.refusal = Refusal{"/F= needs the path of PCBOARD.DAT"};
     return parsed;
   }
   if (options.directory && options.directory->empty()) {
-    parsed.refusal = "-C needs a folder";
+    parsed.refusal = Refusal{"-C needs a folder"};
     return parsed;
   }
-  if (std::string refusal = ReportOnlyRefusal(options); !refusal.empty()) {
-    parsed.refusal = refusal;
-    return parsed;
-  }
+  parsed.refusal = ReportOnlyRefusal(options);
+  if (parsed.refusal) return parsed;
   // "-" is standard output: it can hold one export, and with /M it is the
   // menu's screen.
   int toStandardOutput = 0;
   for (const LongOption& option : kValueOptions) {
     if (!option.namesFile || options.*option.value != "-") continue;
     if (++toStandardOutput > 1) {
-      parsed.refusal = "only one export can go to standard output ('-')";
+      parsed.refusal = Refusal{"only one export can go to standard output ('-')"};
       return parsed;
     }
     if (options.menu) {
-      parsed.refusal = std::string(option.name) + "=- cannot be used with /M: standard output shows the menu";
+      parsed.refusal = Refusal{std::string(option.name) + "=- cannot be used with /M: standard output shows the menu"};
       return parsed;
     }
   }

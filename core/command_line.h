@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/refusal.h"
+
 namespace core {
 
 // What the command line asks for. Each argument is one switch, in any
@@ -39,10 +41,10 @@ struct CommandLineOptions {
 
 struct ParsedCommandLine {
   CommandLineOptions options;
-  // Empty when every argument was understood; otherwise why the first one
+  // None when every argument was understood; otherwise why the first one
   // that was not is refused ("unknown switch '/X'", "/F= needs the path
   // of PCBOARD.DAT").
-  std::string refusal;
+  std::optional<Refusal> refusal;
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);

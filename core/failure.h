@@ -21,13 +21,13 @@ struct Failure {
   // Why, where the error number's usual cause would mislead (a lock held
   // by another run is no permission problem).
   std::string reason = {};
-  // How far into the caller log the scan had got when it failed: its
-  // "Choked at line"; none outside the scan.
-  std::optional<Number> logLine = {};
   // The failure came after a change's commit point: the change is made and
   // the next start completes it, so the run says that (exit status 4)
   // instead of "Program Aborted; ...".
   bool changeMade = false;
+  // How far into the caller log the scan had got when it failed: its
+  // "Choked at line"; none outside the scan.
+  std::optional<Number> logLine = {};
 };
 
 // The error number of a run ended by a signal, as the shell gives it.

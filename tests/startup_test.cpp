@@ -9,6 +9,9 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+// Why the command line is refused; empty when it is not.
+std::string RefusalOf(const core::ParsedCommandLine& parsed) { return parsed.refusal ? parsed.refusal->reason : ""; }
+
 TEST(CommandLine, EachArgumentIsOneSwitchInAnyCase) {
   struct Case {
     Arguments arguments;
@@ -31,7 +34,7 @@ TEST(CommandLine, EachArgumentIsOneSwitchInAnyCase) {
   for (const Case& c : cases) {
     core::ParsedCommandLine parsed = core::ParseCommandLine(c.arguments);
     std::string what = c.arguments.empty() ? "(none)" : c.arguments.front();
-    EXPECT_EQ(parsed.refusal, "") << what;
+    EXPECT_EQ(RefusalOf(parsed), "") << what;
     EXPECT_EQ(parsed.options.help, c.help) << what;
     EXPECT_EQ(parsed.options.menu, c.menu) << what;
     EXPECT_EQ(parsed.options.reset, c.reset) << what;
@@ -46,7 +49,7 @@ TEST(CommandLine, EachArgumentIsOneSwitchInAnyCase) {
 TEST(CommandLine, GnuHelpIsApartFromTheDosHelpScreen) {
   for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"/F=X", "/M", "--help"}}) {
     core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
-    EXPECT_EQ(parsed.refusal, "") << arguments.back();
+    EXPECT_EQ(RefusalOf(parsed), "") << arguments.back();
     EXPECT_TRUE(parsed.options.gnuHelp) << arguments.back();
     EXPECT_FALSE(parsed.options.help) << arguments.back();
   }
@@ -58,7 +61,7 @@ TEST(CommandLine, OptionValuesAreNeverSearchedForSwitches) {
   core::ParsedCommandLine parsed =
       core::ParseCommandLine({"/F=/srv/PCBOARD.DAT", "--html=/srv/www/stats.html", "--json", "/home/bbs/m.json",
                               "--csv=-", "-C", "/srv/bbs/data", "--version"});
-  ASSERT_EQ(parsed.refusal, "");
+  ASSERT_EQ(RefusalOf(parsed), "");
   const core::CommandLineOptions& o = parsed.options;
   EXPECT_FALSE(o.reset || o.help || o.menu);
   EXPECT_TRUE(o.version);
@@ -118,27 +121,27 @@ TEST(CommandLine, AnythingElseIsRefusedNamingIt) {
   };
   for (const Case& c : cases) {
     core::ParsedCommandLine parsed = core::ParseCommandLine(c.arguments);
-    EXPECT_EQ(parsed.refusal, c.refusal) << c.arguments.back();
+    EXPECT_EQ(RefusalOf(parsed), c.refusal) << c.arguments.back();
   }
 }
 
 TEST(CommandLine, TheHistorysEraseSwitchAndItsExport) {
   core::ParsedCommandLine parsed = core::ParseCommandLine({"/e/S", "/F=X", "--csv-history=/srv/www/h.csv"});
-  ASSERT_EQ(parsed.refusal, "");
+  ASSERT_EQ(RefusalOf(parsed), "");
   EXPECT_TRUE(parsed.options.eraseHistory);
   EXPECT_TRUE(parsed.options.reset);
   EXPECT_EQ(parsed.options.csvHistoryPath.value_or(""), "/srv/www/h.csv");
   EXPECT_FALSE(parsed.options.csvPath) << "--csv is another option";
   EXPECT_FALSE(core::ParseCommandLine({"/F=X", "/S"}).options.eraseHistory) << "/S leaves the history";
-  EXPECT_EQ(core::ParseCommandLine({"/F=X", "--csv-history"}).refusal, "--csv-history needs a value");
-  EXPECT_EQ(core::ParseCommandLine({"/F=X", "--csv=-", "--csv-history=-"}).refusal,
+  EXPECT_EQ(RefusalOf(core::ParseCommandLine({"/F=X", "--csv-history"})), "--csv-history needs a value");
+  EXPECT_EQ(RefusalOf(core::ParseCommandLine({"/F=X", "--csv=-", "--csv-history=-"})),
             "only one export can go to standard output ('-')");
 }
 
 TEST(CommandLine, TheTitleIsTakenAsTypedAndIsNoFile) {
   // "-" is a title like any other, beside an export to standard output.
   core::ParsedCommandLine parsed = core::ParseCommandLine({"/F=X", "--title", "-", "--json=-"});
-  ASSERT_EQ(parsed.refusal, "");
+  ASSERT_EQ(RefusalOf(parsed), "");
   EXPECT_EQ(parsed.options.title.value_or(""), "-");
   EXPECT_EQ(core::ParseCommandLine({"/F=X", "--title=/S <Bob's> BBS"}).options.title.value_or(""), "/S <Bob's> BBS");
   EXPECT_FALSE(core::ParseCommandLine({"/F=X", "--title=/S"}).options.reset);
@@ -147,7 +150,7 @@ TEST(CommandLine, TheTitleIsTakenAsTypedAndIsNoFile) {
 TEST(CommandLine, DrivesReportOnlyAndStrict) {
   core::ParsedCommandLine parsed = core::ParseCommandLine(
       {"/F=D:\\PCB\\PCBOARD.DAT", "--drive=d=/srv/bbs/d", "--drive", "C=/srv/bbs/My Board=c", "--strict"});
-  ASSERT_EQ(parsed.refusal, "");
+  ASSERT_EQ(RefusalOf(parsed), "");
   const core::CommandLineOptions& o = parsed.options;
   ASSERT_EQ(o.drives.size(), 2u);
   EXPECT_EQ(o.drives[0].letter, 'D');
@@ -157,7 +160,7 @@ TEST(CommandLine, DrivesReportOnlyAndStrict) {
   EXPECT_TRUE(o.strict);
   EXPECT_FALSE(o.reportOnly);
   core::ParsedCommandLine report = core::ParseCommandLine({"/F=X", "--report-only", "--csv=-"});
-  ASSERT_EQ(report.refusal, "");
+  ASSERT_EQ(RefusalOf(report), "");
   EXPECT_TRUE(report.options.reportOnly);
   EXPECT_FALSE(report.options.strict);
   EXPECT_TRUE(core::ParseCommandLine({"/F=X"}).options.drives.empty());
