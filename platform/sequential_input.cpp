@@ -38,6 +38,9 @@ void SequentialInput::MarkLineEndsOfBuffer() {
     char last[64] = {};
     std::memcpy(last, buffer_.get() + 64 * whole, rest);
     MarkLines(last, 1, ends_.get() + whole, starts_.get() + whole, width_, carry);
+    // No line starts at the first byte not filled: the line before it
+    // may have more line feeds to come, and is read the ordinary way.
+    starts_[whole] &= (std::uint64_t{1} << rest) - 1;
     ++markedWords_;
   }
   ends_[markedWords_] = 0;
@@ -65,10 +68,10 @@ void SequentialInput::MarkLineEndsOfBuffer() {
     while (later == 0 && ++word < words) later = starts[word];
     if (later == 0) break;
     const std::size_t next = 64 * word + static_cast<std::size_t>(__builtin_ctzll(later));
-    // A line of kMaxLength or more is read in pieces, the ordinary way;
-    // one whose line end is the last byte filled may have more line feeds
-    // to come.
-    if (next >= filled || next - at > kMaxLength) break;
+    // A line of kMaxLength or more is read in pieces, the ordinary way.
+    // (One whose line end is the last byte filled, which may have more
+    // line feeds to come, has no start after it: later is 0.)
+    if (next - at > kMaxLength) break;
     later &= later - 1;
     ++count;
     at = next;
