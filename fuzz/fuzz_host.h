@@ -20,7 +20,7 @@ namespace fuzzsupport {
 class FuzzFileSystem : public testsupport::MemoryFileSystem {
  public:
   void Plant(const std::string& name, const FuzzedFile& file) {
-    ReadFaults faults{.piece = file.pieceSize};
+    ReadFaults faults{.piece = file.pieceSize, .failAt = std::nullopt};
     if (file.failAt != SIZE_MAX) faults.failAt = file.failAt;
     MemoryFileSystem::Plant(name, file.content, faults);
   }
