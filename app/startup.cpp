@@ -323,7 +323,7 @@ core::Result<core::RunOutcome> StartUp(store::RunData& run, const std::vector<st
 
 // A failure reported: its entry of PELTRANO.ERR and "Program Aborted; ...".
 core::RunOutcome Trapped(store::RunData& run, const core::FatalError& error) {
-  return core::ReportFatalError(run.host(), error, {run.logLineNumber, run.callerLogPath});
+  return core::ReportFatalError(run.host(), error, {run.callerLogPath});
 }
 
 // The notes of the run, said once each after what ended it.
@@ -339,7 +339,7 @@ core::Status WriteStandardOutputExport(platform::Host& host, core::RunOutcome& o
   core::StandardOutputExport pending = std::move(*outcome.standardOutput);
   outcome.standardOutput.reset();
   int error = pending.spool->CopyOut([&](std::string_view piece) { return host.output().Export(std::string(piece)); });
-  if (error) return core::FatalError{error, pending.location};
+  if (error) return core::Failure{.errorNumber = error, .location = pending.location, .logLine = pending.logLine};
   return {};
 }
 

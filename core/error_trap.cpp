@@ -17,7 +17,7 @@ std::string EntryText(platform::Clock& clock, const FatalError& error, const Err
   std::string entry(59, '*');
   entry += "\r\nPeltrano Error" + PrintedNumber(error.errorNumber) + "at Program Line" + PrintedNumber(error.location) +
            "on " + clock.Today() + " at " + clock.TimeOfDay() + "\r\nChoked at line" +
-           PrintedNumber(context.logLineNumber) + "in " + context.callerLogPath + "\r\n";
+           PrintedNumber(error.logLine.value_or(0)) + "in " + context.callerLogPath + "\r\n";
   return entry;
 }
 

@@ -19,10 +19,9 @@ struct ProgramFault {
   FatalError error;
 };
 
-// What the last line of an entry of PELTRANO.ERR tells: how far into the
-// caller log the run had got.
+// What the last line of an entry of PELTRANO.ERR names besides how far
+// into the caller log the run had got (the failure's logLine).
 struct ErrorContext {
-  Number logLineNumber = 0;
   std::string callerLogPath;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/export_spool.h"
 
 namespace core {
@@ -26,6 +27,7 @@ constexpr int kMadeUnfinished = 4;
 struct StandardOutputExport {
   std::shared_ptr<platform::ExportSpool> spool;
   int location = 0;
+  std::optional<Number> logLine = {};  // where the scan ended, for the entry of a failure to write it
 };
 
 // The stream a line that ends the program is printed on: a failure or a

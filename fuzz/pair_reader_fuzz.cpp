@@ -106,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& files = fuzzsupport::InstallFuzzHost(host);
   store::RunData run(host);
   Setup(files, file, "PELTRANO.001", limit, run);
-  const store::ConferenceTable& confs = run.loadedUser.counts;
-  if (core::Status loaded = store::LoadUserStats(files, run.loadedUser, "PELTRANO.001"); !loaded.ok()) {
+  store::UserStats user{store::ConferenceTable(limit), {}, false};
+  const store::ConferenceTable& confs = user.counts;
+  if (core::Status loaded = store::LoadUserStats(files, user, "PELTRANO.001"); !loaded.ok()) {
     if (!expected.failed || loaded.givenUp() || loaded.failure().location != 230) Finding();
     return 0;
   }
@@ -127,13 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     store::FolderChange change(files, testsupport::UnheldKey());
     store::StatsTables tables(change);
-    run.loadedUser.tables = &tables;
-    if (store::SaveUserStats(run.loadedUser)) Finding();
+    if (store::SaveUserStats(user, &tables)) Finding();
     tables.PutInChange();
     if (change.Commit()) Finding();
-    run.loadedUser.tables = nullptr;
   }
-  store::LoadUserStats(files, run.loadedUser, "PELTRANO.001");
+  store::LoadUserStats(files, user, "PELTRANO.001");
   Compare(
       written,
       [&](int i) {

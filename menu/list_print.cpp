@@ -70,7 +70,7 @@ core::Status PrintUserNames(store::RunData& run) {
   // but not yet saved: the failure is logged, shown for three seconds, and
   // the menu goes on with the list as it was.
   if (int result = host.printer().PrintJob(ListPrintout(run.users))) {
-    core::LogError(run.host(), {result, core::loc::kPrint}, {run.logLineNumber, run.callerLogPath});
+    core::LogError(run.host(), {result, core::loc::kPrint}, {run.callerLogPath});
     if (core::Status paused = RefuseOnStatusLine(run.host(),
                                                  "Printing failed: " + std::string(platform::ErrorText(result)) +
                                                      " (error " + std::to_string(result) + "); see PELTRANO.ERR",

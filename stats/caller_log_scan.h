@@ -1,47 +1,52 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/files.h"
 #include "core/status.h"
 #include "platform/line_end_bits.h"
-#include "stats/message_counter.h"
+#include "stats/caller_log_sink.h"
+#include "stats/conference_numbers.h"
 #include "stats/scan_progress.h"
-#include "store/history_file.h"
+#include "store/user_list.h"
 
 namespace stats {
 
-class HistoryRecorder;
-
-// Where the scan's messages go into the history, if anywhere: the offset in
-// the log where the scan begins, and the month of the call going on there.
-struct ScanHistory {
-  HistoryRecorder* recorder = nullptr;
-  std::uint64_t offsetBase = 0;
-  store::Month monthGoingOn = 0;
-};
-
 // The caller log as the scan reads it: the file, opened where the scan
 // begins; the layout of its caller lines (the alternate layout's name
-// column); the vectors its line ends are found with.
+// column); the vectors its line ends are found with; where the part opened
+// begins in the log, as an offset and as the lines before it.
 struct CallerLogToScan {
   core::InputFile& file;
   bool altLayout = false;
   platform::VectorWidth vectors = platform::VectorWidth::kSse2;
+  std::uint64_t startOffset = 0;
+  core::Number linesBefore = 0;
 };
 
-// Reads the open caller log to its end, line by line, and counts into
-// `counted`; the call still open at the end is ended, so no monitored call
-// is open afterwards. `lineNumber` is the number of the line before the
-// first read, and the line being read while the scan goes on. A run with
-// /I that reads on from where an earlier one stopped names the caller
-// whose monitored call was going on there, and gets back the one whose
-// call is going on at the end. The progress is told of every line, caller
-// and user file. What ends the run instead (a line that cannot be read, a
-// signal, a statistics file that cannot be) is the status.
-core::Result<std::optional<std::string>> ScanCallerLog(const CountedTables& counted, const CallerLogToScan& log,
-                                                       ScanProgress& progress, core::Number& lineNumber,
-                                                       const std::optional<std::string>& callGoingOn = {},
-                                                       const ScanHistory& history = {});
+// How far the scan read: the number of the log's last line (from its
+// first), and whose monitored call was going on there.
+struct ScannedLog {
+  core::Number lines = 0;
+  std::optional<std::string> callGoingOn;
+};
+
+// Reads the open caller log to its end, line by line, and tells `sink` of
+// the monitored calls of `users` (who do not change while it reads) and
+// their messages, each label by its number in `labels`; the call still
+// open at the end is ended, so no monitored call is open afterwards. A run
+// with /I that reads on from where an earlier one stopped names the caller
+// whose monitored call was going on there. The progress is told of every
+// line, caller and user file. What ends the run instead (a line that
+// cannot be read, a signal, a statistics file that cannot be had) is the
+// status, with the line it came on.
+core::Result<ScannedLog> ScanCallerLog(const store::UserList& users, const CallerLogToScan& log,
+                                       ConferenceNumbers& labels, CallerLogSink& sink, ScanProgress& progress,
+                                       const std::optional<std::string>& callGoingOn = {});
+
+// A failure that names the caller-log line it came on, for PELTRANO.ERR
+// (one that names a line already keeps it); anything else as it is.
+core::Status AtLogLine(core::Status status, core::Number line);
 
 }  // namespace stats

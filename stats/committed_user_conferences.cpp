@@ -4,7 +4,7 @@ namespace stats {
 
 CommittedUserConferences::CommittedUserConferences(platform::FileSystem& files, const store::UserList& users,
                                                    int capacity)
-    : files_(files), users_(users), read_{store::ConferenceTable(capacity), {}, false, nullptr} {}
+    : files_(files), users_(users), read_{store::ConferenceTable(capacity), {}, false} {}
 
 void CommittedUserConferences::Read(const report::UserMessages& user,
                                     std::vector<report::ConferenceMessages>& conferences) {

@@ -39,18 +39,15 @@ class ConferenceNumbers {
   int Stored(int number) const { return entries_[static_cast<std::size_t>(number)].stored; }
 
   // What the counting keeps of each number: the entry in the totals
-  // (kUnknown until looked up, kNone when the full table cannot take it)
-  // and the label's id in the history (kUnknown until known).
+  // (kUnknown until looked up, kNone when the full table cannot take it).
   static constexpr int kUnknown = -2;
   int& GlobalEntry(int number) { return entries_[static_cast<std::size_t>(number)].global; }
-  int& HistoryId(int number) { return entries_[static_cast<std::size_t>(number)].history; }
 
  private:
   struct Entry {
     std::string text;
     int stored = kNone;
     int global = kUnknown;
-    int history = kUnknown;
   };
   // A label's columns as the log spells them: its length, its first eight
   // bytes and its last eight (which tell apart labels of up to 16 bytes);

@@ -69,8 +69,8 @@ core::Status RunHistory::Start(platform::Host& host, store::RunNotes& notes, Log
   if (noted && recognition.likeness == Likeness::kGoesOn) continued_ = *noted;
   // A run with /I that goes on with a call begun before it: the history
   // knows the call's month when it stopped where the run begins.
-  if (noted && recognition.likeness == Likeness::kGoesOn && window.start == scanStart)
-    scan_.monthGoingOn = noted->callMonth;
+  store::Month monthGoingOn = 0;
+  if (noted && recognition.likeness == Likeness::kGoesOn && window.start == scanStart) monthGoingOn = noted->callMonth;
   // The note of a moved log, or of its file under another path, follows
   // it; a copy gets a note of its own when the history is written.
   const bool follows = recognition.way == Recognition::Way::kMoved || recognition.way == Recognition::Way::kByFile;
@@ -84,9 +84,7 @@ core::Status RunHistory::Start(platform::Host& host, store::RunNotes& notes, Log
     return {};
   }
   std::uint64_t to = scanEnd ? std::min(window.end, *scanEnd) : window.end;
-  recorder_.emplace(history_, RunMonth(host.clock()), window.start, to);
-  scan_.recorder = &*recorder_;
-  scan_.offsetBase = scanStart;
+  recorder_.emplace(history_, RunMonth(host.clock()), window.start, to, monthGoingOn);
   return {};
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/status.h"
 #include "platform/host.h"
-#include "stats/caller_log_scan.h"
 #include "stats/history_update.h"
 #include "stats/log_crc.h"
 #include "store/folder_change.h"
@@ -57,7 +56,9 @@ class RunHistory {
   core::Status Start(platform::Host& host, store::RunNotes& notes, LogForTheHistory log, std::uint64_t scanStart,
                      std::optional<std::uint64_t> scanEnd);
 
-  ScanHistory ForScan() const { return scan_; }
+  // What takes the scan's events for the history; none when this run adds
+  // nothing to it.
+  HistoryRecorder* Recorder() { return recorder_ ? &*recorder_ : nullptr; }
   // The history's note of the log that it goes on from, if any.
   const store::HistoryLog* Continued() const { return continued_ ? &*continued_ : nullptr; }
   // The scan read the log up to `scannedEnd`, a monitored call going on
@@ -90,7 +91,6 @@ class RunHistory {
   LogForTheHistory log_;
   std::optional<store::HistoryLog> continued_;  // the note the history goes on from
   std::optional<HistoryRecorder> recorder_;
-  ScanHistory scan_;
   std::optional<store::HistoryRows> written_;  // the rows Finish wrote
 };
 

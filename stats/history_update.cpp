@@ -1,12 +1,27 @@
 #include "stats/history_update.h"
 
+#include <algorithm>
+
+#include "stats/call_month.h"
+#include "stats/conference_numbers.h"
+
 namespace stats {
 
-void HistoryRecorder::CallGoesOn(const std::string& user, int userId, store::Month month, core::Number lineNumber) {
-  user_ = &user;
-  userId_ = userId;
-  callMonth_ = month;
-  callLine_ = lineNumber;
+int HistoryRecorder::KeptId(std::vector<int>& ids, int number, const std::string& name) {
+  const auto at = static_cast<std::size_t>(number);
+  if (at >= ids.size()) [[unlikely]]
+    ids.resize(std::max(at + 1, ids.size() * 2), -1);
+  int& id = ids[at];
+  if (id < 0) id = IdFor(name);
+  return id;
+}
+
+bool HistoryRecorder::CallBegins(const MonitoredCall& call) {
+  user_ = &call.name;
+  userId_ = KeptId(userIds_, call.user, call.name);
+  callMonth_ = call.goesOn() ? monthGoingOn_ : call.day ? MonthOfDay(*call.day) : 0;
+  callLine_ = call.lineNumber;
+  return true;
 }
 
 store::Month HistoryRecorder::MessageMonth() {
@@ -16,14 +31,17 @@ store::Month HistoryRecorder::MessageMonth() {
   return runMonth_;
 }
 
-void HistoryRecorder::Message(const std::string& label, std::uint64_t lineEnd) {
+void HistoryRecorder::Count(const std::string& label, std::uint64_t lineEnd) {
   if (lineEnd <= from_ || lineEnd > to_) return;
   if (!history_.Count(MessageMonth(), *user_, label)) ++notTaken_;
 }
 
-void HistoryRecorder::Message(int labelId, const std::string& label, std::uint64_t lineEnd) {
-  if (labelId < 0 || userId_ < 0) return Message(label, lineEnd);
-  if (lineEnd <= from_ || lineEnd > to_) return;
+void HistoryRecorder::Message(const MessageLeft& message) {
+  if (message.label == ConferenceNumbers::kNone) [[unlikely]]
+    return Count(message.text, message.lineEnd);
+  const int labelId = KeptId(labelIds_, message.label, message.text);
+  if (labelId < 0 || userId_ < 0) return Count(message.text, message.lineEnd);
+  if (message.lineEnd <= from_ || message.lineEnd > to_) return;
   if (!history_.CountIds(MessageMonth(), userId_, labelId)) ++notTaken_;
 }
 

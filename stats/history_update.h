@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
+#include "stats/caller_log_sink.h"
 #include "store/history_file.h"
 
 namespace stats {
@@ -13,30 +15,20 @@ namespace stats {
 // under the month of its call's caller line. Offsets are of the caller log
 // from its start: a message line ending in (from, to] is added, so each
 // line is added once across every run, /S in between or not.
-class HistoryRecorder {
+class HistoryRecorder final : public CallerLogSink {
  public:
-  HistoryRecorder(store::History& history, store::Month runMonth, std::uint64_t from, std::uint64_t to)
-      : history_(history), runMonth_(runMonth), from_(from), to_(to) {}
+  // `monthGoingOn` is the month the history noted for the call going on
+  // where the scan begins (0: not known).
+  HistoryRecorder(store::History& history, store::Month runMonth, std::uint64_t from, std::uint64_t to,
+                  store::Month monthGoingOn = 0)
+      : history_(history), runMonth_(runMonth), from_(from), to_(to), monthGoingOn_(monthGoingOn) {}
 
-  // A monitored call begins on caller line number `lineNumber`, dated in
-  // `month` (0: its date could not be read). `user` stays where it is
-  // while the call goes on (the list's entry); `userId` is its id in the
-  // history (UserId, asked once per user).
-  void CallBegins(store::Month month, const std::string& user, int userId, core::Number lineNumber) {
-    CallGoesOn(user, userId, month, lineNumber);
-  }
-  // The monitored call of `user` that was going on where the scan began,
-  // of the month the history noted there (0: not known).
-  void CallGoesOn(const std::string& user, int userId, store::Month month, core::Number lineNumber);
-  // A message of the monitored call under `label`, on the line that ends at
-  // `lineEnd`.
-  void Message(const std::string& label, std::uint64_t lineEnd);
-  // The same by the label's id in the history (LabelId; -1 for none).
-  void Message(int labelId, const std::string& label, std::uint64_t lineEnd);
-  // The history's id of a label, made once for all its messages; -1 when
-  // the history is full and does not hold it.
-  int LabelId(const std::string& label) { return IdFor(label); }
-  int UserId(const std::string& user) { return IdFor(user); }
+  // The call's messages count under the month of its caller line (0: its
+  // date could not be read), or for the call going on where the scan
+  // began, the month the history noted there.
+  bool CallBegins(const MonitoredCall& call) override;
+  void Message(const MessageLeft& message) override;
+  bool CallEnds() override { return true; }
 
   // The month of the monitored call begun last (0 when its date could not
   // be read).
@@ -51,7 +43,13 @@ class HistoryRecorder {
   std::string FullNote() const;
 
  private:
+  // The history's id of a name (a user's or a label's), made once for all
+  // its messages; -1 when the history is full and does not hold it.
   int IdFor(const std::string& name) { return history_.full() ? history_.IdOf(name) : history_.NameId(name); }
+  // An id kept by number (a user's position, a label's number), asked of
+  // the history until it has one.
+  int KeptId(std::vector<int>& ids, int number, const std::string& name);
+  void Count(const std::string& label, std::uint64_t lineEnd);
   // The month a message of the call counts under.
   store::Month MessageMonth();
 
@@ -59,6 +57,9 @@ class HistoryRecorder {
   store::Month runMonth_;
   std::uint64_t from_;
   std::uint64_t to_;
+  store::Month monthGoingOn_;
+  std::vector<int> userIds_;   // by the user's position in the list
+  std::vector<int> labelIds_;  // by the label's number
   const std::string* user_ = nullptr;
   int userId_ = -1;
   store::Month callMonth_ = 0;

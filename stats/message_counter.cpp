@@ -3,46 +3,28 @@
 #include <algorithm>
 #include <utility>
 
-#include "stats/history_update.h"
 #include "store/folder_change.h"
 
 namespace stats {
 
-MessageCounter::MessageCounter(const CountedTables& counted, HistoryRecorder* history)
-    : counted_(counted), history_(history), bound_(counted.limits.startDate), entryNumbers_(1000) {
+MessageCounter::MessageCounter(const CountedTables& counted, ConferenceNumbers& labels)
+    : counted_(counted), labels_(labels), bound_(counted.limits.startDate), entryNumbers_(1000) {
   // What every call of a user needs, found once: the list does not change
   // while the log is scanned.
   const store::UserList& users = counted.users;
-  monitored_.reserve(static_cast<std::size_t>(std::max(users.size(), 0)));
-  for (int user = 0; user < users.size(); ++user) monitored_.push_back({users.StatsFileNumber(user)});
+  fileNumbers_.reserve(static_cast<std::size_t>(std::max(users.size(), 0)));
+  for (int user = 0; user < users.size(); ++user) fileNumbers_.push_back(users.StatsFileNumber(user));
 }
 
-bool MessageCounter::BeginCall(int user, ScanProgress& progress, std::string_view callerLine, core::Number lineNumber,
-                               int monthGoingOn) {
-  if (user < 0) return true;
-  Monitored& monitored = monitored_[static_cast<std::size_t>(user)];
-  openFile_ = monitored.fileNumber;
-  progress.UserFileOpened();
+bool MessageCounter::CallBegins(const MonitoredCall& call) {
+  openFile_ = fileNumbers_[static_cast<std::size_t>(call.user)];
   // Most calls: the user's table is kept from an earlier call.
   loadedAnew_ = false;
   if (!(table_ = counted_.tables.OpenKept(static_cast<std::size_t>(openFile_))))
-    if (core::Status loaded = LoadTable(user); !loaded.ok()) return Failed(std::move(loaded));
-  callOpen_ = true;
-  openUser_ = user;
-  // The call's date, read once for the start date and the history.
-  const std::optional<CallDay> day = callerLine.empty() ? std::nullopt : days_.Of(callerLine);
-  if (!callerLine.empty() && !bound_.CountsDay(day)) [[unlikely]] {
+    if (core::Status loaded = LoadTable(call.user); !loaded.ok()) return Failed(std::move(loaded));
+  if (!call.goesOn() && !bound_.CountsDay(call.day)) [[unlikely]] {
     passingOver_ = true;
-    bound_.CallPassedOver(callerLine);
-  }
-  if (history_) {
-    int& userId = monitored.historyId;
-    const std::string& name = counted_.users[user].name;
-    if (userId < 0) userId = history_->UserId(name);
-    if (callerLine.empty())
-      history_->CallGoesOn(name, userId, monthGoingOn, 0);
-    else
-      history_->CallBegins(day ? MonthOfDay(*day) : 0, name, userId, lineNumber);
+    bound_.CallPassedOver(call.callerLine);
   }
   return true;
 }
@@ -56,14 +38,13 @@ core::Status MessageCounter::LoadTable(int user) {
   // The entries as read, numbered once for all the user's calls.
   std::vector<int>& numbers = EntryNumbers();
   numbers.clear();
-  for (const store::Conference& entry : *table_) numbers.push_back(numbers_.OfText(entry.label));
+  for (const store::Conference& entry : *table_) numbers.push_back(labels_.OfText(entry.label));
   if (table_->beyondCount() > 0)
     counted_.notes.NoteBeyondLimit(counted_.users.StatsFileName(user), table_->beyondCount(), table_->capacity(), 3);
   return {};
 }
 
-bool MessageCounter::EndOpenCall(ScanProgress& progress) {
-  callOpen_ = false;
+bool MessageCounter::CallEnds() {
   // A call passed over counted nothing: its table stays as it was, and a
   // user who had none gets no file for it.
   const bool passedOver = std::exchange(passingOver_, false);
@@ -76,7 +57,6 @@ bool MessageCounter::EndOpenCall(ScanProgress& progress) {
       return Failed(std::move(closed));
   }
   table_ = nullptr;
-  progress.UserFileClosed();
   return true;
 }
 
@@ -99,57 +79,49 @@ void MessageCounter::CountInUserTable(int stored) {
   // (past the numbers' limits) may still hold the label.
   const bool unnumbered = std::find(numbers.begin(), numbers.end(), ConferenceNumbers::kNone) != numbers.end();
   if (unnumbered) {
-    if (int index = table_->Find(numbers_.Text(stored)); index >= 0) {
+    if (int index = table_->Find(labels_.Text(stored)); index >= 0) {
       numbers[static_cast<std::size_t>(index)] = stored;
       return table_->CountAt(index);
     }
   }
-  if (table_->Append({numbers_.Text(stored), 1, {}})) numbers.push_back(stored);
+  if (table_->Append({labels_.Text(stored), 1, {}})) numbers.push_back(stored);
 }
 
 void MessageCounter::CountInTotals(int stored) {
-  int& entry = numbers_.GlobalEntry(stored);
+  int& entry = labels_.GlobalEntry(stored);
   if (entry >= 0) [[likely]]
     return counted_.totals.CountAt(entry);
   if (entry == ConferenceNumbers::kNone) return;  // the full table did not take it
   // The label's first message of the scan: its entry as loaded, or a new one.
-  const std::string& label = numbers_.Text(stored);
+  const std::string& label = labels_.Text(stored);
   entry = counted_.totals.Find(label);
   if (entry >= 0) return counted_.totals.CountAt(entry);
   entry = counted_.totals.Append({label, 1, {}}) ? counted_.totals.size() - 1 : ConferenceNumbers::kNone;
 }
 
-void MessageCounter::CountMessage(std::string_view columns, std::uint64_t lineEnd) {
-  const int number = numbers_.OfColumns(columns, label_);
-  if (number == ConferenceNumbers::kNone) [[unlikely]]
-    return CountByName(label_, lineEnd);
-  if (passingOver_) [[unlikely]] {
-    bound_.MessagePassedOver();
-  } else {
-    const int stored = numbers_.Stored(number);
-    CountInUserTable(stored);
-    CountInTotals(stored);
-  }
-  if (history_) {
-    int& id = numbers_.HistoryId(number);
-    if (id < 0) id = history_->LabelId(numbers_.Text(number));
-    history_->Message(id, numbers_.Text(number), lineEnd);
-  }
+void MessageCounter::Message(const MessageLeft& message) {
+  if (message.label == ConferenceNumbers::kNone) [[unlikely]]
+    return CountByName(message.text);
+  if (passingOver_) [[unlikely]]
+    return bound_.MessagePassedOver();
+  const int stored = labels_.Stored(message.label);
+  CountInUserTable(stored);
+  CountInTotals(stored);
 }
 
-void MessageCounter::CountByName(const std::string& label, std::uint64_t lineEnd) {
+void MessageCounter::CountByName(const std::string& label) {
   // Past the numbers' limits (a log of more labels than any board has):
   // the tables' own counting by name, which takes the label's stand-in
   // itself. An entry it adds has no number, and is found by name again.
-  if (passingOver_) {
-    bound_.MessagePassedOver();
-  } else {
-    const int before = table_->size();
-    table_->CountMessage(label);
-    if (table_->size() > before) EntryNumbers().push_back(ConferenceNumbers::kNone);
-    counted_.totals.CountMessage(label);
-  }
-  if (history_) history_->Message(label, lineEnd);
+  if (passingOver_) return bound_.MessagePassedOver();
+  const int before = table_->size();
+  table_->CountMessage(label);
+  if (table_->size() > before) EntryNumbers().push_back(ConferenceNumbers::kNone);
+  counted_.totals.CountMessage(label);
+}
+
+void MessageCounter::NotePassedOver() const {
+  if (std::optional<std::string> note = bound_.Note()) counted_.notes.NoteOnce(*note);
 }
 
 }  // namespace stats

@@ -13,8 +13,8 @@
 #include "stats/committed_user_conferences.h"
 #include "stats/report_exports.h"
 #include "stats/start_date_bound.h"
-#include "stats/statistics_update.h"
-#include "store/user_stats.h"
+#include "store/stats_tables.h"
+#include "store/user_list.h"
 
 namespace stats {
 namespace {
@@ -37,21 +37,24 @@ class ReportFile {
 
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
-core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, report::ReportNumbers& numbers,
-                             RunProgress& progress, AddedByTheRun* reported) {
+core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, store::StatsTables& tables,
+                             report::ReportNumbers& numbers, RunProgress& progress, AddedByTheRun* reported) {
   rpt += report::ReportHeader(report::kUserReportTitle, numbers.period);
+  store::ConferenceTable counts(run.startDateFile.maxUserConferences);
   for (int index = 0; index < run.users.size(); ++index) {
     const store::UserEntry& user = run.users[index];
     if (user.name == store::kFreeName) continue;
-    // Read only: the sort below changes nothing the change writes.
+    // A copy of the user's table as the run leaves it: the sort below
+    // changes nothing the change writes.
     progress.UserFileOpened();
-    if (core::Status read =
-            ReadUserStatsForReport(run.host().files(), run.loadedUser, run.notes, run.users.StatsFileName(index));
-        !read.ok())
-      return read;
+    const std::string fileName = run.users.StatsFileName(index);
+    counts.Clear();
+    if (store::IsStatsFileName(fileName))
+      if (core::Status read = tables.Read(fileName, counts); !read.ok()) return read;
+    run.notes.NoteBeyondLimit(fileName, counts.beyondCount(), counts.capacity(), 3);
     progress.UserReported(user.name);
-    run.loadedUser.counts.SortByCount();
-    numbers.users.push_back(report::UserNumbers(index + 1, user.name, run.loadedUser.counts));
+    counts.SortByCount();
+    numbers.users.push_back(report::UserNumbers(index + 1, user.name, counts));
     rpt += report::UserBlock(numbers.users.back());
     if (reported) reported->AddUser(index, numbers.users.back());
     // The exports read them again from the committed file: 999 users of
@@ -76,7 +79,8 @@ void WriteConferenceReport(ReportFile& rpt, store::RunData& run, report::ReportN
 }  // namespace
 
 core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change,
-                                                 RunProgress& progress, AddedByTheRun* added) {
+                                                 store::StatsTables& tables, RunProgress& progress,
+                                                 AddedByTheRun* added) {
   platform::Host& host = run.host();
   progress.UserReportBegins();
   std::string today = host.clock().Today();
@@ -88,7 +92,7 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
   ReportFile rpt(change.StreamEarly(store::HostNameOf(change.files(), kReportFile), core::loc::kUserReportWrite));
-  if (core::Status written = WriteUserReport(rpt, run, numbers, progress, added); !written.ok()) return written;
+  if (core::Status written = WriteUserReport(rpt, run, tables, numbers, progress, added); !written.ok()) return written;
   WriteConferenceReport(rpt, run, numbers, progress);
   rpt.Commit();
   return numbers;
@@ -98,7 +102,7 @@ core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::
                                              const report::ExportContext& context, const store::ExportTargets& exports,
                                              RunProgress& progress) {
   core::RunOutcome outcome;
-  CommittedUserConferences conferences(run.host().files(), run.users, run.loadedUser.counts.capacity());
+  CommittedUserConferences conferences(run.host().files(), run.users, run.startDateFile.maxUserConferences);
   numbers.conferencesOf = &conferences;
   core::Status written = WriteExports(run.host().files(), numbers, context, exports, outcome);
   numbers.conferencesOf = nullptr;

@@ -8,6 +8,7 @@
 #include "store/conference_totals.h"
 #include "store/folder_change.h"
 #include "store/run_data.h"
+#include "store/stats_tables.h"
 
 namespace stats {
 
@@ -19,13 +20,15 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // sorted, for the run to save in that order), to be written by the run's
 // change. Returns the numbers the report was written from, for
 // the exports, which are written once the change is committed. The
-// progress is told of each report and each user. A statistics file that
-// cannot be read is the failure.
+// progress is told of each report and each user. Each user's table is
+// read from `tables`, the change's statistics tables, as the run leaves
+// it. A statistics file that cannot be read is the failure.
 // Each user's conferences are not kept in the numbers: the exports read
 // them again from the committed files. `added`, when given, is told of
 // each user as the report lists it.
 core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change,
-                                                 RunProgress& progress, AddedByTheRun* added = nullptr);
+                                                 store::StatsTables& tables, RunProgress& progress,
+                                                 AddedByTheRun* added = nullptr);
 
 // After the commit: the exports from the committed numbers, then the run
 // is done with "Done!  See PELTRANO.RPT for statistics.", told to the

@@ -17,14 +17,16 @@
 #include "stats/caller_log_lines.h"
 #include "stats/caller_log_scan.h"
 #include "stats/caller_log_window.h"
+#include "stats/conference_numbers.h"
+#include "stats/counting_and_history.h"
 #include "stats/counts_before.h"
 #include "stats/history_run.h"
+#include "stats/message_counter.h"
 #include "stats/pcboard_config.h"
 #include "stats/report_run.h"
 #include "store/conference_totals.h"
 #include "store/position_file.h"
 #include "store/stats_tables.h"
-#include "store/user_stats.h"
 
 namespace stats {
 namespace {
@@ -190,14 +192,13 @@ core::Status OpenCallerLog(store::RunData& run, OpenedCallerLog& opened, core::I
 // counted now, and the conferences in the order first met, so that the
 // next report's sort leaves equal counts as one run over the whole log
 // would.
-core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64_t counted,
-                            const std::optional<std::string>& callGoingOn, std::vector<std::string> order,
-                            store::FolderChange& change, const LogCrc& readCrc) {
+core::Status WritePositions(Counting& counting, std::uint64_t counted, const ScannedLog& scanned,
+                            std::vector<std::string> order, store::FolderChange& change, const LogCrc& readCrc) {
   platform::FileSystem& files = change.files();
   store::CallerLogPosition position;
   const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
-  if (int error =
-          PositionAfterCounting(*counting.log, counted, run.logLineNumber, callGoingOn, continued, position, &readCrc))
+  if (int error = PositionAfterCounting(*counting.log, counted, scanned.lines, scanned.callGoingOn, continued, position,
+                                        &readCrc))
     return core::FatalError{.errorNumber = error, .location = core::loc::kCallerLogWindow, .path = counting.logPath};
   position.path = counting.logName;
   counting.positions.Put(position);
@@ -224,22 +225,6 @@ core::Status WritePositions(store::RunData& run, Counting& counting, std::uint64
   (void)out->Commit();
   return {};
 }
-
-// The run's tables stay in memory while it counts, and go with it.
-class TablesOfTheRun {
- public:
-  TablesOfTheRun(store::UserStats& stats, store::FolderChange& change) : stats_(stats), tables_(change) {
-    stats_.tables = &tables_;
-  }
-  ~TablesOfTheRun() { stats_.tables = nullptr; }
-  TablesOfTheRun(const TablesOfTheRun&) = delete;
-  TablesOfTheRun& operator=(const TablesOfTheRun&) = delete;
-  store::StatsTables& tables() { return tables_; }
-
- private:
-  store::UserStats& stats_;
-  store::StatsTables tables_;
-};
 
 // One mode per data folder: once a folder holds PELTRANO.POS, every run in
 // it counts each line once, or a run without /I (an old crontab line, the
@@ -362,29 +347,35 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFol
     if (readCrc.begun()) callerLog.TellOfBytesRead(&readCrc);
   }
 
-  TablesOfTheRun tables(run.loadedUser, change);
+  // The run's tables stay in memory while it counts, and go with it.
+  store::StatsTables tables(change);
   // What the run adds is told only by the exports that show it.
   const store::ExportTargets& exports = run.exports;
   std::optional<AddedByTheRun> added;
   if (exports.json || exports.csv || exports.html)
-    added.emplace(run.users, run.conferenceTotals, run.loadedUser.counts.capacity(), tables.tables());
+    added.emplace(run.users, run.conferenceTotals, run.startDateFile.maxUserConferences, tables);
   progress.ScanBegins();
-  run.logLineNumber = counting.window.linesBefore;
-  core::Result<std::optional<std::string>> scanned = std::optional<std::string>();
+  core::Result<ScannedLog> scanEnd = ScannedLog();
   core::Number callerLines = 0;
   {
     std::unique_ptr<ScanProgress> scanProgress = scan.MakeScanProgress();
-    const CountedTables counted{run.users, run.conferenceTotals, tables.tables(), run.startDateFile, run.notes};
-    scanned =
-        ScanCallerLog(counted, {callerLog, run.altLogLayout, run.host().vectors()}, *scanProgress, run.logLineNumber,
-                      counting.window.openCaller, history ? history->ForScan() : ScanHistory{});
+    ConferenceNumbers labels;
+    MessageCounter counter({run.users, run.conferenceTotals, tables, run.startDateFile, run.notes}, labels);
+    CountingAndHistory sink(counter, history ? history->Recorder() : nullptr);
+    scanEnd = ScanCallerLog(
+        run.users,
+        {callerLog, run.altLogLayout, run.host().vectors(), counting.window.start, counting.window.linesBefore}, labels,
+        sink, *scanProgress, counting.window.openCaller);
+    if (scanEnd.ok()) counter.NotePassedOver();
     // What the scan's progress keeps to show is shown before the run goes
     // on, or ends on a failure of the scan.
     scanProgress->ScanEnded();
     callerLines = scanProgress->CallerLines();
   }
-  if (!scanned.ok()) return scanned.status();
-  const std::optional<std::string>& callGoingOn = *scanned;
+  if (!scanEnd.ok()) return scanEnd.status();
+  const ScannedLog& scanned = *scanEnd;
+  // A failure after the scan names the last line it read, as one in it does.
+  auto failed = [&](core::Status status) { return AtLogLine(std::move(status), scanned.lines); };
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
   // Not a caller log at all: the part counted before (with /I) is looked
@@ -398,26 +389,29 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFol
   std::vector<std::string> order;
   for (const store::Conference& conference : run.conferenceTotals) order.push_back(conference.label);
 
-  core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress, added ? &*added : nullptr);
-  if (!reported.ok()) return reported.status();
+  core::Result<report::ReportNumbers> reported = WriteReports(run, change, tables, progress, added ? &*added : nullptr);
+  if (!reported.ok()) return failed(reported.status());
   store::SaveConferenceTotals(run.conferenceTotals, change);
   report::ReportNumbers& numbers = *reported;
-  tables.tables().PutInChange();
+  tables.PutInChange();
   if (run.incremental)
-    if (core::Status written = WritePositions(run, counting, counted, callGoingOn, std::move(order), change, readCrc);
+    if (core::Status written = WritePositions(counting, counted, scanned, std::move(order), change, readCrc);
         !written.ok())
-      return written;
+      return failed(std::move(written));
   if (history) {
-    if (core::Status finished = history->Finish(run.notes, counted, callGoingOn.has_value(), change, &readCrc);
+    if (core::Status finished = history->Finish(run.notes, counted, scanned.callGoingOn.has_value(), change, &readCrc);
         !finished.ok())
-      return finished;
+      return failed(std::move(finished));
     numbers.history = history->TakeRows();
   }
-  if (core::Status committed = folder.Commit(); !committed.ok()) return committed;
+  if (core::Status committed = folder.Commit(); !committed.ok()) return failed(std::move(committed));
 
   report::ExportContext context{exportTitle, added ? added->AddedTo(numbers) : report::RunAdditions{}};
   core::Result<core::RunOutcome> finished = FinishReports(run, numbers, context, exports, progress);
-  if (!finished.ok()) return finished;
+  if (!finished.ok()) return failed(finished.status());
+  // An export to standard output that fails once the screen is put away
+  // names the line too.
+  if (finished->standardOutput) finished->standardOutput->logLine = scanned.lines;
   // The notice was shown on the status line; standard output has it first.
   if (counting.notice)
     finished->lines.insert(finished->lines.begin(), {*counting.notice, core::EndStream::kOutput, false});

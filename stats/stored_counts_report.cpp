@@ -2,6 +2,7 @@
 
 #include "stats/history_run.h"
 #include "stats/report_run.h"
+#include "store/stats_tables.h"
 
 namespace stats {
 
@@ -9,7 +10,9 @@ core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store
                                                       RunProgress& progress, const std::string& exportTitle) {
   store::FolderChange& change = folder.Change();
   progress.RunBegins();
-  core::Result<report::ReportNumbers> reported = WriteReports(run, change, progress);
+  // The tables as the folder holds them: nothing is counted into them.
+  store::StatsTables tables(change);
+  core::Result<report::ReportNumbers> reported = WriteReports(run, change, tables, progress);
   if (!reported.ok()) return reported.status();
   report::ReportNumbers& numbers = *reported;
   // Every export shows the history; it is read, never written.

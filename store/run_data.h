@@ -11,7 +11,6 @@
 #include "store/run_notes.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
-#include "store/user_stats.h"
 #include "textui/window_state.h"
 
 namespace store {
@@ -52,10 +51,8 @@ struct RunData {
   bool incremental = false;     // /I: count only what no earlier /I run counted
   StartDateFile startDateFile;  // PELTRANO.DAT: the start date and the three limits
   UserList users;
-  UserStats loadedUser;  // the statistics of the user being counted (its table and its file)
   ConferenceTable conferenceTotals;
-  core::Number logLineNumber = 0;  // the caller-log line being read; 0 before the scan
-  RunNotes notes;                  // said once at the run's end
+  RunNotes notes;  // said once at the run's end
 
   void NoteOnce(const std::string& note) { notes.NoteOnce(note); }
   void NoteBeyondLimit(const std::string& fileName, int beyondCount, int capacity, int datLine) {
@@ -67,7 +64,6 @@ struct RunData {
   // The tables empty, at the capacities the limits give.
   void CreateTables() {
     users = UserList(UserList::CapacityFor(startDateFile.maxUsers));
-    loadedUser = UserStats{ConferenceTable(startDateFile.maxUserConferences), {}, false, nullptr};
     conferenceTotals = ConferenceTable(startDateFile.maxTotalConferences);
   }
 

@@ -8,36 +8,39 @@ namespace store {
 
 namespace {
 
-// The file's counts into `stats.counts`: from the run's tables (taken out of
-// them to be given back, or copied), or outside a run from the file.
-core::Status Fill(platform::FileSystem& files, UserStats& stats, const std::string& fileName, bool toSaveBack) {
+// The file's counts into `stats.counts`: from the tables (taken out of them
+// to be given back, or copied), or without them from the file.
+core::Status Fill(platform::FileSystem& files, UserStats& stats, const std::string& fileName, bool toSaveBack,
+                  StatsTables* tables) {
   stats.fileName = fileName;
   stats.counts.Clear();
   stats.toSaveBack = toSaveBack;
   if (!IsStatsFileName(fileName)) return {};
   // A table only read is read without what is beyond it.
-  if (!stats.tables)
+  if (!tables)
     return stats.counts.Load(files, fileName, core::loc::kStatsRead, core::loc::kStatsOpen, toSaveBack).status();
-  if (toSaveBack) return stats.tables->Take(fileName, stats.counts);
-  return stats.tables->Read(fileName, stats.counts);
+  if (toSaveBack) return tables->Take(fileName, stats.counts);
+  return tables->Read(fileName, stats.counts);
 }
 
 }  // namespace
 
-core::Status LoadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName) {
-  return Fill(files, stats, fileName, true);
+core::Status LoadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName,
+                           StatsTables* tables) {
+  return Fill(files, stats, fileName, true, tables);
 }
 
-core::Status ReadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName) {
-  return Fill(files, stats, fileName, false);
+core::Status ReadUserStats(platform::FileSystem& files, UserStats& stats, const std::string& fileName,
+                           StatsTables* tables) {
+  return Fill(files, stats, fileName, false, tables);
 }
 
-JournalFailure SaveUserStats(UserStats& stats) {
+JournalFailure SaveUserStats(UserStats& stats, StatsTables* tables) {
   stats.toSaveBack = false;
-  if (!IsStatsFileName(stats.fileName) || !stats.tables) return {};
+  if (!IsStatsFileName(stats.fileName) || !tables) return {};
   ConferenceTable emptied(stats.counts.capacity());
   std::swap(emptied, stats.counts);
-  return stats.tables->Give(stats.fileName, std::move(emptied));
+  return tables->Give(stats.fileName, std::move(emptied));
 }
 
 }  // namespace store

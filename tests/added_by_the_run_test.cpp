@@ -25,7 +25,7 @@ TEST(AddedByTheRun, EachTableBeforeIsItsFileOnTheDiskOrNoneAfterAReset) {
     store::FolderChange change(files, testsupport::UnheldKey());
     store::StatsTables tables(change, budget);
     change.Delete(store::HostNameOf(files, "PELTRANO.002"), 0);  // BOB's counts, reset with the run
-    stats::AddedByTheRun added(host.run.users, host.run.conferenceTotals, host.run.loadedUser.counts.capacity(),
+    stats::AddedByTheRun added(host.run.users, host.run.conferenceTotals, host.run.startDateFile.maxUserConferences,
                                tables);
     // ANN and BOB call, one message in RIME each; CY does not call.
     for (const char* file : {"PELTRANO.001", "PELTRANO.002"}) {

@@ -31,7 +31,7 @@ struct Exported {
   }
   core::Status WriteCsv(const std::string& name) {
     stats::CommittedUserConferences conferences(host.run.host().files(), host.run.users,
-                                                host.run.loadedUser.counts.capacity());
+                                                host.run.startDateFile.maxUserConferences);
     numbers.conferencesOf = &conferences;
     store::ExportTargets targets;
     targets.csv = name;

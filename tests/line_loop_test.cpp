@@ -230,12 +230,12 @@ TEST(LineLoop, BothWidthsCountTheOddLogAlike) {
     }
     if (files.empty()) {
       files = these;
-      lineCount = host.run.logLineNumber;
+      lineCount = host.LinesRead();
       EXPECT_NE(files[0].find("\"LAST\""), std::string::npos);
       EXPECT_EQ(files[2].find("AFTER THE END"), std::string::npos);
     } else {
       EXPECT_EQ(these, files);
-      EXPECT_EQ(host.run.logLineNumber, lineCount);
+      EXPECT_EQ(host.LinesRead(), lineCount);
     }
   }
 }

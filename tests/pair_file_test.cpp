@@ -33,10 +33,11 @@ Pairs ConfEntries(const store::ConferenceTable& table) {
   return pairs;
 }
 
-void LoadAll(store::RunData& run) {
+void LoadAll(StoreHost& host) {
+  store::RunData& run = host.run;
   testsupport::ExpectOk(run.users.Load(run.host().files()));
   testsupport::ExpectOk(store::LoadConferenceTotals(run.host().files(), run.conferenceTotals));
-  testsupport::ExpectOk(store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"));
+  testsupport::ExpectOk(store::LoadUserStats(run.host().files(), host.user, "PELTRANO.001"));
 }
 
 struct BadInput {
@@ -71,10 +72,10 @@ TEST(PairFiles, BadInputLosesNoOtherLineInAnyOfTheThreeKinds) {
     host.WriteFile("PELTRANO.LST", c.bytes);
     host.WriteFile("PELTRANO.CNF", c.bytes);
     host.WriteFile("PELTRANO.001", c.bytes);
-    LoadAll(host.run);
+    LoadAll(host);
     EXPECT_EQ(ListEntries(host.run.users), c.entries) << c.what;
     EXPECT_EQ(ConfEntries(host.run.conferenceTotals), c.entries) << c.what;
-    EXPECT_EQ(ConfEntries(host.run.loadedUser.counts), c.entries) << c.what;
+    EXPECT_EQ(ConfEntries(host.user.counts), c.entries) << c.what;
   }
 }
 
@@ -84,15 +85,15 @@ TEST(PairFiles, BadInputLosesNoOtherLineInAnyOfTheThreeKinds) {
 // only the entries before the failure).
 struct LoadCase {
   const char* file;
-  core::Status (*load)(store::RunData&);
+  core::Status (*load)(StoreHost&);
   int location;
 };
 const LoadCase kLoads[] = {
-    {"PELTRANO.LST", [](store::RunData& run) { return run.users.Load(run.host().files()).status(); }, 210},
+    {"PELTRANO.LST", [](StoreHost& host) { return host.run.users.Load(host.machine.files()).status(); }, 210},
     {"PELTRANO.CNF",
-     [](store::RunData& run) { return store::LoadConferenceTotals(run.host().files(), run.conferenceTotals); }, 250},
+     [](StoreHost& host) { return store::LoadConferenceTotals(host.machine.files(), host.run.conferenceTotals); }, 250},
     {"PELTRANO.001",
-     [](store::RunData& run) { return store::LoadUserStats(run.host().files(), run.loadedUser, "PELTRANO.001"); }, 230},
+     [](StoreHost& host) { return store::LoadUserStats(host.machine.files(), host.user, "PELTRANO.001"); }, 230},
 };
 
 TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
@@ -100,7 +101,7 @@ TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
   for (const auto& c : kLoads) {
     StoreHost host;
     host.WriteFile(c.file, truncated);
-    core::FatalError failure = testsupport::FailureOf(c.load(host.run));
+    core::FatalError failure = testsupport::FailureOf(c.load(host));
     EXPECT_EQ(failure.errorNumber, 62) << c.file;
     EXPECT_EQ(failure.location, c.location) << c.file;
   }
@@ -112,7 +113,7 @@ TEST(PairFiles, AReadFailureIsFatalForEveryKindNeverTakenForTheEnd) {
     StoreHost host;
     host.WriteFile(c.file, lines);
     testsupport::FaultyFileSystem::Install(host)->Fail(testsupport::FaultyFileSystem::Op::kRead, c.file, 57, 14);
-    core::Status loaded = c.load(host.run);
+    core::Status loaded = c.load(host);
     ASSERT_FALSE(loaded.ok()) << c.file << ": the failure was taken for the end of the file";
     EXPECT_EQ(loaded.failure().errorNumber, 57) << c.file;
     EXPECT_EQ(loaded.failure().location, c.location) << c.file;
@@ -133,7 +134,7 @@ TEST(PairFiles, MoreThanThreeMebibytesBeyondTheTableAreRefusedForEveryKind) {
     for (const auto& c : kLoads) {
       StoreHost host(20, 40, 40);
       host.WriteFile(c.file, lines);
-      core::Status loaded = c.load(host.run);
+      core::Status loaded = c.load(host);
       const bool within = beyond * line.size() < store::kMaxBeyondBytes;
       EXPECT_EQ(loaded.ok(), within) << c.file << " " << beyond;
       if (!within) {
@@ -174,12 +175,12 @@ TEST(PairFiles, TenThousandLinesFillTheTablesAndNothingMore) {
   host.WriteFile("PELTRANO.LST", lines);
   host.WriteFile("PELTRANO.CNF", lines);
   host.WriteFile("PELTRANO.001", lines);
-  LoadAll(host.run);
+  LoadAll(host);
   EXPECT_EQ(host.run.users.size(), 20);
   EXPECT_EQ(host.run.users[19].name, "N20");
   EXPECT_EQ(host.run.conferenceTotals.size(), 40);
-  EXPECT_EQ(host.run.loadedUser.counts.size(), 40);
-  EXPECT_EQ(host.run.loadedUser.counts[39].label, "N40");
+  EXPECT_EQ(host.user.counts.size(), 40);
+  EXPECT_EQ(host.user.counts[39].label, "N40");
   EXPECT_EQ(host.ReadFile("PELTRANO.LST"), lines);  // left as it was until the next save
 }
 

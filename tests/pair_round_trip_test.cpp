@@ -63,30 +63,30 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
       std::optional<std::string> asRead;
       if (countText != core::CountText(value)) asRead = countText;
       run.conferenceTotals.Append({label, value, asRead});
-      run.loadedUser.counts.Append({label, value, asRead});
+      host.user.counts.Append({label, value, asRead});
       run.users.Append({label, countText});
     }
     store::SaveConferenceTotals(run.conferenceTotals, host.Change());
-    run.loadedUser.fileName = "PELTRANO.001";
-    run.loadedUser.toSaveBack = true;
-    ASSERT_FALSE(store::SaveUserStats(run.loadedUser));
+    host.user.fileName = "PELTRANO.001";
+    host.user.toSaveBack = true;
+    ASSERT_FALSE(store::SaveUserStats(host.user, host.tables.get()));
     store::WriteUserList(run.users, host.Change());
     host.CommitChange();
     const std::string firstSave = host.ReadFile("PELTRANO.CNF");
 
     testsupport::ExpectOk(store::LoadConferenceTotals(host.machine.files(), run.conferenceTotals));
-    testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), run.loadedUser, "PELTRANO.001"));
+    testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.user, "PELTRANO.001"));
     testsupport::ExpectOk(run.users.Load(host.machine.files()));
     ASSERT_EQ(run.conferenceTotals.size(), count) << "round " << round;
-    ASSERT_EQ(run.loadedUser.counts.size(), count) << "round " << round;
+    ASSERT_EQ(host.user.counts.size(), count) << "round " << round;
     ASSERT_EQ(run.users.size(), count) << "round " << round;
     for (int e = 0; e < count; ++e) {
       const auto& [text, countText] = written[static_cast<std::size_t>(e)];
       std::string label = store::StoredText(text), number = store::StoredText(countText);
       EXPECT_EQ(run.conferenceTotals[e].label, label) << "round " << round << " entry " << e;
       EXPECT_EQ(run.conferenceTotals[e].CountField(), number) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.loadedUser.counts[e].label, label) << "round " << round << " entry " << e;
-      EXPECT_EQ(run.loadedUser.counts[e].CountField(), number) << "round " << round << " entry " << e;
+      EXPECT_EQ(host.user.counts[e].label, label) << "round " << round << " entry " << e;
+      EXPECT_EQ(host.user.counts[e].CountField(), number) << "round " << round << " entry " << e;
       EXPECT_EQ(run.users[e].name, label) << "round " << round << " entry " << e;
       EXPECT_EQ(run.users[e].fileNumber, number) << "round " << round << " entry " << e;
       if (FormatHolds(text)) {

@@ -48,7 +48,7 @@ TEST(RunProgress, TheReportsTellEachUserBetweenItsFileOpenedAndTheConferenceRepo
   host.WriteFile("PELTRANO.001", "\"MAIN\",\" 2\"\r\n");
   host.BeginChange();
   RecordingProgress progress;
-  testsupport::ExpectOk(stats::WriteReports(host.run, host.Change(), progress));
+  testsupport::ExpectOk(stats::WriteReports(host.run, host.Change(), *host.tables, progress));
   EXPECT_EQ(progress.events, (std::vector<std::string>{"user report", "opened", "reported ANN LEE", "opened",
                                                        "reported BOB KING", "conference report", "sorted"}));
 }
@@ -194,7 +194,7 @@ TEST(RunProgress, ASignalAtLine10OfA10000LineScanEndsTheRunThere) {
   ASSERT_FALSE(ended.ok());
   EXPECT_EQ(ended.status().failure().location, core::loc::kSignal);
   EXPECT_EQ(ended.status().failure().errorNumber, 128 + SIGTERM);
-  EXPECT_EQ(run.logLineNumber, 10);
+  EXPECT_EQ(ended.status().failure().logLine, 10);
   EXPECT_FALSE(host.Exists("PELTRANO.001"));
   EXPECT_FALSE(host.Exists("PELTRANO.RPT"));
 }

@@ -93,7 +93,7 @@ TEST(RunScreen, TheRunEndsWithTheThreeReportTextsOnTheStatusLine) {
   EXPECT_EQ(host.AttrAt(23, 79), Attr(15, 1));
   EXPECT_EQ(host.machine.console().Row(), 24);
   EXPECT_EQ(host.machine.console().Column(), 1);
-  EXPECT_EQ(host.run.logLineNumber, 2);
+  EXPECT_EQ(host.LinesRead(), 2);
 }
 
 TEST(RunScreen, TheRunWindowShowsThePathsAndThePeriodOnTheBlueBackground) {

@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/locations.h"
 #include "stats/caller_log_scan.h"
+#include "stats/message_counter.h"
 #include "support/run_fixture.h"
 #include "support/store_fixture.h"
 
@@ -54,10 +55,12 @@ ScanResult Scan(const std::string& log, int linesPerNotice = 0, const std::optio
   EXPECT_FALSE(callerLog.Open(host.machine.files(), "CALLER", core::loc::kCallerLogRead).failed());
   RecordingProgress progress(linesPerNotice);
   ScanResult result;
-  const stats::CountedTables counted{host.run.users, host.run.conferenceTotals, *host.tables, host.run.startDateFile,
-                                     host.run.notes};
-  result.callGoingOn =
-      testsupport::Ok(stats::ScanCallerLog(counted, {callerLog}, progress, host.run.logLineNumber, callGoingOn));
+  stats::ConferenceNumbers labels;
+  stats::MessageCounter counter(
+      {host.run.users, host.run.conferenceTotals, *host.tables, host.run.startDateFile, host.run.notes}, labels);
+  stats::ScannedLog scanned =
+      testsupport::Ok(stats::ScanCallerLog(host.run.users, {callerLog}, labels, counter, progress, callGoingOn));
+  result.callGoingOn = scanned.callGoingOn;
   result.events = progress.events;
   result.lastLine = progress.LastLine();
   return result;

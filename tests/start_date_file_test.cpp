@@ -73,7 +73,6 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
     EXPECT_EQ(run.startDateFile.maxUserConferences, c.userConferences) << c.dat;
     EXPECT_EQ(run.startDateFile.maxTotalConferences, c.totalConferences) << c.dat;
     EXPECT_EQ(run.users.capacity(), std::min(c.users, 999)) << c.dat;
-    EXPECT_EQ(run.loadedUser.counts.capacity(), c.userConferences) << c.dat;
     EXPECT_EQ(run.conferenceTotals.capacity(), c.totalConferences) << c.dat;
     EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), c.dat);
   }

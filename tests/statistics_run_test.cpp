@@ -202,15 +202,21 @@ TEST(StatisticsRun, UnixLineEndsGiveTheSameCountsAsCrLf) {
                                     kLogoffLine,      CallerLine("BOB RAY"),
                                     MessageLine("B"), "",
                                     MessageLine("C"), kLogoffLine};
-  RunHost dos(kAnnAndBob);
-  ASSERT_EQ(dos.Run(LogOf(lines, "\r\n")), 0);
-  core::Number dosLines = dos.run.logLineNumber;
+  const std::vector<std::string> names = {"PELTRANO.001", "PELTRANO.002", "PELTRANO.CNF", "PELTRANO.RPT"};
+  std::vector<std::string> dosFiles;
+  core::Number dosLines = 0;
+  {
+    RunHost dos(kAnnAndBob);
+    ASSERT_EQ(dos.Run(LogOf(lines, "\r\n")), 0);
+    for (const std::string& name : names) dosFiles.push_back(dos.ReadFile(name));
+    dosLines = dos.LinesRead();
+  }
   RunHost unix(kAnnAndBob);
   ASSERT_EQ(unix.Run(LogOf(lines, "\n")), 0);
-  EXPECT_EQ(unix.run.logLineNumber, dosLines);
-  for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.CNF", "PELTRANO.RPT"})
-    EXPECT_EQ(unix.ReadFile(name), dos.ReadFile(name)) << name;
+  for (std::size_t file = 0; file < names.size(); ++file)
+    EXPECT_EQ(unix.ReadFile(names[file]), dosFiles[file]) << names[file];
   EXPECT_EQ(unix.ReadFile("PELTRANO.CNF"), Pairs({{"B", " 2"}, {"A", " 1"}, {"C", " 1"}}));
+  EXPECT_EQ(unix.LinesRead(), dosLines);
 }
 
 // A missing caller log is a whole-process test; a folder in its place is

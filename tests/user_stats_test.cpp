@@ -6,7 +6,8 @@
 
 #include "core/error_trap.h"
 #include "menu/scan_status.h"
-#include "stats/statistics_update.h"
+#include "stats/scan_progress.h"
+#include "store/folder_change.h"
 #include "support/faulty_file_system.h"
 #include "support/results.h"
 #include "support/store_fixture.h"
@@ -16,6 +17,23 @@ namespace {
 using testsupport::StoreHost;
 
 constexpr unsigned char kYellowOnBlue = 14 + 16 * 1;  // 14 on 9 shows as 14 on 1
+
+// A monitored call by name: the user's table loaded ("OPEN  ") from the
+// run's tables, and given back to them ("CLOSED").
+core::Status BeginCall(StoreHost& host, const std::string& name, stats::ScanProgress& progress) {
+  const int index = host.run.users.Find(name);
+  if (index < 0) return {};
+  progress.UserFileOpened();
+  return store::LoadUserStats(host.machine.files(), host.user, host.run.users.StatsFileName(index), host.tables.get());
+}
+core::Status EndCall(StoreHost& host, stats::ScanProgress& progress) {
+  if (!host.user.toSaveBack) return {};
+  if (core::Status saved = store::StatusOf(host.machine.files(), store::SaveUserStats(host.user, host.tables.get()));
+      !saved.ok())
+    return saved;
+  progress.UserFileClosed();
+  return {};
+}
 
 // During a run a table goes back to the run's change at the end of each
 // call and comes back from memory at the user's next call; its file is
@@ -27,13 +45,13 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   host.WriteFile("PELTRANO.002", "\"TECH\",\" 9\"\r\n");
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
-  store::UserStats& user = host.run.loadedUser;
+  store::UserStats& user = host.user;
   menu::ScanStatus status(host);
-  testsupport::ExpectOk(stats::BeginCall(host.run, "ANN", status));
+  testsupport::ExpectOk(BeginCall(host, "ANN", status));
   EXPECT_EQ(user.counts.size(), 3);
   user.counts.CountMessage("MAIN");
-  testsupport::ExpectOk(stats::EndCall(host.run, status));
-  testsupport::ExpectOk(stats::BeginCall(host.run, "BOB", status));
+  testsupport::ExpectOk(EndCall(host, status));
+  testsupport::ExpectOk(BeginCall(host, "BOB", status));
   EXPECT_EQ(user.fileName, "PELTRANO.002");
   EXPECT_TRUE(user.toSaveBack);
   ASSERT_EQ(user.counts.size(), 1);
@@ -42,11 +60,11 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
   EXPECT_EQ(host.ScreenText(23, 72, 77), "OPEN  ");
   for (int column = 72; column <= 77; ++column) EXPECT_EQ(host.AttrAt(23, column), kYellowOnBlue);
   EXPECT_EQ(host.machine.console().Row(), 24);
-  testsupport::ExpectOk(stats::EndCall(host.run, status));
-  testsupport::ExpectOk(stats::BeginCall(host.run, "ANN", status));
+  testsupport::ExpectOk(EndCall(host, status));
+  testsupport::ExpectOk(BeginCall(host, "ANN", status));
   EXPECT_EQ(user.counts[0].count, 3);
   user.counts.CountMessage("MAIN");
-  testsupport::ExpectOk(stats::EndCall(host.run, status));
+  testsupport::ExpectOk(EndCall(host, status));
   EXPECT_TRUE(files->operations.empty());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"MAIN\",\" 4\"\r\n\"SALES\",\" 7\"\r\n\"TECH\",\" 1\"\r\n");
@@ -59,12 +77,12 @@ TEST(LoadUserStats, ALoadedTableGoesBackToTheRunBeforeTheNextIsOpenedAndIsWritte
 
 TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
   StoreHost host;
-  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.005"));
-  EXPECT_EQ(host.run.loadedUser.counts.size(), 0);
-  EXPECT_TRUE(host.run.loadedUser.toSaveBack);
+  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.user, "PELTRANO.005", host.tables.get()));
+  EXPECT_EQ(host.user.counts.size(), 0);
+  EXPECT_TRUE(host.user.toSaveBack);
   // The end of the first call creates the file, empty.
   host.BeginChange();
-  ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
+  ASSERT_FALSE(store::SaveUserStats(host.user, host.tables.get()));
   EXPECT_FALSE(host.Exists("PELTRANO.005"));  // with the run's change
   host.CommitChange();
   EXPECT_TRUE(host.Exists("PELTRANO.005"));
@@ -75,12 +93,12 @@ TEST(SaveUserStats, WritesTheTableAndShowsClosed) {
   StoreHost host;
   host.SetUsers({{"ANN", "001"}, {"BOB", "002"}, {"CARL", "003"}});
   host.BeginChange();
-  store::UserStats& user = host.run.loadedUser;
+  store::UserStats& user = host.user;
   {
     menu::ScanStatus status(host);
-    testsupport::ExpectOk(stats::BeginCall(host.run, "CARL", status));
+    testsupport::ExpectOk(BeginCall(host, "CARL", status));
     user.counts.CountMessage("MAIN BOARD");
-    testsupport::ExpectOk(stats::EndCall(host.run, status));
+    testsupport::ExpectOk(EndCall(host, status));
     status.ScanEnded();
   }
   host.CommitChange();
@@ -95,9 +113,9 @@ TEST(SaveUserStats, AFailedWriteIsFatalAndKeepsThePreviousFile) {
   host.WriteFile("PELTRANO.003", "\"MAIN\",\" 4\"\r\n");
   auto* files = testsupport::FaultyFileSystem::Install(host);
   host.BeginChange();
-  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.003"));
-  host.run.loadedUser.counts.CountMessage("MAIN");
-  ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
+  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.user, "PELTRANO.003", host.tables.get()));
+  host.user.counts.CountMessage("MAIN");
+  ASSERT_FALSE(store::SaveUserStats(host.user, host.tables.get()));
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.003", 61, 5);
   host.tables->PutInChange();
   store::JournalFailure failure = host.change->Commit();
@@ -112,14 +130,14 @@ TEST(LoadUserStats, ANameOutsideTheStatisticsFilesIsNeverReadNorWritten) {
   StoreHost host;
   std::filesystem::create_directory(host.dir + "/PELTRANO.sub");
   host.WriteFile("PELTRANO.sub/x", "\"SECRET\",\" 1\"\r\n");
-  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.run.loadedUser, "PELTRANO.sub/x"));
-  EXPECT_EQ(host.run.loadedUser.counts.size(), 0);
-  host.run.loadedUser.counts.CountMessage("MAIN");
+  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.user, "PELTRANO.sub/x", host.tables.get()));
+  EXPECT_EQ(host.user.counts.size(), 0);
+  host.user.counts.CountMessage("MAIN");
   host.BeginChange();
-  ASSERT_FALSE(store::SaveUserStats(host.run.loadedUser));
+  ASSERT_FALSE(store::SaveUserStats(host.user, host.tables.get()));
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "\"SECRET\",\" 1\"\r\n");
-  EXPECT_FALSE(host.run.loadedUser.toSaveBack);
+  EXPECT_FALSE(host.user.toSaveBack);
 }
 
 }  // namespace

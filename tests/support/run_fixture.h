@@ -1,8 +1,12 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "store/position_file.h"
 #include "support/fake_host.h"
 #include "support/pcboard_dat.h"
 #include "textui/window_state.h"
@@ -50,6 +54,25 @@ struct RunHost : FakeHost {
   }
   store::RunData run{machine};  // the last run's data, as it left them
   core::RunOutcome outcome;
+
+  // How many lines of the log a run reads: those a run with /I counts, as
+  // PELTRANO.POS says, in a folder that holds none yet. (It counts the log
+  // again: for the end of a test.)
+  core::Number LinesRead() {
+    EXPECT_FALSE(Exists("PELTRANO.POS"));
+    store::RunData again(machine);
+    EXPECT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/I"}, again).exitStatus, 0);
+    store::PositionsReader reader;
+    std::istringstream text(ReadFile("PELTRANO.POS"));
+    for (std::string line; std::getline(text, line);) {
+      if (line.ends_with('\r')) line.pop_back();
+      EXPECT_TRUE(reader.Line(line)) << line;
+    }
+    store::Positions positions;
+    std::string problem;
+    EXPECT_TRUE(reader.Finish(positions, problem)) << problem;
+    return positions.logs.empty() ? -1 : positions.logs.front().lines;
+  }
 };
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include "store/folder_change.h"
 #include "store/run_data.h"
 #include "store/stats_tables.h"
+#include "store/user_stats.h"
 #include "support/fake_host.h"
 #include "support/results.h"
 #include "support/unheld_change.h"
@@ -21,7 +22,11 @@ struct StoreHost : FakeHost {
   explicit StoreHost(int maxUsers = 20, int maxUserConferences = 40, int maxTotalConferences = 40) {
     run.startDateFile = {"12-01-2026", maxUsers, maxUserConferences, maxTotalConferences};
     run.CreateTables();
+    user.counts = store::ConferenceTable(maxUserConferences);
   }
+  // One user's statistics, for the tests of its file: read with the run's
+  // tables while a change is begun, else from the file.
+  store::UserStats user;
 
   // A change of the data folder for what the test saves, on the host's
   // files as they are installed now (after FaultyFileSystem::Install, say),
@@ -29,13 +34,11 @@ struct StoreHost : FakeHost {
   void BeginChange() {
     change = std::make_unique<store::FolderChange>(machine.files(), testsupport::UnheldKey());
     tables = std::make_unique<store::StatsTables>(*change);
-    run.loadedUser.tables = tables.get();
   }
   void CommitChange() {
     if (!change) BeginChange();
     tables->PutInChange();
     ExpectOk(testsupport::CommitUnheld(*change));
-    run.loadedUser.tables = nullptr;
     tables.reset();
     change.reset();
   }
