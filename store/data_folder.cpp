@@ -72,7 +72,11 @@ FolderChange& DataFolder::Change() {
   return *change_;
 }
 
-core::Status DataFolder::Commit() { return CommitHolding(Change(), *lock_); }
+core::Status DataFolder::Commit() {
+  // Change() first: released, it is the fault, before the lock is looked at.
+  FolderChange& change = Change();
+  return CommitHolding(change, *lock_);
+}
 
 void DataFolder::Release() {
   change_.reset();
