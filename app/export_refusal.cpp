@@ -42,18 +42,18 @@ bool SameDosName(platform::FileSystem& files, const std::string& first, const st
 
 }  // namespace
 
-std::optional<core::Refusal> ExportRefusal(const store::RunData& run) {
-  for (const auto& [option, target] : run.exports.WithOptions())
+std::optional<core::Refusal> ExportRefusal(platform::Host& host, const stats::RunSettings& settings) {
+  for (const auto& [option, target] : settings.exports.WithOptions())
     if (target && IsOwnFileName(*target))
       return core::Refusal{std::string(option) + "=" + *target + " would replace one of the program's own files"};
-  platform::FileSystem& files = run.host().files();
+  platform::FileSystem& files = host.files();
   std::vector<std::pair<std::string, std::string>> taken;  // what each path stands for
-  const platform::DriveFolders& drives = run.host().drives();
-  if (auto path = platform::ResolveDosName(files, {run.pcbDatPath, {}, false, &drives}))
+  const platform::DriveFolders& drives = host.drives();
+  if (auto path = platform::ResolveDosName(files, {settings.pcbDatPath, {}, false, &drives}))
     taken.emplace_back("PCBOARD.DAT", *path);
-  if (auto path = platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false, &drives}))
-    taken.emplace_back("the caller log " + run.callerLogPath, *path);
-  for (const auto& [option, target] : run.exports.WithOptions()) {
+  if (auto path = platform::ResolveDosName(files, {settings.callerLogPath, settings.pcbDatFolder, false, &drives}))
+    taken.emplace_back("the caller log " + settings.callerLogPath, *path);
+  for (const auto& [option, target] : settings.exports.WithOptions()) {
     if (!target || *target == "-") continue;
     auto path = platform::ResolveDosName(files, {*target, {}, true});
     if (!path) continue;

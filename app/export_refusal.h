@@ -2,7 +2,8 @@
 #include <optional>
 
 #include "core/refusal.h"
-#include "store/run_data.h"
+#include "platform/host.h"
+#include "stats/run_settings.h"
 
 namespace app {
 
@@ -13,6 +14,6 @@ namespace app {
 // --csv=/srv/bbs/PCB/CALLER would lose the log. Nor another export: the
 // second would silently take the first one's place. Nor, run as root, a
 // path through a symbolic link that root does not own.
-std::optional<core::Refusal> ExportRefusal(const store::RunData& run);
+std::optional<core::Refusal> ExportRefusal(platform::Host& host, const stats::RunSettings& settings);
 
 }  // namespace app

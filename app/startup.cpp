@@ -83,8 +83,8 @@ RunPlan Ending(core::RunOutcome outcome) {
   return plan;
 }
 
-core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::string>& arguments) {
-  platform::Host& host = run.host();
+core::Result<RunPlan> PlanTheRun(platform::Host& host, stats::RunSettings& settings,
+                                 const std::vector<std::string>& arguments) {
   platform::FileSystem& files = host.files();
   core::ParsedCommandLine parsed = core::ParseCommandLine(arguments);
   if (parsed.refusal) return Ending(RefuseCommandLine(host, *parsed.refusal));
@@ -97,9 +97,10 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
   if (options.gnuHelp) return Ending(PrintAndEnd(host.output(), {}, kGnuHelp));
   if (options.version) return Ending(PrintAndEnd(host.output(), "peltrano " PELTRANO_VERSION "\n", kVersionLines));
   if (!options.pcbDatPath) return Ending(UsageLine());
-  run.pcbDatPath = *options.pcbDatPath;
-  run.incremental = options.incremental;
-  run.exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath};
+  settings.pcbDatPath = *options.pcbDatPath;
+  settings.incremental = options.incremental;
+  settings.menuMode = options.menu;
+  settings.exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath};
   if (options.menu && !host.display().Interactive())
     return Ending(core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal));
   if (options.menu) {
@@ -127,7 +128,7 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
           RefuseCommandLine(host, {std::string("--drive=") + drive.letter + "=" + drive.folder + " names no folder"}));
     host.drives().Place(drive.letter, files.AbsolutePath(drive.folder));
   }
-  std::optional<stats::PcbConfigFailure> unreadable = stats::ReadPcbConfig(run);
+  std::optional<stats::PcbConfigFailure> unreadable = stats::ReadPcbConfig(host, settings);
   // Its reads are tolerant, but not of a signal that cut one short.
   if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
   if (auto& failure = unreadable) {
@@ -135,15 +136,15 @@ core::Result<RunPlan> PlanTheRun(store::RunData& run, const std::vector<std::str
     outcome.AddHostLine(failure->hostLine);
     return Ending(std::move(outcome));
   }
-  if (std::optional<core::Refusal> refusal = ExportRefusal(run)) {
-    run.exports = {};
+  if (std::optional<core::Refusal> refusal = ExportRefusal(host, settings)) {
+    settings.exports = {};
     return Ending(RefuseCommandLine(host, *refusal));
   }
   RunPlan plan;
   plan.options = options;
   // --report-only reads no caller log.
   if (!options.menu && !options.reportOnly) {
-    if (core::Status opened = stats::OpenCallerLogFirst(run, plan.callerLog); !opened.ok()) return opened;
+    if (core::Status opened = stats::OpenCallerLogFirst(host, settings, plan.callerLog); !opened.ok()) return opened;
   }
   return plan;
 }
@@ -168,7 +169,7 @@ struct OpenedFolder {
 
 // Each of the folder's tables, loaded for the run; a note for each that
 // holds more than it has room for.
-core::Status LoadTheTables(store::RunData& run, store::FolderChange& change) {
+core::Status LoadTheTables(store::RunData& run, bool menuMode, store::FolderChange& change) {
   platform::Host& host = run.host();
   core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(change, host.clock());
   if (!dat.ok()) return dat.status();
@@ -177,7 +178,7 @@ core::Status LoadTheTables(store::RunData& run, store::FolderChange& change) {
   host.console().ClearScreen();
   // Only the menu saves the list: a run without it needs none of its
   // lines beyond the table.
-  if (core::Status loaded = LoadUserList(host, run.users, run.menuMode); !loaded.ok()) return loaded;
+  if (core::Status loaded = LoadUserList(host, run.users, menuMode); !loaded.ok()) return loaded;
   if (run.users.capacity() < run.startDateFile.maxUsers && run.users.beyondCount() > 0)
     run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.users.capacity() + run.users.beyondCount()) +
                  " entries, more than the 999 positions that three-digit file numbers allow; the " +
@@ -190,7 +191,7 @@ core::Status LoadTheTables(store::RunData& run, store::FolderChange& change) {
   return {};
 }
 
-core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
+core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, const stats::RunSettings& settings, RunPlan plan) {
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
   const core::CommandLineOptions& options = plan.options;
@@ -213,10 +214,10 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, RunPlan plan) {
   core::Result<store::DataFolder> held = store::DataFolder::Take(host, menu::LockWaitOnStatusLine(host));
   if (!held.ok()) return held.status();
   folder.held.emplace(std::move(*held));
-  run.menuMode = options.menu;
-  if (core::Status loaded = LoadTheTables(run, folder.held->Change()); !loaded.ok()) return loaded;
+  if (core::Status loaded = LoadTheTables(run, settings.menuMode, folder.held->Change()); !loaded.ok()) return loaded;
   if (options.reset)
-    if (core::Status reset = menu::ResetStartDateOnStatusLine(run, *folder.held); !reset.ok()) return reset;
+    if (core::Status reset = menu::ResetStartDateOnStatusLine(run, *folder.held, settings.menuMode); !reset.ok())
+      return reset;
   // /E: the history goes with this invocation's change, the run's or the
   // one committed before the menu opens.
   if (options.eraseHistory)
@@ -232,25 +233,26 @@ MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome(core::e
 
 // The menu, from the folder opened to the folder held again for the run it
 // starts; what it ends with when it ends the program instead.
-MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
+MenuEnd RunTheMenu(store::RunData& run, const stats::RunSettings& settings, OpenedFolder& folder) {
   platform::Host& host = run.host();
   platform::FileSystem& files = host.files();
   store::DataFolder& held = *folder.held;
   if (core::Status committed = held.Commit(); !committed.ok()) return committed;
   held.Release();
-  core::Result<menu::MenuResult> chosen = menu::MenuStart(run, held);
+  menu::Session session{run, settings, held};
+  core::Result<menu::MenuResult> chosen = menu::MenuStart(session);
   // Esc while the run waits for the folder: the run is not done, and the
   // menu goes on.
   for (;;) {
     if (!chosen.ok()) return chosen.status();
     if (*chosen == menu::MenuResult::kQuit) return Quit();
-    if (core::Status opened = stats::OpenCallerLogFirst(run, folder.callerLog); !opened.ok()) return opened;
+    if (core::Status opened = stats::OpenCallerLogFirst(host, settings, folder.callerLog); !opened.ok()) return opened;
     core::Status taken = held.TakeAgain(menu::EscGivesUpTheWait(host));
     if (taken.ok()) break;
     if (!taken.givenUp()) return taken;
     folder.callerLog.file.reset();
     if (core::Status shown = menu::ShowNotDone(host); !shown.ok()) return shown;
-    chosen = menu::MenuLoop(run, held, menu::kRunNowItem);
+    chosen = menu::MenuLoop(session, menu::kRunNowItem);
   }
   // The folder may have changed while the menu sat idle (a run from
   // cron): the run starts from the totals and the start date on disk.
@@ -264,7 +266,8 @@ MenuEnd RunTheMenu(store::RunData& run, OpenedFolder& folder) {
 // --report-only: the report from the counts stored, in a folder that holds
 // some; PELTRANO.DAT that start-up would create says there are none, and
 // is not created.
-core::Result<core::RunOutcome> ReportOnly(store::RunData& run, OpenedFolder& folder) {
+core::Result<core::RunOutcome> ReportOnly(store::RunData& run, const stats::RunSettings& settings,
+                                          OpenedFolder& folder) {
   platform::FileSystem& files = run.host().files();
   const std::string dat = store::HostNameOf(files, store::kStartDateFileName);
   if (folder.held->Change().StateOf(dat) != store::FolderChange::State::kUnchanged)
@@ -272,8 +275,8 @@ core::Result<core::RunOutcome> ReportOnly(store::RunData& run, OpenedFolder& fol
                              "There are no statistics to report in " + files.CurrentFolder() +
                                  ": it holds no PELTRANO.DAT, and nothing was written. Count first (a run "
                                  "without --report-only), or name the data folder (-C).");
-  menu::RunScreen screen(run);
-  return stats::ReportFromStoredCounts(run, *folder.held, screen, folder.exportTitle);
+  menu::RunScreen screen(run.windowStack, settings, run.startDateFile.startDate);
+  return stats::ReportFromStoredCounts(run, settings, *folder.held, screen, folder.exportTitle);
 }
 
 bool NobodyMonitored(const store::UserList& users) {
@@ -282,11 +285,11 @@ bool NobodyMonitored(const store::UserList& users) {
 }
 
 // Step 3, the run: the menu, when asked for, and the statistics run.
-core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolder& folder,
-                                                const core::CommandLineOptions& options) {
-  if (options.reportOnly) return ReportOnly(run, folder);
-  if (run.menuMode) {
-    MenuEnd ended = RunTheMenu(run, folder);
+core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, const stats::RunSettings& settings,
+                                                OpenedFolder& folder, const core::CommandLineOptions& options) {
+  if (options.reportOnly) return ReportOnly(run, settings, folder);
+  if (settings.menuMode) {
+    MenuEnd ended = RunTheMenu(run, settings, folder);
     if (!ended.ok()) return ended.status();
     if (*ended) return std::move(**ended);
   }
@@ -296,9 +299,9 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolde
   if (nobody)
     run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
                  "): PELTRANO.LST is missing or holds no name; enter names with /M, or run in the data folder (-C).");
-  menu::RunScreen screen(run);
+  menu::RunScreen screen(run.windowStack, settings, run.startDateFile.startDate);
   core::Result<core::RunOutcome> ran =
-      stats::RunStatistics(run, *folder.held, folder.callerLog, screen, screen, folder.exportTitle);
+      stats::RunStatistics(run, settings, *folder.held, folder.callerLog, screen, screen, folder.exportTitle);
   if (!ran.ok()) return ran;
   ran->countedNothing = ran->countedNothing || nobody;
   // --strict: what only a note says otherwise ends the run with its own
@@ -309,21 +312,22 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, OpenedFolde
 }
 
 // Each step hands what it made to the next, or ends the program.
-core::Result<core::RunOutcome> StartUp(store::RunData& run, const std::vector<std::string>& arguments) {
+core::Result<core::RunOutcome> StartUp(store::RunData& run, stats::RunSettings& settings,
+                                       const std::vector<std::string>& arguments) {
   textui::CreateWindowStack(run.windowStack, run.host());
-  core::Result<RunPlan> plan = PlanTheRun(run, arguments);
+  core::Result<RunPlan> plan = PlanTheRun(run.host(), settings, arguments);
   if (!plan.ok()) return plan.status();
   if (plan->end) return std::move(*plan->end);
   const core::CommandLineOptions options = plan->options;
-  core::Result<OpenedFolder> folder = OpenTheFolder(run, std::move(*plan));
+  core::Result<OpenedFolder> folder = OpenTheFolder(run, settings, std::move(*plan));
   if (!folder.ok()) return folder.status();
   if (folder->end) return std::move(*folder->end);
-  return RunFromTheFolder(run, *folder, options);
+  return RunFromTheFolder(run, settings, *folder, options);
 }
 
 // A failure reported: its entry of PELTRANO.ERR and "Program Aborted; ...".
-core::RunOutcome Trapped(store::RunData& run, const core::FatalError& error) {
-  return core::ReportFatalError(run.host(), error, {run.callerLogPath});
+core::RunOutcome Trapped(store::RunData& run, const stats::RunSettings& settings, const core::FatalError& error) {
+  return core::ReportFatalError(run.host(), error, {settings.callerLogPath});
 }
 
 // The notes of the run, said once each after what ended it.
@@ -357,41 +361,45 @@ core::Status LoadUserList(platform::Host& host, store::UserList& users, bool kee
 
 core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>& arguments) {
   store::RunData run(host);
-  return RunProgram(arguments, run);
+  stats::RunSettings settings;
+  return RunProgram(arguments, run, settings);
 }
 
-core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, store::RunData& run) {
-  core::Result<core::RunOutcome> outcome = StartUp(run, arguments);
+core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, store::RunData& run,
+                                           stats::RunSettings& settings) {
+  core::Result<core::RunOutcome> outcome = StartUp(run, settings, arguments);
   if (!outcome.ok()) return outcome;
   if (core::Status written = WriteStandardOutputExport(run.host(), *outcome); !written.ok()) return written;
   return outcome;
 }
 
-core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData& run) {
+core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData& run,
+                           const stats::RunSettings& settings) {
   core::RunOutcome outcome;
   if (ended.ok())
     outcome = std::move(*ended);
   else if (ended.status().givenUp())
     // Only the menu gives up a wait, and it goes on when it does.
-    outcome = Trapped(run, {platform::err::kInternalError, core::loc::kUnexpected});
+    outcome = Trapped(run, settings, {platform::err::kInternalError, core::loc::kUnexpected});
   else
-    outcome = Trapped(run, ended.status().failure());
+    outcome = Trapped(run, settings, ended.status().failure());
   outcome = WithNotes(std::move(outcome), run);
   // Last, so that the files of the end (PELTRANO.ERR) are among them.
   if (platform::GivenAwayFiles* given = run.host().files().GivenAway())
     for (const std::string& note : given->Notes()) outcome.AddFailureLine(note);
   // Standard output holds the export alone, whatever the end.
-  outcome.linesToStandardError = run.exports.AnyToStandardOutput();
+  outcome.linesToStandardError = settings.exports.AnyToStandardOutput();
   textui::ShowEndLines(run.host().console(), run.host().display(), outcome);
   return outcome;
 }
 
-core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run) {
+core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run,
+                            stats::RunSettings& settings) {
   // The one trap, for faults of the program itself: they still end with an
   // entry, the terminal restored and exit status 1, not an abort.
   core::Result<core::RunOutcome> ended = core::RunOutcome{};
   try {
-    ended = RunToTheEnd(arguments, run);
+    ended = RunToTheEnd(arguments, run, settings);
   } catch (const core::ProgramFault& fault) {
     ended = fault.error;
   } catch (const std::bad_alloc&) {
@@ -399,7 +407,7 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
   } catch (const std::exception&) {
     ended = core::FatalError{platform::err::kInternalError, core::loc::kUnexpected};
   }
-  return EndTheRun(std::move(ended), run);
+  return EndTheRun(std::move(ended), run, settings);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "core/run_outcome.h"
 #include "core/status.h"
 #include "platform/host.h"
+#include "stats/run_settings.h"
 #include "store/run_data.h"
 #include "store/user_list.h"
 
@@ -17,16 +18,19 @@ namespace app {
 // Returns the exit status and the lines that end the program.
 core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>& arguments);
 // The same with the run's data (and its host) owned by the caller, who can
-// look at it afterwards (tests).
-core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run);
+// look at it afterwards (tests), and the settings the plan fixes.
+core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run,
+                            stats::RunSettings& settings);
 
 // RunProgram's two halves, for a caller that looks at a failure before it
 // is reported (the tests whose scripted keyboard runs out): the run to how
 // it ends, or to the failure that ends it; then the end reported, with the
 // entry of PELTRANO.ERR for a failure and the run's notes, and its lines
 // shown on the screen after the run's last text (the one place that does).
-core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, store::RunData& run);
-core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData& run);
+core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, store::RunData& run,
+                                           stats::RunSettings& settings);
+core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData& run,
+                           const stats::RunSettings& settings);
 
 // Start-up's PELTRANO.LST into the list, with its progress on the status
 // line; "Done!" and a pause only when the file was there.

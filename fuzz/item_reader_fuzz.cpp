@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::Host host;
   fuzzsupport::InstallFuzzHost(host).Plant("PCBOARD.DAT", file);
-  store::RunData run(host);
-  run.pcbDatPath = "PCBOARD.DAT";
+  stats::RunSettings settings;
+  settings.pcbDatPath = "PCBOARD.DAT";
   // Either the program ends with its message, or it goes on with a caller log.
-  if (!stats::ReadPcbConfig(run) && run.callerLogPath.empty()) Finding();
+  if (!stats::ReadPcbConfig(host, settings) && settings.callerLogPath.empty()) Finding();
   return 0;
 }

@@ -57,7 +57,7 @@ core::Status StartDateResetDialog(store::RunData& run, store::DataFolder& folder
   if (*yes) {
     // The date is typed on the status line, which may run over the screen.
     ScreenOutsideStatusLine screen(run.host());
-    if (core::Status reset = ResetStartDateOnStatusLine(run, folder); !reset.ok()) return reset;
+    if (core::Status reset = ResetStartDateOnStatusLine(run, folder, true); !reset.ok()) return reset;
     screen.Restore();
   }
   return {};

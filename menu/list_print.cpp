@@ -54,7 +54,7 @@ std::string ListPrintout(const store::UserList& users) {
   return out;
 }
 
-core::Status PrintUserNames(store::RunData& run) {
+core::Status PrintUserNames(store::RunData& run, const stats::RunSettings& settings) {
   if (run.users.empty()) return {};
   ShowStatusMessage(run.host(), "Ready Printer and Press Any Key");
   core::Result<platform::Key> key = core::WaitKey(run.host());
@@ -70,7 +70,7 @@ core::Status PrintUserNames(store::RunData& run) {
   // but not yet saved: the failure is logged, shown for three seconds, and
   // the menu goes on with the list as it was.
   if (int result = host.printer().PrintJob(ListPrintout(run.users))) {
-    core::LogError(run.host(), {result, core::loc::kPrint}, {run.callerLogPath});
+    core::LogError(run.host(), {result, core::loc::kPrint}, {settings.callerLogPath});
     if (core::Status paused = RefuseOnStatusLine(run.host(),
                                                  "Printing failed: " + std::string(platform::ErrorText(result)) +
                                                      " (error " + std::to_string(result) + "); see PELTRANO.ERR",
@@ -78,7 +78,7 @@ core::Status PrintUserNames(store::RunData& run) {
         !paused.ok())
       return paused;
   }
-  ShowStatusInfo(run);
+  ShowStatusInfo(run, settings);
   return {};
 }
 

@@ -53,8 +53,8 @@ core::Status CommitUserList(const store::UserList& users, store::FolderHold& hol
   return hold.Commit();
 }
 
-void ShowStatusInfo(const store::RunData& run) {
-  textui::ShowStatusInfo(run.host().console(), run.pcbDatPath, run.callerLogPath, run.users.size());
+void ShowStatusInfo(const store::RunData& run, const stats::RunSettings& settings) {
+  textui::ShowStatusInfo(run.host().console(), settings.pcbDatPath, settings.callerLogPath, run.users.size());
 }
 
 }  // namespace menu

@@ -28,52 +28,47 @@ constexpr std::array<std::string_view, kItemCount> kMenuItems = {
 };
 
 // The dispatch on the item chosen: the item the bar comes back on after
-// the action, and the action, which may end the menu.
+// the action, and the action, which may end the menu; each action is
+// handed what it works with.
 using MenuStep = core::Result<std::optional<MenuResult>>;
 struct MenuAction {
   int defaultAfter;
-  MenuStep (*run)(store::RunData& run, store::DataFolder& folder);
+  MenuStep (*run)(Session& session);
 };
 
 constexpr std::optional<MenuResult> kStay = std::nullopt;
 
 // An action after which the menu goes on.
-template <core::Status (*Action)(store::RunData&)>
-MenuStep ThenStay(store::RunData& run, store::DataFolder&) {
-  if (core::Status done = Action(run); !done.ok()) return done;
-  return kStay;
-}
-// The same for an action that changes the data folder.
-template <core::Status (*Action)(store::RunData&, store::DataFolder&)>
-MenuStep ChangeThenStay(store::RunData& run, store::DataFolder& folder) {
-  if (core::Status done = Action(run, folder); !done.ok()) return done;
+MenuStep Stay(const core::Status& done) {
+  if (!done.ok()) return done;
   return kStay;
 }
 
-MenuStep RunNow(store::RunData&, store::DataFolder&) { return std::optional(MenuResult::kRunNow); }
-MenuStep QuitIfConfirmed(store::RunData& run, store::DataFolder&) {
-  core::Result<bool> quit = QuitDialog(run.windowStack);
+MenuStep QuitIfConfirmed(Session& session) {
+  core::Result<bool> quit = QuitDialog(session.run.windowStack);
   if (!quit.ok()) return quit.status();
   return *quit ? std::optional(MenuResult::kQuit) : kStay;
 }
 
 const MenuAction kDispatch[kItemCount] = {
-    {1, ChangeThenStay<AddUserNames>},
-    {2, ThenStay<ViewUserNames>},
-    {3, ThenStay<PrintUserNames>},
-    {1, ThenStay<DropToDosShell>},  // the menu screen is drawn anew, as at the start
-    {5, ChangeThenStay<DeleteUserNameDialog>},
-    {6, RunNow},
-    {7, ChangeThenStay<StartDateResetDialog>},
+    {1, [](Session& s) { return Stay(AddUserNames(s.run, s.folder)); }},
+    {2, [](Session& s) { return Stay(ViewUserNames(s.run)); }},
+    {3, [](Session& s) { return Stay(PrintUserNames(s.run, s.settings)); }},
+    // the menu screen is drawn anew, as at the start
+    {1, [](Session& s) { return Stay(DropToDosShell(s.run)); }},
+    {5, [](Session& s) { return Stay(DeleteUserNameDialog(s.run, s.folder)); }},
+    {6, [](Session&) { return MenuStep(std::optional(MenuResult::kRunNow)); }},
+    {7, [](Session& s) { return Stay(StartDateResetDialog(s.run, s.folder)); }},
     {8, QuitIfConfirmed},
 };
 
 // An action whose wait for the data folder's lock the sysop gave up (Esc)
 // is not done (each action changes nothing in memory before it holds the
 // folder, or takes its change back); the screen is put back as it was.
-MenuStep RunUnlessGivenUp(const MenuAction& action, store::RunData& run, store::DataFolder& folder) {
+MenuStep RunUnlessGivenUp(const MenuAction& action, Session& session) {
+  store::RunData& run = session.run;
   ScreenOutsideStatusLine screen(run.host());
-  MenuStep step = action.run(run, folder);
+  MenuStep step = action.run(session);
   if (!step.status().givenUp()) return step;
   screen.Restore();
   if (core::Status shown = ShowNotDone(run.host()); !shown.ok()) return shown;
@@ -101,25 +96,26 @@ void DrawMenuScreen(textui::WindowStack& windows) {
   textui::DrawTitle(windows, 1, kMenuTitle);
 }
 
-core::Result<MenuResult> MenuStart(store::RunData& run, store::DataFolder& folder) {
-  DrawMenuScreen(run.windowStack);
-  return MenuLoop(run, folder);
+core::Result<MenuResult> MenuStart(Session& session) {
+  DrawMenuScreen(session.run.windowStack);
+  return MenuLoop(session);
 }
 
 core::Status ShowNotDone(platform::Host& host) {
   return RefuseOnStatusLine(host, "Not done: another Peltrano is still working in this folder.", 2);
 }
 
-core::Result<MenuResult> MenuLoop(store::RunData& run, store::DataFolder& folder, int startItem) {
+core::Result<MenuResult> MenuLoop(Session& session, int startItem) {
+  store::RunData& run = session.run;
   int barItem = startItem;
   for (;;) {
-    ShowStatusInfo(run);
+    ShowStatusInfo(run, session.settings);
     core::Result<int> choice = textui::ChooseFromMenu(run.windowStack, {.items = kMenuItems, .start = barItem});
     if (!choice.ok()) return choice.status();
     if (*choice < 1 || *choice > kItemCount) continue;
     const MenuAction& action = kDispatch[*choice - 1];
     barItem = action.defaultAfter;
-    MenuStep step = RunUnlessGivenUp(action, run, folder);
+    MenuStep step = RunUnlessGivenUp(action, session);
     if (!step.ok()) return step.status();
     if (*step) return **step;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/status.h"
+#include "stats/run_settings.h"
 #include "store/data_folder.h"
 #include "store/run_data.h"
 
@@ -9,17 +10,25 @@ namespace menu {
 // run the statistics now.
 enum class MenuResult { kQuit, kRunNow };
 
+// What the menu works with: the run's data, the settings the plan fixed,
+// and the data folder, released while the menu runs (the actions that
+// change it hold it for their change).
+struct Session {
+  store::RunData& run;
+  const stats::RunSettings& settings;
+  store::DataFolder& folder;
+};
+
 // The interactive menu of /M: draws the whole menu screen (the stippled
 // background, the menu window and its title) and runs `MenuLoop`, whose bar
-// starts on item 1. `folder` is released while the menu runs; the actions
-// that change it hold it for their change.
-core::Result<MenuResult> MenuStart(store::RunData& run, store::DataFolder& folder);
+// starts on item 1.
+core::Result<MenuResult> MenuStart(Session& session);
 
 // The selection loop over the open menu window: every action comes back
 // here with the bar on the item that was chosen, until one ends the menu.
 // The bar starts on `startItem`. What ends the program instead (a signal,
 // a keyboard that is gone, a failure) is the status.
-core::Result<MenuResult> MenuLoop(store::RunData& run, store::DataFolder& folder, int startItem = 1);
+core::Result<MenuResult> MenuLoop(Session& session, int startItem = 1);
 
 // The item "Execute this program now", where the bar comes back when the
 // run's wait for the data folder was given up.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/status.h"
+#include "stats/run_settings.h"
 #include "store/data_folder.h"
 #include "store/run_data.h"
 
@@ -18,9 +19,9 @@ void DrawMenuScreen(textui::WindowStack& windows);
 // Actions that change the data folder hold it (`folder`, released while
 // the menu runs) for that change alone: the wait for its lock shows on the
 // status line, and Esc gives it up.
-core::Status AddUserNames(store::RunData& run, store::DataFolder& folder);  // item 1
-core::Status ViewUserNames(store::RunData& run);                            // item 2
-core::Status PrintUserNames(store::RunData& run);                           // item 3
+core::Status AddUserNames(store::RunData& run, store::DataFolder& folder);             // item 1
+core::Status ViewUserNames(store::RunData& run);                                       // item 2
+core::Status PrintUserNames(store::RunData& run, const stats::RunSettings& settings);  // item 3
 // Item 4: the menu window is closed; the shell runs; the menu screen is
 // drawn anew with the bar on item 1, as at the start of the menu. A shell
 // that cannot be started ends the program (location 520).
@@ -55,6 +56,6 @@ core::Status CommitUserList(const store::UserList& users, store::FolderHold& hol
 core::Status ShowListSaved(platform::Host& host, const store::UserList& users);
 
 // The menu's status line: PCBOARD.DAT, the caller log, the positions.
-void ShowStatusInfo(const store::RunData& run);
+void ShowStatusInfo(const store::RunData& run, const stats::RunSettings& settings);
 
 }  // namespace menu

@@ -38,23 +38,23 @@ constexpr StatusText kScanStatusTexts[] = {
 
 }  // namespace
 
-void DrawRunScreen(store::RunData& s) {
-  platform::Host& host = s.host();
+void DrawRunScreen(textui::WindowStack& windows, const stats::RunSettings& settings, const std::string& startDate) {
+  platform::Host& host = *windows.host;
   textui::FillArea(host, 1, 1, 24, 80, 32, textui::ColourAttribute(Attr::kRunBackdrop));
-  textui::OpenWindow(s.windowStack, {.top = 4,
-                                     .left = 6,
-                                     .height = 10,
-                                     .width = 70,
-                                     .attr = textui::ColourAttribute(Attr::kMainWindow),
-                                     .frame = 2,
-                                     .shadow = textui::Shadow::kRight,
-                                     .grow = true});
+  textui::OpenWindow(windows, {.top = 4,
+                               .left = 6,
+                               .height = 10,
+                               .width = 70,
+                               .attr = textui::ColourAttribute(Attr::kMainWindow),
+                               .frame = 2,
+                               .shadow = textui::Shadow::kRight,
+                               .grow = true});
   // "v1.0" as on every screen, kept as it was first drawn whatever the
   // release; --version gives the package's version.
-  textui::DrawTitle(s.windowStack, 1, "[ Peltrano v1.0 ]");
-  textui::PrintCentredInWindow(s.windowStack, 2, "Location of PCBoard.Dat = " + s.pcbDatPath);
-  textui::PrintCentredInWindow(s.windowStack, 6, "Using " + s.callerLogPath + " for input");
-  textui::PrintCentredInWindow(s.windowStack, 8, "From " + s.startDateFile.startDate + " To " + host.clock().Today());
+  textui::DrawTitle(windows, 1, "[ Peltrano v1.0 ]");
+  textui::PrintCentredInWindow(windows, 2, "Location of PCBoard.Dat = " + settings.pcbDatPath);
+  textui::PrintCentredInWindow(windows, 6, "Using " + settings.callerLogPath + " for input");
+  textui::PrintCentredInWindow(windows, 8, "From " + startDate + " To " + host.clock().Today());
   host.display().Changed();
 }
 

@@ -8,10 +8,11 @@
 #include "platform/host.h"
 #include "platform/video_buffer.h"
 #include "stats/run_progress.h"
+#include "stats/run_settings.h"
 #include "stats/scan_progress.h"
-#include "store/run_data.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
+#include "textui/window_state.h"
 
 namespace menu {
 
@@ -23,8 +24,9 @@ inline constexpr std::size_t kCallerNameBlanks = 24;
 inline constexpr std::size_t kCallerNameShown = textui::kStatusLastColumn - kCallerNameColumn + 1;
 
 // The run screen: the blue background, the growing run window with its
-// title and the three texts (PCBOARD.DAT's path, the caller log's, the period).
-void DrawRunScreen(store::RunData& run);
+// title and the three texts (PCBOARD.DAT's path, the caller log's, the period
+// from `startDate` to today).
+void DrawRunScreen(textui::WindowStack& windows, const stats::RunSettings& settings, const std::string& startDate);
 
 // The status line of the scan: "Reading line number", " User ", " User file".
 void ShowScanStatusLine(platform::Host& host);
@@ -68,8 +70,10 @@ void ShowReportedUserName(platform::Host& host, const std::string& name);
 // the status line, and the scan's (ScanStatus) made for the scan.
 class RunScreen : public stats::RunProgress, public stats::ScanProgressMaker {
  public:
-  explicit RunScreen(store::RunData& run) : run_(run), host_(run.host()) {}
-  void RunBegins() override { DrawRunScreen(run_); }
+  // `startDate` as the run counts from it, read when the run begins.
+  RunScreen(textui::WindowStack& windows, const stats::RunSettings& settings, const std::string& startDate)
+      : windows_(windows), settings_(settings), startDate_(startDate), host_(*windows.host) {}
+  void RunBegins() override { DrawRunScreen(windows_, settings_, startDate_); }
   void Notice(const std::string& notice) override;
   void ScanBegins() override { ShowScanStatusLine(host_); }
   void UserReportBegins() override;
@@ -86,7 +90,9 @@ class RunScreen : public stats::RunProgress, public stats::ScanProgressMaker {
   // after the one before, and the run's last line after them.
   void ShowProgress(const char* text);
 
-  store::RunData& run_;
+  textui::WindowStack& windows_;
+  const stats::RunSettings& settings_;
+  const std::string& startDate_;
   platform::Host& host_;
   std::optional<textui::StatusLineWriter> progressLine_;
 };

@@ -62,15 +62,15 @@ class ResetOnStatusLine : public stats::ResetProgress {
 
 }  // namespace
 
-core::Status ResetStartDateOnStatusLine(store::RunData& run, store::DataFolder& folder) {
+core::Status ResetStartDateOnStatusLine(store::RunData& run, store::DataFolder& folder, bool menuMode) {
   platform::Host& host = run.host();
   textui::ClearStatusLine(host.console());
-  core::Result<std::string> startDate = NewStartDate(host, run.menuMode);
+  core::Result<std::string> startDate = NewStartDate(host, menuMode);
   if (!startDate.ok()) return startDate.status();
   ResetOnStatusLine progress(host.console());
   if (folder.state() == store::DataFolder::State::kHeld)
     return stats::ResetStartDate(run, folder.Change(), *startDate, progress,
-                                 run.menuMode ? stats::CommitNow([&] { return folder.Commit(); }) : stats::CommitNow());
+                                 menuMode ? stats::CommitNow([&] { return folder.Commit(); }) : stats::CommitNow());
   // Not while the sysop types: once the date is typed. Esc gives up the
   // wait, and then nothing has changed.
   core::Result<store::FolderHold> hold = folder.HoldForOneChange(EscGivesUpTheWait(host));

@@ -13,6 +13,6 @@ namespace menu {
 // in menu mode and with the statistics run otherwise; a released one (the
 // menu's item 7) is held for the reset once the date is typed, Esc giving
 // up the wait. The status as stats::ResetStartDate's.
-core::Status ResetStartDateOnStatusLine(store::RunData& run, store::DataFolder& folder);
+core::Status ResetStartDateOnStatusLine(store::RunData& run, store::DataFolder& folder, bool menuMode);
 
 }  // namespace menu

@@ -33,18 +33,19 @@ std::string OpenFailureLine(platform::FileSystem& files, const std::string& dosN
   return line;
 }
 
-std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run) {
+std::optional<PcbConfigFailure> ReadPcbConfig(platform::Host& host, RunSettings& settings) {
   // PCBoard may hold the file locked: its open and its reads are tolerant,
   // and a failed read simply leaves the item empty.
-  platform::FileSystem& files = run.host().files();
+  platform::FileSystem& files = host.files();
   core::InputFile pcboard;
-  const platform::DriveFolders& drives = run.host().drives();
-  if (core::Status opened = pcboard.Open(files, run.pcbDatPath, core::loc::kPcbDatRead, {}, &drives); opened.failed())
+  const platform::DriveFolders& drives = host.drives();
+  if (core::Status opened = pcboard.Open(files, settings.pcbDatPath, core::loc::kPcbDatRead, {}, &drives);
+      opened.failed())
     return PcbConfigFailure{
-        "ERROR:  Unable to Open " + run.pcbDatPath + "!  Program aborted.",
-        OpenFailureLine(files, run.pcbDatPath, opened.failure().path, opened.failure().errorNumber, {}, drives)};
-  std::string hostPath = core::ResolveForReading(files, run.pcbDatPath, &drives).value_or(run.pcbDatPath);
-  run.pcbDatFolder = platform::FolderOf(hostPath);
+        "ERROR:  Unable to Open " + settings.pcbDatPath + "!  Program aborted.",
+        OpenFailureLine(files, settings.pcbDatPath, opened.failure().path, opened.failure().errorNumber, {}, drives)};
+  std::string hostPath = core::ResolveForReading(files, settings.pcbDatPath, &drives).value_or(settings.pcbDatPath);
+  settings.pcbDatFolder = platform::FolderOf(hostPath);
 
   // How far the reads got, for the sysop when item 30 stays empty.
   int itemsRead = 0;
@@ -57,13 +58,13 @@ std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run) {
     return item;
   };
   for (int item = 1; item < kCallerLogItem; ++item) readItem();
-  run.callerLogPath = readItem();
+  settings.callerLogPath = readItem();
   for (int item = kCallerLogItem + 1; item < kLayoutItem; ++item) readItem();
-  run.altLogLayout = readItem() == "-1";
-  if (run.altLogLayout) run.callerLogPath += readItem();
+  settings.altLogLayout = readItem() == "-1";
+  if (settings.altLogLayout) settings.callerLogPath += readItem();
   pcboard.Close();
 
-  if (!run.callerLogPath.empty()) return std::nullopt;
+  if (!settings.callerLogPath.empty()) return std::nullopt;
   PcbConfigFailure failure{"A file is locked.  Try again later.", {}};
   if (itemsRead >= kCallerLogItem)
     failure.hostLine =

@@ -2,7 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "store/run_data.h"
+#include "platform/host.h"
+#include "stats/run_settings.h"
 
 namespace stats {
 
@@ -13,10 +14,10 @@ struct PcbConfigFailure {
   std::string hostLine;
 };
 
-// Reads PCBOARD.DAT (`pcbDatPath`) once at start-up and sets `pcbDatFolder`,
-// `callerLogPath` and `altLogLayout`. When the program cannot go on, returns
-// the lines that end it.
-std::optional<PcbConfigFailure> ReadPcbConfig(store::RunData& run);
+// Reads PCBOARD.DAT (the settings' `pcbDatPath`) once, for the plan, and
+// sets `pcbDatFolder`, `callerLogPath` and `altLogLayout`. When the program
+// cannot go on, returns the lines that end it.
+std::optional<PcbConfigFailure> ReadPcbConfig(platform::Host& host, RunSettings& settings);
 
 // The line for standard error when a file named `dosName` cannot be opened
 // (error number `errorNumber`, host path `path` where it was found): a

@@ -87,7 +87,7 @@ core::Status WriteExportFile(platform::FileSystem& files, const std::string& nam
 }  // namespace
 
 core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
-                          const report::ExportContext& context, const store::ExportTargets& targets,
+                          const report::ExportContext& context, const stats::ExportTargets& targets,
                           core::RunOutcome& outcome) {
   const Export exports[] = {
       {targets.json, Json, core::loc::kJsonExport},

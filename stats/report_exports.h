@@ -3,7 +3,7 @@
 #include "core/status.h"
 #include "report/export_context.h"
 #include "report/report_numbers.h"
-#include "store/run_data.h"
+#include "stats/run_settings.h"
 
 namespace stats {
 
@@ -15,7 +15,7 @@ namespace stats {
 // standard output is kept in `outcome` for the entry point, which writes it
 // once the screen is put away.
 core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbers& numbers,
-                          const report::ExportContext& context, const store::ExportTargets& targets,
+                          const report::ExportContext& context, const stats::ExportTargets& targets,
                           core::RunOutcome& outcome);
 
 }  // namespace stats

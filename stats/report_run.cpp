@@ -99,7 +99,7 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
 }
 
 core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::ReportNumbers& numbers,
-                                             const report::ExportContext& context, const store::ExportTargets& exports,
+                                             const report::ExportContext& context, const stats::ExportTargets& exports,
                                              RunProgress& progress) {
   core::RunOutcome outcome;
   CommittedUserConferences conferences(run.host().files(), run.users, run.startDateFile.maxUserConferences);

@@ -5,6 +5,7 @@
 #include "report/report_numbers.h"
 #include "stats/counts_before.h"
 #include "stats/run_progress.h"
+#include "stats/run_settings.h"
 #include "store/conference_totals.h"
 #include "store/folder_change.h"
 #include "store/run_data.h"
@@ -34,7 +35,7 @@ core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::Fol
 // is done with "Done!  See PELTRANO.RPT for statistics.", told to the
 // progress and returned as the line that ends the program.
 core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::ReportNumbers& numbers,
-                                             const report::ExportContext& context, const store::ExportTargets& exports,
+                                             const report::ExportContext& context, const stats::ExportTargets& exports,
                                              RunProgress& progress);
 
 }  // namespace stats

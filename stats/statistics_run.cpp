@@ -80,10 +80,11 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
 }
 
 // The failure of measuring the caller log for /I.
-core::FatalError UncountableLog(const store::RunData& run, int error, const std::string& logPath) {
-  return {error, core::loc::kCallerLogWindow,
-          "The caller log " + run.callerLogPath + " cannot be counted with /I: " + platform::ErrorText(error) + ".",
-          logPath};
+core::FatalError UncountableLog(const RunSettings& settings, int error, const std::string& logPath) {
+  return {
+      error, core::loc::kCallerLogWindow,
+      "The caller log " + settings.callerLogPath + " cannot be counted with /I: " + platform::ErrorText(error) + ".",
+      logPath};
 }
 
 // What the run counts of the caller log: all of it, or with /I the part
@@ -106,17 +107,18 @@ struct Counting {
 // found under another path follows the log there, but for a copy's
 // original, which keeps its entry beside the copy's new one. What is worth
 // saying goes to the counting's notice or the run's notes.
-core::Status FindTheLogsEntry(store::RunData& run, Counting& counting, const store::CallerLogPosition*& entry) {
+core::Status FindTheLogsEntry(store::RunData& run, const RunSettings& settings, Counting& counting,
+                              const store::CallerLogPosition*& entry) {
   platform::FileSystem& files = run.host().files();
   std::vector<KnownPart> known;
   for (const store::CallerLogPosition& log : counting.positions.logs) known.push_back(PartOf(log));
   Recognition recognition;
   if (int error = Recognize(files, *counting.log, counting.logName, known, recognition))
-    return UncountableLog(run, error, counting.logPath);
+    return UncountableLog(settings, error, counting.logPath);
   entry = recognition.way == Recognition::Way::kNone ? nullptr : &counting.positions.logs[recognition.entry];
   if (int error = PlanWindow(*counting.log, known, recognition, entry ? entry->lines : 0,
                              entry ? entry->openCaller : std::nullopt, counting.window))
-    return UncountableLog(run, error, counting.logPath);
+    return UncountableLog(settings, error, counting.logPath);
   if (!entry) return {};
   const std::string line = std::to_string(counting.window.linesBefore + 1);
   const bool goesOn = recognition.likeness != Likeness::kOther;
@@ -155,14 +157,14 @@ core::Status FindTheLogsEntry(store::RunData& run, Counting& counting, const sto
 // that could not be opened (PCBoard may hold it locked: the opening is
 // tolerant) stays unavailable, and so does one whose part cannot be opened.
 // What ends the run instead (the log cannot be measured for /I) is the
-// status.
-core::Status OpenCallerLog(store::RunData& run, OpenedCallerLog& opened, core::InputFile& callerLog,
-                           Counting& counting) {
+// status. `countOnce`: the run counts with /I.
+core::Status OpenCallerLog(store::RunData& run, const RunSettings& settings, bool countOnce, OpenedCallerLog& opened,
+                           core::InputFile& callerLog, Counting& counting) {
   platform::FileSystem& files = run.host().files();
   if (opened.unavailable) {
     // A log that is there but cannot be read cannot be measured for /I.
-    if (run.incremental && !opened.resolveError)
-      return UncountableLog(run, opened.unavailable->errorNumber, opened.hostPath);
+    if (countOnce && !opened.resolveError)
+      return UncountableLog(settings, opened.unavailable->errorNumber, opened.hostPath);
     return {};
   }
   auto openPart = [&](std::uint64_t start, std::uint64_t end) {
@@ -174,14 +176,14 @@ core::Status OpenCallerLog(store::RunData& run, OpenedCallerLog& opened, core::I
   // The history names the log by its host path.
   const std::string& logPath = opened.hostPath;
   counting.logPath = logPath;
-  if (!run.incremental) {
+  if (!countOnce) {
     constexpr std::uint64_t kToItsEnd = std::numeric_limits<std::uint64_t>::max();
     openPart(0, kToItsEnd);
     return {};
   }
   counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = nullptr;
-  if (core::Status found = FindTheLogsEntry(run, counting, remembered); !found.ok()) return found;
+  if (core::Status found = FindTheLogsEntry(run, settings, counting, remembered); !found.ok()) return found;
   if (!openPart(counting.window.start, counting.window.end)) return {};
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
   if (remembered && !counting.window.newLog && !counting.window.cutShort) counting.continued = *remembered;
@@ -229,45 +231,48 @@ core::Status WritePositions(Counting& counting, std::uint64_t counted, const Sca
 // One mode per data folder: once a folder holds PELTRANO.POS, every run in
 // it counts each line once, or a run without /I (an old crontab line, the
 // menu started without it) would count again what the /I runs counted.
-// The note for the sysop, said when the run counts.
-core::Result<std::optional<std::string>> CountOnceWhereTheFolderDoes(store::RunData& run, Counting& counting,
-                                                                     const store::FolderChange& change,
-                                                                     const OpenedCallerLog& opened) {
+// The mode the run counts in, with /I as asked or as the folder imposes
+// it, and the note for the sysop, said when the run counts.
+struct CountMode {
+  bool once = false;
+  std::optional<std::string> note;
+};
+core::Result<CountMode> CountOnceWhereTheFolderDoes(const RunSettings& settings, const store::UserList& users,
+                                                    Counting& counting, const store::FolderChange& change,
+                                                    const OpenedCallerLog& opened) {
   core::Result<std::optional<store::Positions>> read = ReadPositions(change, opened);
   if (!read.ok()) return read.status();
   std::optional<store::Positions>& positions = *read;
-  std::optional<std::string> note;
-  if (positions && !run.incremental)
+  CountMode mode{settings.incremental || positions.has_value(), {}};
+  std::optional<std::string>& note = mode.note;
+  if (positions && !settings.incremental)
     note =
         "Peltrano: this data folder counts each caller-log line once (it holds PELTRANO.POS), so this run "
         "counted with /I too; /S starts the statistics over and ends that.";
   // The first run with /I marks the whole log counted: a name entered
   // later never gets the calls already in it.
-  if (!positions && run.incremental && run.users.empty())
+  if (!positions && settings.incremental && users.empty())
     note =
         "Peltrano: this first run with /I found nobody monitored: the caller-log lines it counted are counted "
         "for nobody, and the lines counted from now on count only for the names in PELTRANO.LST. Enter the "
         "names (/M) before the first run with /I; /S /I starts over.";
-  if (positions) {
-    run.incremental = true;
-    counting.positions = std::move(*positions);
-  }
-  return note;
+  if (positions) counting.positions = std::move(*positions);
+  return mode;
 }
 
 }  // namespace
 
-core::Status OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog) {
-  platform::FileSystem& files = run.host().files();
+core::Status OpenCallerLogFirst(platform::Host& host, const RunSettings& settings, OpenedCallerLog& callerLog) {
+  platform::FileSystem& files = host.files();
   callerLog.file.reset();
   callerLog.unavailable.reset();
   callerLog.hostPath.clear();
-  const platform::DriveFolders& drives = run.host().drives();
-  callerLog.resolveError =
-      platform::ResolveDosName(files, {run.callerLogPath, run.pcbDatFolder, false, &drives}, callerLog.hostPath);
+  const platform::DriveFolders& drives = host.drives();
+  callerLog.resolveError = platform::ResolveDosName(
+      files, {settings.callerLogPath, settings.pcbDatFolder, false, &drives}, callerLog.hostPath);
   if (callerLog.resolveError) {
     callerLog.unavailable = core::Failure{
-        .errorNumber = callerLog.resolveError, .location = core::loc::kCallerLogOpen, .path = run.callerLogPath};
+        .errorNumber = callerLog.resolveError, .location = core::loc::kCallerLogOpen, .path = settings.callerLogPath};
     return {};
   }
   // The name is opened here alone: whatever takes its place later (a
@@ -281,7 +286,7 @@ core::Status OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& call
     callerLog.file.reset();
     return core::FatalError{
         platform::err::kPathFileAccess, core::loc::kCallerLogNotAFile,
-        "The caller log " + run.callerLogPath + " is " + kind + ", not a file; nothing was read or changed.",
+        "The caller log " + settings.callerLogPath + " is " + kind + ", not a file; nothing was read or changed.",
         callerLog.hostPath, std::string(kind) + ", not a regular file"};
   }
   if (error) {
@@ -295,32 +300,34 @@ core::Status OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& call
   return {};
 }
 
-core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFolder& folder, OpenedCallerLog& opened,
-                                             RunProgress& progress, ScanProgressMaker& scan,
-                                             const std::string& exportTitle) {
+core::Result<core::RunOutcome> RunStatistics(store::RunData& run, const RunSettings& settings,
+                                             store::DataFolder& folder, OpenedCallerLog& opened, RunProgress& progress,
+                                             ScanProgressMaker& scan, const std::string& exportTitle) {
   store::FolderChange& change = folder.Change();
   Counting counting;
-  core::Result<std::optional<std::string>> modeNote = CountOnceWhereTheFolderDoes(run, counting, change, opened);
-  if (!modeNote.ok()) return modeNote.status();
+  core::Result<CountMode> mode = CountOnceWhereTheFolderDoes(settings, run.users, counting, change, opened);
+  if (!mode.ok()) return mode.status();
+  const bool countOnce = mode->once;
   progress.RunBegins();
   core::InputFile callerLog;
-  if (core::Status openedLog = OpenCallerLog(run, opened, callerLog, counting); !openedLog.ok()) return openedLog;
+  if (core::Status openedLog = OpenCallerLog(run, settings, countOnce, opened, callerLog, counting); !openedLog.ok())
+    return openedLog;
   if (const std::optional<core::Failure>& failure = opened.unavailable) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     if (core::Status committed = folder.Commit(); !committed.ok()) return committed;
-    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, run.callerLogPath + kUnavailable);
-    outcome.AddHostLine(OpenFailureLine(run.host().files(), run.callerLogPath, failure->path, failure->errorNumber,
-                                        run.pcbDatFolder, run.host().drives()));
+    core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, settings.callerLogPath + kUnavailable);
+    outcome.AddHostLine(OpenFailureLine(run.host().files(), settings.callerLogPath, failure->path, failure->errorNumber,
+                                        settings.pcbDatFolder, run.host().drives()));
     return outcome;
   }
-  if (*modeNote) run.NoteOnce(**modeNote);
+  if (mode->note) run.NoteOnce(*mode->note);
   if (counting.notice) {
     progress.Notice(*counting.notice);
     // The notice's pause gives way to a signal.
     if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
   }
-  if (run.incremental) run.conferenceTotals.OrderAs(counting.positions.conferenceOrder);
+  if (countOnce) run.conferenceTotals.OrderAs(counting.positions.conferenceOrder);
 
   // The history adds what it has not seen of the log: the log's path is
   // known wherever it could be opened.
@@ -330,8 +337,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFol
     if (!found.ok()) return found.status();
     history.emplace(std::move(*found));
     if (core::Status started = history->Start(
-            run.host(), run.notes, {counting.log, counting.logPath, run.callerLogPath}, counting.window.start,
-            run.incremental ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
+            run.host(), run.notes, {counting.log, counting.logPath, settings.callerLogPath}, counting.window.start,
+            countOnce ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
         !started.ok())
       return started;
   }
@@ -350,7 +357,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFol
   // The run's tables stay in memory while it counts, and go with it.
   store::StatsTables tables(change);
   // What the run adds is told only by the exports that show it.
-  const store::ExportTargets& exports = run.exports;
+  const ExportTargets& exports = settings.exports;
   std::optional<AddedByTheRun> added;
   if (exports.json || exports.csv || exports.html)
     added.emplace(run.users, run.conferenceTotals, run.startDateFile.maxUserConferences, tables);
@@ -364,8 +371,8 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFol
     CountingAndHistory sink(counter, history ? history->Recorder() : nullptr);
     scanEnd = ScanCallerLog(
         run.users,
-        {callerLog, run.altLogLayout, run.host().vectors(), counting.window.start, counting.window.linesBefore}, labels,
-        sink, *scanProgress, counting.window.openCaller);
+        {callerLog, settings.altLogLayout, run.host().vectors(), counting.window.start, counting.window.linesBefore},
+        labels, sink, *scanProgress, counting.window.openCaller);
     if (scanEnd.ok()) counter.NotePassedOver();
     // What the scan's progress keeps to show is shown before the run goes
     // on, or ends on a failure of the scan.
@@ -382,9 +389,9 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFol
   // at only when this run's part held no caller line.
   const bool noCallerLine =
       callerLines == 0 && !(counting.window.start > 0 &&
-                            HoldsCallerLine(*counting.log, counting.window.start, NameColumn(run.altLogLayout)));
+                            HoldsCallerLine(*counting.log, counting.window.start, NameColumn(settings.altLogLayout)));
   if (noCallerLine)
-    run.NoteOnce(NoCallerLineNote(run.callerLogPath,
+    run.NoteOnce(NoCallerLineNote(settings.callerLogPath,
                                   counting.logPath.empty() ? "" : run.host().files().AbsolutePath(counting.logPath)));
   std::vector<std::string> order;
   for (const store::Conference& conference : run.conferenceTotals) order.push_back(conference.label);
@@ -394,7 +401,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFol
   store::SaveConferenceTotals(run.conferenceTotals, change);
   report::ReportNumbers& numbers = *reported;
   tables.PutInChange();
-  if (run.incremental)
+  if (countOnce)
     if (core::Status written = WritePositions(counting, counted, scanned, std::move(order), change, readCrc);
         !written.ok())
       return failed(std::move(written));

@@ -7,6 +7,7 @@
 #include "core/run_outcome.h"
 #include "core/status.h"
 #include "stats/run_progress.h"
+#include "stats/run_settings.h"
 #include "stats/scan_progress.h"
 #include "store/data_folder.h"
 #include "store/run_data.h"
@@ -51,7 +52,8 @@ struct OpenedCallerLog {
 // makes for it (the run screen both). The exports are headed by
 // `exportTitle` (UTF-8) and say what the run added to each count. A
 // failure that ends the program instead is the status.
-core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFolder& folder, OpenedCallerLog& callerLog,
+core::Result<core::RunOutcome> RunStatistics(store::RunData& run, const RunSettings& settings,
+                                             store::DataFolder& folder, OpenedCallerLog& callerLog,
                                              RunProgress& progress, ScanProgressMaker& scan,
                                              const std::string& exportTitle);
 
@@ -62,6 +64,6 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, store::DataFol
 // read may never return), told by the descriptor opened, is refused here,
 // error 75 at 315, in every run: that refusal, or a signal that cuts the
 // open short, is the status, and `callerLog` holds nothing.
-core::Status OpenCallerLogFirst(const store::RunData& run, OpenedCallerLog& callerLog);
+core::Status OpenCallerLogFirst(platform::Host& host, const RunSettings& settings, OpenedCallerLog& callerLog);
 
 }  // namespace stats

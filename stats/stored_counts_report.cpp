@@ -6,8 +6,9 @@
 
 namespace stats {
 
-core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store::DataFolder& folder,
-                                                      RunProgress& progress, const std::string& exportTitle) {
+core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, const RunSettings& settings,
+                                                      store::DataFolder& folder, RunProgress& progress,
+                                                      const std::string& exportTitle) {
   store::FolderChange& change = folder.Change();
   progress.RunBegins();
   // The tables as the folder holds them: nothing is counted into them.
@@ -16,7 +17,7 @@ core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, store
   if (!reported.ok()) return reported.status();
   report::ReportNumbers& numbers = *reported;
   // Every export shows the history; it is read, never written.
-  const store::ExportTargets& exports = run.exports;
+  const ExportTargets& exports = settings.exports;
   if (exports.json || exports.csv || exports.html || exports.csvHistory) {
     core::Result<FoundHistory> found = FindHistory(run.notes, change);
     if (!found.ok()) return found.status();

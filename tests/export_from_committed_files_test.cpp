@@ -33,7 +33,7 @@ struct Exported {
     stats::CommittedUserConferences conferences(host.run.host().files(), host.run.users,
                                                 host.run.startDateFile.maxUserConferences);
     numbers.conferencesOf = &conferences;
-    store::ExportTargets targets;
+    stats::ExportTargets targets;
     targets.csv = name;
     core::RunOutcome outcome;
     return stats::WriteExports(host.machine.files(), numbers, {}, targets, outcome);

@@ -260,7 +260,7 @@ TEST(FolderLockInProcess, AMenuLockFileRemovedOrReplacedStillKeepsASecondMenuOut
               platform::LockFile::Outcome::kAcquired);
     away.takeAway("PELTRANO.MNU");
     host.run = store::RunData(host.machine);
-    host.outcome = app::RunProgram({"/F=PCBOARD.DAT", "/M"}, host.run);
+    host.outcome = app::RunProgram({"/F=PCBOARD.DAT", "/M"}, host.run, host.settings);
     EXPECT_EQ(host.outcome.exitStatus, 1);
     EXPECT_EQ(host.outcome.ErrorLines(), std::vector<std::string>{"Another Peltrano menu is open in " +
                                                                   core::DataFolderName(host.machine.files()) + "."});

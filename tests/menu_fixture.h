@@ -73,6 +73,7 @@ class PausesWithStatusLine : public platform::Pauser {
 struct MenuSession {
   testsupport::FakeHost host;
   store::RunData run{host.machine};  // the session's data, as the program left it
+  stats::RunSettings settings;       // as the session's plan fixed them
 
   // With a user limit, PELTRANO.DAT is written with it (start date 12-01-2026).
   explicit MenuSession(const std::vector<std::string>& names = {}, int userLimit = 0) {
@@ -101,10 +102,10 @@ struct MenuSession {
   // The menu waited for a key after the script ran out: the session ends
   // there, and nothing of that end is reported.
   int Run() {
-    core::Result<core::RunOutcome> ended = app::RunToTheEnd({"/F=PCBOARD.DAT", "/M"}, run);
+    core::Result<core::RunOutcome> ended = app::RunToTheEnd({"/F=PCBOARD.DAT", "/M"}, run, settings);
     if (!ended.ok() && !ended.status().givenUp() && ended.status().failure().location == core::loc::kKeyboard)
       return kWaiting;
-    return app::EndTheRun(std::move(ended), run).exitStatus;
+    return app::EndTheRun(std::move(ended), run, settings).exitStatus;
   }
 
   std::string Text(int row, int from, int length) const { return host.ScreenText(row, from, from + length - 1); }

@@ -88,15 +88,16 @@ struct ReadyRun {
     testsupport::ExpectOk(taken);
     if (taken.ok()) folder.emplace(std::move(*taken));
   }
+  stats::RunSettings settings;
   stats::OpenedCallerLog callerLog;
   std::optional<store::DataFolder> folder;
 };
 
 void MakeReady(testsupport::RunHost& host, ReadyRun& ready) {
   store::RunData& run = host.run;
-  run.pcbDatPath = "PCBOARD.DAT";
-  ASSERT_FALSE(stats::ReadPcbConfig(run));
-  testsupport::ExpectOk(stats::OpenCallerLogFirst(run, ready.callerLog));
+  ready.settings.pcbDatPath = "PCBOARD.DAT";
+  ASSERT_FALSE(stats::ReadPcbConfig(host.machine, ready.settings));
+  testsupport::ExpectOk(stats::OpenCallerLogFirst(host.machine, ready.settings, ready.callerLog));
   run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(ready.folder->Change(), host.machine.clock()));
   run.CreateTables();
   ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));
@@ -114,7 +115,8 @@ TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
 
   RecordingProgress progress;
   RecordingScanMaker scan(progress.events);
-  core::RunOutcome outcome = testsupport::Ok(stats::RunStatistics(run, folder, callerLog, progress, scan, ""));
+  core::RunOutcome outcome =
+      testsupport::Ok(stats::RunStatistics(run, ready.settings, folder, callerLog, progress, scan, ""));
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.OutputLines(), std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
   EXPECT_EQ(progress.events,
@@ -136,8 +138,8 @@ TEST(RunProgress, AnUnavailableCallerLogEndsTheRunWithALineAndDrawsNothing) {
 
   RecordingProgress progress;
   RecordingScanMaker scan(progress.events);
-  core::RunOutcome outcome =
-      testsupport::Ok(stats::RunStatistics(host.run, *ready.folder, ready.callerLog, progress, scan, ""));
+  core::RunOutcome outcome = testsupport::Ok(
+      stats::RunStatistics(host.run, ready.settings, *ready.folder, ready.callerLog, progress, scan, ""));
   const std::string line = "CALLER Unavailable.  Program aborted. [Could be LOCKED].";
   EXPECT_EQ(outcome.exitStatus, 1);
   ASSERT_EQ(outcome.lines.size(), 2u);
@@ -189,7 +191,8 @@ TEST(RunProgress, ASignalAtLine10OfA10000LineScanEndsTheRunThere) {
 
   RecordingProgress progress;
   SignalAtLineMaker scan;
-  core::Result<core::RunOutcome> ended = stats::RunStatistics(run, folder, callerLog, progress, scan, "");
+  core::Result<core::RunOutcome> ended =
+      stats::RunStatistics(run, ready.settings, folder, callerLog, progress, scan, "");
   platform::ClearPendingSignal();
   ASSERT_FALSE(ended.ok());
   EXPECT_EQ(ended.status().failure().location, core::loc::kSignal);

@@ -110,7 +110,7 @@ TEST(StatisticsRun, AResetByTheCommandLineBoundsTheRunThatFollowsIt) {
   RunHost host(kAnnAndBob);
   host.clock->today = "12-11-2026";
   host.WriteFile("CALLER", kLog);
-  ASSERT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/S"}, host.run).exitStatus, 0);
+  ASSERT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/S"}, host.run, host.settings).exitStatus, 0);
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT").substr(0, 12), "12-11-2026\r\n");
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"D\",\" 1\"\r\n");
   EXPECT_EQ(host.ReadFile("PELTRANO.002"), "\"C\",\" 1\"\r\n");

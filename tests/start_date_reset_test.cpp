@@ -55,13 +55,14 @@ struct ResetHost : testsupport::StoreHost {
   std::vector<int> pauses;
   RecordingKeys* typed;
 
+  bool inTheMenu;
   explicit ResetHost(bool menuMode) {
     auto& services = machine.services();
     services.pauser = std::make_unique<RecordingPauser>(recorder, pauses);
     auto keysOwner = std::make_unique<RecordingKeys>(recorder);
     typed = keysOwner.get();
     services.keys = std::move(keysOwner);
-    run.menuMode = menuMode;
+    inTheMenu = menuMode;
     run.startDateFile.startDate = "01-01-2026";
     SetUsers({{"ANN", "001"}, {"**", "002"}, {"CARL", "003"}});
     run.conferenceTotals.Append({"MAIN", 9, {}});
@@ -76,7 +77,7 @@ core::Status Reset(ResetHost& host) {
   core::Result<store::DataFolder> folder = store::DataFolder::Take(host.machine, {});
   if (!folder.ok()) return folder.status();
   folder->Release();  // as the menu runs
-  return menu::ResetStartDateOnStatusLine(host.run, *folder);
+  return menu::ResetStartDateOnStatusLine(host.run, *folder, host.inTheMenu);
 }
 
 const char* kPrompt = "Enter Start Date <MM-DD-YEAR> ? ";
@@ -108,7 +109,7 @@ TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   host.WriteFile("PELTRANO.HST", "months\r\n");
   core::Result<store::DataFolder> folder = store::DataFolder::Take(host.machine, {});
   ASSERT_TRUE(folder.ok());
-  testsupport::ExpectOk(menu::ResetStartDateOnStatusLine(host.run, *folder));
+  testsupport::ExpectOk(menu::ResetStartDateOnStatusLine(host.run, *folder, host.inTheMenu));
   EXPECT_EQ(StatusText(host.machine), kFinal);
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_TRUE(host.Exists(name)) << name;

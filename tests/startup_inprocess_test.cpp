@@ -9,13 +9,13 @@ namespace {
 
 using testsupport::PcboardDat;
 
-// The run's data after reading the PCBOARD.DAT given.
-store::RunData ReadConfig(testsupport::FakeHost& host, const std::string& pcboardDat) {
+// The run's settings after reading the PCBOARD.DAT given.
+stats::RunSettings ReadConfig(testsupport::FakeHost& host, const std::string& pcboardDat) {
   host.WriteFile("PCBOARD.DAT", pcboardDat);
-  store::RunData run(host);
-  run.pcbDatPath = "PCBOARD.DAT";
-  EXPECT_EQ(stats::ReadPcbConfig(run), std::nullopt);
-  return run;
+  stats::RunSettings settings;
+  settings.pcbDatPath = "PCBOARD.DAT";
+  EXPECT_EQ(stats::ReadPcbConfig(host, settings), std::nullopt);
+  return settings;
 }
 
 TEST(PcbConfig, CallerLogFromLine30AndTheAlternateLayout) {
@@ -33,7 +33,7 @@ TEST(PcbConfig, CallerLogFromLine30AndTheAlternateLayout) {
   };
   for (const auto& c : cases) {
     testsupport::FakeHost host;
-    store::RunData run = ReadConfig(host, PcboardDat({{30, "C:\\PCB\\CALLER"}, {90, c.line90}, {91, c.line91}}));
+    stats::RunSettings run = ReadConfig(host, PcboardDat({{30, "C:\\PCB\\CALLER"}, {90, c.line90}, {91, c.line91}}));
     EXPECT_EQ(run.callerLogPath, c.callerLog) << c.what;
     EXPECT_EQ(run.altLogLayout, c.alternate) << c.what;
   }
@@ -50,7 +50,7 @@ TEST(PcbConfig, FiftyLinesAndACommaAmongTheFirst29) {
   };
   for (const auto& c : cases) {
     testsupport::FakeHost host;
-    store::RunData run = ReadConfig(host, PcboardDat(c.lines, 50));
+    stats::RunSettings run = ReadConfig(host, PcboardDat(c.lines, 50));
     EXPECT_EQ(run.callerLogPath, c.callerLog);
     EXPECT_FALSE(run.altLogLayout);
   }
@@ -59,7 +59,7 @@ TEST(PcbConfig, FiftyLinesAndACommaAmongTheFirst29) {
 TEST(PcbConfig, OverLongLinesAreReadIn255CharacterItems) {
   testsupport::FakeHost host;
   // Three items of 255, 255 and 90 characters.
-  store::RunData run = ReadConfig(host, PcboardDat({{1, std::string(600, 'y')}, {28, "THIRTIETH"}}));
+  stats::RunSettings run = ReadConfig(host, PcboardDat({{1, std::string(600, 'y')}, {28, "THIRTIETH"}}));
   EXPECT_EQ(run.callerLogPath, "THIRTIETH");
 }
 

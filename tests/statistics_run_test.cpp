@@ -190,7 +190,7 @@ TEST(StatisticsRun, TheAlternateLayoutTakesNamesFromColumn22AndLabelsStillFrom21
                             MessageLine("B")}),
                      "CALLER.1"),
             0);
-  EXPECT_EQ(host.run.callerLogPath, "CALLER.1");
+  EXPECT_EQ(host.settings.callerLogPath, "CALLER.1");
   // The plain layout's line names "AN" from column 22: nobody monitored.
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 1"}}));

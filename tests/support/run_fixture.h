@@ -49,10 +49,12 @@ struct RunHost : FakeHost {
   // The same on the files as they are.
   int RunAgain() {
     run = store::RunData(machine);
-    outcome = app::RunProgram({"/F=PCBOARD.DAT"}, run);
+    settings = {};
+    outcome = app::RunProgram({"/F=PCBOARD.DAT"}, run, settings);
     return outcome.exitStatus;
   }
   store::RunData run{machine};  // the last run's data, as it left them
+  stats::RunSettings settings;  // the last run's, as its plan fixed them
   core::RunOutcome outcome;
 
   // How many lines of the log a run reads: those a run with /I counts, as
