@@ -63,7 +63,8 @@ struct RunHost : FakeHost {
   core::Number LinesRead() {
     EXPECT_FALSE(Exists("PELTRANO.POS"));
     store::RunData again(machine);
-    EXPECT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/I"}, again).exitStatus, 0);
+    stats::RunSettings againSettings;
+    EXPECT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/I"}, again, againSettings).exitStatus, 0);
     store::PositionsReader reader;
     std::istringstream text(ReadFile("PELTRANO.POS"));
     for (std::string line; std::getline(text, line);) {
