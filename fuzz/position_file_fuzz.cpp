@@ -1,6 +1,6 @@
 // PELTRANO.POS as a damaged disk or a hand edit may leave it: the reader
-// never crashes, refuses what is not of the file's form without changing
-// what it was given, and whatever it accepts is written back to a text that
+// never crashes, refuses what is not of the file's form with the reason,
+// and whatever it accepts is written back to a text that
 // reads the same and is written the same again.
 #include <cstdint>
 #include <string>
@@ -12,18 +12,15 @@ using fuzzsupport::Finding;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  store::Positions untouched;
-  untouched.conferenceOrder = {"KEPT"};
-  store::Positions positions = untouched;
-  std::string problem;
-  if (!store::ParsePositions(text, positions, problem)) {
-    if (!(positions == untouched) || problem.empty()) Finding();
+  core::Result<store::Positions> positions = store::ParsePositions(text);
+  if (!positions.ok()) {
+    if (!positions.status().failed() || positions.status().failure().reason.empty()) Finding();
     return 0;
   }
-  std::string written = store::FormatPositions(positions);
-  store::Positions again;
-  if (!store::ParsePositions(written, again, problem)) Finding();
-  if (!(again == positions)) Finding();
-  if (store::FormatPositions(again) != written) Finding();
+  std::string written = store::FormatPositions(*positions);
+  core::Result<store::Positions> again = store::ParsePositions(written);
+  if (!again.ok()) Finding();
+  if (!(*again == *positions)) Finding();
+  if (store::FormatPositions(*again) != written) Finding();
   return 0;
 }

@@ -54,7 +54,6 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
   if (change.StateOf(store::HostNameOf(change.files(), store::kPositionFileName)) ==
       store::FolderChange::State::kDeleted)
     return std::optional<store::Positions>();
-  store::Positions positions;
   // A line at a time: the file is never held whole.
   store::PositionsReader reader;
   std::optional<std::uint32_t> head;
@@ -71,12 +70,13 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
                             std::string("PELTRANO.POS cannot be read: ") +
                                 platform::ErrorText(read.failure().errorNumber) + "; nothing was counted.",
                             read.failure().path};
-  std::string problem;
-  if (!reader.Finish(positions, problem))
-    return core::FatalError{platform::err::kPathFileAccess, core::loc::kPositionsRead,
-                            "PELTRANO.POS cannot be used: " + problem + "; nothing was counted.",
-                            store::kPositionFileName, problem};
-  return std::optional<store::Positions>(std::move(positions));
+  core::Result<store::Positions> positions = reader.Finish();
+  if (!positions.ok()) {
+    core::Failure unusable = positions.status().failure();
+    unusable.message = "PELTRANO.POS cannot be used: " + unusable.reason + "; nothing was counted.";
+    return unusable;
+  }
+  return std::optional<store::Positions>(std::move(*positions));
 }
 
 // The failure of measuring the caller log for /I.

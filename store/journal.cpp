@@ -160,52 +160,41 @@ std::string FormatRecord(const CommitRecord& record) {
   return text + EscapedField("END") + "," + EscapedField(std::to_string(count)) + "\r\n";
 }
 
-bool ParseRecord(std::string_view text, CommitRecord& record, std::string& problem) {
+core::Result<CommitRecord> ParseRecord(std::string_view text) {
+  auto notARecord = [](std::string why) {
+    return core::Failure{.errorNumber = kPathFileAccess,
+                         .location = core::loc::kJournalRecovery,
+                         .path = kJournalFileName,
+                         .reason = std::move(why)};
+  };
   CommitRecord read;
   auto ended = RecordLines(text);
-  if (!ended) {
-    problem = "its lines do not end with CR LF as the program writes them";
-    return false;
-  }
+  if (!ended) return notARecord("its lines do not end with CR LF as the program writes them");
   const std::vector<std::string_view>& lines = *ended;
   auto first = lines.empty() ? std::nullopt : EscapedFields(lines.front());
-  if (!first || *first != std::vector<std::string>{kJournalFileName, kFormat}) {
-    problem = "its first line is not that of a commit record";
-    return false;
-  }
-  if (lines.size() < 2) {
-    problem = "it has no END line";
-    return false;
-  }
+  if (!first || *first != std::vector<std::string>{kJournalFileName, kFormat})
+    return notARecord("its first line is not that of a commit record");
+  if (lines.size() < 2) return notARecord("it has no END line");
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     auto fields = EscapedFields(lines[i]);
     std::string line = "line " + std::to_string(i + 1);
-    if (!fields || fields->size() != 2) {
-      problem = line + " is not an entry";
-      return false;
-    }
+    if (!fields || fields->size() != 2) return notARecord(line + " is not an entry");
     const std::string& name = (*fields)[1];
-    if (!IsJournalTarget(name)) {
-      problem = line + " names " + name + ", which is not one of the program's files in the data folder";
-      return false;
-    }
+    if (!IsJournalTarget(name))
+      return notARecord(line + " names " + name + ", which is not one of the program's files in the data folder");
     if ((*fields)[0] == "REPLACE") {
       read.replaced.push_back(name);
     } else if ((*fields)[0] == "DELETE") {
       read.deleted.push_back(name);
     } else {
-      problem = line + " is neither REPLACE nor DELETE";
-      return false;
+      return notARecord(line + " is neither REPLACE nor DELETE");
     }
   }
   auto end = EscapedFields(lines.back());
   std::size_t count = read.replaced.size() + read.deleted.size();
-  if (!end || *end != std::vector<std::string>{"END", std::to_string(count)}) {
-    problem = "its END line does not close the " + std::to_string(count) + " entries before it";
-    return false;
-  }
-  record = std::move(read);
-  return true;
+  if (!end || *end != std::vector<std::string>{"END", std::to_string(count)})
+    return notARecord("its END line does not close the " + std::to_string(count) + " entries before it");
+  return read;
 }
 
 JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record) {
@@ -231,11 +220,10 @@ JournalFailure FinishEarlierCommit(platform::FileSystem& files, bool& finished) 
   if (kind == platform::FileKind::kMissing) return {};
   std::string text;
   if (JournalFailure failure = ReadRecord(files, text)) return failure;
-  CommitRecord record;
-  std::string problem;
-  if (!ParseRecord(text, record, problem)) return Refused(problem);
+  core::Result<CommitRecord> record = ParseRecord(text);
+  if (!record.ok()) return Refused(record.status().failure().reason);
   finished = true;
-  return CarryOut(files, record);
+  return CarryOut(files, *record);
 }
 
 JournalFailure RecoverJournal(platform::FileSystem& files, Recovery& recovery) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/status.h"
 #include "platform/file_system.h"
 
 namespace store {
@@ -91,9 +92,10 @@ JournalFailure FinishEarlierCommit(platform::FileSystem& files, bool& finished);
 enum class Recovery { kNothingToDo, kFinished, kDiscarded };
 JournalFailure RecoverJournal(platform::FileSystem& files, Recovery& recovery);
 
-// The text of a commit record, and its reading: false, with the reason,
-// for a text that is not a complete record of this program's.
+// The text of a commit record, and its reading: for a text that is not a
+// complete record of this program's, the failure (75 at 370) whose reason
+// says why.
 std::string FormatRecord(const CommitRecord& record);
-bool ParseRecord(std::string_view text, CommitRecord& record, std::string& problem);
+core::Result<CommitRecord> ParseRecord(std::string_view text);
 
 }  // namespace store

@@ -179,17 +179,17 @@ void PositionsReader::LineTooLong() {
         "line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(kMaxOwnLineBytes) + " bytes";
 }
 
-bool PositionsReader::Finish(Positions& positions, std::string& problem) {
+core::Result<Positions> PositionsReader::Finish() {
   if (problem_.empty() && lineNumber_ == 0) problem_ = "the file is empty";
-  if (!problem_.empty()) {
-    problem = problem_;
-    return false;
-  }
-  positions = std::move(read_);
-  return true;
+  if (!problem_.empty())
+    return core::Failure{.errorNumber = platform::err::kPathFileAccess,
+                         .location = core::loc::kPositionsRead,
+                         .path = kPositionFileName,
+                         .reason = problem_};
+  return std::move(read_);
 }
 
-bool ParsePositions(std::string_view text, Positions& positions, std::string& problem) {
+core::Result<Positions> ParsePositions(std::string_view text) {
   PositionsReader reader;
   for (std::string_view line : TextLines(text)) {
     if (line.size() > kMaxOwnLineBytes) {
@@ -198,7 +198,7 @@ bool ParsePositions(std::string_view text, Positions& positions, std::string& pr
     }
     if (!reader.Line(line)) break;
   }
-  return reader.Finish(positions, problem);
+  return reader.Finish();
 }
 
 }  // namespace store

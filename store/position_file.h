@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/status.h"
 #include "platform/file_system.h"
 
 namespace store {
@@ -113,9 +114,9 @@ class PositionsReader {
   bool Line(std::string_view line);
   // A line longer than kMaxOwnLineBytes, which the caller does not hand on.
   void LineTooLong();
-  // False, with why (`problem`), for a text that is not such a file;
-  // `positions` is changed only on success.
-  bool Finish(Positions& positions, std::string& problem);
+  // What was read; for a text that is not such a file, the failure (75 at
+  // 340) whose reason says why ("line 3 is not understood").
+  core::Result<Positions> Finish();
 
  private:
   Positions read_;
@@ -126,6 +127,6 @@ class PositionsReader {
 };
 
 // The same for a whole text.
-bool ParsePositions(std::string_view text, Positions& positions, std::string& problem);
+core::Result<Positions> ParsePositions(std::string_view text);
 
 }  // namespace store

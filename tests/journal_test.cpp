@@ -17,6 +17,7 @@
 #include "store/folder_change.h"
 #include "support/fake_host.h"
 #include "support/power_cut_file_system.h"
+#include "support/results.h"
 #include "support/unheld_change.h"
 
 namespace {
@@ -236,9 +237,7 @@ TEST(Journal, TheLongestRecordThereCanBeIsWithinTheBoundAndReadBack) {
   const std::string text = store::FormatRecord(all);
   EXPECT_EQ(text.size(), store::MaxRecordBytes());
   EXPECT_EQ(store::MaxRecordBytes(), 26216u);  // the figure docs/data-files.md gives
-  store::CommitRecord read;
-  std::string problem;
-  ASSERT_TRUE(store::ParseRecord(text, read, problem)) << problem;
+  store::CommitRecord read = testsupport::Ok(store::ParseRecord(text));
   EXPECT_EQ(read.replaced, all.replaced);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/escaped_fields.h"
+#include "support/results.h"
 
 namespace {
 
@@ -59,11 +60,9 @@ TEST(PositionFile, AnyPathNameAndLabelSurvivesWritingAndReading) {
   positions.conferenceOrder = {awkward, ""};
   std::string text = store::FormatPositions(positions);
   EXPECT_NE(text.find("%22quoted%22, 100%25 %0D%0A%01%7F\x82 name"), std::string::npos);
-  Positions read;
-  std::string problem;
-  ASSERT_TRUE(store::ParsePositions(text, read, problem)) << problem;
+  Positions read = testsupport::Ok(store::ParsePositions(text));
   EXPECT_EQ(read, positions);
-  ASSERT_TRUE(store::ParsePositions(store::FormatPositions(TwoLogs()), read, problem)) << problem;
+  read = testsupport::Ok(store::ParsePositions(store::FormatPositions(TwoLogs())));
   EXPECT_EQ(read, TwoLogs());
 }
 
@@ -74,11 +73,8 @@ TEST(PositionFile, FilesOfTheOlderFormatsAreRead) {
   const std::string one = "\"LOG\",\"/l\",\"5\",\"1\",\"00000001-00000002\",\"NONE\",\"\"\r\n";
   const std::string two = "\"LOG\",\"/m\",\"5\",\"1\",\"00000001-00000002\",\"NONE\",\"\",\"00000003\"\r\n";
   for (const char* format : {"1", "2"}) {
-    Positions read;
-    std::string problem;
-    ASSERT_TRUE(
-        store::ParsePositions("\"PELTRANO.POS\",\"" + std::string(format) + "\"\r\n" + one + two, read, problem))
-        << problem;
+    Positions read =
+        testsupport::Ok(store::ParsePositions("\"PELTRANO.POS\",\"" + std::string(format) + "\"\r\n" + one + two));
     ASSERT_EQ(read.logs.size(), 2u);
     EXPECT_EQ(read.logs[0].headCheck, 1u);
     EXPECT_EQ(read.logs[0].wholeCheck, std::nullopt);
@@ -89,9 +85,7 @@ TEST(PositionFile, FilesOfTheOlderFormatsAreRead) {
 }
 
 TEST(PositionFile, ReadsLoneLineFeedsAndAMissingLastLineEnd) {
-  Positions read;
-  std::string problem;
-  ASSERT_TRUE(store::ParsePositions("\"PELTRANO.POS\",\"1\"\n\"CONF\",\"RIME\"", read, problem)) << problem;
+  Positions read = testsupport::Ok(store::ParsePositions("\"PELTRANO.POS\",\"1\"\n\"CONF\",\"RIME\""));
   EXPECT_EQ(read.conferenceOrder, std::vector<std::string>{"RIME"});
 }
 
@@ -145,11 +139,9 @@ TEST(PositionFile, ADamagedFileIsRefusedWithTheLineAtFault) {
       {"bad escape", kHeader + "\"CONF\",\"100%\"\r\n", "line 2 is not understood"},
   };
   for (const auto& c : cases) {
-    Positions read = TwoLogs();
-    std::string problem;
-    EXPECT_FALSE(store::ParsePositions(c.text, read, problem)) << c.what;
-    EXPECT_EQ(problem, c.problem) << c.what;
-    EXPECT_EQ(read, TwoLogs()) << c.what;
+    core::Result<Positions> read = store::ParsePositions(c.text);
+    EXPECT_FALSE(read.ok()) << c.what;
+    EXPECT_EQ(testsupport::ReasonOf(read), c.problem) << c.what;
   }
 }
 
@@ -200,9 +192,7 @@ TEST(PositionFile, CheckpointsNotHeldAreReadAgainWhenTheFileIsWritten) {
   for (std::optional<std::uint32_t> head : {std::optional<std::uint32_t>(0x77), std::optional<std::uint32_t>()}) {
     store::PositionsReader reader(head);
     for (std::string_view line : store::TextLines(text)) ASSERT_TRUE(reader.Line(line));
-    Positions read;
-    std::string problem;
-    ASSERT_TRUE(reader.Finish(read, problem)) << problem;
+    Positions read = testsupport::Ok(reader.Finish());
     EXPECT_TRUE(read.logs[0].checkpoints.empty());  // its head is another log's
     EXPECT_EQ(read.logs[2].checkpoints.empty(), !head);
     // The run counts node 2's log on, and a new log.

@@ -33,6 +33,13 @@ T Ok(core::Result<T> result) {
   return std::move(*result);
 }
 
+// Why a parser refused its text; empty when it did not.
+inline std::string ReasonOf(const core::Status& status) { return status.failed() ? status.failure().reason : ""; }
+template <typename T>
+std::string ReasonOf(const core::Result<T>& result) {
+  return ReasonOf(result.status());
+}
+
 // The failure the step ended with; none fails the test.
 inline core::Failure FailureOf(const core::Status& status) {
   if (status.ok() || status.givenUp()) {
