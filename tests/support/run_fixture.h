@@ -9,6 +9,7 @@
 #include "store/position_file.h"
 #include "support/fake_host.h"
 #include "support/pcboard_dat.h"
+#include "support/results.h"
 #include "textui/window_state.h"
 
 namespace testsupport {
@@ -71,9 +72,7 @@ struct RunHost : FakeHost {
       if (line.ends_with('\r')) line.pop_back();
       EXPECT_TRUE(reader.Line(line)) << line;
     }
-    store::Positions positions;
-    std::string problem;
-    EXPECT_TRUE(reader.Finish(positions, problem)) << problem;
+    store::Positions positions = Ok(reader.Finish());
     return positions.logs.empty() ? -1 : positions.logs.front().lines;
   }
 };
