@@ -132,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tables.PutInChange();
     if (change.Commit()) Finding();
   }
-  store::LoadUserStats(files, user, "PELTRANO.001");
+  // What was just written and committed reads back.
+  if (!store::LoadUserStats(files, user, "PELTRANO.001").ok()) Finding();
   Compare(
       written,
       [&](int i) {
