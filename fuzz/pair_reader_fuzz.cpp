@@ -128,9 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     store::FolderChange change(files, testsupport::UnheldKey());
     store::StatsTables tables(change);
-    if (store::SaveUserStats(user, &tables)) Finding();
+    if (!store::SaveUserStats(user, &tables).ok()) Finding();
     tables.PutInChange();
-    if (change.Commit()) Finding();
+    if (!change.Commit().ok()) Finding();
   }
   // What was just written and committed reads back.
   if (!store::LoadUserStats(files, user, "PELTRANO.001").ok()) Finding();

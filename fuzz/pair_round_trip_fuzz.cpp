@@ -21,7 +21,7 @@ using fuzzsupport::Finding;
 static bool SavedNow(const store::ConferenceTable& table, platform::FileSystem& files) {
   store::FolderChange change(files, testsupport::UnheldKey());
   store::SaveConferenceTotals(table, change);
-  return !change.Commit();
+  return change.Commit().ok();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

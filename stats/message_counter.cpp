@@ -61,13 +61,11 @@ bool MessageCounter::CallEnds() {
 }
 
 core::Status MessageCounter::CloseTable(std::size_t number) {
-  const store::JournalFailure failure = counted_.tables.Close(number);
+  core::Status closed = counted_.tables.Close(number);
   // A table no longer kept (written early) is read back from its file at
   // the next call.
   if (!counted_.tables.Keeps(number)) EntryNumbers().clear();
-  if (failure) [[unlikely]]
-    return store::StatusOf(counted_.tables.files(), failure);
-  return {};
+  return closed;
 }
 
 void MessageCounter::CountInUserTable(int stored) {

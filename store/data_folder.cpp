@@ -19,21 +19,15 @@ namespace {
 // ours now. A record that is not this program's is obeyed in nothing.
 core::Status FinishWhatARunLeft(platform::FileSystem& files) {
   Recovery recovery;
-  JournalFailure failure = RecoverJournal(files, recovery);
-  if (failure.fault != platform::OwnFileFault::kNone || !failure.refusal.empty())
-    return core::Failure{
-        failure.errorNumber, core::loc::kJournalRecovery,
-        std::string(kJournalFileName) + " in " + core::DataFolderName(files) +
-            " is not a commit record of this program (" +
-            (failure.refusal.empty() ? "it " + core::OwnFileFaultReason(failure.fault) : failure.refusal) +
-            "), so nothing of it was done and nothing was changed. Look at it and at the "
-            "PELTRANO.*.NEW files beside it; remove it to go on.",
-        kJournalFileName, "not a commit record of this program"};
-  if (failure)
-    return core::Failure{failure.errorNumber, core::loc::kJournalRecovery,
-                         "What a run left of " + std::string(kJournalFileName) + " cannot be finished (" +
-                             failure.file + ": " + platform::ErrorText(failure.errorNumber) + ").",
-                         failure.file};
+  core::Status recovered = RecoverJournal(files, recovery);
+  if (IsRefusedRecord(recovered)) return recovered;
+  if (recovered.failed()) {
+    const core::Failure& step = recovered.failure();
+    return core::Failure{step.errorNumber, core::loc::kJournalRecovery,
+                         "What a run left of " + std::string(kJournalFileName) + " cannot be finished (" + step.path +
+                             ": " + platform::ErrorText(step.errorNumber) + ").",
+                         step.path};
+  }
   files.RemoveTemporaries("");
   return {};
 }
@@ -43,7 +37,7 @@ core::Status FinishWhatARunLeft(platform::FileSystem& files) {
 // or replaced (another program may have written the folder meanwhile).
 core::Status CommitHolding(FolderChange& change, const platform::LockFile& lock) {
   if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
-  return StatusOf(change.files(), change.Commit([&] { return lock.StillAtItsName(); }));
+  return change.Commit([&] { return lock.StillAtItsName(); });
 }
 
 }  // namespace

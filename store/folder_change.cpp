@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/data_folder_lock.h"
+#include "core/file_outcome.h"
 #include "core/files.h"
 #include "core/locations.h"
 #include "core/status.h"
@@ -12,10 +13,15 @@
 namespace store {
 namespace {
 
-// A signal that is pending, as the failure of the step it stops.
-JournalFailure PendingSignal() {
-  if (int signal = platform::PendingSignal()) return {128 + signal, {}, core::loc::kSignal};
-  return {};
+// A step of a change fails at the location of the file it worked on, or at
+// 360 where it has none of its own (the commit record, the folder's sync).
+core::Status Failed(int error, const std::string& file, int location) {
+  return core::FileOutcome(error, location ? location : core::loc::kCommit, file);
+}
+
+// A journal's step that a commit takes fails at the commit's location.
+core::Status AtTheCommit(const core::Status& step) {
+  return Failed(step.failure().errorNumber, step.failure().path, 0);
 }
 
 }  // namespace
@@ -77,13 +83,13 @@ class FailureKeepingStream : public platform::OutputStream {
 
 }  // namespace
 
-JournalFailure FolderChange::WriteEarly(const std::string& target, const std::string& content, int location) {
+core::Status FolderChange::WriteEarly(const std::string& target, const std::string& content, int location) {
   return WriteEarly(
       target, [&](platform::OutputStream& out) { (void)out.Write(content.data(), content.size()); }, location);
 }
 
-JournalFailure FolderChange::WriteEarly(const std::string& target,
-                                        const std::function<void(platform::OutputStream&)>& write, int location) {
+core::Status FolderChange::WriteEarly(const std::string& target,
+                                      const std::function<void(platform::OutputStream&)>& write, int location) {
   Pending& pending = At(target, State::kWrittenEarly, location);
   pending.modeOf = target;
   std::unique_ptr<platform::OutputStream> stream;
@@ -93,7 +99,7 @@ JournalFailure FolderChange::WriteEarly(const std::string& target,
     write(out);
     (void)out.Commit();
   }
-  return {error, target, location};
+  return Failed(error, target, location);
 }
 
 std::unique_ptr<platform::OutputStream> FolderChange::StreamEarly(const std::string& target, int location) {
@@ -117,33 +123,30 @@ FolderChange::State FolderChange::StateOf(const std::string& target) const {
 // third user's file: the new file would take its owner and mode. All the
 // new files are written first and then synced together (their waits for
 // the disk overlap), and the folder once after them.
-JournalFailure FolderChange::WriteNewFiles() {
+core::Status FolderChange::WriteNewFiles() {
   std::vector<std::string> toSync;
   std::vector<const std::string*> syncedTargets;
   for (const std::string& target : order_) {
     const Pending& pending = pending_.at(target);
     platform::FileKind kind;
-    if (int error = files_.Inspect(target, kind)) return {error, target, pending.location};
+    if (int error = files_.Inspect(target, kind)) return Failed(error, target, pending.location);
     // A missing file is no link of either kind: not looked up again (a
     // busy run writes 150 new files).
     if (platform::OwnFileFault fault =
             kind == platform::FileKind::kMissing ? platform::OwnFileFault::kNone : files_.OwnFileFaultAt(target);
-        fault != platform::OwnFileFault::kNone) {
-      JournalFailure failure{platform::err::kPathFileAccess, target, pending.location};
-      failure.fault = fault;
-      return failure;
-    }
+        fault != platform::OwnFileFault::kNone)
+      return core::OwnFileRefused(files_, target, pending.location ? pending.location : core::loc::kCommit, fault);
     // A folder, FIFO or device at the name could be neither replaced nor
     // deleted once the commit record is written: refused before it.
     if (kind != platform::FileKind::kMissing && kind != platform::FileKind::kRegular)
-      return {platform::err::kPathFileAccess, target, pending.location};
-    if (pending.streamFailure != kNone) return {pending.streamFailure, target, pending.location};
+      return Failed(platform::err::kPathFileAccess, target, pending.location);
+    if (pending.streamFailure != kNone) return Failed(pending.streamFailure, target, pending.location);
     if (pending.state == State::kWritten) {
       std::unique_ptr<platform::OutputStream> stream;
       int error = files_.WriteBeside(EarlyName(target), pending.modeOf, stream);
       if (error == kNone) error = stream->Write(pending.content.data(), pending.content.size());
       if (error == kNone) error = stream->Commit();
-      if (error != kNone) return {error, target, pending.location};
+      if (error != kNone) return Failed(error, target, pending.location);
     }
     if (pending.state == State::kWritten || pending.state == State::kWrittenEarly) {
       toSync.push_back(EarlyName(target));
@@ -151,32 +154,33 @@ JournalFailure FolderChange::WriteNewFiles() {
     }
     // A signal while the new files are written ends the run before any of
     // them is put in place (the destructor throws them away).
-    if (JournalFailure signal = PendingSignal()) return signal;
+    if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
   }
   std::size_t failed = 0;
   if (int error = files_.SyncFiles(toSync, failed))
-    return {error, *syncedTargets[failed], pending_.at(*syncedTargets[failed]).location};
-  if (int error = files_.SyncFolder("")) return {error, "."};
-  return PendingSignal();
+    return Failed(error, *syncedTargets[failed], pending_.at(*syncedTargets[failed]).location);
+  if (int error = files_.SyncFolder("")) return Failed(error, ".", 0);
+  return core::Interruption();
 }
 
-JournalFailure FolderChange::Commit(const LockCheck& lockHeld) {
+core::Status FolderChange::Commit(const LockCheck& lockHeld) {
   if (phase_ == Phase::kMade || order_.empty()) return {};
-  auto lockLost = [&] {
-    JournalFailure lost;
-    if (lockHeld && !lockHeld()) {
-      lost = {platform::err::kPathFileAccess, core::kDataLockFile, core::loc::kLockLost};
-      lost.lockLost = true;
-    }
-    return lost;
+  auto lockLost = [&]() -> core::Status {
+    if (!lockHeld || lockHeld()) return {};
+    return core::Failure{platform::err::kPathFileAccess, core::loc::kLockLost,
+                         std::string(core::kDataLockFile) + " in " + core::DataFolderName(files_) +
+                             " was removed or replaced while this run held it, so another program may have "
+                             "changed the folder meanwhile: this run's change was not made, and nothing was "
+                             "changed. Leave the lock files alone, and run again.",
+                         core::kDataLockFile, "removed or replaced while this run held it"};
   };
-  if (JournalFailure lost = lockLost()) return lost;
+  if (core::Status lost = lockLost(); !lost.ok()) return lost;
   // A menu's change may follow a run that was killed while it put its own
   // in place: that one is finished first, or its record would be lost.
   bool finished = false;
-  if (JournalFailure failure = FinishEarlierCommit(files_, finished)) return failure;
-  if (JournalFailure failure = WriteNewFiles()) return failure;
-  if (JournalFailure lost = lockLost()) return lost;
+  if (core::Status earlier = FinishEarlierCommit(files_, finished); !earlier.ok()) return AtTheCommit(earlier);
+  if (core::Status written = WriteNewFiles(); !written.ok()) return written;
+  if (core::Status lost = lockLost(); !lost.ok()) return lost;
   // The record names each file as the program does: a target kept as
   // peltrano.lst is PELTRANO.LST there, and CarryOut finds it again.
   CommitRecord record;
@@ -184,18 +188,24 @@ JournalFailure FolderChange::Commit(const LockCheck& lockHeld) {
     State state = pending_.at(target).state;
     (state == State::kDeleted ? record.deleted : record.replaced).push_back(core::UpperCase(target));
   }
-  if (JournalFailure failure = WriteCommitRecord(files_, record)) {
+  if (core::Status recorded = WriteCommitRecord(files_, record); !recorded.ok()) {
     // Before the commit point: nothing is made (the destructor throws the
     // new files away). A record that is in place but cannot be taken back
     // will be carried out by the next start, so the change counts.
-    if (!failure.recordInPlace || TakeBackRecord()) return failure;
+    if (!RecordInPlace() || TakeBackRecord()) return AtTheCommit(recorded);
   }
   // The commit point is passed: whatever fails from here on, the change is
   // made, and its new files stay for the next start to put in place.
   phase_ = Phase::kMade;
-  JournalFailure failure = CarryOut(files_, record);
-  failure.made = bool(failure);
-  return failure;
+  return CarryOut(files_, record);
+}
+
+// No record was there before the commit wrote one (a change finishes an
+// earlier one first): one there after its writing failed was renamed into
+// place before the folder's sync failed.
+bool FolderChange::RecordInPlace() const {
+  platform::FileKind kind;
+  return files_.Inspect(kJournalFileName, kind) == kNone && kind == platform::FileKind::kRegular;
 }
 
 // A record renamed into place whose folder sync failed is not on the disk
@@ -219,30 +229,6 @@ void FolderChange::ThrowAwayNewFiles() {
 
 std::string HostNameOf(platform::FileSystem& files, const std::string& dosName) {
   return core::ResolveForWriting(files, dosName).value_or(dosName);
-}
-
-core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure) {
-  if (!failure) return {};
-  if (failure.made)
-    return core::FatalError{.errorNumber = failure.errorNumber,
-                            .location = core::loc::kCommitFinish,
-                            .message = "The change of the data folder is made, but " + failure.step +
-                                       " failed: the next start of Peltrano in " + core::DataFolderName(files) +
-                                       " completes it. Do not run again to make up for this run.",
-                            .path = failure.file,
-                            .changeMade = true};
-  if (failure.lockLost)
-    return core::FatalError{failure.errorNumber, failure.location,
-                            std::string(core::kDataLockFile) + " in " + core::DataFolderName(files) +
-                                " was removed or replaced while this run held it, so another program may have "
-                                "changed the folder meanwhile: this run's change was not made, and nothing was "
-                                "changed. Leave the lock files alone, and run again.",
-                            failure.file, "removed or replaced while this run held it"};
-  int location = failure.location ? failure.location : core::loc::kCommit;
-  if (failure.fault != platform::OwnFileFault::kNone)
-    return core::OwnFileRefused(files, failure.file, location, failure.fault);
-  if (location == core::loc::kSignal) return core::FatalError{failure.errorNumber, location};
-  return core::FatalError{.errorNumber = failure.errorNumber, .location = location, .path = failure.file};
 }
 
 }  // namespace store

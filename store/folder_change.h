@@ -50,12 +50,12 @@ class FolderChange {
   void Write(const std::string& target, std::string content, int location, const std::string& modeOf = {});
   // The same, with the content written to "<target>.NEW" at once instead of
   // kept in memory (a large table), to be read back from EarlyName.
-  JournalFailure WriteEarly(const std::string& target, const std::string& content, int location);
+  core::Status WriteEarly(const std::string& target, const std::string& content, int location);
   // The same, the content written by `write` to the new file a piece at a
   // time (a table with lines beyond it is never held twice); the first
   // failure is returned, and what `write` writes after it is dropped.
-  JournalFailure WriteEarly(const std::string& target, const std::function<void(platform::OutputStream&)>& write,
-                            int location);
+  core::Status WriteEarly(const std::string& target, const std::function<void(platform::OutputStream&)>& write,
+                          int location);
   // The same, piece by piece: the stream returned writes "<target>.NEW"
   // as the caller makes the content (a report larger than memory should
   // hold), which is then never held whole; the caller commits it. A
@@ -84,10 +84,13 @@ class FolderChange {
   // then the commit record, then the renames and deletions. Once it has
   // returned without a failure the change is on the disk. A failure before
   // the commit record is on the disk leaves the old set, the new files
-  // removed; one after it (`made` set) leaves the change made, for the
-  // next start's recovery to complete. Committing twice, or an empty
-  // change, does nothing.
-  JournalFailure Commit(const LockCheck& lockHeld = {});
+  // removed, and is logged with the location of the file it failed on, or
+  // with 360 (a link at one of the names is refused with its own message,
+  // a lock found lost at 332). One after it (changeMade, at 365) leaves the
+  // change made, for the next start's recovery to complete: the run says
+  // so (exit status 4), never "Program Aborted". Committing twice, or an
+  // empty change, does nothing.
+  core::Status Commit(const LockCheck& lockHeld = {});
 
  private:
   struct Pending {
@@ -98,7 +101,8 @@ class FolderChange {
     int streamFailure = platform::err::kNone;  // of a file streamed early
   };
   Pending& At(const std::string& target, State state, int location);
-  JournalFailure WriteNewFiles();
+  core::Status WriteNewFiles();
+  bool RecordInPlace() const;
   bool TakeBackRecord();
   void ThrowAwayNewFiles();
 
@@ -115,11 +119,4 @@ class FolderChange {
 // replaces it (an existing file in any letter case).
 std::string HostNameOf(platform::FileSystem& files, const std::string& dosName);
 
-// A failure of a change's writing is the failure that ends the run, logged
-// with the location of the file it failed on, or with 360 for the commit
-// record. A link at one of the names is refused with its own message. A
-// failure after the commit point is logged at 365 and ends the run saying
-// that the change is made and that the next start completes it (exit
-// status 4), never "Program Aborted".
-core::Status StatusOf(platform::FileSystem& files, const JournalFailure& failure);
 }  // namespace store

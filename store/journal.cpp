@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/data_folder_lock.h"
 #include "core/files.h"
+#include "core/locations.h"
 #include "core/text.h"
 #include "store/data_folder_names.h"
 #include "store/escaped_fields.h"
@@ -19,10 +21,20 @@ using platform::err::kPathFileAccess;
 
 constexpr const char* kFormat = "1";
 
-JournalFailure Refused(const std::string& why) {
-  JournalFailure failure(kPathFileAccess, kJournalFileName);
-  failure.refusal = why;
-  return failure;
+// A step's failure on `file`, as the recovery logs it.
+core::Failure StepFailed(int error, const std::string& file) {
+  return {.errorNumber = error, .location = core::loc::kJournalRecovery, .path = file};
+}
+
+core::Failure Refused(platform::FileSystem& files, const std::string& why) {
+  return {.errorNumber = kPathFileAccess,
+          .location = core::loc::kJournalRecovery,
+          .message = std::string(kJournalFileName) + " in " + core::DataFolderName(files) +
+                     " is not a commit record of this program (" + why +
+                     "), so nothing of it was done and nothing was changed. Look at it and at the "
+                     "PELTRANO.*.NEW files beside it; remove it to go on.",
+          .path = kJournalFileName,
+          .reason = kNotACommitRecord};
 }
 
 }  // namespace
@@ -31,11 +43,15 @@ JournalFailure Refused(const std::string& why) {
 // The record names each file as the program names it (PELTRANO.LST); the
 // file itself is the one a file written anew replaces, an existing
 // peltrano.lst too, and its new file was written beside it.
-JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record) {
-  auto failed = [](int error, const std::string& file, std::string step) {
-    JournalFailure failure(error, file);
-    failure.step = std::move(step);
-    return failure;
+core::Status CarryOut(platform::FileSystem& files, const CommitRecord& record) {
+  auto failed = [&](int error, const std::string& file, const std::string& step) {
+    return core::Failure{.errorNumber = error,
+                         .location = core::loc::kCommitFinish,
+                         .message = "The change of the data folder is made, but " + step +
+                                    " failed: the next start of Peltrano in " + core::DataFolderName(files) +
+                                    " completes it. Do not run again to make up for this run.",
+                         .path = file,
+                         .changeMade = true};
   };
   DataFolderNames names(files);
   for (const auto& dosName : record.replaced) {
@@ -72,13 +88,13 @@ bool IsNewFileLeftover(const std::string& name) {
   return upper.ends_with(kNewFileSuffix) && IsJournalTarget(upper.substr(0, upper.size() - 4));
 }
 
-JournalFailure Discard(platform::FileSystem& files, bool& discarded) {
+core::Status Discard(platform::FileSystem& files, bool& discarded) {
   std::vector<std::string> names;
-  if (int error = files.ReadFolder("", names)) return {error, "."};
+  if (int error = files.ReadFolder("", names)) return StepFailed(error, ".");
   for (const auto& name : names) {
     if (!IsNewFileLeftover(name)) continue;
     int error = files.Remove(name);
-    if (error != kNone && error != kFileNotFound) return {error, name};
+    if (error != kNone && error != kFileNotFound) return StepFailed(error, name);
     discarded = true;
   }
   return {};
@@ -87,25 +103,25 @@ JournalFailure Discard(platform::FileSystem& files, bool& discarded) {
 // The record's text, read without following a link and only from a
 // regular file: a link in a folder others may write must not make the
 // program obey a file elsewhere.
-JournalFailure ReadRecord(platform::FileSystem& files, std::string& text) {
+core::Status ReadRecord(platform::FileSystem& files, std::string& text) {
   platform::FileKind kind;
-  if (int error = files.Inspect(kJournalFileName, kind)) return {error, kJournalFileName};
-  if (kind == platform::FileKind::kSymbolicLink) return Refused("it is a symbolic link");
-  if (kind != platform::FileKind::kRegular) return Refused("it is not a regular file");
+  if (int error = files.Inspect(kJournalFileName, kind)) return StepFailed(error, kJournalFileName);
+  if (kind == platform::FileKind::kSymbolicLink) return Refused(files, "it is a symbolic link");
+  if (kind != platform::FileKind::kRegular) return Refused(files, "it is not a regular file");
   if (platform::OwnFileFault fault = files.OwnFileFaultAt(kJournalFileName); fault != platform::OwnFileFault::kNone)
-    return Refused("it " + core::OwnFileFaultReason(fault));
+    return Refused(files, "it " + core::OwnFileFaultReason(fault));
   std::unique_ptr<platform::InputStream> stream;
-  if (int error = files.OpenRegularInput(kJournalFileName, stream)) return {error, kJournalFileName};
+  if (int error = files.OpenRegularInput(kJournalFileName, stream)) return StepFailed(error, kJournalFileName);
   // No more than a record can hold is ever read: a planted file of any
   // size costs a few KiB and is refused.
   const std::size_t limit = MaxRecordBytes();
   char buffer[4096];
   for (;;) {
     std::size_t got = 0;
-    if (int error = stream->Read(buffer, sizeof buffer, got)) return {error, kJournalFileName};
+    if (int error = stream->Read(buffer, sizeof buffer, got)) return StepFailed(error, kJournalFileName);
     if (got == 0) return {};
     if (text.size() + got > limit)
-      return Refused("it is longer than the " + std::to_string(limit) + " bytes that a commit record can hold");
+      return Refused(files, "it is longer than the " + std::to_string(limit) + " bytes that a commit record can hold");
     text.append(buffer, got);
   }
 }
@@ -197,42 +213,37 @@ core::Result<CommitRecord> ParseRecord(std::string_view text) {
   return read;
 }
 
-JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record) {
+core::Status WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record) {
   std::string content = FormatRecord(record);
   std::unique_ptr<platform::OutputStream> stream;
   int error = files.WriteNew(kJournalFileName, platform::Durability::kOnDisk, stream);
   if (error == kNone) error = stream->Write(content.data(), content.size());
   // The record on the disk, then its name in place and the folder synced.
   if (error == kNone) error = stream->Commit();
-  JournalFailure failure(error, kJournalFileName);
-  // No record was there before (a change finishes an earlier one first):
-  // one there now was renamed into place before the folder's sync failed.
-  platform::FileKind kind;
-  if (failure && files.Inspect(kJournalFileName, kind) == kNone && kind == platform::FileKind::kRegular)
-    failure.recordInPlace = true;
-  return failure;
+  if (error != kNone) return StepFailed(error, kJournalFileName);
+  return {};
 }
 
-JournalFailure FinishEarlierCommit(platform::FileSystem& files, bool& finished) {
+core::Status FinishEarlierCommit(platform::FileSystem& files, bool& finished) {
   finished = false;
   platform::FileKind kind;
-  if (int error = files.Inspect(kJournalFileName, kind)) return {error, kJournalFileName};
+  if (int error = files.Inspect(kJournalFileName, kind)) return StepFailed(error, kJournalFileName);
   if (kind == platform::FileKind::kMissing) return {};
   std::string text;
-  if (JournalFailure failure = ReadRecord(files, text)) return failure;
+  if (core::Status read = ReadRecord(files, text); !read.ok()) return read;
   core::Result<CommitRecord> record = ParseRecord(text);
-  if (!record.ok()) return Refused(record.status().failure().reason);
+  if (!record.ok()) return Refused(files, record.status().failure().reason);
   finished = true;
   return CarryOut(files, *record);
 }
 
-JournalFailure RecoverJournal(platform::FileSystem& files, Recovery& recovery) {
+core::Status RecoverJournal(platform::FileSystem& files, Recovery& recovery) {
   recovery = Recovery::kNothingToDo;
   bool finished = false;
-  if (JournalFailure failure = FinishEarlierCommit(files, finished)) return failure;
+  if (core::Status finishing = FinishEarlierCommit(files, finished); !finishing.ok()) return finishing;
   if (finished) recovery = Recovery::kFinished;
   bool discarded = false;
-  if (JournalFailure failure = Discard(files, discarded)) return failure;
+  if (core::Status discarding = Discard(files, discarded); !discarding.ok()) return discarding;
   if (discarded && recovery == Recovery::kNothingToDo) recovery = Recovery::kDiscarded;
   return {};
 }

@@ -36,33 +36,20 @@ struct CommitRecord {
   std::vector<std::string> deleted;
 };
 
-struct JournalFailure {
-  JournalFailure() = default;
-  JournalFailure(int error, std::string onFile, int at = 0)
-      : errorNumber(error), file(std::move(onFile)), location(at) {}
+//
+// Each step fails with the platform's error number on the file it worked
+// on (the failure's path), at 370, where the recovery at start logs it; a
+// change that commits logs its own steps' failures at its own location.
+// CarryOut's failure comes after the commit point: the change is made
+// (changeMade), and its message says which step the next start completes.
+// A record that is not this program's is refused (IsRefusedRecord), and
+// its message says why.
 
-  int errorNumber = platform::err::kNone;
-  std::string file;  // the file the failing step worked on
-  int location = 0;  // where the program logs it; 0 for the caller's own
-  // Set when PELTRANO.JNL was not carried out because it is not a record
-  // of this program's: why, for the sysop.
-  std::string refusal;
-  // Set when `file`, one of the program's own, is a link of either kind or
-  // (to root) a third user's file, which is never read, written through or
-  // replaced.
-  platform::OwnFileFault fault = platform::OwnFileFault::kNone;
-  // Set when the failure came after the commit point: the change is made,
-  // and the next start completes the step that failed, which `step` names
-  // ("renaming PELTRANO.001.NEW to PELTRANO.001").
-  bool made = false;
-  std::string step;
-  // Set when PELTRANO.JNL was renamed into place but the folder's sync
-  // after it failed: the record is there, not yet on the disk.
-  bool recordInPlace = false;
-  // Set when the data folder's lock was found lost just before the commit.
-  bool lockLost = false;
-  explicit operator bool() const { return errorNumber != platform::err::kNone; }
-};
+// The reason of a refused record's failure.
+constexpr const char* kNotACommitRecord = "not a commit record of this program";
+inline bool IsRefusedRecord(const core::Status& status) {
+  return status.failed() && status.failure().reason == kNotACommitRecord;
+}
 
 constexpr const char* kJournalFileName = "PELTRANO.JNL";
 constexpr const char* kNewFileSuffix = ".NEW";
@@ -79,18 +66,18 @@ bool IsJournalTarget(const std::string& name);
 std::size_t MaxRecordBytes();
 
 // Steps 2 and 3, once the .NEW files are on the disk. CarryOut stops at
-// the first step that fails, which `step` of the failure names; what is
+// the first step that fails, which its failure's message names; what is
 // left stays for the next start, which does the same again.
-JournalFailure WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record);
-JournalFailure CarryOut(platform::FileSystem& files, const CommitRecord& record);
+core::Status WriteCommitRecord(platform::FileSystem& files, const CommitRecord& record);
+core::Status CarryOut(platform::FileSystem& files, const CommitRecord& record);
 
 // A complete commit record that a change killed on the way left behind is
 // carried out (a refused one is not, see above); the .NEW files without
 // one stay. Every change does this before it writes a record of its own.
-JournalFailure FinishEarlierCommit(platform::FileSystem& files, bool& finished);
+core::Status FinishEarlierCommit(platform::FileSystem& files, bool& finished);
 
 enum class Recovery { kNothingToDo, kFinished, kDiscarded };
-JournalFailure RecoverJournal(platform::FileSystem& files, Recovery& recovery);
+core::Status RecoverJournal(platform::FileSystem& files, Recovery& recovery);
 
 // The text of a commit record, and its reading: for a text that is not a
 // complete record of this program's, the failure (75 at 370) whose reason

@@ -113,7 +113,7 @@ core::Status StatsTables::Read(const std::string& fileName, ConferenceTable& tab
   return {};
 }
 
-JournalFailure StatsTables::Give(const std::string& fileName, ConferenceTable&& table) {
+core::Status StatsTables::Give(const std::string& fileName, ConferenceTable&& table) {
   std::optional<Kept>& kept = kept_[NumberOf(fileName)];
   if (kept) bytesKept_ -= kept->bytes;
   kept.reset();
@@ -153,16 +153,16 @@ core::Status StatsTables::Open(std::size_t number, int capacity, ConferenceTable
   return {};
 }
 
-JournalFailure StatsTables::Close(std::size_t number) {
+core::Status StatsTables::Close(std::size_t number) {
   std::optional<Kept>& kept = kept_[number];
   const ConferenceTable& table = kept->table;
   std::size_t bytes = BytesOnReturn(number, table);
   if (bytesKept_ + bytes > budgetBytes_) {
     bool exists = false;
-    JournalFailure failure =
+    core::Status written =
         change_.WriteEarly(HostName(FileNameOf(number), exists), Writer(table), core::loc::kStatsWrite);
     kept.reset();
-    return failure;
+    return written;
   }
   kept->bytes = bytes;
   bytesKept_ += bytes;

@@ -43,7 +43,7 @@ class StatsTables {
   core::Status Take(const std::string& fileName, ConferenceTable& table);
   core::Status Read(const std::string& fileName, ConferenceTable& table);
   // The table of `fileName` as it is to be written by the change.
-  JournalFailure Give(const std::string& fileName, ConferenceTable&& table);
+  core::Status Give(const std::string& fileName, ConferenceTable&& table);
 
   // The same for the scan, which counts straight into the table where it
   // is kept: Open makes the table of statistics file number `number`
@@ -52,7 +52,7 @@ class StatsTables {
   // Close ends the call as Give would (past the budget the table is written
   // early, and no longer kept).
   core::Status Open(std::size_t number, int capacity, ConferenceTable*& table, bool& loaded);
-  JournalFailure Close(std::size_t number);
+  core::Status Close(std::size_t number);
   // Their common case, for a busy board's every monitored call, inline and
   // without a status built: OpenKept opens a table kept since an earlier
   // call (none when it is not kept: Open then loads it). CloseUngrown closes

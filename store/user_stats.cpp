@@ -35,7 +35,7 @@ core::Status ReadUserStats(platform::FileSystem& files, UserStats& stats, const 
   return Fill(files, stats, fileName, false, tables);
 }
 
-JournalFailure SaveUserStats(UserStats& stats, StatsTables* tables) {
+core::Status SaveUserStats(UserStats& stats, StatsTables* tables) {
   stats.toSaveBack = false;
   if (!IsStatsFileName(stats.fileName) || !tables) return {};
   ConferenceTable emptied(stats.counts.capacity());

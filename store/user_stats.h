@@ -32,6 +32,6 @@ core::Status ReadUserStats(platform::FileSystem& files, UserStats& stats, const 
 // `counts` handed back to `tables`, to be written to `fileName` when their
 // change is committed; `toSaveBack` is cleared. Without tables nothing is
 // written.
-JournalFailure SaveUserStats(UserStats& stats, StatsTables* tables);
+core::Status SaveUserStats(UserStats& stats, StatsTables* tables);
 
 }  // namespace store

@@ -32,7 +32,7 @@ TEST(AddedByTheRun, EachTableBeforeIsItsFileOnTheDiskOrNoneAfterAReset) {
       store::ConferenceTable table(40);
       testsupport::ExpectOk(tables.Take(file, table));
       table.CountMessage("RIME");
-      EXPECT_FALSE(tables.Give(file, std::move(table)));
+      testsupport::ExpectOk(tables.Give(file, std::move(table)));
     }
     EXPECT_EQ(host.Exists("PELTRANO.001.NEW"), budget == 0);
     // As the report lists them.

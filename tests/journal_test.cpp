@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "platform/host.h"
 #include "store/escaped_fields.h"
 #include "store/folder_change.h"
@@ -48,10 +49,10 @@ const Folder kNew = {{"PELTRANO.001", "new one\r\n"},
 
 // Replaces, writes one file early, one in pieces as it is made, writes
 // one anew and deletes one.
-store::JournalFailure CommitTheChange(platform::FileSystem& files) {
+core::Status CommitTheChange(platform::FileSystem& files) {
   store::FolderChange change(files, testsupport::UnheldKey());
   change.Write("PELTRANO.001", "new one\r\n", 0);
-  if (store::JournalFailure failure = change.WriteEarly("PELTRANO.CNF", "new totals\r\n", 0)) return failure;
+  if (core::Status failure = change.WriteEarly("PELTRANO.CNF", "new totals\r\n", 0); !failure.ok()) return failure;
   change.Write("PELTRANO.POS", "counted\r\n", 0);
   std::unique_ptr<platform::OutputStream> months = change.StreamEarly("PELTRANO.HST", 0);
   (void)months->Write("mon", 3);
@@ -64,17 +65,17 @@ store::JournalFailure CommitTheChange(platform::FileSystem& files) {
 TEST(Journal, ReplacesWritesAndDeletesTogetherAndLeavesNothingBehind) {
   testsupport::FakeHost host;
   WriteFolder(host, kOld);
-  EXPECT_FALSE(CommitTheChange(host.machine.files()));
+  testsupport::ExpectOk(CommitTheChange(host.machine.files()));
   EXPECT_EQ(FolderNow(host), kNew);
   Recovery recovery;
-  EXPECT_FALSE(store::RecoverJournal(host.machine.files(), recovery));
+  testsupport::ExpectOk(store::RecoverJournal(host.machine.files(), recovery));
   EXPECT_EQ(recovery, Recovery::kNothingToDo);
   EXPECT_EQ(FolderNow(host), kNew);
 }
 
 // `commit` killed at each of its steps, then recovered: `oldSet` or `newSet`.
 void ExpectOldOrNewAtEveryKill(const Folder& oldSet, const Folder& newSet,
-                               store::JournalFailure (*commit)(platform::FileSystem&)) {
+                               core::Status (*commit)(platform::FileSystem&)) {
   PowerCutFileSystem start;
   for (const auto& [name, bytes] : oldSet) start.Plant(name, bytes);
   bool sawOld = false;
@@ -84,7 +85,7 @@ void ExpectOldOrNewAtEveryKill(const Folder& oldSet, const Folder& newSet,
     PowerCutFileSystem files = start;
     files.KillAt(step);
     try {
-      EXPECT_FALSE(commit(files));
+      testsupport::ExpectOk(commit(files));
     } catch (const testsupport::PowerCut&) {
     }
     if (!files.wasCut()) {
@@ -94,13 +95,13 @@ void ExpectOldOrNewAtEveryKill(const Folder& oldSet, const Folder& newSet,
     }
     files.Restart();
     Recovery recovery;
-    ASSERT_FALSE(testsupport::RecoverAsAtStart(files, recovery));
+    ASSERT_TRUE(testsupport::RecoverAsAtStart(files, recovery).ok());
     Folder after = files.Now();
     EXPECT_TRUE(after == oldSet || after == newSet);
     sawOld = sawOld || after == oldSet;
     sawNew = sawNew || after == newSet;
     // Recovering again changes nothing.
-    ASSERT_FALSE(testsupport::RecoverAsAtStart(files, recovery));
+    ASSERT_TRUE(testsupport::RecoverAsAtStart(files, recovery).ok());
     EXPECT_EQ(recovery, Recovery::kNothingToDo);
     EXPECT_EQ(files.Now(), after);
   }
@@ -147,7 +148,7 @@ TEST(Journal, ANameAsWrittenIsTakenBeforeOneInAnotherLetterCase) {
   store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
   change.Delete("PELTRANO.002", 0);
   change.Write("PELTRANO.003", "new\r\n", 0);
-  EXPECT_FALSE(change.Commit());
+  testsupport::ExpectOk(change.Commit());
   EXPECT_EQ(FolderNow(host), (Folder{{"peltrano.002", "y"}, {"PELTRANO.003", "new\r\n"}}));
 }
 
@@ -157,7 +158,7 @@ TEST(Journal, OtherFilesOfTheFolderAreLeftAlone) {
   WriteFolder(host, others);
   host.WriteFile("peltrano.001.new", "left by a run that was killed");
   Recovery recovery;
-  EXPECT_FALSE(store::RecoverJournal(host.machine.files(), recovery));
+  testsupport::ExpectOk(store::RecoverJournal(host.machine.files(), recovery));
   EXPECT_EQ(recovery, Recovery::kDiscarded);
   EXPECT_EQ(FolderNow(host), others);
 }
@@ -210,16 +211,16 @@ TEST(Journal, ARecordThisProgramCouldNotHaveWrittenIsObeyedInNothing) {
     const Folder before = files.Now();
 
     Recovery recovery;
-    store::JournalFailure failure = store::RecoverJournal(files, recovery);
-    EXPECT_TRUE(failure);
-    EXPECT_FALSE(failure.refusal.empty());
+    EXPECT_TRUE(store::IsRefusedRecord(store::RecoverJournal(files, recovery)));
     EXPECT_EQ(files.steps(), 0);
     EXPECT_EQ(files.Now(), before);
 
     {
       store::FolderChange change(files, testsupport::UnheldKey());
       change.Write("PELTRANO.RPT", "report", 0);
-      EXPECT_FALSE(change.Commit().refusal.empty());
+      core::Failure refused = testsupport::FailureOf(change.Commit());
+      EXPECT_EQ(refused.errorNumber, 75);
+      EXPECT_EQ(refused.path, "PELTRANO.JNL");
     }
     EXPECT_EQ(files.Now(), before);
   }
@@ -249,9 +250,7 @@ TEST(Journal, ARecordThatIsASymbolicLinkIsObeyedInNothing) {
   ASSERT_EQ(symlink("RECORD.TXT", "PELTRANO.JNL"), 0);
   const Folder before = FolderNow(host);
   Recovery recovery;
-  store::JournalFailure failure = store::RecoverJournal(host.machine.files(), recovery);
-  EXPECT_TRUE(failure);
-  EXPECT_FALSE(failure.refusal.empty());
+  EXPECT_TRUE(store::IsRefusedRecord(store::RecoverJournal(host.machine.files(), recovery)));
   EXPECT_EQ(FolderNow(host), before);
   EXPECT_TRUE(std::filesystem::is_symlink("PELTRANO.JNL"));
 
@@ -259,7 +258,7 @@ TEST(Journal, ARecordThatIsASymbolicLinkIsObeyedInNothing) {
   PowerCutFileSystem files;
   files.Plant("PELTRANO.CNF.NEW", "new totals");
   files.PlantLink("PELTRANO.JNL");
-  EXPECT_FALSE(store::RecoverJournal(files, recovery).refusal.empty());
+  EXPECT_TRUE(store::IsRefusedRecord(store::RecoverJournal(files, recovery)));
   EXPECT_EQ(files.steps(), 0);
 }
 
@@ -274,9 +273,9 @@ TEST(Journal, AChangeOfALinkIsRefusedAndLeavesTheFolderAsItWas) {
     store::FolderChange change(files, testsupport::UnheldKey());
     change.Write("PELTRANO.001", "new one", 0);
     change.Write("PELTRANO.LST", "list", 0);
-    store::JournalFailure failure = change.Commit();
-    EXPECT_EQ(failure.fault, platform::OwnFileFault::kSymbolicLink);
-    EXPECT_EQ(failure.file, "PELTRANO.LST");
+    core::Failure failure = testsupport::FailureOf(change.Commit());
+    EXPECT_EQ(failure.reason, core::OwnFileFaultReason(platform::OwnFileFault::kSymbolicLink));
+    EXPECT_EQ(failure.path, "PELTRANO.LST");
   }
   EXPECT_EQ(files.Now(), before);
 }

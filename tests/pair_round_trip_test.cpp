@@ -69,7 +69,7 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
     store::SaveConferenceTotals(run.conferenceTotals, host.Change());
     host.user.fileName = "PELTRANO.001";
     host.user.toSaveBack = true;
-    ASSERT_FALSE(store::SaveUserStats(host.user, host.tables.get()));
+    ASSERT_TRUE(store::SaveUserStats(host.user, host.tables.get()).ok());
     store::WriteUserList(run.users, host.Change());
     host.CommitChange();
     const std::string firstSave = host.ReadFile("PELTRANO.CNF");

@@ -22,7 +22,7 @@ namespace {
 using testsupport::PowerCut;
 using testsupport::PowerCutFileSystem;
 using Files = PowerCutFileSystem::Files;
-using Run = std::function<store::JournalFailure(platform::FileSystem&)>;
+using Run = std::function<core::Status(platform::FileSystem&)>;
 
 std::string Shown(const Files& files) {
   std::string text;
@@ -44,7 +44,7 @@ std::string Kept(std::uint64_t kept, int unsynced) {
          (which.empty() ? std::string("none") : which) + " reached the disk";
 }
 
-store::JournalFailure Recover(platform::FileSystem& files) {
+core::Status Recover(platform::FileSystem& files) {
   store::Recovery recovery;
   return testsupport::RecoverAsAtStart(files, recovery);
 }
@@ -93,9 +93,9 @@ class Cuts {
     for (int step = 1;; ++step) {
       PowerCutFileSystem files = start;
       files.CutAt(step);
-      store::JournalFailure failure = Completed(files, run);
+      core::Status failure = Completed(files, run);
       if (!files.wasCut()) {
-        if (failure) faults.push_back(what + " failed on " + failure.file);
+        if (failure.failed()) faults.push_back(what + " failed on " + failure.failure().path);
         return files;
       }
       if (files.unsyncedAtCut() > 16) {
@@ -105,14 +105,14 @@ class Cuts {
       for (std::uint64_t kept = 0; kept < (std::uint64_t{1} << files.unsyncedAtCut()); ++kept) {
         PowerCutFileSystem cut = start;
         cut.CutAt(step, kept);
-        Completed(cut, run);
+        (void)Completed(cut, run);
         cut.Restart();
         then(cut, what + " cut at step " + std::to_string(step) + ", " + Kept(kept, files.unsyncedAtCut()));
       }
     }
   }
 
-  static store::JournalFailure Completed(PowerCutFileSystem& files, const Run& run) {
+  static core::Status Completed(PowerCutFileSystem& files, const Run& run) {
     try {
       return run(files);
     } catch (const PowerCut&) {
@@ -120,13 +120,14 @@ class Cuts {
     }
   }
 
-  void Recovered(PowerCutFileSystem& files, const store::JournalFailure& failure, const std::string& at) {
-    if (failure) faults.push_back(at + ": the recovery failed on " + failure.file + " " + failure.refusal);
+  void Recovered(PowerCutFileSystem& files, const core::Status& failure, const std::string& at) {
+    if (failure.failed())
+      faults.push_back(at + ": the recovery failed on " + failure.failure().path + " " + failure.failure().message);
     Check(files, at);
     // A second start finds nothing to do.
     Files before = files.Now();
     store::Recovery recovery;
-    testsupport::RecoverAsAtStart(files, recovery);
+    (void)testsupport::RecoverAsAtStart(files, recovery);
     if (recovery != store::Recovery::kNothingToDo || files.Now() != before)
       faults.push_back(at + ": a second recovery changed " + Shown(before));
   }
@@ -166,13 +167,13 @@ Files Edited(Files files, const std::vector<Edit>& edits) {
   return files;
 }
 
-store::JournalFailure MakeAndCommit(platform::FileSystem& files, const std::vector<Edit>& edits) {
+core::Status MakeAndCommit(platform::FileSystem& files, const std::vector<Edit>& edits) {
   store::FolderChange change(files, testsupport::UnheldKey());
   for (const Edit& edit : edits) {
     if (edit.kind == Edit::kWrite) change.Write(edit.target, edit.content, 0, edit.modeOf);
     if (edit.kind == Edit::kDelete) change.Delete(edit.target, 0);
     if (edit.kind == Edit::kWriteEarly)
-      if (store::JournalFailure failure = change.WriteEarly(edit.target, edit.content, 0)) return failure;
+      if (core::Status failure = change.WriteEarly(edit.target, edit.content, 0); !failure.ok()) return failure;
   }
   return change.Commit();
 }
@@ -277,17 +278,18 @@ TEST_P(PowerCutDuring, AFailedStepLeavesTheSetItsFailureSays) {
   for (int step = 1;; ++step) {
     PowerCutFileSystem failed = start;
     failed.FailAt(step);
-    store::JournalFailure failure = MakeAndCommit(failed, change.edits);
+    core::Status failure = MakeAndCommit(failed, change.edits);
     if (failed.steps() < step) break;  // past the last step
     const std::string at = "step " + std::to_string(step) + " failing";
-    ASSERT_TRUE(failure) << at << ": not reported";
-    (failure.made ? made : notMade) += 1;
-    const Files& expected = failure.made ? now : change.old;
+    ASSERT_TRUE(failure.failed()) << at << ": not reported";
+    const bool changeMade = failure.failure().changeMade;
+    (changeMade ? made : notMade) += 1;
+    const Files& expected = changeMade ? now : change.old;
     // (A temporary file that a failed write left is the next start's to
     // remove, as on the disk.)
     Files seen = failed.Now();
     std::erase_if(seen, [](const auto& file) { return file.first.starts_with(".PELTRANO."); });
-    if (!failure.made) {
+    if (!changeMade) {
       EXPECT_EQ(seen, change.old) << at << ": not rolled back at once: " << Shown(seen);
     }
     PowerCutFileSystem counted = failed;
@@ -298,13 +300,13 @@ TEST_P(PowerCutDuring, AFailedStepLeavesTheSetItsFailureSays) {
       PowerCutFileSystem cut = failed;
       cut.Cut(kept);
       cut.Restart();
-      EXPECT_FALSE(Recover(cut)) << at;
+      EXPECT_TRUE(Recover(cut).ok()) << at;
       EXPECT_EQ(cut.Now(), expected) << at << ", then a power cut: " << Kept(kept, unsynced) << ": "
                                      << Shown(cut.Now());
     }
     PowerCutFileSystem restarted = failed;
     restarted.Restart();
-    EXPECT_FALSE(Recover(restarted)) << at;
+    EXPECT_TRUE(Recover(restarted).ok()) << at;
     EXPECT_EQ(restarted.Now(), expected) << at << ", then a start: " << Shown(restarted.Now());
   }
   EXPECT_GT(made, 0);
@@ -316,7 +318,7 @@ TEST_P(PowerCutDuring, AFailedStepLeavesTheSetItsFailureSays) {
 // Without the folder sync before the record goes, only a cut that keeps
 // some of the folder's unsynced changes (a rename, and the record's
 // removal, but not the other rename) shows it.
-store::JournalFailure HandMadeCommit(platform::FileSystem& files, bool syncNewFiles, bool syncBeforeRecordGoes) {
+core::Status HandMadeCommit(platform::FileSystem& files, bool syncNewFiles, bool syncBeforeRecordGoes) {
   const store::CommitRecord record{{"PELTRANO.001", "PELTRANO.CNF"}, {}};
   for (const std::string& name : record.replaced) {
     std::unique_ptr<platform::OutputStream> stream;
@@ -327,7 +329,7 @@ store::JournalFailure HandMadeCommit(platform::FileSystem& files, bool syncNewFi
     if (syncNewFiles) files.SyncFiles({name + store::kNewFileSuffix}, failed);
   }
   files.SyncFolder("");
-  if (store::JournalFailure failure = store::WriteCommitRecord(files, record)) return failure;
+  if (core::Status failure = store::WriteCommitRecord(files, record); !failure.ok()) return failure;
   if (syncBeforeRecordGoes) return store::CarryOut(files, record);
   for (const std::string& name : record.replaced) files.Rename(name + store::kNewFileSuffix, name);
   files.Remove(store::kJournalFileName);

@@ -33,7 +33,7 @@ std::map<std::string, std::string> FilesAfterCalls(std::size_t budget, bool& wro
     testsupport::ExpectOk(tables.Take(file, table));
     table.CountMessage("CONF " + std::to_string(call));
     table.CountMessage("OLD");
-    EXPECT_FALSE(tables.Give(file, std::move(table)));
+    testsupport::ExpectOk(tables.Give(file, std::move(table)));
     wroteEarly = wroteEarly || host.Exists(file + ".NEW");
   }
   for (const char* file : {"PELTRANO.001", "PELTRANO.002"}) {
@@ -75,7 +75,7 @@ TEST(StatsTables, ATableGivenBackAtEveryCallIsCountedOnceAgainstTheBudget) {
     store::ConferenceTable table(40);
     testsupport::ExpectOk(tables.Take("PELTRANO.001", table));
     table.CountMessage(call % 2 ? "RIME" : "FIDONET");
-    EXPECT_FALSE(tables.Give("PELTRANO.001", std::move(table)));
+    testsupport::ExpectOk(tables.Give("PELTRANO.001", std::move(table)));
     ASSERT_FALSE(host.Exists("PELTRANO.001.NEW")) << "written early at call " << call + 1;
   }
   tables.PutInChange();
@@ -99,7 +99,7 @@ TEST(StatsTables, ATableWrittenEarlyKeepsTheLinesBeyondItByteForByte) {
     store::ConferenceTable table(2);
     testsupport::ExpectOk(tables.Take("PELTRANO.001", table));
     table.CountMessage("FIRST");
-    EXPECT_FALSE(tables.Give("PELTRANO.001", std::move(table)));
+    testsupport::ExpectOk(tables.Give("PELTRANO.001", std::move(table)));
     ASSERT_TRUE(host.Exists("PELTRANO.001.NEW"));
   }
   tables.PutInChange();

@@ -28,9 +28,7 @@ core::Status BeginCall(StoreHost& host, const std::string& name, stats::ScanProg
 }
 core::Status EndCall(StoreHost& host, stats::ScanProgress& progress) {
   if (!host.user.toSaveBack) return {};
-  if (core::Status saved = store::StatusOf(host.machine.files(), store::SaveUserStats(host.user, host.tables.get()));
-      !saved.ok())
-    return saved;
+  if (core::Status saved = store::SaveUserStats(host.user, host.tables.get()); !saved.ok()) return saved;
   progress.UserFileClosed();
   return {};
 }
@@ -82,7 +80,7 @@ TEST(LoadUserStats, AUserWithoutAFileStartsEmptyWithTheTableOpen) {
   EXPECT_TRUE(host.user.toSaveBack);
   // The end of the first call creates the file, empty.
   host.BeginChange();
-  ASSERT_FALSE(store::SaveUserStats(host.user, host.tables.get()));
+  ASSERT_TRUE(store::SaveUserStats(host.user, host.tables.get()).ok());
   EXPECT_FALSE(host.Exists("PELTRANO.005"));  // with the run's change
   host.CommitChange();
   EXPECT_TRUE(host.Exists("PELTRANO.005"));
@@ -115,10 +113,10 @@ TEST(SaveUserStats, AFailedWriteIsFatalAndKeepsThePreviousFile) {
   host.BeginChange();
   testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.user, "PELTRANO.003", host.tables.get()));
   host.user.counts.CountMessage("MAIN");
-  ASSERT_FALSE(store::SaveUserStats(host.user, host.tables.get()));
+  ASSERT_TRUE(store::SaveUserStats(host.user, host.tables.get()).ok());
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.003", 61, 5);
   host.tables->PutInChange();
-  store::JournalFailure failure = host.change->Commit();
+  core::Failure failure = testsupport::FailureOf(host.change->Commit());
   EXPECT_EQ(failure.errorNumber, 61);
   EXPECT_EQ(failure.location, 240);
   host.change.reset();
@@ -134,7 +132,7 @@ TEST(LoadUserStats, ANameOutsideTheStatisticsFilesIsNeverReadNorWritten) {
   EXPECT_EQ(host.user.counts.size(), 0);
   host.user.counts.CountMessage("MAIN");
   host.BeginChange();
-  ASSERT_FALSE(store::SaveUserStats(host.user, host.tables.get()));
+  ASSERT_TRUE(store::SaveUserStats(host.user, host.tables.get()).ok());
   host.CommitChange();
   EXPECT_EQ(host.ReadFile("PELTRANO.sub/x"), "\"SECRET\",\" 1\"\r\n");
   EXPECT_FALSE(host.user.toSaveBack);

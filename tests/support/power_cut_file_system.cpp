@@ -59,10 +59,10 @@ int PowerCutFileSystem::BeforeStep(Step /*step*/, const std::string& /*name*/) {
   return kNone;
 }
 
-store::JournalFailure RecoverAsAtStart(platform::FileSystem& files, store::Recovery& recovery) {
-  store::JournalFailure failure = store::RecoverJournal(files, recovery);
-  if (!failure) files.RemoveTemporaries("");
-  return failure;
+core::Status RecoverAsAtStart(platform::FileSystem& files, store::Recovery& recovery) {
+  core::Status recovered = store::RecoverJournal(files, recovery);
+  if (recovered.ok()) files.RemoveTemporaries("");
+  return recovered;
 }
 
 }  // namespace testsupport

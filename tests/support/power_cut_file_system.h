@@ -93,6 +93,6 @@ class PowerCutFileSystem : public MemoryFileSystem {
 // (app/startup.cpp): a commit record left behind finished or the new files
 // without one thrown away, then the temporary files of writes cut short
 // removed.
-store::JournalFailure RecoverAsAtStart(platform::FileSystem& files, store::Recovery& recovery);
+core::Status RecoverAsAtStart(platform::FileSystem& files, store::Recovery& recovery);
 
 }  // namespace testsupport

@@ -21,7 +21,7 @@ inline store::ChangeKey UnheldKey() { return store::UnheldChangeForTests::Key();
 // check.
 inline core::Status CommitUnheld(store::FolderChange& change) {
   if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
-  return store::StatusOf(change.files(), change.Commit());
+  return change.Commit();
 }
 
 }  // namespace testsupport
