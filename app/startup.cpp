@@ -32,7 +32,6 @@
 #include "store/conference_totals.h"
 #include "store/data_folder.h"
 #include "store/history_file.h"
-#include "store/run_data.h"
 #include "store/start_date_file.h"
 #include "store/user_list.h"
 #include "textui/attributes.h"
@@ -167,32 +166,9 @@ struct OpenedFolder {
   std::string exportTitle;
 };
 
-// Each of the folder's tables, loaded for the run; a note for each that
-// holds more than it has room for.
-core::Status LoadTheTables(store::RunData& run, bool menuMode, store::FolderChange& change) {
-  platform::Host& host = run.host();
-  core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(change, host.clock());
-  if (!dat.ok()) return dat.status();
-  run.startDateFile = std::move(*dat);
-  run.CreateTables();
-  host.console().ClearScreen();
-  // Only the menu saves the list: a run without it needs none of its
-  // lines beyond the table.
-  if (core::Status loaded = LoadUserList(host, run.users, menuMode); !loaded.ok()) return loaded;
-  if (run.users.capacity() < run.startDateFile.maxUsers && run.users.beyondCount() > 0)
-    run.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(run.users.capacity() + run.users.beyondCount()) +
-                 " entries, more than the 999 positions that three-digit file numbers allow; the " +
-                 std::to_string(run.users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
-  else
-    run.NoteBeyondLimit(store::kUserListFile, run.users.beyondCount(), run.users.capacity(), 2);
-  if (core::Status loaded = store::LoadConferenceTotals(host.files(), run.conferenceTotals); !loaded.ok())
-    return loaded;
-  run.NoteBeyondLimit(store::kConfFile, run.conferenceTotals.beyondCount(), run.conferenceTotals.capacity(), 4);
-  return {};
-}
-
-core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, const stats::RunSettings& settings, RunPlan plan) {
-  platform::Host& host = run.host();
+core::Result<OpenedFolder> OpenTheFolder(Invocation& invocation, RunPlan plan) {
+  platform::Host& host = invocation.host;
+  const stats::RunSettings& settings = invocation.settings;
   platform::FileSystem& files = host.files();
   const core::CommandLineOptions& options = plan.options;
   OpenedFolder folder;
@@ -214,9 +190,17 @@ core::Result<OpenedFolder> OpenTheFolder(store::RunData& run, const stats::RunSe
   core::Result<store::DataFolder> held = store::DataFolder::Take(host, menu::LockWaitOnStatusLine(host));
   if (!held.ok()) return held.status();
   folder.held.emplace(std::move(*held));
-  if (core::Status loaded = LoadTheTables(run, settings.menuMode, folder.held->Change()); !loaded.ok()) return loaded;
+  // Only the menu saves the list: a run without it needs none of its
+  // lines beyond the table.
+  if (core::Status loaded = folder.held->LoadTables(invocation.notes, settings.menuMode,
+                                                    [&](store::UserList& users, bool keepBeyond) {
+                                                      host.console().ClearScreen();
+                                                      return LoadUserList(host, users, keepBeyond);
+                                                    });
+      !loaded.ok())
+    return loaded;
   if (options.reset)
-    if (core::Status reset = menu::ResetStartDateOnStatusLine(run, *folder.held, settings.menuMode); !reset.ok())
+    if (core::Status reset = menu::ResetStartDateOnStatusLine(host, *folder.held, settings.menuMode); !reset.ok())
       return reset;
   // /E: the history goes with this invocation's change, the run's or the
   // one committed before the menu opens.
@@ -233,13 +217,13 @@ MenuEnd Quit() { return std::optional<core::RunOutcome>(core::RunOutcome(core::e
 
 // The menu, from the folder opened to the folder held again for the run it
 // starts; what it ends with when it ends the program instead.
-MenuEnd RunTheMenu(store::RunData& run, const stats::RunSettings& settings, OpenedFolder& folder) {
-  platform::Host& host = run.host();
-  platform::FileSystem& files = host.files();
+MenuEnd RunTheMenu(Invocation& invocation, OpenedFolder& folder) {
+  platform::Host& host = invocation.host;
+  const stats::RunSettings& settings = invocation.settings;
   store::DataFolder& held = *folder.held;
   if (core::Status committed = held.Commit(); !committed.ok()) return committed;
   held.Release();
-  menu::Session session{run, settings, held};
+  menu::Session session{host, invocation.windows, settings, held};
   core::Result<menu::MenuResult> chosen = menu::MenuStart(session);
   // Esc while the run waits for the folder: the run is not done, and the
   // menu goes on.
@@ -247,6 +231,8 @@ MenuEnd RunTheMenu(store::RunData& run, const stats::RunSettings& settings, Open
     if (!chosen.ok()) return chosen.status();
     if (*chosen == menu::MenuResult::kQuit) return Quit();
     if (core::Status opened = stats::OpenCallerLogFirst(host, settings, folder.callerLog); !opened.ok()) return opened;
+    // The folder may have changed while the menu sat idle (a run from
+    // cron): taken again, it reads every table as it is on the disk.
     core::Status taken = held.TakeAgain(menu::EscGivesUpTheWait(host));
     if (taken.ok()) break;
     if (!taken.givenUp()) return taken;
@@ -254,29 +240,23 @@ MenuEnd RunTheMenu(store::RunData& run, const stats::RunSettings& settings, Open
     if (core::Status shown = menu::ShowNotDone(host); !shown.ok()) return shown;
     chosen = menu::MenuLoop(session, menu::kRunNowItem);
   }
-  // The folder may have changed while the menu sat idle (a run from
-  // cron): the run starts from the totals and the start date on disk.
-  core::Result<store::StartDateFile> dat = store::LoadOrCreateStartDateFile(held.Change(), host.clock());
-  if (!dat.ok()) return dat.status();
-  run.startDateFile.startDate = dat->startDate;
-  if (core::Status loaded = store::LoadConferenceTotals(files, run.conferenceTotals); !loaded.ok()) return loaded;
   return RunFollows();
 }
 
 // --report-only: the report from the counts stored, in a folder that holds
 // some; PELTRANO.DAT that start-up would create says there are none, and
 // is not created.
-core::Result<core::RunOutcome> ReportOnly(store::RunData& run, const stats::RunSettings& settings,
-                                          OpenedFolder& folder) {
-  platform::FileSystem& files = run.host().files();
+core::Result<core::RunOutcome> ReportOnly(Invocation& invocation, OpenedFolder& folder) {
+  platform::FileSystem& files = invocation.host.files();
   const std::string dat = store::HostNameOf(files, store::kStartDateFileName);
   if (folder.held->Change().StateOf(dat) != store::FolderChange::State::kUnchanged)
     return core::EndWithLine(core::exit_status::kFailed,
                              "There are no statistics to report in " + files.CurrentFolder() +
                                  ": it holds no PELTRANO.DAT, and nothing was written. Count first (a run "
                                  "without --report-only), or name the data folder (-C).");
-  menu::RunScreen screen(run.windowStack, settings, run.startDateFile.startDate);
-  return stats::ReportFromStoredCounts(run, settings, *folder.held, screen, folder.exportTitle);
+  menu::RunScreen screen(invocation.windows, invocation.settings, folder.held->tables().startDateFile.startDate);
+  return stats::ReportFromStoredCounts(invocation.host, invocation.settings, *folder.held, invocation.notes, screen,
+                                       folder.exportTitle);
 }
 
 bool NobodyMonitored(const store::UserList& users) {
@@ -285,23 +265,26 @@ bool NobodyMonitored(const store::UserList& users) {
 }
 
 // Step 3, the run: the menu, when asked for, and the statistics run.
-core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, const stats::RunSettings& settings,
-                                                OpenedFolder& folder, const core::CommandLineOptions& options) {
-  if (options.reportOnly) return ReportOnly(run, settings, folder);
+core::Result<core::RunOutcome> RunFromTheFolder(Invocation& invocation, OpenedFolder& folder,
+                                                const core::CommandLineOptions& options) {
+  const stats::RunSettings& settings = invocation.settings;
+  if (options.reportOnly) return ReportOnly(invocation, folder);
   if (settings.menuMode) {
-    MenuEnd ended = RunTheMenu(run, settings, folder);
+    MenuEnd ended = RunTheMenu(invocation, folder);
     if (!ended.ok()) return ended.status();
     if (*ended) return std::move(**ended);
   }
   // A run with nobody to count succeeds, as the very first one does, but a
   // crontab line that forgot its cd would otherwise say "Done!" for ever.
-  const bool nobody = NobodyMonitored(run.users);
+  store::DataFolder& held = *folder.held;
+  const bool nobody = NobodyMonitored(held.tables().users);
   if (nobody)
-    run.NoteOnce("Peltrano: no user is monitored in this folder (" + run.host().files().CurrentFolder() +
-                 "): PELTRANO.LST is missing or holds no name; enter names with /M, or run in the data folder (-C).");
-  menu::RunScreen screen(run.windowStack, settings, run.startDateFile.startDate);
-  core::Result<core::RunOutcome> ran =
-      stats::RunStatistics(run, settings, *folder.held, folder.callerLog, screen, screen, folder.exportTitle);
+    invocation.notes.NoteOnce(
+        "Peltrano: no user is monitored in this folder (" + invocation.host.files().CurrentFolder() +
+        "): PELTRANO.LST is missing or holds no name; enter names with /M, or run in the data folder (-C).");
+  menu::RunScreen screen(invocation.windows, settings, held.tables().startDateFile.startDate);
+  core::Result<core::RunOutcome> ran = stats::RunStatistics(invocation.host, settings, held, invocation.notes,
+                                                            folder.callerLog, screen, screen, folder.exportTitle);
   if (!ran.ok()) return ran;
   ran->countedNothing = ran->countedNothing || nobody;
   // --strict: what only a note says otherwise ends the run with its own
@@ -312,27 +295,26 @@ core::Result<core::RunOutcome> RunFromTheFolder(store::RunData& run, const stats
 }
 
 // Each step hands what it made to the next, or ends the program.
-core::Result<core::RunOutcome> StartUp(store::RunData& run, stats::RunSettings& settings,
-                                       const std::vector<std::string>& arguments) {
-  textui::CreateWindowStack(run.windowStack, run.host());
-  core::Result<RunPlan> plan = PlanTheRun(run.host(), settings, arguments);
+core::Result<core::RunOutcome> StartUp(Invocation& invocation, const std::vector<std::string>& arguments) {
+  textui::CreateWindowStack(invocation.windows, invocation.host);
+  core::Result<RunPlan> plan = PlanTheRun(invocation.host, invocation.settings, arguments);
   if (!plan.ok()) return plan.status();
   if (plan->end) return std::move(*plan->end);
   const core::CommandLineOptions options = plan->options;
-  core::Result<OpenedFolder> folder = OpenTheFolder(run, settings, std::move(*plan));
+  core::Result<OpenedFolder> folder = OpenTheFolder(invocation, std::move(*plan));
   if (!folder.ok()) return folder.status();
   if (folder->end) return std::move(*folder->end);
-  return RunFromTheFolder(run, settings, *folder, options);
+  return RunFromTheFolder(invocation, *folder, options);
 }
 
 // A failure reported: its entry of PELTRANO.ERR and "Program Aborted; ...".
-core::RunOutcome Trapped(store::RunData& run, const stats::RunSettings& settings, const core::FatalError& error) {
-  return core::ReportFatalError(run.host(), error, {settings.callerLogPath});
+core::RunOutcome Trapped(Invocation& invocation, const core::FatalError& error) {
+  return core::ReportFatalError(invocation.host, error, {invocation.settings.callerLogPath});
 }
 
 // The notes of the run, said once each after what ended it.
-core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunData& run) {
-  for (const std::string& note : run.notes) outcome.AddFailureLine(note);
+core::RunOutcome WithNotes(core::RunOutcome outcome, const store::RunNotes& notes) {
+  for (const std::string& note : notes) outcome.AddFailureLine(note);
   return outcome;
 }
 
@@ -360,46 +342,43 @@ core::Status LoadUserList(platform::Host& host, store::UserList& users, bool kee
 }
 
 core::RunOutcome RunProgram(platform::Host& host, const std::vector<std::string>& arguments) {
-  store::RunData run(host);
-  stats::RunSettings settings;
-  return RunProgram(arguments, run, settings);
+  Invocation invocation(host);
+  return RunProgram(arguments, invocation);
 }
 
-core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, store::RunData& run,
-                                           stats::RunSettings& settings) {
-  core::Result<core::RunOutcome> outcome = StartUp(run, settings, arguments);
+core::Result<core::RunOutcome> RunToTheEnd(const std::vector<std::string>& arguments, Invocation& invocation) {
+  core::Result<core::RunOutcome> outcome = StartUp(invocation, arguments);
   if (!outcome.ok()) return outcome;
-  if (core::Status written = WriteStandardOutputExport(run.host(), *outcome); !written.ok()) return written;
+  if (core::Status written = WriteStandardOutputExport(invocation.host, *outcome); !written.ok()) return written;
   return outcome;
 }
 
-core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, store::RunData& run,
-                           const stats::RunSettings& settings) {
+core::RunOutcome EndTheRun(core::Result<core::RunOutcome> ended, Invocation& invocation) {
+  platform::Host& host = invocation.host;
   core::RunOutcome outcome;
   if (ended.ok())
     outcome = std::move(*ended);
   else if (ended.status().givenUp())
     // Only the menu gives up a wait, and it goes on when it does.
-    outcome = Trapped(run, settings, {platform::err::kInternalError, core::loc::kUnexpected});
+    outcome = Trapped(invocation, {platform::err::kInternalError, core::loc::kUnexpected});
   else
-    outcome = Trapped(run, settings, ended.status().failure());
-  outcome = WithNotes(std::move(outcome), run);
+    outcome = Trapped(invocation, ended.status().failure());
+  outcome = WithNotes(std::move(outcome), invocation.notes);
   // Last, so that the files of the end (PELTRANO.ERR) are among them.
-  if (platform::GivenAwayFiles* given = run.host().files().GivenAway())
+  if (platform::GivenAwayFiles* given = host.files().GivenAway())
     for (const std::string& note : given->Notes()) outcome.AddFailureLine(note);
   // Standard output holds the export alone, whatever the end.
-  outcome.linesToStandardError = settings.exports.AnyToStandardOutput();
-  textui::ShowEndLines(run.host().console(), run.host().display(), outcome);
+  outcome.linesToStandardError = invocation.settings.exports.AnyToStandardOutput();
+  textui::ShowEndLines(host.console(), host.display(), outcome);
   return outcome;
 }
 
-core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::RunData& run,
-                            stats::RunSettings& settings) {
+core::RunOutcome RunProgram(const std::vector<std::string>& arguments, Invocation& invocation) {
   // The one trap, for faults of the program itself: they still end with an
   // entry, the terminal restored and exit status 1, not an abort.
   core::Result<core::RunOutcome> ended = core::RunOutcome{};
   try {
-    ended = RunToTheEnd(arguments, run, settings);
+    ended = RunToTheEnd(arguments, invocation);
   } catch (const core::ProgramFault& fault) {
     ended = fault.error;
   } catch (const std::bad_alloc&) {
@@ -407,7 +386,7 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, store::Ru
   } catch (const std::exception&) {
     ended = core::FatalError{platform::err::kInternalError, core::loc::kUnexpected};
   }
-  return EndTheRun(std::move(ended), run, settings);
+  return EndTheRun(std::move(ended), invocation);
 }
 
 }  // namespace app

@@ -11,8 +11,8 @@
 #include "fuzz/fuzz_host.h"
 #include "store/conference_totals.h"
 #include "store/folder_change.h"
+#include "store/folder_tables.h"
 #include "store/pair_file.h"
-#include "store/run_data.h"
 #include "store/stats_tables.h"
 #include "store/user_list.h"
 #include "store/user_stats.h"
@@ -52,7 +52,7 @@ Expected ReferenceTable(const fuzzsupport::FuzzedFile& file, int capacity) {
 std::string AsWrittenAndRead(const std::string& text) { return store::StoredText(text); }
 
 void Setup(fuzzsupport::FuzzFileSystem& files, const fuzzsupport::FuzzedFile& file, const std::string& name, int limit,
-           store::RunData& run) {
+           store::FolderTables& run) {
   files.Plant(name, file);
   run.startDateFile.maxUsers = run.startDateFile.maxUserConferences = run.startDateFile.maxTotalConferences = limit;
   run.CreateTables();
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (bool list : {true, false}) {
     platform::Host host;
     auto& files = fuzzsupport::InstallFuzzHost(host);
-    store::RunData s(host);
+    store::FolderTables s;
     Setup(files, file, list ? "PELTRANO.LST" : "PELTRANO.CNF", limit, s);
     core::Status loaded = list ? s.users.Load(files).status() : store::LoadConferenceTotals(files, s.conferenceTotals);
     bool fatal = !loaded.ok();
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // would be saved over the file).
   platform::Host host;
   auto& files = fuzzsupport::InstallFuzzHost(host);
-  store::RunData run(host);
+  store::FolderTables run;
   Setup(files, file, "PELTRANO.001", limit, run);
   store::UserStats user{store::ConferenceTable(limit), {}, false};
   const store::ConferenceTable& confs = user.counts;

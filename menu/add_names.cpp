@@ -27,29 +27,29 @@ constexpr const char* kQuoteRefused = "Name may not hold a double quote (\")!";
 // progress alone is shown. A dialogue that placed none (the list was full)
 // saves the list as its one commit; when the sysop gives up waiting for the
 // folder (Esc), nothing is lost.
-core::Status SaveAtTheEnd(store::RunData& run, store::DataFolder& folder, bool backedUp) {
-  if (backedUp) return ShowListSaved(run.host(), run.users);
-  core::Result<store::FolderHold> hold = HoldForTheAction(run.host(), folder);
+core::Status SaveAtTheEnd(platform::Host& host, store::DataFolder& folder, bool backedUp) {
+  if (backedUp) return ShowListSaved(host, folder.tables().users);
+  core::Result<store::FolderHold> hold = HoldForTheAction(host, folder);
   if (!hold.ok()) return hold.status().givenUp() ? core::Status() : hold.status();
-  return SaveUserList(run.host(), run.users, *hold);
+  return SaveUserList(host, folder.tables().users, *hold);
 }
 
-core::Status CommitTheName(store::RunData& run, store::DataFolder& folder, bool backUp) {
-  core::Result<store::FolderHold> hold = HoldForTheAction(run.host(), folder);
+core::Status CommitTheName(platform::Host& host, store::DataFolder& folder, bool backUp) {
+  core::Result<store::FolderHold> hold = HoldForTheAction(host, folder);
   if (!hold.ok()) return hold.status();
-  return CommitUserList(run.users, *hold, backUp);
+  return CommitUserList(folder.tables().users, *hold, backUp);
 }
 
 // One pass: a name typed, confirmed and placed. Returns false when the
 // dialogue is over. `backedUp`: this dialogue's first save has made
 // PELTRANO.BAK, which the later ones leave as it is.
-core::Result<bool> AddOneName(store::RunData& run, store::DataFolder& folder, bool& backedUp) {
-  store::UserList& users = run.users;
-  core::Result<std::string> typed = PromptUserName(run.host());
+core::Result<bool> AddOneName(platform::Host& host, store::DataFolder& folder, bool& backedUp) {
+  store::UserList& users = folder.tables().users;
+  core::Result<std::string> typed = PromptUserName(host);
   if (!typed.ok()) return typed.status();
   const std::string& name = *typed;
-  ShowStatusMessage(run.host(), "Is this correct [Y/n] ? " + name);
-  core::Result<Answer> answer = WaitYesNo(run.host(), true);
+  ShowStatusMessage(host, "Is this correct [Y/n] ? " + name);
+  core::Result<Answer> answer = WaitYesNo(host, true);
   if (!answer.ok()) return answer.status();
   if (*answer == Answer::kEsc) return false;  // this name is not added; the earlier ones are saved already
   if (*answer == Answer::kNo) return true;
@@ -58,48 +58,48 @@ core::Result<bool> AddOneName(store::RunData& run, store::DataFolder& folder, bo
   store::AddResult result = users.Add(name);
   switch (result.outcome) {
     case store::AddOutcome::kAlreadyListed:
-      if (core::Status shown = RefuseOnStatusLine(run.host(), "Name already in list!", 2); !shown.ok()) return shown;
+      if (core::Status shown = RefuseOnStatusLine(host, "Name already in list!", 2); !shown.ok()) return shown;
       return true;
     case store::AddOutcome::kNameRefused:
-      if (core::Status shown = RefuseOnStatusLine(run.host(), kQuoteRefused, 2); !shown.ok()) return shown;
+      if (core::Status shown = RefuseOnStatusLine(host, kQuoteRefused, 2); !shown.ok()) return shown;
       return true;
     case store::AddOutcome::kListFull:
       // Asking for more names would only refuse each of them; the names this
       // dialogue did place are saved as after "N" to "Enter more?".
-      if (core::Status shown = RefuseOnStatusLine(run.host(), ListFullMessage(users), 3); !shown.ok()) return shown;
-      if (core::Status saved = SaveAtTheEnd(run, folder, backedUp); !saved.ok()) return saved;
+      if (core::Status shown = RefuseOnStatusLine(host, ListFullMessage(users), 3); !shown.ok()) return shown;
+      if (core::Status saved = SaveAtTheEnd(host, folder, backedUp); !saved.ok()) return saved;
       return false;
     case store::AddOutcome::kTookFreePosition:
     case store::AddOutcome::kAppended: break;
   }
   // The folder is held for the name's commit alone, not while the sysop
   // answers.
-  if (core::Status committed = CommitTheName(run, folder, !backedUp); !committed.ok()) {
+  if (core::Status committed = CommitTheName(host, folder, !backedUp); !committed.ok()) {
     if (committed.givenUp()) users = before;  // the name is not added; those before it are saved
     return committed;
   }
   backedUp = true;
-  ShowStatusMessage(run.host(), result.outcome == store::AddOutcome::kTookFreePosition
-                                    ? "Number " + result.fileNumber + " reassigned to " + name
-                                    : name + " assigned number " + result.fileNumber);
-  platform::Console& console = run.host().console();
+  ShowStatusMessage(host, result.outcome == store::AddOutcome::kTookFreePosition
+                              ? "Number " + result.fileNumber + " reassigned to " + name
+                              : name + " assigned number " + result.fileNumber);
+  platform::Console& console = host.console();
   console.Locate(textui::kStatusRow, 50);
   textui::UseColours(console, textui::Attr::kStatusMessage);
   console.WriteLine("| Enter more? [Y/N]");
-  core::Result<Answer> more = WaitYesNo(run.host(), false);
+  core::Result<Answer> more = WaitYesNo(host, false);
   if (!more.ok()) return more.status();
   if (*more == Answer::kYes) return true;
-  if (core::Status saved = SaveAtTheEnd(run, folder, backedUp); !saved.ok()) return saved;
+  if (core::Status saved = SaveAtTheEnd(host, folder, backedUp); !saved.ok()) return saved;
   return false;
 }
 
 }  // namespace
 
-core::Status AddUserNames(store::RunData& run, store::DataFolder& folder) {
-  ScreenOutsideStatusLine screen(run.host());
+core::Status AddUserNames(platform::Host& host, store::DataFolder& folder) {
+  ScreenOutsideStatusLine screen(host);
   bool backedUp = false;
   for (;;) {
-    core::Result<bool> more = AddOneName(run, folder, backedUp);
+    core::Result<bool> more = AddOneName(host, folder, backedUp);
     if (!more.ok()) return more.status();
     if (!*more) break;
   }

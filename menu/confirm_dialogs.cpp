@@ -42,8 +42,8 @@ textui::WindowOptions Dialog(textui::WindowOptions window) {
 
 }  // namespace
 
-core::Status StartDateResetDialog(store::RunData& run, store::DataFolder& folder) {
-  textui::WindowStack& windows = run.windowStack;
+core::Status StartDateResetDialog(textui::WindowStack& windows, store::DataFolder& folder) {
+  platform::Host& host = *windows.host;
   textui::OpenWindow(windows, Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
   textui::DrawTitle(windows, 1, "[ RESET Start Date and Stats ]");
   int row = 2;
@@ -56,8 +56,8 @@ core::Status StartDateResetDialog(store::RunData& run, store::DataFolder& folder
   textui::CloseWindow(windows);
   if (*yes) {
     // The date is typed on the status line, which may run over the screen.
-    ScreenOutsideStatusLine screen(run.host());
-    if (core::Status reset = ResetStartDateOnStatusLine(run, folder, true); !reset.ok()) return reset;
+    ScreenOutsideStatusLine screen(host);
+    if (core::Status reset = ResetStartDateOnStatusLine(host, folder, true); !reset.ok()) return reset;
     screen.Restore();
   }
   return {};

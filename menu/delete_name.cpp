@@ -10,15 +10,16 @@
 
 namespace menu {
 
-core::Status DeleteUserNameDialog(store::RunData& run, store::DataFolder& folder) {
-  ScreenOutsideStatusLine screen(run.host());
+core::Status DeleteUserNameDialog(platform::Host& host, store::DataFolder& folder) {
+  store::UserList& users = folder.tables().users;
+  ScreenOutsideStatusLine screen(host);
   std::string name;
   for (;;) {
-    core::Result<std::string> typed = PromptUserName(run.host());
+    core::Result<std::string> typed = PromptUserName(host);
     if (!typed.ok()) return typed.status();
     name = *typed;
-    ShowStatusMessage(run.host(), "Is this correct [Y/n] ? " + name);
-    core::Result<Answer> answer = WaitYesNo(run.host(), true);
+    ShowStatusMessage(host, "Is this correct [Y/n] ? " + name);
+    core::Result<Answer> answer = WaitYesNo(host, true);
     if (!answer.ok()) return answer.status();
     if (*answer == Answer::kEsc) {
       screen.Restore();
@@ -26,20 +27,20 @@ core::Status DeleteUserNameDialog(store::RunData& run, store::DataFolder& folder
     }
     if (*answer == Answer::kYes) break;
   }
-  core::Result<store::FolderHold> hold = HoldForTheAction(run.host(), folder);
+  core::Result<store::FolderHold> hold = HoldForTheAction(host, folder);
   if (!hold.ok()) return hold.status();
-  BeginStatusText(run.host());
-  textui::StatusLineWriter progress(run.host().console(), textui::kStatusFirstColumn, textui::Attr::kStatusMessage);
+  BeginStatusText(host);
+  textui::StatusLineWriter progress(host.console(), textui::kStatusFirstColumn, textui::Attr::kStatusMessage);
   progress.Write("Deleting User ..");
   // The statistics file goes with the list's save, in one change.
-  if (store::DeleteUserName(run.users, name, hold->Change()) == store::DeleteOutcome::kDeleted) {
+  if (store::DeleteUserName(users, name, hold->Change()) == store::DeleteOutcome::kDeleted) {
     progress.WriteLine("Done!");
-    if (core::Status paused = core::PauseSeconds(run.host(), 1); !paused.ok()) return paused;
-    if (core::Status saved = SaveUserList(run.host(), run.users, *hold); !saved.ok()) return saved;
+    if (core::Status paused = core::PauseSeconds(host, 1); !paused.ok()) return paused;
+    if (core::Status saved = SaveUserList(host, users, *hold); !saved.ok()) return saved;
   } else {
-    core::Beep(run.host());
+    core::Beep(host);
     progress.WriteLine("Name not found in list!");
-    if (core::Status paused = core::PauseSeconds(run.host(), 4); !paused.ok()) return paused;
+    if (core::Status paused = core::PauseSeconds(host, 4); !paused.ok()) return paused;
   }
   screen.Restore();
   return {};

@@ -8,9 +8,9 @@
 
 namespace menu {
 
-core::Status DropToDosShell(store::RunData& run) {
-  textui::CloseWindow(run.windowStack);
-  platform::Host& host = run.host();
+core::Status DropToDosShell(textui::WindowStack& windows) {
+  textui::CloseWindow(windows);
+  platform::Host& host = *windows.host;
   platform::Console& console = host.console();
   textui::UseColours(console, textui::Attr::kClearedScreen);
   console.ClearScreen();
@@ -29,7 +29,7 @@ core::Status DropToDosShell(store::RunData& run) {
   if (result != 0) return core::FatalError{result, core::loc::kShell};
   // As at the start of the menu: everything drawn anew, the bar on item 1; the list is
   // not read again.
-  DrawMenuScreen(run.windowStack);
+  DrawMenuScreen(windows);
   return {};
 }
 

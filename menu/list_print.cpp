@@ -54,13 +54,12 @@ std::string ListPrintout(const store::UserList& users) {
   return out;
 }
 
-core::Status PrintUserNames(store::RunData& run, const stats::RunSettings& settings) {
-  if (run.users.empty()) return {};
-  ShowStatusMessage(run.host(), "Ready Printer and Press Any Key");
-  core::Result<platform::Key> key = core::WaitKey(run.host());
+core::Status PrintUserNames(platform::Host& host, const store::UserList& users, const stats::RunSettings& settings) {
+  if (users.empty()) return {};
+  ShowStatusMessage(host, "Ready Printer and Press Any Key");
+  core::Result<platform::Key> key = core::WaitKey(host);
   if (!key.ok()) return key.status();
   if (*key == platform::Key::kEsc) return {};
-  platform::Host& host = run.host();
   host.console().Locate(textui::kStatusRow, 40);
   textui::UseColours(host.console(), textui::Attr::kStatusMessage);
   host.console().Write("| Printing Peltrano.Lst ..");
@@ -69,16 +68,16 @@ core::Status PrintUserNames(store::RunData& run, const stats::RunSettings& setti
   // error (57). A printer is no reason to end the menu and lose names placed
   // but not yet saved: the failure is logged, shown for three seconds, and
   // the menu goes on with the list as it was.
-  if (int result = host.printer().PrintJob(ListPrintout(run.users))) {
-    core::LogError(run.host(), {result, core::loc::kPrint}, {settings.callerLogPath});
-    if (core::Status paused = RefuseOnStatusLine(run.host(),
+  if (int result = host.printer().PrintJob(ListPrintout(users))) {
+    core::LogError(host, {result, core::loc::kPrint}, {settings.callerLogPath});
+    if (core::Status paused = RefuseOnStatusLine(host,
                                                  "Printing failed: " + std::string(platform::ErrorText(result)) +
                                                      " (error " + std::to_string(result) + "); see PELTRANO.ERR",
                                                  3);
         !paused.ok())
       return paused;
   }
-  ShowStatusInfo(run, settings);
+  ShowStatusInfo(host.console(), settings, users);
   return {};
 }
 

@@ -53,8 +53,8 @@ core::Status CommitUserList(const store::UserList& users, store::FolderHold& hol
   return hold.Commit();
 }
 
-void ShowStatusInfo(const store::RunData& run, const stats::RunSettings& settings) {
-  textui::ShowStatusInfo(run.host().console(), settings.pcbDatPath, settings.callerLogPath, run.users.size());
+void ShowStatusInfo(platform::Console& console, const stats::RunSettings& settings, const store::UserList& users) {
+  textui::ShowStatusInfo(console, settings.pcbDatPath, settings.callerLogPath, users.size());
 }
 
 }  // namespace menu

@@ -30,51 +30,51 @@ std::string NameAsViewed(const std::string& name) {
 
 }  // namespace
 
-core::Status ViewUserNames(store::RunData& run) {
-  const store::UserList& users = run.users;
+core::Status ViewUserNames(textui::WindowStack& windows, const store::UserList& users) {
+  platform::Host& host = *windows.host;
   if (users.empty()) return {};
-  platform::Console& console = run.host().console();
-  textui::OpenWindow(run.windowStack, {.top = 2,
-                                       .left = 3,
-                                       .height = 18,
-                                       .width = 60,
-                                       .attr = textui::ColourAttribute(textui::Attr::kListWindow),
-                                       .frame = 1,
-                                       .shadow = textui::Shadow::kNone,
-                                       .grow = true});
-  textui::DrawTitle(run.windowStack, 1, kTitle);
-  textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
+  platform::Console& console = host.console();
+  textui::OpenWindow(windows, {.top = 2,
+                               .left = 3,
+                               .height = 18,
+                               .width = 60,
+                               .attr = textui::ColourAttribute(textui::Attr::kListWindow),
+                               .frame = 1,
+                               .shadow = textui::Shadow::kNone,
+                               .grow = true});
+  textui::DrawTitle(windows, 1, kTitle);
+  textui::PrintCentredInWindow(windows, 1, kColumnHeader);
 
   int rowOnPage = 0;
   bool stopped = false;
   for (const store::UserEntry& user : users) {
     ++rowOnPage;
-    textui::LocateInWindow(run.windowStack, rowOnPage + 1, 14);
+    textui::LocateInWindow(windows, rowOnPage + 1, 14);
     textui::UseColours(console, textui::Attr::kListWindow);
     console.WriteLine(user.fileNumber);
-    textui::LocateInWindow(run.windowStack, rowOnPage + 1, 30);
+    textui::LocateInWindow(windows, rowOnPage + 1, 30);
     textui::UseColours(console, textui::Attr::kListWindow);
     console.WriteLine(NameAsViewed(user.name));
     if (rowOnPage == kLinesPerPage) {
-      textui::PrintCentredInWindow(run.windowStack, 17, kPagePrompt);
-      core::Result<platform::Key> key = core::WaitKey(run.host());
+      textui::PrintCentredInWindow(windows, 17, kPagePrompt);
+      core::Result<platform::Key> key = core::WaitKey(host);
       if (!key.ok()) return key.status();
       if (*key == platform::Key::kEsc) {
         stopped = true;
       } else {
         rowOnPage = 0;
-        textui::ClearWindow(run.windowStack);
-        textui::PrintCentredInWindow(run.windowStack, 1, kColumnHeader);
+        textui::ClearWindow(windows);
+        textui::PrintCentredInWindow(windows, 1, kColumnHeader);
       }
     }
     if (stopped) break;
   }
   // The page prompt may still stand in the bottom border: without it the
   // closing title would be read together with its right part.
-  textui::RedrawBottomBorder(run.windowStack);
-  textui::DrawTitle(run.windowStack, 4, kClosingTitle);
-  if (core::Result<platform::Key> key = core::WaitKey(run.host()); !key.ok()) return key.status();
-  textui::CloseWindow(run.windowStack);
+  textui::RedrawBottomBorder(windows);
+  textui::DrawTitle(windows, 4, kClosingTitle);
+  if (core::Result<platform::Key> key = core::WaitKey(host); !key.ok()) return key.status();
+  textui::CloseWindow(windows);
   return {};
 }
 

@@ -45,20 +45,20 @@ MenuStep Stay(const core::Status& done) {
 }
 
 MenuStep QuitIfConfirmed(Session& session) {
-  core::Result<bool> quit = QuitDialog(session.run.windowStack);
+  core::Result<bool> quit = QuitDialog(session.windows);
   if (!quit.ok()) return quit.status();
   return *quit ? std::optional(MenuResult::kQuit) : kStay;
 }
 
 const MenuAction kDispatch[kItemCount] = {
-    {1, [](Session& s) { return Stay(AddUserNames(s.run, s.folder)); }},
-    {2, [](Session& s) { return Stay(ViewUserNames(s.run)); }},
-    {3, [](Session& s) { return Stay(PrintUserNames(s.run, s.settings)); }},
+    {1, [](Session& s) { return Stay(AddUserNames(s.host, s.folder)); }},
+    {2, [](Session& s) { return Stay(ViewUserNames(s.windows, s.folder.tables().users)); }},
+    {3, [](Session& s) { return Stay(PrintUserNames(s.host, s.folder.tables().users, s.settings)); }},
     // the menu screen is drawn anew, as at the start
-    {1, [](Session& s) { return Stay(DropToDosShell(s.run)); }},
-    {5, [](Session& s) { return Stay(DeleteUserNameDialog(s.run, s.folder)); }},
+    {1, [](Session& s) { return Stay(DropToDosShell(s.windows)); }},
+    {5, [](Session& s) { return Stay(DeleteUserNameDialog(s.host, s.folder)); }},
     {6, [](Session&) { return MenuStep(std::optional(MenuResult::kRunNow)); }},
-    {7, [](Session& s) { return Stay(StartDateResetDialog(s.run, s.folder)); }},
+    {7, [](Session& s) { return Stay(StartDateResetDialog(s.windows, s.folder)); }},
     {8, QuitIfConfirmed},
 };
 
@@ -66,12 +66,11 @@ const MenuAction kDispatch[kItemCount] = {
 // is not done (each action changes nothing in memory before it holds the
 // folder, or takes its change back); the screen is put back as it was.
 MenuStep RunUnlessGivenUp(const MenuAction& action, Session& session) {
-  store::RunData& run = session.run;
-  ScreenOutsideStatusLine screen(run.host());
+  ScreenOutsideStatusLine screen(session.host);
   MenuStep step = action.run(session);
   if (!step.status().givenUp()) return step;
   screen.Restore();
-  if (core::Status shown = ShowNotDone(run.host()); !shown.ok()) return shown;
+  if (core::Status shown = ShowNotDone(session.host); !shown.ok()) return shown;
   return kStay;
 }
 
@@ -97,7 +96,7 @@ void DrawMenuScreen(textui::WindowStack& windows) {
 }
 
 core::Result<MenuResult> MenuStart(Session& session) {
-  DrawMenuScreen(session.run.windowStack);
+  DrawMenuScreen(session.windows);
   return MenuLoop(session);
 }
 
@@ -106,11 +105,10 @@ core::Status ShowNotDone(platform::Host& host) {
 }
 
 core::Result<MenuResult> MenuLoop(Session& session, int startItem) {
-  store::RunData& run = session.run;
   int barItem = startItem;
   for (;;) {
-    ShowStatusInfo(run, session.settings);
-    core::Result<int> choice = textui::ChooseFromMenu(run.windowStack, {.items = kMenuItems, .start = barItem});
+    ShowStatusInfo(session.host.console(), session.settings, session.folder.tables().users);
+    core::Result<int> choice = textui::ChooseFromMenu(session.windows, {.items = kMenuItems, .start = barItem});
     if (!choice.ok()) return choice.status();
     if (*choice < 1 || *choice > kItemCount) continue;
     const MenuAction& action = kDispatch[*choice - 1];

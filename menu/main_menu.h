@@ -1,8 +1,9 @@
 #pragma once
 #include "core/status.h"
+#include "platform/host.h"
 #include "stats/run_settings.h"
 #include "store/data_folder.h"
-#include "store/run_data.h"
+#include "textui/window_state.h"
 
 namespace menu {
 
@@ -10,11 +11,13 @@ namespace menu {
 // run the statistics now.
 enum class MenuResult { kQuit, kRunNow };
 
-// What the menu works with: the run's data, the settings the plan fixed,
-// and the data folder, released while the menu runs (the actions that
-// change it hold it for their change).
+// What the menu works with: the host, the windows on its screen, the
+// settings the plan fixed, and the data folder with its tables, released
+// while the menu runs (the actions that change it hold it for their
+// change).
 struct Session {
-  store::RunData& run;
+  platform::Host& host;
+  textui::WindowStack& windows;
   const stats::RunSettings& settings;
   store::DataFolder& folder;
 };

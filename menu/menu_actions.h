@@ -2,9 +2,11 @@
 #include <string>
 
 #include "core/status.h"
+#include "platform/host.h"
 #include "stats/run_settings.h"
 #include "store/data_folder.h"
-#include "store/run_data.h"
+#include "store/user_list.h"
+#include "textui/window_state.h"
 
 // The menu's actions, one per item; each returns to `MenuLoop` with the menu
 // window open, except where said otherwise. What an action cannot go on
@@ -19,15 +21,17 @@ void DrawMenuScreen(textui::WindowStack& windows);
 // Actions that change the data folder hold it (`folder`, released while
 // the menu runs) for that change alone: the wait for its lock shows on the
 // status line, and Esc gives it up.
-core::Status AddUserNames(store::RunData& run, store::DataFolder& folder);             // item 1
-core::Status ViewUserNames(store::RunData& run);                                       // item 2
-core::Status PrintUserNames(store::RunData& run, const stats::RunSettings& settings);  // item 3
+// The list is the folder's (folder.tables().users).
+core::Status AddUserNames(platform::Host& host, store::DataFolder& folder);              // item 1
+core::Status ViewUserNames(textui::WindowStack& windows, const store::UserList& users);  // item 2
+core::Status PrintUserNames(platform::Host& host, const store::UserList& users,
+                            const stats::RunSettings& settings);  // item 3
 // Item 4: the menu window is closed; the shell runs; the menu screen is
 // drawn anew with the bar on item 1, as at the start of the menu. A shell
 // that cannot be started ends the program (location 520).
-core::Status DropToDosShell(store::RunData& run);
-core::Status DeleteUserNameDialog(store::RunData& run, store::DataFolder& folder);  // item 5
-core::Status StartDateResetDialog(store::RunData& run, store::DataFolder& folder);  // item 7
+core::Status DropToDosShell(textui::WindowStack& windows);
+core::Status DeleteUserNameDialog(platform::Host& host, store::DataFolder& folder);          // item 5
+core::Status StartDateResetDialog(textui::WindowStack& windows, store::DataFolder& folder);  // item 7
 // Item 8: true when the sysop confirmed and the exit screen is shown; on
 // "No." the menu goes on.
 core::Result<bool> QuitDialog(textui::WindowStack& windows);
@@ -56,6 +60,6 @@ core::Status CommitUserList(const store::UserList& users, store::FolderHold& hol
 core::Status ShowListSaved(platform::Host& host, const store::UserList& users);
 
 // The menu's status line: PCBOARD.DAT, the caller log, the positions.
-void ShowStatusInfo(const store::RunData& run, const stats::RunSettings& settings);
+void ShowStatusInfo(platform::Console& console, const stats::RunSettings& settings, const store::UserList& users);
 
 }  // namespace menu

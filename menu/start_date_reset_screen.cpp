@@ -62,20 +62,19 @@ class ResetOnStatusLine : public stats::ResetProgress {
 
 }  // namespace
 
-core::Status ResetStartDateOnStatusLine(store::RunData& run, store::DataFolder& folder, bool menuMode) {
-  platform::Host& host = run.host();
+core::Status ResetStartDateOnStatusLine(platform::Host& host, store::DataFolder& folder, bool menuMode) {
   textui::ClearStatusLine(host.console());
   core::Result<std::string> startDate = NewStartDate(host, menuMode);
   if (!startDate.ok()) return startDate.status();
   ResetOnStatusLine progress(host.console());
   if (folder.state() == store::DataFolder::State::kHeld)
-    return stats::ResetStartDate(run, folder.Change(), *startDate, progress,
+    return stats::ResetStartDate(folder.tables(), folder.Change(), *startDate, progress,
                                  menuMode ? stats::CommitNow([&] { return folder.Commit(); }) : stats::CommitNow());
   // Not while the sysop types: once the date is typed. Esc gives up the
   // wait, and then nothing has changed.
   core::Result<store::FolderHold> hold = folder.HoldForOneChange(EscGivesUpTheWait(host));
   if (!hold.ok()) return hold.status();
-  return stats::ResetStartDate(run, hold->Change(), *startDate, progress, [&] { return hold->Commit(); });
+  return stats::ResetStartDate(folder.tables(), hold->Change(), *startDate, progress, [&] { return hold->Commit(); });
 }
 
 }  // namespace menu

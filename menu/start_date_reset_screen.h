@@ -1,8 +1,8 @@
 #pragma once
 #include "core/status.h"
+#include "platform/host.h"
 #include "stats/start_date_reset.h"
 #include "store/data_folder.h"
-#include "store/run_data.h"
 
 namespace menu {
 
@@ -13,6 +13,6 @@ namespace menu {
 // in menu mode and with the statistics run otherwise; a released one (the
 // menu's item 7) is held for the reset once the date is typed, Esc giving
 // up the wait. The status as stats::ResetStartDate's.
-core::Status ResetStartDateOnStatusLine(store::RunData& run, store::DataFolder& folder, bool menuMode);
+core::Status ResetStartDateOnStatusLine(platform::Host& host, store::DataFolder& folder, bool menuMode);
 
 }  // namespace menu

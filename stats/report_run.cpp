@@ -37,21 +37,22 @@ class ReportFile {
 
 // Each block is written from the numbers it adds to `numbers`, so the
 // exports made from them later show what the report shows.
-core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, store::StatsTables& tables,
-                             report::ReportNumbers& numbers, RunProgress& progress, AddedByTheRun* reported) {
+core::Status WriteUserReport(ReportFile& rpt, const store::FolderTables& folder, store::RunNotes& notes,
+                             store::StatsTables& tables, report::ReportNumbers& numbers, RunProgress& progress,
+                             AddedByTheRun* reported) {
   rpt += report::ReportHeader(report::kUserReportTitle, numbers.period);
-  store::ConferenceTable counts(run.startDateFile.maxUserConferences);
-  for (int index = 0; index < run.users.size(); ++index) {
-    const store::UserEntry& user = run.users[index];
+  store::ConferenceTable counts(folder.startDateFile.maxUserConferences);
+  for (int index = 0; index < folder.users.size(); ++index) {
+    const store::UserEntry& user = folder.users[index];
     if (user.name == store::kFreeName) continue;
     // A copy of the user's table as the run leaves it: the sort below
     // changes nothing the change writes.
     progress.UserFileOpened();
-    const std::string fileName = run.users.StatsFileName(index);
+    const std::string fileName = folder.users.StatsFileName(index);
     counts.Clear();
     if (store::IsStatsFileName(fileName))
       if (core::Status read = tables.Read(fileName, counts); !read.ok()) return read;
-    run.notes.NoteBeyondLimit(fileName, counts.beyondCount(), counts.capacity(), 3);
+    notes.NoteBeyondLimit(fileName, counts.beyondCount(), counts.capacity(), 3);
     progress.UserReported(user.name);
     counts.SortByCount();
     numbers.users.push_back(report::UserNumbers(index + 1, user.name, counts));
@@ -65,46 +66,48 @@ core::Status WriteUserReport(ReportFile& rpt, store::RunData& run, store::StatsT
   return {};
 }
 
-void WriteConferenceReport(ReportFile& rpt, store::RunData& run, report::ReportNumbers& numbers,
+void WriteConferenceReport(ReportFile& rpt, store::ConferenceTable& totals, report::ReportNumbers& numbers,
                            RunProgress& progress) {
   progress.ConferenceReportBegins();
   rpt += report::ReportHeader(report::kConferenceReportTitle, numbers.period);
   progress.ConferencesSorted();
-  run.conferenceTotals.SortByCount();
-  numbers.conferences = report::ConferencesOf(run.conferenceTotals);
+  totals.SortByCount();
+  numbers.conferences = report::ConferencesOf(totals);
   numbers.total = report::TotalOf(numbers.conferences);
   rpt += report::ConferenceReportBody(numbers);
 }
 
 }  // namespace
 
-core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change,
+core::Result<report::ReportNumbers> WriteReports(platform::Host& host, store::FolderTables& folder,
+                                                 store::RunNotes& notes, store::FolderChange& change,
                                                  store::StatsTables& tables, RunProgress& progress,
                                                  AddedByTheRun* added) {
-  platform::Host& host = run.host();
   progress.UserReportBegins();
   std::string today = host.clock().Today();
   report::ReportNumbers numbers;
-  numbers.period = {run.startDateFile.startDate, today, report::CountElapsedDays(run.startDateFile.startDate, today)};
-  if (std::optional<std::string> backwards = BackwardsPeriodNote(run.startDateFile.startDate, today))
-    run.NoteOnce(*backwards);
+  numbers.period = {folder.startDateFile.startDate, today,
+                    report::CountElapsedDays(folder.startDateFile.startDate, today)};
+  if (std::optional<std::string> backwards = BackwardsPeriodNote(folder.startDateFile.startDate, today))
+    notes.NoteOnce(*backwards);
   platform::Clock& clock = host.clock();
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
   ReportFile rpt(change.StreamEarly(store::HostNameOf(change.files(), kReportFile), core::loc::kUserReportWrite));
-  if (core::Status written = WriteUserReport(rpt, run, tables, numbers, progress, added); !written.ok()) return written;
-  WriteConferenceReport(rpt, run, numbers, progress);
+  if (core::Status written = WriteUserReport(rpt, folder, notes, tables, numbers, progress, added); !written.ok())
+    return written;
+  WriteConferenceReport(rpt, folder.conferenceTotals, numbers, progress);
   rpt.Commit();
   return numbers;
 }
 
-core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::ReportNumbers& numbers,
-                                             const report::ExportContext& context, const stats::ExportTargets& exports,
-                                             RunProgress& progress) {
+core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const store::FolderTables& folder,
+                                             report::ReportNumbers& numbers, const report::ExportContext& context,
+                                             const stats::ExportTargets& exports, RunProgress& progress) {
   core::RunOutcome outcome;
-  CommittedUserConferences conferences(run.host().files(), run.users, run.startDateFile.maxUserConferences);
+  CommittedUserConferences conferences(files, folder.users, folder.startDateFile.maxUserConferences);
   numbers.conferencesOf = &conferences;
-  core::Status written = WriteExports(run.host().files(), numbers, context, exports, outcome);
+  core::Status written = WriteExports(files, numbers, context, exports, outcome);
   numbers.conferencesOf = nullptr;
   if (!written.ok()) return written;
   outcome.AddShownLine(kDoneLine);

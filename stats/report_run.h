@@ -1,6 +1,7 @@
 #pragma once
 #include "core/run_outcome.h"
 #include "core/status.h"
+#include "platform/host.h"
 #include "report/export_context.h"
 #include "report/report_numbers.h"
 #include "stats/counts_before.h"
@@ -8,7 +9,8 @@
 #include "stats/run_settings.h"
 #include "store/conference_totals.h"
 #include "store/folder_change.h"
-#include "store/run_data.h"
+#include "store/folder_tables.h"
+#include "store/run_notes.h"
 #include "store/stats_tables.h"
 
 namespace stats {
@@ -26,16 +28,18 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // it. A statistics file that cannot be read is the failure.
 // Each user's conferences are not kept in the numbers: the exports read
 // them again from the committed files. `added`, when given, is told of
-// each user as the report lists it.
-core::Result<report::ReportNumbers> WriteReports(store::RunData& run, store::FolderChange& change,
+// each user as the report lists it. `folder` holds the list, the totals
+// and the start date; what is worth saying goes to `notes`.
+core::Result<report::ReportNumbers> WriteReports(platform::Host& host, store::FolderTables& folder,
+                                                 store::RunNotes& notes, store::FolderChange& change,
                                                  store::StatsTables& tables, RunProgress& progress,
                                                  AddedByTheRun* added = nullptr);
 
 // After the commit: the exports from the committed numbers, then the run
 // is done with "Done!  See PELTRANO.RPT for statistics.", told to the
 // progress and returned as the line that ends the program.
-core::Result<core::RunOutcome> FinishReports(const store::RunData& run, report::ReportNumbers& numbers,
-                                             const report::ExportContext& context, const stats::ExportTargets& exports,
-                                             RunProgress& progress);
+core::Result<core::RunOutcome> FinishReports(platform::FileSystem& files, const store::FolderTables& folder,
+                                             report::ReportNumbers& numbers, const report::ExportContext& context,
+                                             const stats::ExportTargets& exports, RunProgress& progress);
 
 }  // namespace stats

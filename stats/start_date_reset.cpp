@@ -11,27 +11,27 @@
 
 namespace stats {
 
-core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, const std::string& startDate,
+core::Status ResetStartDate(store::FolderTables& tables, store::FolderChange& change, const std::string& startDate,
                             ResetProgress& progress, const CommitNow& commitNow) {
-  run.startDateFile.startDate = startDate;
+  tables.startDateFile.startDate = startDate;
 
   progress.DateFileWriting();
   // The limits are written as used: a 0 read from the file is written as
   // its default.
-  store::WriteStartDateFile(run.startDateFile, change, core::loc::kDatRewrite);
+  store::WriteStartDateFile(tables.startDateFile, change, core::loc::kDatRewrite);
 
   progress.StatisticsDeleting();
   // A user who never called has no statistics file, a first run no
   // PELTRANO.CNF: deleting what is not there is no failure.
-  for (int index = 0; index < run.users.size(); ++index)
-    change.Delete(store::HostNameOf(change.files(), run.users.StatsFileName(index)), core::loc::kResetDelete);
+  for (int index = 0; index < tables.users.size(); ++index)
+    change.Delete(store::HostNameOf(change.files(), tables.users.StatsFileName(index)), core::loc::kResetDelete);
   change.Delete(store::HostNameOf(change.files(), store::kConfFile), core::loc::kResetDelete);
   // What the runs with /I counted goes with the counts: the next one counts
   // every caller log from its start, as a run without /I does.
   change.Delete(store::HostNameOf(change.files(), store::kPositionFileName), core::loc::kResetDelete);
   if (commitNow)
     if (core::Status committed = commitNow(); !committed.ok()) return committed;
-  run.conferenceTotals.Clear();
+  tables.conferenceTotals.Clear();
   progress.ResetDone();
   return {};
 }

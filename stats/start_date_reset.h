@@ -4,7 +4,7 @@
 
 #include "core/status.h"
 #include "store/folder_change.h"
-#include "store/run_data.h"
+#include "store/folder_tables.h"
 
 namespace stats {
 
@@ -26,7 +26,7 @@ class ResetProgress {
 // leaves it for the statistics run that follows it in the same invocation
 // (/S without /M), which commits both together. A failure is the status.
 using CommitNow = std::function<core::Status()>;
-core::Status ResetStartDate(store::RunData& run, store::FolderChange& change, const std::string& startDate,
+core::Status ResetStartDate(store::FolderTables& tables, store::FolderChange& change, const std::string& startDate,
                             ResetProgress& progress, const CommitNow& commitNow);
 
 }  // namespace stats

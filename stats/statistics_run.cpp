@@ -107,9 +107,8 @@ struct Counting {
 // found under another path follows the log there, but for a copy's
 // original, which keeps its entry beside the copy's new one. What is worth
 // saying goes to the counting's notice or the run's notes.
-core::Status FindTheLogsEntry(store::RunData& run, const RunSettings& settings, Counting& counting,
-                              const store::CallerLogPosition*& entry) {
-  platform::FileSystem& files = run.host().files();
+core::Status FindTheLogsEntry(platform::FileSystem& files, store::RunNotes& notes, const RunSettings& settings,
+                              Counting& counting, const store::CallerLogPosition*& entry) {
   std::vector<KnownPart> known;
   for (const store::CallerLogPosition& log : counting.positions.logs) known.push_back(PartOf(log));
   Recognition recognition;
@@ -130,21 +129,21 @@ core::Status FindTheLogsEntry(store::RunData& run, const RunSettings& settings, 
       break;
     case Recognition::Way::kByFile:
       if (goesOn)
-        run.NoteOnce("Peltrano: the caller log " + counting.logName + " is the file counted as " + entry->path +
-                     " (the same file under another path); counting goes on at line " + line + ".");
+        notes.NoteOnce("Peltrano: the caller log " + counting.logName + " is the file counted as " + entry->path +
+                       " (the same file under another path); counting goes on at line " + line + ".");
       break;
     case Recognition::Way::kCopied:
-      run.NoteOnce("Peltrano: the caller log " + counting.logName + " begins with the part counted of " + entry->path +
-                   ", which is still there: it is counted as a copy, on from line " + line +
-                   ", and each keeps a count of its own.");
+      notes.NoteOnce("Peltrano: the caller log " + counting.logName + " begins with the part counted of " +
+                     entry->path + ", which is still there: it is counted as a copy, on from line " + line +
+                     ", and each keeps a count of its own.");
       break;
     default: break;
   }
   if (counting.window.cutShort)
-    run.NoteOnce("Peltrano: the caller log " + counting.logName +
-                 " is shorter than the part counted of it and begins with it (cut short, or an older copy put "
-                 "back): nothing of it is counted again, and counting goes on at its end, line " +
-                 line + ".");
+    notes.NoteOnce("Peltrano: the caller log " + counting.logName +
+                   " is shorter than the part counted of it and begins with it (cut short, or an older copy put "
+                   "back): nothing of it is counted again, and counting goes on at its end, line " +
+                   line + ".");
   // The entry of a moved log, or of the same file under another path,
   // takes the new path; a copy gets its own entry when the run is written.
   if (recognition.way == Recognition::Way::kMoved || recognition.way == Recognition::Way::kByFile)
@@ -158,9 +157,8 @@ core::Status FindTheLogsEntry(store::RunData& run, const RunSettings& settings, 
 // tolerant) stays unavailable, and so does one whose part cannot be opened.
 // What ends the run instead (the log cannot be measured for /I) is the
 // status. `countOnce`: the run counts with /I.
-core::Status OpenCallerLog(store::RunData& run, const RunSettings& settings, bool countOnce, OpenedCallerLog& opened,
-                           core::InputFile& callerLog, Counting& counting) {
-  platform::FileSystem& files = run.host().files();
+core::Status OpenCallerLog(platform::FileSystem& files, store::RunNotes& notes, const RunSettings& settings,
+                           bool countOnce, OpenedCallerLog& opened, core::InputFile& callerLog, Counting& counting) {
   if (opened.unavailable) {
     // A log that is there but cannot be read cannot be measured for /I.
     if (countOnce && !opened.resolveError)
@@ -183,7 +181,7 @@ core::Status OpenCallerLog(store::RunData& run, const RunSettings& settings, boo
   }
   counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = nullptr;
-  if (core::Status found = FindTheLogsEntry(run, settings, counting, remembered); !found.ok()) return found;
+  if (core::Status found = FindTheLogsEntry(files, notes, settings, counting, remembered); !found.ok()) return found;
   if (!openPart(counting.window.start, counting.window.end)) return {};
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
   if (remembered && !counting.window.newLog && !counting.window.cutShort) counting.continued = *remembered;
@@ -300,45 +298,48 @@ core::Status OpenCallerLogFirst(platform::Host& host, const RunSettings& setting
   return {};
 }
 
-core::Result<core::RunOutcome> RunStatistics(store::RunData& run, const RunSettings& settings,
-                                             store::DataFolder& folder, OpenedCallerLog& opened, RunProgress& progress,
-                                             ScanProgressMaker& scan, const std::string& exportTitle) {
+core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSettings& settings,
+                                             store::DataFolder& folder, store::RunNotes& notes, OpenedCallerLog& opened,
+                                             RunProgress& progress, ScanProgressMaker& scan,
+                                             const std::string& exportTitle) {
+  store::FolderTables& held = folder.tables();
   store::FolderChange& change = folder.Change();
   Counting counting;
-  core::Result<CountMode> mode = CountOnceWhereTheFolderDoes(settings, run.users, counting, change, opened);
+  core::Result<CountMode> mode = CountOnceWhereTheFolderDoes(settings, held.users, counting, change, opened);
   if (!mode.ok()) return mode.status();
   const bool countOnce = mode->once;
   progress.RunBegins();
   core::InputFile callerLog;
-  if (core::Status openedLog = OpenCallerLog(run, settings, countOnce, opened, callerLog, counting); !openedLog.ok())
+  if (core::Status openedLog = OpenCallerLog(host.files(), notes, settings, countOnce, opened, callerLog, counting);
+      !openedLog.ok())
     return openedLog;
   if (const std::optional<core::Failure>& failure = opened.unavailable) {
     // What start-up changed (a reset, a new PELTRANO.DAT) stands, as it
     // did when each step wrote its file at once.
     if (core::Status committed = folder.Commit(); !committed.ok()) return committed;
     core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, settings.callerLogPath + kUnavailable);
-    outcome.AddHostLine(OpenFailureLine(run.host().files(), settings.callerLogPath, failure->path, failure->errorNumber,
-                                        settings.pcbDatFolder, run.host().drives()));
+    outcome.AddHostLine(OpenFailureLine(host.files(), settings.callerLogPath, failure->path, failure->errorNumber,
+                                        settings.pcbDatFolder, host.drives()));
     return outcome;
   }
-  if (mode->note) run.NoteOnce(*mode->note);
+  if (mode->note) notes.NoteOnce(*mode->note);
   if (counting.notice) {
     progress.Notice(*counting.notice);
     // The notice's pause gives way to a signal.
     if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
   }
-  if (countOnce) run.conferenceTotals.OrderAs(counting.positions.conferenceOrder);
+  if (countOnce) held.conferenceTotals.OrderAs(counting.positions.conferenceOrder);
 
   // The history adds what it has not seen of the log: the log's path is
   // known wherever it could be opened.
   std::optional<RunHistory> history;
   if (counting.log) {
-    core::Result<FoundHistory> found = FindHistory(run.notes, change);
+    core::Result<FoundHistory> found = FindHistory(notes, change);
     if (!found.ok()) return found.status();
     history.emplace(std::move(*found));
-    if (core::Status started = history->Start(
-            run.host(), run.notes, {counting.log, counting.logPath, settings.callerLogPath}, counting.window.start,
-            countOnce ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
+    if (core::Status started =
+            history->Start(host, notes, {counting.log, counting.logPath, settings.callerLogPath}, counting.window.start,
+                           countOnce ? std::optional<std::uint64_t>(counting.window.end) : std::nullopt);
         !started.ok())
       return started;
   }
@@ -360,19 +361,19 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, const RunSetti
   const ExportTargets& exports = settings.exports;
   std::optional<AddedByTheRun> added;
   if (exports.json || exports.csv || exports.html)
-    added.emplace(run.users, run.conferenceTotals, run.startDateFile.maxUserConferences, tables);
+    added.emplace(held.users, held.conferenceTotals, held.startDateFile.maxUserConferences, tables);
   progress.ScanBegins();
   core::Result<ScannedLog> scanEnd = ScannedLog();
   core::Number callerLines = 0;
   {
     std::unique_ptr<ScanProgress> scanProgress = scan.MakeScanProgress();
     ConferenceNumbers labels;
-    MessageCounter counter({run.users, run.conferenceTotals, tables, run.startDateFile, run.notes}, labels);
+    MessageCounter counter({held.users, held.conferenceTotals, tables, held.startDateFile, notes}, labels);
     CountingAndHistory sink(counter, history ? history->Recorder() : nullptr);
     scanEnd = ScanCallerLog(
-        run.users,
-        {callerLog, settings.altLogLayout, run.host().vectors(), counting.window.start, counting.window.linesBefore},
-        labels, sink, *scanProgress, counting.window.openCaller);
+        held.users,
+        {callerLog, settings.altLogLayout, host.vectors(), counting.window.start, counting.window.linesBefore}, labels,
+        sink, *scanProgress, counting.window.openCaller);
     if (scanEnd.ok()) counter.NotePassedOver();
     // What the scan's progress keeps to show is shown before the run goes
     // on, or ends on a failure of the scan.
@@ -391,14 +392,15 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, const RunSetti
       callerLines == 0 && !(counting.window.start > 0 &&
                             HoldsCallerLine(*counting.log, counting.window.start, NameColumn(settings.altLogLayout)));
   if (noCallerLine)
-    run.NoteOnce(NoCallerLineNote(settings.callerLogPath,
-                                  counting.logPath.empty() ? "" : run.host().files().AbsolutePath(counting.logPath)));
+    notes.NoteOnce(NoCallerLineNote(settings.callerLogPath,
+                                    counting.logPath.empty() ? "" : host.files().AbsolutePath(counting.logPath)));
   std::vector<std::string> order;
-  for (const store::Conference& conference : run.conferenceTotals) order.push_back(conference.label);
+  for (const store::Conference& conference : held.conferenceTotals) order.push_back(conference.label);
 
-  core::Result<report::ReportNumbers> reported = WriteReports(run, change, tables, progress, added ? &*added : nullptr);
+  core::Result<report::ReportNumbers> reported =
+      WriteReports(host, held, notes, change, tables, progress, added ? &*added : nullptr);
   if (!reported.ok()) return failed(reported.status());
-  store::SaveConferenceTotals(run.conferenceTotals, change);
+  store::SaveConferenceTotals(held.conferenceTotals, change);
   report::ReportNumbers& numbers = *reported;
   tables.PutInChange();
   if (countOnce)
@@ -406,7 +408,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, const RunSetti
         !written.ok())
       return failed(std::move(written));
   if (history) {
-    if (core::Status finished = history->Finish(run.notes, counted, scanned.callGoingOn.has_value(), change, &readCrc);
+    if (core::Status finished = history->Finish(notes, counted, scanned.callGoingOn.has_value(), change, &readCrc);
         !finished.ok())
       return failed(std::move(finished));
     numbers.history = history->TakeRows();
@@ -414,7 +416,7 @@ core::Result<core::RunOutcome> RunStatistics(store::RunData& run, const RunSetti
   if (core::Status committed = folder.Commit(); !committed.ok()) return failed(std::move(committed));
 
   report::ExportContext context{exportTitle, added ? added->AddedTo(numbers) : report::RunAdditions{}};
-  core::Result<core::RunOutcome> finished = FinishReports(run, numbers, context, exports, progress);
+  core::Result<core::RunOutcome> finished = FinishReports(host.files(), held, numbers, context, exports, progress);
   if (!finished.ok()) return failed(finished.status());
   // An export to standard output that fails once the screen is put away
   // names the line too.

@@ -6,11 +6,12 @@
 #include "core/files.h"
 #include "core/run_outcome.h"
 #include "core/status.h"
+#include "platform/host.h"
 #include "stats/run_progress.h"
 #include "stats/run_settings.h"
 #include "stats/scan_progress.h"
 #include "store/data_folder.h"
-#include "store/run_data.h"
+#include "store/run_notes.h"
 
 namespace stats {
 
@@ -47,14 +48,16 @@ struct OpenedCallerLog {
 // differs. A folder that holds PELTRANO.POS is counted with /I whatever
 // the command line says (a note says so).
 //
-// `callerLog` is the log as OpenCallerLogFirst opened it, or failed to.
+// It counts into the held folder's tables, and what is worth the sysop's
+// attention goes to `notes`. `callerLog` is the log as OpenCallerLogFirst
+// opened it, or failed to.
 // The run tells its progress to `progress`, and the scan's to what `scan`
 // makes for it (the run screen both). The exports are headed by
 // `exportTitle` (UTF-8) and say what the run added to each count. A
 // failure that ends the program instead is the status.
-core::Result<core::RunOutcome> RunStatistics(store::RunData& run, const RunSettings& settings,
-                                             store::DataFolder& folder, OpenedCallerLog& callerLog,
-                                             RunProgress& progress, ScanProgressMaker& scan,
+core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSettings& settings,
+                                             store::DataFolder& folder, store::RunNotes& notes,
+                                             OpenedCallerLog& callerLog, RunProgress& progress, ScanProgressMaker& scan,
                                              const std::string& exportTitle);
 
 // Opens the caller log, once for the whole run, before the data folder's

@@ -3,10 +3,11 @@
 
 #include "core/run_outcome.h"
 #include "core/status.h"
+#include "platform/host.h"
 #include "stats/run_progress.h"
 #include "stats/run_settings.h"
 #include "store/data_folder.h"
-#include "store/run_data.h"
+#include "store/run_notes.h"
 
 namespace stats {
 
@@ -18,8 +19,8 @@ namespace stats {
 // else), committed as every change is; the exports follow, headed by `exportTitle` (UTF-8)
 // and adding nothing to any count, and the run is done with "Done!  See
 // PELTRANO.RPT for statistics.".
-core::Result<core::RunOutcome> ReportFromStoredCounts(store::RunData& run, const RunSettings& settings,
-                                                      store::DataFolder& folder, RunProgress& progress,
-                                                      const std::string& exportTitle);
+core::Result<core::RunOutcome> ReportFromStoredCounts(platform::Host& host, const RunSettings& settings,
+                                                      store::DataFolder& folder, store::RunNotes& notes,
+                                                      RunProgress& progress, const std::string& exportTitle);
 
 }  // namespace stats

@@ -7,6 +7,7 @@
 #include "core/error_trap.h"
 #include "core/files.h"
 #include "core/locations.h"
+#include "store/conference_totals.h"
 #include "store/journal.h"
 
 namespace store {
@@ -78,7 +79,35 @@ void DataFolder::Release() {
   state_ = State::kReleased;
 }
 
-core::Status DataFolder::TakeAgain(const core::LockWaitGiveUp& giveUp) { return TakeTheLock(giveUp); }
+core::Status DataFolder::TakeAgain(const core::LockWaitGiveUp& giveUp) {
+  if (core::Status taken = TakeTheLock(giveUp); !taken.ok()) return taken;
+  if (!notes_) return {};
+  return LoadTables(*notes_, keepListBeyond_, {});
+}
+
+core::Status DataFolder::LoadTables(RunNotes& notes, bool keepListBeyond, const ListLoad& listLoad) {
+  notes_ = &notes;
+  keepListBeyond_ = keepListBeyond;
+  core::Result<StartDateFile> dat = LoadOrCreateStartDateFile(Change(), host_->clock());
+  if (!dat.ok()) return dat.status();
+  tables_.startDateFile = std::move(*dat);
+  tables_.CreateTables();
+  UserList& users = tables_.users;
+  if (listLoad) {
+    if (core::Status loaded = listLoad(users, keepListBeyond); !loaded.ok()) return loaded;
+  } else if (core::Result<bool> loaded = users.Load(host_->files(), keepListBeyond); !loaded.ok()) {
+    return loaded.status();
+  }
+  if (users.capacity() < tables_.startDateFile.maxUsers && users.beyondCount() > 0)
+    notes.NoteOnce("Peltrano: PELTRANO.LST holds " + std::to_string(users.capacity() + users.beyondCount()) +
+                   " entries, more than the 999 positions that three-digit file numbers allow; the " +
+                   std::to_string(users.beyondCount()) + " beyond them are kept in the file unchanged but not used.");
+  else
+    notes.NoteBeyondLimit(kUserListFile, users.beyondCount(), users.capacity(), 2);
+  if (core::Status loaded = LoadConferenceTotals(host_->files(), tables_.conferenceTotals); !loaded.ok()) return loaded;
+  notes.NoteBeyondLimit(kConfFile, tables_.conferenceTotals.beyondCount(), tables_.conferenceTotals.capacity(), 4);
+  return {};
+}
 
 core::Result<FolderHold> DataFolder::HoldForOneChange(const core::LockWaitGiveUp& giveUp) {
   if (state_ != State::kReleased) throw core::ProgramFault{{platform::err::kInternalError, core::loc::kUnexpected}};

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "core/data_folder_lock.h"
@@ -6,16 +7,19 @@
 #include "platform/host.h"
 #include "platform/lock_file.h"
 #include "store/folder_change.h"
+#include "store/folder_tables.h"
+#include "store/run_notes.h"
 
 namespace store {
 
 class FolderHold;
 
 // The data folder (the current directory) as this run holds it: its lock,
-// and the one change of it that the run gathers while it holds the lock.
-// Nothing else makes a change of the folder, so nothing writes it without
-// the lock. Every take of the lock waits as core::TakeDataFolderLock says,
-// showing the wait with the display handed in when the folder is taken.
+// its tables, and the one change of it that the run gathers while it holds
+// the lock. Nothing else makes a change of the folder, so nothing writes it
+// without the lock. Every take of the lock waits as core::TakeDataFolderLock
+// says, showing the wait with the display handed in when the folder is
+// taken.
 class DataFolder {
  public:
   // Held: the lock is the run's and a change is being gathered. Released:
@@ -27,6 +31,19 @@ class DataFolder {
   // either ends the run before anything reads the folder.
   static core::Result<DataFolder> Take(platform::Host& host, core::LockWaitDisplay display);
 
+  // Reads the list into `users` as the first load shows it (start-up's
+  // status line); none reads it without a word.
+  using ListLoad = std::function<core::Status(UserList& users, bool keepBeyond)>;
+  // Loads the tables, once the folder is held: PELTRANO.DAT (created by the
+  // change when there is none), then the list at the capacity it gives and
+  // the totals. `keepListBeyond`: the lines beyond the list's table are
+  // kept, for a list that may be saved (the menu). What a table holds
+  // beyond its room is told to `notes`, once each, here and at every
+  // reload.
+  core::Status LoadTables(RunNotes& notes, bool keepListBeyond, const ListLoad& listLoad);
+  FolderTables& tables() { return tables_; }
+  const FolderTables& tables() const { return tables_; }
+
   State state() const { return state_; }
   // The change being gathered; only while held.
   FolderChange& Change();
@@ -37,12 +54,16 @@ class DataFolder {
   // Lets the lock go; what the change gathered and did not commit is
   // thrown away.
   void Release();
-  // Takes the lock again after Release, as Take does; `giveUp` may end the
-  // wait (WaitGivenUp: the folder stays released).
+  // Takes the lock again after Release, as Take does, and loads every table
+  // again as it is on the disk, without a word on the screen (another run
+  // may have written the folder while it was released); `giveUp` may end
+  // the wait (WaitGivenUp: the folder stays released).
   core::Status TakeAgain(const core::LockWaitGiveUp& giveUp);
 
   // While released: the lock for one change (a menu action), let go when
-  // the hold ends; `giveUp` may end the wait.
+  // the hold ends; `giveUp` may end the wait. The tables are not read
+  // again: only the menu that holds PELTRANO.MNU writes the list, and the
+  // run that follows the menu reads every table again (TakeAgain).
   core::Result<FolderHold> HoldForOneChange(const core::LockWaitGiveUp& giveUp);
 
  private:
@@ -54,6 +75,9 @@ class DataFolder {
   State state_ = State::kReleased;
   std::unique_ptr<platform::LockFile> lock_;  // while held
   std::unique_ptr<FolderChange> change_;      // while held
+  FolderTables tables_;
+  RunNotes* notes_ = nullptr;  // as LoadTables was given them, for the reloads
+  bool keepListBeyond_ = true;
 };
 
 // The data folder held for one change, from a released folder; the lock

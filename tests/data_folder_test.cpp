@@ -7,6 +7,7 @@
 #include "core/error_trap.h"
 #include "platform/file_system.h"
 #include "store/folder_change.h"
+#include "store/run_notes.h"
 #include "support/fake_host.h"
 #include "support/results.h"
 
@@ -52,6 +53,36 @@ TEST(DataFolder, EachCommitPutsItsOwnChangeInPlace) {
   testsupport::ExpectOk(folder->Commit());
   EXPECT_EQ(host.ReadFile("PELTRANO.RPT"), "first\r\n");
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), "\"MAIN\",\" 1\"\r\n");
+}
+
+// Released (the menu), the folder may be written by another run; taken
+// again, it reads every table as the disk holds it: the start date and
+// limits, the list and the totals.
+TEST(DataFolder, TakenAgainItReadsEveryTableAsTheDiskHoldsIt) {
+  testsupport::FakeHost host;
+  host.WriteFile("PELTRANO.DAT", "12-01-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
+  host.WriteFile("PELTRANO.LST", "\"ANN\",\"001\"\r\n");
+  host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 3\"\r\n");
+  core::Result<store::DataFolder> folder = store::DataFolder::Take(host, {});
+  ASSERT_TRUE(folder.ok());
+  store::RunNotes notes;
+  testsupport::ExpectOk(folder->LoadTables(notes, true, {}));
+  EXPECT_EQ(folder->tables().users.size(), 1);
+  folder->Release();
+  host.WriteFile("PELTRANO.DAT", "12-20-2026\r\n 30 \r\n 40 \r\n 50 \r\n");
+  host.WriteFile("PELTRANO.LST", "\"ANN\",\"001\"\r\n\"BOB\",\"002\"\r\n");
+  host.WriteFile("PELTRANO.CNF", "\"MAIN\",\" 5\"\r\n\"RIME\",\" 1\"\r\n");
+  testsupport::ExpectOk(folder->TakeAgain({}));
+  const store::FolderTables& tables = folder->tables();
+  EXPECT_EQ(tables.startDateFile.startDate, "12-20-2026");
+  EXPECT_EQ(tables.startDateFile.maxUsers, 30);
+  EXPECT_EQ(tables.users.capacity(), 30);
+  ASSERT_EQ(tables.users.size(), 2);
+  EXPECT_EQ(tables.users[1].name, "BOB");
+  EXPECT_EQ(tables.conferenceTotals.capacity(), 50);
+  ASSERT_EQ(tables.conferenceTotals.size(), 2);
+  EXPECT_EQ(tables.conferenceTotals[0].CountField(), " 5");
+  EXPECT_TRUE(notes.empty());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct Exported {
     numbers.users = {{1, "ANN", {}, 10}, {2, "BOB", {}, 1}};  // without their conferences, as the run leaves them
   }
   core::Status WriteCsv(const std::string& name) {
-    stats::CommittedUserConferences conferences(host.run.host().files(), host.run.users,
+    stats::CommittedUserConferences conferences(host.machine.files(), host.run.users,
                                                 host.run.startDateFile.maxUserConferences);
     numbers.conferencesOf = &conferences;
     stats::ExportTargets targets;

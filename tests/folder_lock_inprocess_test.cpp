@@ -259,8 +259,8 @@ TEST(FolderLockInProcess, AMenuLockFileRemovedOrReplacedStillKeepsASecondMenuOut
     ASSERT_EQ(platform::LockFile::TryLock("PELTRANO.MNU", openMenu, platform::LockFile::Kind::kMenu).outcome,
               platform::LockFile::Outcome::kAcquired);
     away.takeAway("PELTRANO.MNU");
-    host.run = store::RunData(host.machine);
-    host.outcome = app::RunProgram({"/F=PCBOARD.DAT", "/M"}, host.run, host.settings);
+    host.invocation = std::make_unique<app::Invocation>(host.machine);
+    host.outcome = app::RunProgram({"/F=PCBOARD.DAT", "/M"}, *host.invocation);
     EXPECT_EQ(host.outcome.exitStatus, 1);
     EXPECT_EQ(host.outcome.ErrorLines(), std::vector<std::string>{"Another Peltrano menu is open in " +
                                                                   core::DataFolderName(host.machine.files()) + "."});

@@ -2,6 +2,8 @@
 // A menu session in process: PCBOARD.DAT naming C:\PCB\CALLER, an optional
 // PELTRANO.LST, scripted keys; the program runs until it ends or the keys run
 // out (the menu is then waiting for the next key).
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/startup.h"
 #include "core/locations.h"
 #include "core/text.h"
+#include "store/user_list.h"
 #include "support/fake_host.h"
 #include "support/pcboard_dat.h"
 
@@ -72,8 +75,7 @@ class PausesWithStatusLine : public platform::Pauser {
 
 struct MenuSession {
   testsupport::FakeHost host;
-  store::RunData run{host.machine};  // the session's data, as the program left it
-  stats::RunSettings settings;       // as the session's plan fixed them
+  app::Invocation invocation{host.machine};  // the session's, as the program left it
 
   // With a user limit, PELTRANO.DAT is written with it (start date 12-01-2026).
   explicit MenuSession(const std::vector<std::string>& names = {}, int userLimit = 0) {
@@ -102,11 +104,21 @@ struct MenuSession {
   // The menu waited for a key after the script ran out: the session ends
   // there, and nothing of that end is reported.
   int Run() {
-    core::Result<core::RunOutcome> ended = app::RunToTheEnd({"/F=PCBOARD.DAT", "/M"}, run, settings);
+    core::Result<core::RunOutcome> ended = app::RunToTheEnd({"/F=PCBOARD.DAT", "/M"}, invocation);
     if (!ended.ok() && !ended.status().givenUp() && ended.status().failure().location == core::loc::kKeyboard)
       return kWaiting;
-    return app::EndTheRun(std::move(ended), run, settings).exitStatus;
+    return app::EndTheRun(std::move(ended), invocation).exitStatus;
   }
+
+  // PELTRANO.LST as the session left it, read into a list of `capacity`
+  // positions: every name the session places is saved before it is shown.
+  store::UserList SavedList(int capacity = 999) {
+    store::UserList users(capacity);
+    EXPECT_TRUE(users.Load(host.machine.files()).ok());
+    return users;
+  }
+  // The start date as PELTRANO.DAT holds it.
+  std::string SavedStartDate() const { return host.ReadFile("PELTRANO.DAT").substr(0, 10); }
 
   std::string Text(int row, int from, int length) const { return host.ScreenText(row, from, from + length - 1); }
   // The row of the menu window that carries the highlight bar, or 0.

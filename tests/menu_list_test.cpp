@@ -40,7 +40,7 @@ TEST(ListView, FirstPageOfSixteenShowsFifteenAndThePagePrompt) {
   EXPECT_EQ(menu.Text(19, 11, 45), " [Return] = Next Page    [ESC] = Exit Window ");
   EXPECT_EQ(host.CharAt(19, 3), 192);
   EXPECT_EQ(host.AttrAt(19, 63), 112);  // no shadow: the stipple shows
-  EXPECT_EQ(menu.run.windowStack.depth, 2);
+  EXPECT_EQ(menu.invocation.windows.depth, 2);
 }
 
 TEST(ListView, PageTurnsOnAnyKeyButEsc) {
@@ -82,14 +82,14 @@ TEST(ListView, EscStopsTheListingAndOneMoreKeyClosesTheWindow) {
   ASSERT_EQ(stopped.Run(), kWaiting);
   ExpectEntry(stopped, 18, 15);  // the page stays
   EXPECT_EQ(stopped.Text(19, 3, 60), kClosedBottomBorder);
-  EXPECT_EQ(stopped.run.windowStack.depth, 2);
+  EXPECT_EQ(stopped.invocation.windows.depth, 2);
 
   MenuSession closed(NumberedNames(20));
   closed.Choose(2);
   closed.Key(menutest::kEsc);
   closed.Extended(menutest::kLeft);
   ASSERT_EQ(closed.Run(), kWaiting);
-  EXPECT_EQ(closed.run.windowStack.depth, 1);
+  EXPECT_EQ(closed.invocation.windows.depth, 1);
   auto screen = closed.host.machine.video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
     int row = i / 80 + 1;
@@ -150,7 +150,7 @@ TEST(ListPrint, ExactlyFiftyFiveGiveASecondPageOfOnlyItsHeader) {
 TEST(ListPrint, FreePositionsAndTheFirstHeaderColumns) {
   MenuSession menu({"ALICE", "**"});
   ASSERT_EQ(menu.Run(), kWaiting);
-  std::string out = menu::ListPrintout(menu.run.users);
+  std::string out = menu::ListPrintout(menu.SavedList());
   std::string line4 = out.substr(out.find("File #") - 15, 66);
   EXPECT_EQ(line4.find("File #"), 15u);
   EXPECT_EQ(line4.find("Account Name"), 36u);
@@ -201,8 +201,8 @@ TEST(ListPrint, AFailedPrintIsLoggedShownAndTheMenuGoesOn) {
     EXPECT_NE(log.find("Peltrano Error " + std::to_string(c.error) + " at Program Line 510 "), std::string::npos)
         << log;
     EXPECT_EQ(menu.BarRow(), 7);  // back in the menu, on the print item
-    EXPECT_EQ(menu.run.users.size(), 2);
-    EXPECT_EQ(menu.run.users[1].name, "BOB");
+    EXPECT_EQ(menu.SavedList().size(), 2);
+    EXPECT_EQ(menu.SavedList()[1].name, "BOB");
     EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), menutest::ListFile({"ALICE", "BOB"}));
     EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
   }

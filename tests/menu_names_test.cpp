@@ -92,7 +92,7 @@ TEST(AddNames, EscAtTheConfirmationAddsNothingAndTheEarlierNamesAreSavedAlready)
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB"}));
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.BAK"), ListFile({"ALICE"}));
-  EXPECT_EQ(menu.run.users.size(), 2);
+  EXPECT_EQ(menu.SavedList().size(), 2);
   EXPECT_EQ(menu.BarRow(), 5);
   EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
 }
@@ -135,7 +135,7 @@ TEST(AddNames, NAtTheConfirmationAsksAgainAndExtendedKeysAreIgnored) {
   menu.Type("n");
   ASSERT_EQ(menu.Run(), kWaiting);
   EXPECT_EQ(menu.Text(23, 2, 18), "Enter User Name ? ");
-  EXPECT_EQ(menu.run.users.size(), 0);
+  EXPECT_EQ(menu.SavedList().size(), 0);
 }
 
 // A list longer than the limit: "List full!" saves the list, and the
@@ -156,8 +156,8 @@ TEST(AddNames, NamesBeyondTheLimitSurviveEverySave) {
   saved[3] = "BOB";
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile(saved));
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.BAK"), before);
-  EXPECT_EQ(menu.run.users.size(), 20);
-  EXPECT_EQ(menu.run.users.beyondCount(), 5);
+  EXPECT_EQ(menu.SavedList(20).size(), 20);
+  EXPECT_EQ(menu.SavedList(20).beyondCount(), 5);
 }
 
 TEST(AddNames, AFullListIsRefusedTheEarlierNamesSavedAndTheDialogueEnds) {
@@ -175,7 +175,7 @@ TEST(AddNames, AFullListIsRefusedTheEarlierNamesSavedAndTheDialogueEnds) {
   EXPECT_EQ(pause->statusLine.substr(1, 57), "List full!  Raise the user limit (line 2) in PELTRANO.DAT");
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"ALICE", "BOB"}));
   EXPECT_EQ(menu.BarRow(), 5);  // back in the menu
-  EXPECT_EQ(menu.run.users.size(), 2);
+  EXPECT_EQ(menu.SavedList().size(), 2);
   EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
 }
 
@@ -193,7 +193,7 @@ TEST(AddNames, CodePage437LettersAreUpperCased) {
   menu.Choose(1);
   menu.Type("m\x84ller \x87\x81\rYn");  // müller çü as the keyboard delivers them
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(menu.run.users[0].name, "M\x8ELLER \x80\x9A");
+  EXPECT_EQ(menu.SavedList()[0].name, "M\x8ELLER \x80\x9A");
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({"M\x8ELLER \x80\x9A"}));
 }
 
@@ -208,7 +208,7 @@ TEST(AddNames, A255CharacterNameIsKeptWholeAndTheMenuScreenComesThroughIntact) {
   std::string stored(255, 'A');
   menu.Type(typed + "\rYn");
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(menu.run.users[0].name, stored);
+  EXPECT_EQ(menu.SavedList()[0].name, stored);
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.LST"), ListFile({stored}));
   auto screen = menu.host.machine.video().Cells();
   for (int i = 0; i < 80 * 25; ++i) {
@@ -283,9 +283,9 @@ TEST(DeleteName, EscAtTheConfirmationManyTimesNeverStacksWindows) {
     menu.Extended(menutest::kUp);
   }
   ASSERT_EQ(menu.Run(), kWaiting);
-  EXPECT_EQ(menu.run.windowStack.depth, 1);
+  EXPECT_EQ(menu.invocation.windows.depth, 1);
   EXPECT_EQ(menu.BarRow(), 5);
-  EXPECT_EQ(menu.run.users[0].name, "ALICE");
+  EXPECT_EQ(menu.SavedList()[0].name, "ALICE");
 }
 
 TEST(DosShell, SuspendsRunsTheShellAndRebuildsTheMenu) {
@@ -295,7 +295,7 @@ TEST(DosShell, SuspendsRunsTheShellAndRebuildsTheMenu) {
   EXPECT_EQ(menu.host.shell->runs, 1);
   EXPECT_EQ(menu.host.display->suspends, 1);
   EXPECT_EQ(menu.BarRow(), 5);
-  EXPECT_EQ(menu.run.windowStack.depth, 1);
+  EXPECT_EQ(menu.invocation.windows.depth, 1);
   EXPECT_EQ(menu.Text(4, 12, 17), "[ Peltrano v1.0 ]");
   EXPECT_EQ(menu.Text(23, 70, 6), "|  1  ");
   // The blue screen of the shell is gone under the stipple, except row 25.

@@ -66,7 +66,7 @@ TEST(MenuScreen, StippleMenuWindowItemsAndStatusLineCellForCell) {
   EXPECT_EQ(menu.Text(23, 70, 6), "|  2  ");
   EXPECT_EQ(host.AttrAt(23, 2), kStatusAttr);
   EXPECT_EQ(host.AttrAt(23, 79), kStatusAttr);
-  EXPECT_EQ(menu.run.windowStack.depth, 1);
+  EXPECT_EQ(menu.invocation.windows.depth, 1);
 }
 
 TEST(MenuLoop, TheBarComesBackOnTheItemChosen) {
@@ -92,7 +92,7 @@ TEST(MenuLoop, TheBarComesBackOnTheItemChosen) {
     for (const auto& key : c.keysAfter) menu.Key(key);
     ASSERT_EQ(menu.Run(), kWaiting) << c.what;
     EXPECT_EQ(menu.BarRow(), c.barRow) << c.what;
-    EXPECT_EQ(menu.run.windowStack.depth, 1) << c.what;
+    EXPECT_EQ(menu.invocation.windows.depth, 1) << c.what;
     // The menu's own items, not those of a dialog, stand in the window.
     EXPECT_EQ(menu.Text(5, 23, 35), "Enter a User Name into PELTRANO.LST") << c.what;
     EXPECT_EQ(menu.Text(6, 25, 31), "View User Names in PELTRANO.LST") << c.what;
@@ -116,7 +116,7 @@ TEST(MenuLoop, EscInTheMenuOpensTheQuitDialogWithTheBarOnYes) {
   EXPECT_EQ(host.AttrAt(17, 53), 112);
   EXPECT_EQ(host.AttrAt(18, 26), kDialogAttr);
   EXPECT_EQ(host.AttrAt(17, 55), 0);  // shadow
-  EXPECT_EQ(menu.run.windowStack.depth, 2);
+  EXPECT_EQ(menu.invocation.windows.depth, 2);
 }
 
 TEST(StartDateDialog, WarningWindowAndConfirmation) {
@@ -138,7 +138,7 @@ TEST(StartDateDialog, WarningWindowAndConfirmation) {
   EXPECT_EQ(menu.Text(16, 28, 27), "[ PROCEED? Please Confirm ]");
   EXPECT_EQ(menu.Text(17, 40, 3), "Yes");
   EXPECT_EQ(host.AttrAt(17, 26), 112);
-  EXPECT_EQ(menu.run.windowStack.depth, 3);
+  EXPECT_EQ(menu.invocation.windows.depth, 3);
 }
 
 TEST(StartDateDialog, YesResetsWithTheTypedDateNoChangesNothing) {
@@ -148,7 +148,7 @@ TEST(StartDateDialog, YesResetsWithTheTypedDateNoChangesNothing) {
     menu.Choose(7);
     menu.Type("\r01-02-2027\r");
     ASSERT_EQ(menu.Run(), kWaiting);
-    EXPECT_EQ(menu.run.startDateFile.startDate, "01-02-2027");
+    EXPECT_EQ(menu.SavedStartDate(), "01-02-2027");
     EXPECT_FALSE(menu.host.Exists("PELTRANO.CNF"));
     EXPECT_EQ(menu.BarRow(), 11);
     EXPECT_EQ(menu.Text(16, 25, 3), std::string(3, '\xB1'));  // the dialog is gone
@@ -160,7 +160,7 @@ TEST(StartDateDialog, YesResetsWithTheTypedDateNoChangesNothing) {
     menu.Key(menutest::kEsc);
     ASSERT_EQ(menu.Run(), kWaiting);
     EXPECT_TRUE(menu.host.Exists("PELTRANO.CNF"));
-    EXPECT_EQ(menu.run.startDateFile.startDate, "12-22-2026");
+    EXPECT_EQ(menu.SavedStartDate(), "12-22-2026");
   }
 }
 
@@ -197,7 +197,7 @@ TEST(ExitScreen, SevenWindowsCreditsPauseAndExitStatusZero) {
   ASSERT_EQ(menu.Run(), 0);
   const auto& host = menu.host;
   EXPECT_EQ(menu.host.pauser->pauses.back(), 2);
-  EXPECT_EQ(menu.run.windowStack.depth, 7);
+  EXPECT_EQ(menu.invocation.windows.depth, 7);
   // Smiling faces over rows 1-22 where no window lies; rows 23-25 in 15 on 1.
   EXPECT_EQ(host.CharAt(1, 1), 1);
   EXPECT_EQ(host.AttrAt(1, 1), kBackgroundAttr);

@@ -34,10 +34,10 @@ Pairs ConfEntries(const store::ConferenceTable& table) {
 }
 
 void LoadAll(StoreHost& host) {
-  store::RunData& run = host.run;
-  testsupport::ExpectOk(run.users.Load(run.host().files()));
-  testsupport::ExpectOk(store::LoadConferenceTotals(run.host().files(), run.conferenceTotals));
-  testsupport::ExpectOk(store::LoadUserStats(run.host().files(), host.user, "PELTRANO.001"));
+  testsupport::RunTables& run = host.run;
+  testsupport::ExpectOk(run.users.Load(host.machine.files()));
+  testsupport::ExpectOk(store::LoadConferenceTotals(host.machine.files(), run.conferenceTotals));
+  testsupport::ExpectOk(store::LoadUserStats(host.machine.files(), host.user, "PELTRANO.001"));
 }
 
 struct BadInput {

@@ -14,8 +14,8 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "store/conference_totals.h"
+#include "store/folder_tables.h"
 #include "store/pair_file.h"
-#include "store/run_data.h"
 #include "support/results.h"
 #include "support/store_fixture.h"
 
@@ -51,7 +51,7 @@ TEST(PairRoundTrip, RandomTablesReadBackAsWrittenInEveryKindOfPairFile) {
   std::uniform_int_distribution<int> entries(0, 40);
   for (int round = 0; round < 400; ++round) {
     StoreHost host(40, 40, 40);
-    store::RunData& run = host.run;
+    testsupport::RunTables& run = host.run;
     int count = entries(random);
     std::vector<std::pair<std::string, std::string>> written;
     for (int e = 0; e < count; ++e) written.emplace_back(RandomText(random), RandomText(random));

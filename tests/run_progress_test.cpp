@@ -48,7 +48,8 @@ TEST(RunProgress, TheReportsTellEachUserBetweenItsFileOpenedAndTheConferenceRepo
   host.WriteFile("PELTRANO.001", "\"MAIN\",\" 2\"\r\n");
   host.BeginChange();
   RecordingProgress progress;
-  testsupport::ExpectOk(stats::WriteReports(host.run, host.Change(), *host.tables, progress));
+  testsupport::ExpectOk(
+      stats::WriteReports(host.machine, host.run, host.run.notes, host.Change(), *host.tables, progress));
   EXPECT_EQ(progress.events, (std::vector<std::string>{"user report", "opened", "reported ANN LEE", "opened",
                                                        "reported BOB KING", "conference report", "sorted"}));
 }
@@ -91,22 +92,19 @@ struct ReadyRun {
   stats::RunSettings settings;
   stats::OpenedCallerLog callerLog;
   std::optional<store::DataFolder> folder;
+  store::RunNotes notes;
 };
 
 void MakeReady(testsupport::RunHost& host, ReadyRun& ready) {
-  store::RunData& run = host.run;
   ready.settings.pcbDatPath = "PCBOARD.DAT";
   ASSERT_FALSE(stats::ReadPcbConfig(host.machine, ready.settings));
   testsupport::ExpectOk(stats::OpenCallerLogFirst(host.machine, ready.settings, ready.callerLog));
-  run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(ready.folder->Change(), host.machine.clock()));
-  run.CreateTables();
-  ASSERT_TRUE(testsupport::Ok(run.users.Load(host.machine.files())));
+  testsupport::ExpectOk(ready.folder->LoadTables(ready.notes, false, {}));
 }
 
 TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
   testsupport::RunHost host("\"ANN LEE\",\"001\"\r\n");
   host.WriteFile("CALLER", testsupport::LogOf({testsupport::CallerLine("ANN LEE"), testsupport::MessageLine("A")}));
-  store::RunData& run = host.run;
   ReadyRun ready(host);
   ASSERT_NO_FATAL_FAILURE(MakeReady(host, ready));
   stats::OpenedCallerLog& callerLog = ready.callerLog;
@@ -115,8 +113,8 @@ TEST(RunProgress, TheStatisticsRunTellsItsStepsInOrderAndDrawsNothing) {
 
   RecordingProgress progress;
   RecordingScanMaker scan(progress.events);
-  core::RunOutcome outcome =
-      testsupport::Ok(stats::RunStatistics(run, ready.settings, folder, callerLog, progress, scan, ""));
+  core::RunOutcome outcome = testsupport::Ok(
+      stats::RunStatistics(host.machine, ready.settings, folder, ready.notes, callerLog, progress, scan, ""));
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.OutputLines(), std::vector<std::string>{"Done!  See PELTRANO.RPT for statistics."});
   EXPECT_EQ(progress.events,
@@ -138,8 +136,8 @@ TEST(RunProgress, AnUnavailableCallerLogEndsTheRunWithALineAndDrawsNothing) {
 
   RecordingProgress progress;
   RecordingScanMaker scan(progress.events);
-  core::RunOutcome outcome = testsupport::Ok(
-      stats::RunStatistics(host.run, ready.settings, *ready.folder, ready.callerLog, progress, scan, ""));
+  core::RunOutcome outcome = testsupport::Ok(stats::RunStatistics(host.machine, ready.settings, *ready.folder,
+                                                                  ready.notes, ready.callerLog, progress, scan, ""));
   const std::string line = "CALLER Unavailable.  Program aborted. [Could be LOCKED].";
   EXPECT_EQ(outcome.exitStatus, 1);
   ASSERT_EQ(outcome.lines.size(), 2u);
@@ -183,7 +181,6 @@ TEST(RunProgress, ASignalAtLine10OfA10000LineScanEndsTheRunThere) {
   std::vector<std::string> lines = {testsupport::CallerLine("ANN LEE")};
   lines.resize(10000, testsupport::MessageLine("A"));
   host.WriteFile("CALLER", testsupport::LogOf(lines));
-  store::RunData& run = host.run;
   ReadyRun ready(host);
   ASSERT_NO_FATAL_FAILURE(MakeReady(host, ready));
   stats::OpenedCallerLog& callerLog = ready.callerLog;
@@ -192,7 +189,7 @@ TEST(RunProgress, ASignalAtLine10OfA10000LineScanEndsTheRunThere) {
   RecordingProgress progress;
   SignalAtLineMaker scan;
   core::Result<core::RunOutcome> ended =
-      stats::RunStatistics(run, ready.settings, folder, callerLog, progress, scan, "");
+      stats::RunStatistics(host.machine, ready.settings, folder, ready.notes, callerLog, progress, scan, "");
   platform::ClearPendingSignal();
   ASSERT_FALSE(ended.ok());
   EXPECT_EQ(ended.status().failure().location, core::loc::kSignal);

@@ -110,7 +110,7 @@ TEST(StatisticsRun, AResetByTheCommandLineBoundsTheRunThatFollowsIt) {
   RunHost host(kAnnAndBob);
   host.clock->today = "12-11-2026";
   host.WriteFile("CALLER", kLog);
-  ASSERT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/S"}, host.run, host.settings).exitStatus, 0);
+  ASSERT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/S"}, *host.invocation).exitStatus, 0);
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT").substr(0, 12), "12-11-2026\r\n");
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), "\"D\",\" 1\"\r\n");
   EXPECT_EQ(host.ReadFile("PELTRANO.002"), "\"C\",\" 1\"\r\n");
@@ -125,7 +125,7 @@ TEST(StatisticsRun, AResetInTheMenuBoundsTheRunItExecutes) {
   menu.Extended(menutest::kUp);  // "Execute this program now"
   menu.Type(menutest::kEnter);
   ASSERT_EQ(menu.Run(), 0);
-  EXPECT_EQ(menu.run.startDateFile.startDate, "12-20-2026");
+  EXPECT_EQ(menu.SavedStartDate(), "12-20-2026");
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.001"), "\"D\",\" 1\"\r\n");
   EXPECT_EQ(menu.host.ReadFile("PELTRANO.002"), "\"C\",\" 1\"\r\n");
 }

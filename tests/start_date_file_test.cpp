@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error_trap.h"
-#include "store/run_data.h"
+#include "store/folder_tables.h"
 #include "support/fake_host.h"
 #include "support/results.h"
 #include "support/unheld_change.h"
@@ -63,7 +63,7 @@ TEST(StartDateFile, ZeroLimitsTakeTheirDefaultsInMemoryOnlyAndSizeTheTables) {
   for (const auto& c : cases) {
     testsupport::FakeHost host;
     host.WriteFile("PELTRANO.DAT", c.dat);
-    store::RunData run(host);
+    store::FolderTables run;
     store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
     run.startDateFile = testsupport::Ok(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
     EXPECT_TRUE(change.empty()) << c.dat;

@@ -72,12 +72,21 @@ struct ResetHost : testsupport::StoreHost {
   }
 };
 
+// The reset on the folder held, its tables the host's; they are the
+// host's again afterwards, as the reset left them.
+core::Status ResetIn(ResetHost& host, store::DataFolder& folder) {
+  folder.tables() = host.run;
+  core::Status reset = menu::ResetStartDateOnStatusLine(host.machine, folder, host.inTheMenu);
+  static_cast<store::FolderTables&>(host.run) = folder.tables();
+  return reset;
+}
+
 // A reset on its own, as the menu makes it: one change, put in place at once.
 core::Status Reset(ResetHost& host) {
   core::Result<store::DataFolder> folder = store::DataFolder::Take(host.machine, {});
   if (!folder.ok()) return folder.status();
   folder->Release();  // as the menu runs
-  return menu::ResetStartDateOnStatusLine(host.run, *folder, host.inTheMenu);
+  return ResetIn(host, *folder);
 }
 
 const char* kPrompt = "Enter Start Date <MM-DD-YEAR> ? ";
@@ -87,7 +96,7 @@ const char* kFinal = "Writing new Date file ..Done!  Deleting user stats ..Done!
 TEST(ResetStartDate, WithoutTheMenuTakesTodayWaitsForNothingAndErasesTheStatistics) {
   ResetHost host(false);
   testsupport::ExpectOk(Reset(host));  // the key script is empty: any wait would fail
-  const store::RunData& s = host.run;
+  const store::FolderTables& s = host.run;
   EXPECT_EQ(s.startDateFile.startDate, "12-22-2026");
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "12-22-2026\r\n 20 \r\n 40 \r\n 40 \r\n");
   for (const char* name : {"PELTRANO.001", "PELTRANO.002", "PELTRANO.003", "PELTRANO.CNF"})
@@ -109,7 +118,7 @@ TEST(ResetStartDate, BeforeTheRunThatFollowsItChangesNothingOnTheDisk) {
   host.WriteFile("PELTRANO.HST", "months\r\n");
   core::Result<store::DataFolder> folder = store::DataFolder::Take(host.machine, {});
   ASSERT_TRUE(folder.ok());
-  testsupport::ExpectOk(menu::ResetStartDateOnStatusLine(host.run, *folder, host.inTheMenu));
+  testsupport::ExpectOk(ResetIn(host, *folder));
   EXPECT_EQ(StatusText(host.machine), kFinal);
   for (const char* name : {"PELTRANO.001", "PELTRANO.003", "PELTRANO.CNF", "PELTRANO.POS"})
     EXPECT_TRUE(host.Exists(name)) << name;

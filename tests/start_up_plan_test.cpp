@@ -32,7 +32,7 @@ TEST(StartUpPlan, AMenuRefusedForItsInputsTouchesNothingInTheFolder) {
     menutest::MenuSession menu({"ALICE"});
     if (c.pcbDatMissing) std::filesystem::remove(menu.host.dir + "/PCBOARD.DAT");
     const std::set<std::string> before = FilesIn(menu.host.dir);
-    EXPECT_EQ(app::RunProgram(c.arguments, menu.run, menu.settings).exitStatus, c.exitStatus);
+    EXPECT_EQ(app::RunProgram(c.arguments, menu.invocation).exitStatus, c.exitStatus);
     EXPECT_EQ(FilesIn(menu.host.dir), before);
     EXPECT_FALSE(menu.host.Exists("PELTRANO.MNU"));
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "store/conference_table.h"
 #include "support/faulty_file_system.h"
 #include "support/results.h"
 #include "support/run_fixture.h"
@@ -190,7 +191,7 @@ TEST(StatisticsRun, TheAlternateLayoutTakesNamesFromColumn22AndLabelsStillFrom21
                             MessageLine("B")}),
                      "CALLER.1"),
             0);
-  EXPECT_EQ(host.settings.callerLogPath, "CALLER.1");
+  EXPECT_EQ(host.invocation->settings.callerLogPath, "CALLER.1");
   // The plain layout's line names "AN" from column 22: nobody monitored.
   EXPECT_EQ(host.ReadFile("PELTRANO.001"), Pairs({{"A", " 1"}}));
   EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), Pairs({{"A", " 1"}}));
@@ -368,7 +369,7 @@ TEST(StatisticsRun, LabelsAlikeButForTheirLastBytesCountAsByNameAtAndPastEachLim
     EXPECT_EQ(host.ReadFile("PELTRANO.CNF"), global.Text());
     if (limits.user < 14) {
       std::string note = store::BeyondLimitNote("PELTRANO.001", 14, limits.user, 3);
-      EXPECT_EQ(std::count(host.run.notes.begin(), host.run.notes.end(), note), 1);
+      EXPECT_EQ(std::count(host.invocation->notes.begin(), host.invocation->notes.end(), note), 1);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,13 +50,12 @@ struct RunHost : FakeHost {
   }
   // The same on the files as they are.
   int RunAgain() {
-    run = store::RunData(machine);
-    settings = {};
-    outcome = app::RunProgram({"/F=PCBOARD.DAT"}, run, settings);
+    invocation = std::make_unique<app::Invocation>(machine);
+    outcome = app::RunProgram({"/F=PCBOARD.DAT"}, *invocation);
     return outcome.exitStatus;
   }
-  store::RunData run{machine};  // the last run's data, as it left them
-  stats::RunSettings settings;  // the last run's, as its plan fixed them
+  // The last run's settings, notes and windows, as it left them.
+  std::unique_ptr<app::Invocation> invocation = std::make_unique<app::Invocation>(machine);
   core::RunOutcome outcome;
 
   // How many lines of the log a run reads: those a run with /I counts, as
@@ -63,9 +63,8 @@ struct RunHost : FakeHost {
   // again: for the end of a test.)
   core::Number LinesRead() {
     EXPECT_FALSE(Exists("PELTRANO.POS"));
-    store::RunData again(machine);
-    stats::RunSettings againSettings;
-    EXPECT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/I"}, again, againSettings).exitStatus, 0);
+    app::Invocation again(machine);
+    EXPECT_EQ(app::RunProgram({"/F=PCBOARD.DAT", "/I"}, again).exitStatus, 0);
     store::PositionsReader reader;
     std::istringstream text(ReadFile("PELTRANO.POS"));
     for (std::string line; std::getline(text, line);) {

@@ -6,7 +6,8 @@
 
 #include "platform/host.h"
 #include "store/folder_change.h"
-#include "store/run_data.h"
+#include "store/folder_tables.h"
+#include "store/run_notes.h"
 #include "store/stats_tables.h"
 #include "store/user_stats.h"
 #include "support/fake_host.h"
@@ -15,9 +16,14 @@
 
 namespace testsupport {
 
+// The tables a run holds of its data folder, and the run's notes.
+struct RunTables : store::FolderTables {
+  store::RunNotes notes;
+};
+
 // A fake host with the run's tables created at the given limits.
 struct StoreHost : FakeHost {
-  store::RunData run{machine};
+  RunTables run;
 
   explicit StoreHost(int maxUsers = 20, int maxUserConferences = 40, int maxTotalConferences = 40) {
     run.startDateFile = {"12-01-2026", maxUsers, maxUserConferences, maxTotalConferences};
