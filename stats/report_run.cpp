@@ -79,18 +79,17 @@ void WriteConferenceReport(ReportFile& rpt, store::ConferenceTable& totals, repo
 
 }  // namespace
 
-core::Result<report::ReportNumbers> WriteReports(platform::Host& host, store::FolderTables& folder,
+core::Result<report::ReportNumbers> WriteReports(platform::Clock& clock, store::FolderTables& folder,
                                                  store::RunNotes& notes, store::FolderChange& change,
                                                  store::StatsTables& tables, RunProgress& progress,
                                                  AddedByTheRun* added) {
   progress.UserReportBegins();
-  std::string today = host.clock().Today();
+  std::string today = clock.Today();
   report::ReportNumbers numbers;
   numbers.period = {folder.startDateFile.startDate, today,
                     report::CountElapsedDays(folder.startDateFile.startDate, today)};
   if (std::optional<std::string> backwards = BackwardsPeriodNote(folder.startDateFile.startDate, today))
     notes.NoteOnce(*backwards);
-  platform::Clock& clock = host.clock();
   numbers.written = report::IsoDate(today).value_or(today) + "T" + clock.TimeOfDay() + clock.UtcOffset();
 
   ReportFile rpt(change.StreamEarly(store::HostNameOf(change.files(), kReportFile), core::loc::kUserReportWrite));

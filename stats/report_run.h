@@ -1,7 +1,8 @@
 #pragma once
 #include "core/run_outcome.h"
 #include "core/status.h"
-#include "platform/host.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
 #include "report/export_context.h"
 #include "report/report_numbers.h"
 #include "stats/counts_before.h"
@@ -29,8 +30,9 @@ inline constexpr const char* kReportFile = "PELTRANO.RPT";
 // Each user's conferences are not kept in the numbers: the exports read
 // them again from the committed files. `added`, when given, is told of
 // each user as the report lists it. `folder` holds the list, the totals
-// and the start date; what is worth saying goes to `notes`.
-core::Result<report::ReportNumbers> WriteReports(platform::Host& host, store::FolderTables& folder,
+// and the start date; what is worth saying goes to `notes`; `clock` gives
+// the report its date and time.
+core::Result<report::ReportNumbers> WriteReports(platform::Clock& clock, store::FolderTables& folder,
                                                  store::RunNotes& notes, store::FolderChange& change,
                                                  store::StatsTables& tables, RunProgress& progress,
                                                  AddedByTheRun* added = nullptr);

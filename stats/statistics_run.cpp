@@ -398,7 +398,7 @@ core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSett
   for (const store::Conference& conference : held.conferenceTotals) order.push_back(conference.label);
 
   core::Result<report::ReportNumbers> reported =
-      WriteReports(host, held, notes, change, tables, progress, added ? &*added : nullptr);
+      WriteReports(host.clock(), held, notes, change, tables, progress, added ? &*added : nullptr);
   if (!reported.ok()) return failed(reported.status());
   store::SaveConferenceTotals(held.conferenceTotals, change);
   report::ReportNumbers& numbers = *reported;

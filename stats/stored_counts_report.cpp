@@ -13,7 +13,8 @@ core::Result<core::RunOutcome> ReportFromStoredCounts(platform::Host& host, cons
   progress.RunBegins();
   // The tables as the folder holds them: nothing is counted into them.
   store::StatsTables tables(change);
-  core::Result<report::ReportNumbers> reported = WriteReports(host, folder.tables(), notes, change, tables, progress);
+  core::Result<report::ReportNumbers> reported =
+      WriteReports(host.clock(), folder.tables(), notes, change, tables, progress);
   if (!reported.ok()) return reported.status();
   report::ReportNumbers& numbers = *reported;
   // Every export shows the history; it is read, never written.

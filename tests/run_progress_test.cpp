@@ -49,7 +49,7 @@ TEST(RunProgress, TheReportsTellEachUserBetweenItsFileOpenedAndTheConferenceRepo
   host.BeginChange();
   RecordingProgress progress;
   testsupport::ExpectOk(
-      stats::WriteReports(host.machine, host.run, host.run.notes, host.Change(), *host.tables, progress));
+      stats::WriteReports(host.machine.clock(), host.run, host.run.notes, host.Change(), *host.tables, progress));
   EXPECT_EQ(progress.events, (std::vector<std::string>{"user report", "opened", "reported ANN LEE", "opened",
                                                        "reported BOB KING", "conference report", "sorted"}));
 }
