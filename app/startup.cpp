@@ -308,8 +308,8 @@ core::Result<core::RunOutcome> StartUp(Invocation& invocation, const std::vector
 }
 
 // A failure reported: its entry of PELTRANO.ERR and "Program Aborted; ...".
-core::RunOutcome Trapped(Invocation& invocation, const core::FatalError& error) {
-  return core::ReportFatalError(invocation.host, error, {invocation.settings.callerLogPath});
+core::RunOutcome Trapped(Invocation& invocation, const core::Failure& error) {
+  return core::ReportFailure(invocation.host, error, {invocation.settings.callerLogPath});
 }
 
 // The notes of the run, said once each after what ended it.
@@ -382,9 +382,9 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, Invocatio
   } catch (const core::ProgramFault& fault) {
     ended = fault.error;
   } catch (const std::bad_alloc&) {
-    ended = core::FatalError{platform::err::kOutOfMemory, core::loc::kOutOfMemory};
+    ended = core::Failure{platform::err::kOutOfMemory, core::loc::kOutOfMemory};
   } catch (const std::exception&) {
-    ended = core::FatalError{platform::err::kInternalError, core::loc::kUnexpected};
+    ended = core::Failure{platform::err::kInternalError, core::loc::kUnexpected};
   }
   return EndTheRun(std::move(ended), invocation);
 }

@@ -11,8 +11,8 @@ namespace {
 // A lock file is never opened through a link of either kind, nor (to root)
 // when a third user's: one at its name is refused with the message that
 // says so; any other failure names the file.
-FatalError LockFileFailure(platform::FileSystem& files, const char* lockFile,
-                           const platform::LockFile::Attempt& attempt, int location) {
+Failure LockFileFailure(platform::FileSystem& files, const char* lockFile, const platform::LockFile::Attempt& attempt,
+                        int location) {
   const int errorNumber = attempt.errorNumber;
   if (platform::OwnFileFault fault = files.OwnFileFaultAt(lockFile); fault != platform::OwnFileFault::kNone)
     return OwnFileRefused(files, lockFile, location, fault);
@@ -54,10 +54,10 @@ Result<std::unique_ptr<platform::LockFile>> TakeDataFolderLock(platform::Host& h
       if (display) display(-1);
       return WaitGivenUp{};
     case platform::LockFile::Outcome::kBusy:
-      return FatalError{platform::err::kPermissionDenied, loc::kFolderLock,
-                        "Another Peltrano kept " + DataFolderName(host.files()) + " busy for " +
-                            std::to_string(kLockWaitSeconds) + " seconds; nothing was changed.",
-                        kDataLockFile, "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
+      return Failure{platform::err::kPermissionDenied, loc::kFolderLock,
+                     "Another Peltrano kept " + DataFolderName(host.files()) + " busy for " +
+                         std::to_string(kLockWaitSeconds) + " seconds; nothing was changed.",
+                     kDataLockFile, "held by another Peltrano for " + std::to_string(kLockWaitSeconds) + " seconds"};
     case platform::LockFile::Outcome::kFailed:
       return LockFileFailure(host.files(), kDataLockFile, attempt, loc::kFolderLock);
     case platform::LockFile::Outcome::kAcquired:

@@ -13,7 +13,7 @@ namespace core {
 
 namespace {
 
-std::string EntryText(platform::Clock& clock, const FatalError& error, const ErrorContext& context) {
+std::string EntryText(platform::Clock& clock, const Failure& error, const ErrorContext& context) {
   std::string entry(59, '*');
   entry += "\r\nPeltrano Error" + PrintedNumber(error.errorNumber) + "at Program Line" + PrintedNumber(error.location) +
            "on " + clock.Today() + " at " + clock.TimeOfDay() + "\r\nChoked at line" +
@@ -54,7 +54,7 @@ constexpr const char* kErrorLogUnwritten =
     "Program Aborted; PELTRANO.ERR could not be written: its entry is on standard error, above.";
 
 // The file and the reason; a signal names the data folder it left as it was.
-std::string HostLine(platform::FileSystem& files, const FatalError& error) {
+std::string HostLine(platform::FileSystem& files, const Failure& error) {
   if (IsInterruption(error))
     return "peltrano: " + HostPathForMessage(files, error.path) + ": ended by signal " +
            std::to_string(SignalOf(error));
@@ -64,7 +64,7 @@ std::string HostLine(platform::FileSystem& files, const FatalError& error) {
 
 }  // namespace
 
-bool LogError(platform::Host& host, const FatalError& error, const ErrorContext& context) {
+bool LogError(platform::Host& host, const Failure& error, const ErrorContext& context) {
   std::string entry = EntryText(host.clock(), error, context);
   std::string refusal;
   int errorNumber = 0;
@@ -80,7 +80,7 @@ bool LogError(platform::Host& host, const FatalError& error, const ErrorContext&
   return true;
 }
 
-RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const ErrorContext& context) {
+RunOutcome ReportFatalError(platform::Host& host, const Failure& error, const ErrorContext& context) {
   bool logged = LogError(host, error, context);
   RunOutcome outcome(ExitStatusFor(error));
   if (!error.message.empty()) outcome.AddFailureLine(error.message);
@@ -101,7 +101,7 @@ RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const
   return outcome;
 }
 
-int ExitStatusFor(const FatalError& error) {
+int ExitStatusFor(const Failure& error) {
   if (IsInterruption(error)) return error.errorNumber;
   if (error.changeMade) return exit_status::kMadeUnfinished;
   return exit_status::kFailed;

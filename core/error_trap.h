@@ -16,7 +16,7 @@ inline constexpr const char* kErrorLogFile = "PELTRANO.ERR";
 // point, which ends the run as it ends any failure. Everything else that
 // ends a run is returned as a Status.
 struct ProgramFault {
-  FatalError error;
+  Failure error;
 };
 
 // What the last line of an entry of PELTRANO.ERR names besides how far
@@ -29,7 +29,7 @@ struct ErrorContext {
 // log cannot be written, with the reason), for a failure the program goes
 // on from (a print that failed).
 // False when it went to standard error.
-bool LogError(platform::Host& host, const FatalError& error, const ErrorContext& context);
+bool LogError(platform::Host& host, const Failure& error, const ErrorContext& context);
 
 // LogError, then the end of the run returned: "Program Aborted; See
 // PELTRANO.ERR for details." for the screen, and a line for standard error
@@ -37,8 +37,8 @@ bool LogError(platform::Host& host, const FatalError& error, const ErrorContext&
 // Permission denied"). When the log could not be written, the last line
 // says that its entry is on standard error instead. Called by the entry
 // point.
-RunOutcome ReportFatalError(platform::Host& host, const FatalError& error, const ErrorContext& context);
+RunOutcome ReportFatalError(platform::Host& host, const Failure& error, const ErrorContext& context);
 
-int ExitStatusFor(const FatalError& error);
+int ExitStatusFor(const Failure& error);
 
 }  // namespace core

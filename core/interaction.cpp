@@ -19,7 +19,7 @@ Result<Key> WaitKey(platform::Host& host) {
   std::optional<Key> key = host.keys().ReadKey();
   if (Status interrupted = Interruption(); !interrupted.ok()) return interrupted;
   // No key and no signal: there is no keyboard to wait for.
-  if (!key) return FatalError{platform::err::kDeviceTimeout, loc::kKeyboard};
+  if (!key) return Failure{platform::err::kDeviceTimeout, loc::kKeyboard};
   return *key;
 }
 

@@ -76,8 +76,4 @@ inline Status Interruption() {
   return {};
 }
 
-// The name the failure had before it was the one failure type of every
-// layer; kept only while callers move to Failure.
-using FatalError = Failure;
-
 }  // namespace core

@@ -26,7 +26,7 @@ core::Status DropToDosShell(textui::WindowStack& windows) {
   host.display().Suspend();
   int result = host.shell().RunInteractiveShell();
   host.display().Resume();
-  if (result != 0) return core::FatalError{result, core::loc::kShell};
+  if (result != 0) return core::Failure{result, core::loc::kShell};
   // As at the start of the menu: everything drawn anew, the bar on item 1; the list is
   // not read again.
   DrawMenuScreen(windows);

@@ -199,7 +199,7 @@ inline bool ActOnLine(std::string_view line, ScanPlace& at) {
 
 core::Status AtLogLine(core::Status status, core::Number line) {
   if (status.ok() || status.givenUp() || status.failure().logLine) return status;
-  core::FatalError failure = status.failure();
+  core::Failure failure = status.failure();
   failure.logLine = line;
   return failure;
 }

@@ -32,9 +32,9 @@ core::Result<FoundHistory> FindHistory(store::RunNotes& notes, const store::Fold
   if (core::IsMissing(read)) return found;
   if (core::TellsItsOwnCause(read)) return read;
   if (read.failed())
-    return core::FatalError{read.failure().errorNumber, core::loc::kHistoryRead,
-                            std::string("PELTRANO.HST cannot be read: ") +
-                                platform::ErrorText(read.failure().errorNumber) + "; nothing was counted."};
+    return core::Failure{read.failure().errorNumber, core::loc::kHistoryRead,
+                         std::string("PELTRANO.HST cannot be read: ") +
+                             platform::ErrorText(read.failure().errorNumber) + "; nothing was counted."};
   std::string problem;
   if (!reader.Finish(found.history, problem)) {
     notes.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + problem +
@@ -162,10 +162,10 @@ core::Status RunHistory::LogChangedWhileRead(store::RunNotes& notes, int error) 
 }
 
 core::Status RunHistory::UnreadableForTheHistory(int error) const {
-  return core::FatalError{error, core::loc::kCallerLogWindow,
-                          "The caller log " + log_.shownAs + " cannot be read for the history (PELTRANO.HST): " +
-                              platform::ErrorText(error) + "; nothing was changed.",
-                          log_.hostPath};
+  return core::Failure{error, core::loc::kCallerLogWindow,
+                       "The caller log " + log_.shownAs + " cannot be read for the history (PELTRANO.HST): " +
+                           platform::ErrorText(error) + "; nothing was changed.",
+                       log_.hostPath};
 }
 
 store::HistoryRows RunHistory::TakeRows() {

@@ -103,7 +103,7 @@ core::Status WriteExports(platform::FileSystem& files, const report::ReportNumbe
       SpoolSink out(*spool);
       e.write(numbers, context, out);
       if (core::Status read = ReadFailure(numbers); !read.ok()) return read;
-      if (int error = spool->failure()) return core::FatalError{error, e.location};
+      if (int error = spool->failure()) return core::Failure{error, e.location};
       outcome.standardOutput = core::StandardOutputExport{std::move(spool), e.location};
     } else if (core::Status written = WriteExportFile(files, *e.target, e, numbers, context); !written.ok()) {
       return written;

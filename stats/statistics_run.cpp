@@ -66,10 +66,10 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
   if (core::IsMissing(read)) return std::optional<store::Positions>();
   if (core::TellsItsOwnCause(read)) return read;
   if (read.failed())
-    return core::FatalError{read.failure().errorNumber, core::loc::kPositionsRead,
-                            std::string("PELTRANO.POS cannot be read: ") +
-                                platform::ErrorText(read.failure().errorNumber) + "; nothing was counted.",
-                            read.failure().path};
+    return core::Failure{read.failure().errorNumber, core::loc::kPositionsRead,
+                         std::string("PELTRANO.POS cannot be read: ") +
+                             platform::ErrorText(read.failure().errorNumber) + "; nothing was counted.",
+                         read.failure().path};
   core::Result<store::Positions> positions = reader.Finish();
   if (!positions.ok()) {
     core::Failure unusable = positions.status().failure();
@@ -80,7 +80,7 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
 }
 
 // The failure of measuring the caller log for /I.
-core::FatalError UncountableLog(const RunSettings& settings, int error, const std::string& logPath) {
+core::Failure UncountableLog(const RunSettings& settings, int error, const std::string& logPath) {
   return {
       error, core::loc::kCallerLogWindow,
       "The caller log " + settings.callerLogPath + " cannot be counted with /I: " + platform::ErrorText(error) + ".",
@@ -199,7 +199,7 @@ core::Status WritePositions(Counting& counting, std::uint64_t counted, const Sca
   const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
   if (int error = PositionAfterCounting(*counting.log, counted, scanned.lines, scanned.callGoingOn, continued, position,
                                         &readCrc))
-    return core::FatalError{.errorNumber = error, .location = core::loc::kCallerLogWindow, .path = counting.logPath};
+    return core::Failure{.errorNumber = error, .location = core::loc::kCallerLogWindow, .path = counting.logPath};
   position.path = counting.logName;
   counting.positions.Put(position);
   counting.positions.conferenceOrder = std::move(order);
@@ -217,10 +217,10 @@ core::Status WritePositions(Counting& counting, std::uint64_t counted, const Sca
   };
   if (!store::WritePositions(counting.positions, *out, readAgain)) {
     if (readError == platform::err::kNone) readError = platform::err::kPathFileAccess;
-    return core::FatalError{readError, core::loc::kPositionsRead,
-                            std::string("PELTRANO.POS cannot be read again to be written: ") +
-                                platform::ErrorText(readError) + "; nothing was changed.",
-                            store::kPositionFileName};
+    return core::Failure{readError, core::loc::kPositionsRead,
+                         std::string("PELTRANO.POS cannot be read again to be written: ") +
+                             platform::ErrorText(readError) + "; nothing was changed.",
+                         store::kPositionFileName};
   }
   (void)out->Commit();
   return {};
@@ -282,7 +282,7 @@ core::Status OpenCallerLogFirst(platform::Host& host, const RunSettings& setting
   // lock, so that it holds up nothing.
   if (const char* kind = SpecialFileName(special)) {
     callerLog.file.reset();
-    return core::FatalError{
+    return core::Failure{
         platform::err::kPathFileAccess, core::loc::kCallerLogNotAFile,
         "The caller log " + settings.callerLogPath + " is " + kind + ", not a file; nothing was read or changed.",
         callerLog.hostPath, std::string(kind) + ", not a regular file"};

@@ -73,11 +73,11 @@ core::Result<PairFileContent> ReadPairFile(platform::FileSystem& files, const st
     if (keepBeyond) bytes = content.beyond.size();
     if (bytes > kMaxBeyondBytes) {
       const std::string reason = "more than 3 MiB beyond the " + std::to_string(capacity) + " entries it is read for";
-      return core::FatalError{platform::err::kPathFileAccess, location,
-                              dosName + " holds " + reason +
-                                  ": it is left as it is, and nothing was changed. Remove what is beyond them, "
-                                  "or raise the limit in PELTRANO.DAT.",
-                              dosName, reason};
+      return core::Failure{platform::err::kPathFileAccess, location,
+                           dosName + " holds " + reason +
+                               ": it is left as it is, and nothing was changed. Remove what is beyond them, "
+                               "or raise the limit in PELTRANO.DAT.",
+                           dosName, reason};
     }
   }
   file.Close();

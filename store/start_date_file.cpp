@@ -67,8 +67,8 @@ bool IsStartDate(const std::string& text) {
 core::Result<int> LimitValue(const std::string& item, int location) {
   std::string text = item.substr(std::min(item.find_first_not_of(' '), item.size()));
   double value = std::nearbyint(NumberPrefix(text));
-  if (!(value <= kLargestLimit)) return core::FatalError{platform::err::kOverflow, location};
-  if (value < 0) return core::FatalError{kSubscriptOutOfRange, core::loc::kTableLimits};
+  if (!(value <= kLargestLimit)) return core::Failure{platform::err::kOverflow, location};
+  if (value < 0) return core::Failure{kSubscriptOutOfRange, core::loc::kTableLimits};
   return static_cast<int>(value);
 }
 

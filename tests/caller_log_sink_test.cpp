@@ -115,7 +115,7 @@ class RefusingSink : public stats::CallerLogSink {
   bool CallBegins(const stats::MonitoredCall&) override { return false; }
   void Message(const stats::MessageLeft&) override {}
   bool CallEnds() override { return true; }
-  core::Status TakeFailure() override { return core::FatalError{61, 230}; }
+  core::Status TakeFailure() override { return core::Failure{61, 230}; }
 };
 
 TEST(CallerLogSink, ItsFailureEndsTheScanAndNamesTheLine) {
@@ -127,7 +127,7 @@ TEST(CallerLogSink, ItsFailureEndsTheScanAndNamesTheLine) {
   stats::ConferenceNumbers labels;
   RefusingSink sink;
   stats::UnseenScanProgress progress;
-  core::FatalError failure =
+  core::Failure failure =
       testsupport::FailureOf(stats::ScanCallerLog(host.run.users, {callerLog}, labels, sink, progress).status());
   EXPECT_EQ(failure.errorNumber, 61);
   EXPECT_EQ(failure.logLine, 4);

@@ -159,7 +159,7 @@ TEST(FolderLockInProcess, AHardLinkAtTheMenusLockFileIsRefused) {
   core::MenuLock lock;
   core::Result<bool> taken = lock.Take(host.machine.files());
   ASSERT_FALSE(taken.ok());
-  const core::FatalError& failure = taken.status().failure();
+  const core::Failure& failure = taken.status().failure();
   EXPECT_EQ(failure.location, 335);
   EXPECT_NE(failure.message.find("PELTRANO.MNU in "), std::string::npos) << failure.message;
   EXPECT_NE(failure.message.find(" is a hard link"), std::string::npos) << failure.message;

@@ -101,7 +101,7 @@ TEST(PairFiles, AFileEndingInsideAnEntryIsFatalForEveryKind) {
   for (const auto& c : kLoads) {
     StoreHost host;
     host.WriteFile(c.file, truncated);
-    core::FatalError failure = testsupport::FailureOf(c.load(host));
+    core::Failure failure = testsupport::FailureOf(c.load(host));
     EXPECT_EQ(failure.errorNumber, 62) << c.file;
     EXPECT_EQ(failure.location, c.location) << c.file;
   }

@@ -93,7 +93,7 @@ TEST(WaitKey, APendingSignalEndsTheWaitAsAnInterruption) {
   testsupport::FakeHost host;
   host.keys->Type("a");
   platform::NoteSignal(15);
-  core::FatalError failure = testsupport::FailureOf(core::WaitKey(host));
+  core::Failure failure = testsupport::FailureOf(core::WaitKey(host));
   EXPECT_EQ(failure.errorNumber, 128 + 15);
   EXPECT_EQ(failure.location, 900);
 }
@@ -101,7 +101,7 @@ TEST(WaitKey, APendingSignalEndsTheWaitAsAnInterruption) {
 TEST(WaitKey, NoKeyboardIsAFailure) {
   testsupport::FakeHost host;
   host.machine.services().keys = std::make_unique<platform::NoKeyboard>();
-  core::FatalError failure = testsupport::FailureOf(core::WaitKey(host));
+  core::Failure failure = testsupport::FailureOf(core::WaitKey(host));
   EXPECT_EQ(failure.errorNumber, 24);
   EXPECT_EQ(failure.location, 530);
 }

@@ -31,7 +31,7 @@ TEST(StartDateFile, LimitsOutOfRangeAreFatal) {
   } cases[] = {{"32768", 6, 120}, {"1e400", 6, 120}, {"-1", 9, 130}, {"-1e400", 9, 130}};
   testsupport::FakeHost host;
   for (const auto& c : cases) {
-    core::FatalError failure = testsupport::FailureOf(store::LimitValue(c.item, 120));
+    core::Failure failure = testsupport::FailureOf(store::LimitValue(c.item, 120));
     EXPECT_EQ(failure.errorNumber, c.errorNumber) << c.item;
     EXPECT_EQ(failure.location, c.location) << c.item;
   }
@@ -82,7 +82,7 @@ TEST(StartDateFile, AFileOfTwoLinesIsFatal) {
   testsupport::FakeHost host;
   host.WriteFile("PELTRANO.DAT", "03-15-1990\r\n 20 \r\n");
   store::FolderChange change(host.machine.files(), testsupport::UnheldKey());
-  core::FatalError failure = testsupport::FailureOf(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
+  core::Failure failure = testsupport::FailureOf(store::LoadOrCreateStartDateFile(change, host.machine.clock()));
   EXPECT_EQ(failure.errorNumber, 62);
   EXPECT_EQ(failure.location, 120);
 }

@@ -181,7 +181,7 @@ TEST(ResetStartDate, AFailedWriteOfTheDateFileIsFatalAndKeepsIt) {
   host.WriteFile("PELTRANO.DAT", "01-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");
   auto* files = testsupport::FaultyFileSystem::Install(host);
   files->Fail(testsupport::FaultyFileSystem::Op::kWrite, "PELTRANO.DAT", 61, 4);
-  core::FatalError failure = testsupport::FailureOf(Reset(host));
+  core::Failure failure = testsupport::FailureOf(Reset(host));
   EXPECT_EQ(failure.errorNumber, 61);
   EXPECT_EQ(failure.location, 270);
   EXPECT_EQ(host.ReadFile("PELTRANO.DAT"), "01-01-2026\r\n 0 \r\n 0 \r\n 0 \r\n");

@@ -215,7 +215,7 @@ TEST(SaveUserList, AWriteFailingPartWayLeavesBothFilesAsTheyWere) {
     auto* files = testsupport::FaultyFileSystem::Install(host);
     files->Fail(op, "PELTRANO.LST", 61, 10);
     host.SetUsers({{"NEW NAME", "001"}, {"OTHER", "002"}});
-    core::FatalError failure = testsupport::FailureOf(Save(host));
+    core::Failure failure = testsupport::FailureOf(Save(host));
     EXPECT_EQ(failure.errorNumber, 61);
     EXPECT_EQ(failure.location, 220);
     EXPECT_EQ(host.ReadFile("PELTRANO.LST"), "\"OLD\",\"001\"\r\n");
