@@ -309,7 +309,7 @@ core::Result<core::RunOutcome> StartUp(Invocation& invocation, const std::vector
 
 // A failure reported: its entry of PELTRANO.ERR and "Program Aborted; ...".
 core::RunOutcome Trapped(Invocation& invocation, const core::Failure& error) {
-  return core::ReportFailure(invocation.host, error, {invocation.settings.callerLogPath});
+  return core::ReportFatalError(invocation.host, error, {invocation.settings.callerLogPath});
 }
 
 // The notes of the run, said once each after what ended it.
