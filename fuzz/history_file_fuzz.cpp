@@ -1,6 +1,6 @@
 // PELTRANO.HST as a damaged disk or a hand edit may leave it: the reader
-// never crashes; a text that is no history file leaves what it was given
-// as it was; whatever it reads, lines it cannot use included, is written
+// never crashes; a text that is no history file is refused with the
+// reason; whatever it reads, lines it cannot use included, is written
 // back to a text that reads the same and is written the same again, with
 // no line of the input lost. A message counted into what it read is kept.
 #include <cstdint>
@@ -13,17 +13,16 @@ using fuzzsupport::Finding;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  store::History untouched;
-  untouched.Count(202612, "KEPT", "RIME");
-  store::History history = untouched;
-  std::string problem;
-  if (!store::ParseHistory(text, history, problem)) {
-    if (!(history == untouched) || problem.empty()) Finding();
+  core::Result<store::History> parsed = store::ParseHistory(text);
+  if (!parsed.ok()) {
+    if (!parsed.status().failed() || parsed.status().failure().reason.empty()) Finding();
     return 0;
   }
+  const store::History& history = *parsed;
   std::string written = store::FormatHistory(history);
-  store::History again;
-  if (!store::ParseHistory(written, again, problem)) Finding();
+  core::Result<store::History> reread = store::ParseHistory(written);
+  if (!reread.ok()) Finding();
+  store::History& again = *reread;
   if (!(again == history)) Finding();
   if (store::FormatHistory(again) != written) Finding();
   // Every line it could not use is written back as it was.

@@ -35,14 +35,15 @@ core::Result<FoundHistory> FindHistory(store::RunNotes& notes, const store::Fold
     return core::Failure{read.failure().errorNumber, core::loc::kHistoryRead,
                          std::string("PELTRANO.HST cannot be read: ") +
                              platform::ErrorText(read.failure().errorNumber) + "; nothing was counted."};
-  std::string problem;
-  if (!reader.Finish(found.history, problem)) {
-    notes.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + problem +
+  core::Result<store::History> history = reader.Finish();
+  if (!history.ok()) {
+    notes.NoteOnce("Peltrano: PELTRANO.HST cannot be used (" + history.status().failure().reason +
                    "): it is left as it is, and this run added nothing to the history. Erase it with /E to "
                    "begin a new one.");
     found.usable = false;
     return found;
   }
+  found.history = std::move(*history);
   if (!found.history.keptLines().empty())
     notes.NoteOnce("Peltrano: " + std::to_string(found.history.keptLines().size()) +
                    " lines of PELTRANO.HST cannot be used (the first is line " +

@@ -394,17 +394,17 @@ void HistoryReader::LineTooLong() {
         "line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(kMaxOwnLineBytes) + " bytes";
 }
 
-bool HistoryReader::Finish(History& history, std::string& problem) {
+core::Result<History> HistoryReader::Finish() {
   if (problem_.empty() && lineNumber_ == 0) problem_ = "the file is empty";
-  if (!problem_.empty()) {
-    problem = problem_;
-    return false;
-  }
-  history = std::move(read_);
-  return true;
+  if (!problem_.empty())
+    return core::Failure{.errorNumber = platform::err::kPathFileAccess,
+                         .location = core::loc::kHistoryRead,
+                         .path = kHistoryFileName,
+                         .reason = problem_};
+  return std::move(read_);
 }
 
-bool ParseHistory(std::string_view text, History& history, std::string& problem) {
+core::Result<History> ParseHistory(std::string_view text) {
   HistoryReader reader;
   for (std::string_view line : TextLines(text)) {
     if (line.size() > kMaxOwnLineBytes) {
@@ -413,7 +413,7 @@ bool ParseHistory(std::string_view text, History& history, std::string& problem)
     }
     if (!reader.Line(line)) break;
   }
-  return reader.Finish(history, problem);
+  return reader.Finish();
 }
 
 }  // namespace store

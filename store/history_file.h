@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/status.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "store/history_names.h"
@@ -257,10 +258,10 @@ class HistoryReader {
   // A line longer than kMaxOwnLineBytes (store/position_file.h), which the
   // caller does not hand on: the file cannot be used.
   void LineTooLong();
-  // False, with why, for a file that is not a history file at all (its
-  // first line is not that of one) or cannot be used within the limits;
-  // `history` is then left as it was.
-  bool Finish(History& history, std::string& problem);
+  // What was read; for a file that is not a history file at all (its
+  // first line is not that of one) or cannot be used within the limits,
+  // the failure (75 at 380) whose reason says why.
+  core::Result<History> Finish();
 
  private:
   History read_;
@@ -269,6 +270,6 @@ class HistoryReader {
 };
 
 // The same for a whole text.
-bool ParseHistory(std::string_view text, History& history, std::string& problem);
+core::Result<History> ParseHistory(std::string_view text);
 
 }  // namespace store

@@ -11,6 +11,7 @@
 #include "stats/call_month.h"
 #include "store/escaped_fields.h"
 #include "store/position_file.h"
+#include "support/results.h"
 
 namespace {
 
@@ -48,9 +49,7 @@ TEST(HistoryFile, AnyNameAndLabelSurvivesWritingAndReading) {
   history.Count(199001, awkward, awkward);
   history.Count(207912, "", "");
   std::string text = store::FormatHistory(history);
-  History read;
-  std::string problem;
-  ASSERT_TRUE(store::ParseHistory(text, read, problem)) << problem;
+  History read = testsupport::Ok(store::ParseHistory(text));
   EXPECT_EQ(read, history);
   EXPECT_EQ(store::FormatHistory(read), text);
   EXPECT_TRUE(read.keptLines().empty());
@@ -76,9 +75,7 @@ TEST(HistoryFile, LinesThatCannotBeUsedAreKeptAsTheyWere) {
   std::string text = store::FormatHistory(Worked());
   for (const std::string& line : damaged) text += line + "\r\n";
   text += "\"MONTH\",\"1990-01\",\"PETER PAN\",\"RIME\",\"3\"\r\n";  // still read after them
-  History read;
-  std::string problem;
-  ASSERT_TRUE(store::ParseHistory(text, read, problem)) << problem;
+  History read = testsupport::Ok(store::ParseHistory(text));
   EXPECT_EQ(read.keptLines(), damaged);
   EXPECT_EQ(read.firstKeptLine(), 7);
   EXPECT_EQ(read.Rows().front(), (HistoryRow{199001, "PETER PAN", "RIME", 3}));
@@ -106,11 +103,9 @@ TEST(HistoryFile, AFileThatIsNoHistoryIsNotReadAtAll) {
        {std::string(""), std::string("\"PELTRANO.POS\",\"1\"\r\n"), std::string("\"PELTRANO.HST\",\"3\"\r\n"),
         std::string("MONTH,2026-12\r\n"), kHeader + std::string(store::kMaxOwnLineBytes + 1, 'x') + "\r\n", tooMuchKept,
         tooManyNames, tooLongNames}) {
-    History read = Worked();
-    std::string problem;
-    EXPECT_FALSE(store::ParseHistory(text, read, problem)) << text.substr(0, 40);
-    EXPECT_FALSE(problem.empty());
-    EXPECT_EQ(read, Worked()) << "left as it was";
+    core::Result<History> read = store::ParseHistory(text);
+    EXPECT_FALSE(read.ok()) << text.substr(0, 40);
+    EXPECT_FALSE(testsupport::ReasonOf(read).empty()) << text.substr(0, 40);
   }
 }
 
@@ -124,9 +119,7 @@ TEST(HistoryFile, AFullHistoryTakesNoNewRowButCountsOnInTheOnesItHolds) {
   EXPECT_EQ(history.rowCount(), History::kMaxRows);
   // Read back, a row beyond the limit is kept as a line, not lost.
   std::string text = store::FormatHistory(history) + "\"MONTH\",\"2026-12\",\"NEW\",\"C\",\"1\"\r\n";
-  History read;
-  std::string problem;
-  ASSERT_TRUE(store::ParseHistory(text, read, problem));
+  History read = testsupport::Ok(store::ParseHistory(text));
   EXPECT_EQ(read.keptLines(), std::vector<std::string>{"\"MONTH\",\"2026-12\",\"NEW\",\"C\",\"1\""});
 }
 
@@ -149,9 +142,7 @@ TEST(HistoryFile, ManyRowsInAnyOrderAreReadAndCountedAsInOrder) {
   std::string text = kHeader;
   for (const std::string& row : shuffled) text += row;
   text += rows[5000];  // a second line of a row read before it
-  History read;
-  std::string problem;
-  ASSERT_TRUE(store::ParseHistory(text, read, problem)) << problem;
+  History read = testsupport::Ok(store::ParseHistory(text));
   EXPECT_EQ(read.rowCount(), rows.size());
   EXPECT_EQ(read.keptLines(), std::vector<std::string>{rows[5000].substr(0, rows[5000].size() - 2)});
   EXPECT_EQ(store::FormatHistory(read), inOrder + rows[5000]);
@@ -204,9 +195,7 @@ TEST(HistoryFile, ANoteBeyondTheHundredthLogIsKeptAsALine) {
   std::string text = kHeader;
   for (std::size_t log = 1; log <= History::kMaxLogs + 1; ++log)
     text += "\"LOG\",\"/node" + std::to_string(log) + "/CALLER\",\"5\",\"00000000-00000000\",\"\"\r\n";
-  History read;
-  std::string problem;
-  ASSERT_TRUE(store::ParseHistory(text, read, problem)) << problem;
+  History read = testsupport::Ok(store::ParseHistory(text));
   EXPECT_EQ(read.logs().size(), History::kMaxLogs);
   EXPECT_EQ(read.logs().back().path, "/node100/CALLER");
   EXPECT_EQ(read.keptLines(), std::vector<std::string>{"\"LOG\",\"/node101/CALLER\",\"5\",\"00000000-00000000\",\"\""});
