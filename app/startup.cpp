@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -379,12 +377,8 @@ core::RunOutcome RunProgram(const std::vector<std::string>& arguments, Invocatio
   core::Result<core::RunOutcome> ended = core::RunOutcome{};
   try {
     ended = RunToTheEnd(arguments, invocation);
-  } catch (const core::ProgramFault& fault) {
-    ended = fault.error;
-  } catch (const std::bad_alloc&) {
-    ended = core::Failure{platform::err::kOutOfMemory, core::loc::kOutOfMemory};
-  } catch (const std::exception&) {
-    ended = core::Failure{platform::err::kInternalError, core::loc::kUnexpected};
+  } catch (...) {
+    ended = core::CurrentProgramFault().error;
   }
   return EndTheRun(std::move(ended), invocation);
 }

@@ -1,5 +1,7 @@
 #include "core/error_trap.h"
 
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,18 @@ std::string HostLine(platform::FileSystem& files, const Failure& error) {
 }
 
 }  // namespace
+
+ProgramFault CurrentProgramFault() {
+  try {
+    throw;
+  } catch (const ProgramFault& fault) {
+    return fault;
+  } catch (const std::bad_alloc&) {
+    return {{platform::err::kOutOfMemory, loc::kOutOfMemory}};
+  } catch (const std::exception&) {
+    return {{platform::err::kInternalError, loc::kUnexpected}};
+  }
+}
 
 bool LogError(platform::Host& host, const Failure& error, const ErrorContext& context) {
   std::string entry = EntryText(host.clock(), error, context);

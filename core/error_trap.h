@@ -19,6 +19,12 @@ struct ProgramFault {
   Failure error;
 };
 
+// The fault of the program that the exception being handled stands for: a
+// ProgramFault as thrown, memory that cannot be had or any other standard
+// exception as the failure the trap ends the run with. Called only in a
+// catch block; an exception of any other kind goes on.
+ProgramFault CurrentProgramFault();
+
 // What the last line of an entry of PELTRANO.ERR names besides how far
 // into the caller log the run had got (the failure's logLine).
 struct ErrorContext {

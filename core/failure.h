@@ -25,8 +25,9 @@ struct Failure {
   // the next start completes it, so the run says that (exit status 4)
   // instead of "Program Aborted; ...".
   bool changeMade = false;
-  // How far into the caller log the scan had got when it failed: its
-  // "Choked at line"; none outside the scan.
+  // How far into the caller log the scan had got when the run failed (in
+  // the scan, or after it: its last line): its "Choked at line"; none
+  // before the scan.
   std::optional<Number> logLine = {};
 };
 

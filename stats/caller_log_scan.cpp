@@ -1,8 +1,6 @@
 #include "stats/caller_log_scan.h"
 
-#include <exception>
 #include <limits>
-#include <new>
 #include <string>
 
 #include "core/error_trap.h"
@@ -204,6 +202,12 @@ core::Status AtLogLine(core::Status status, core::Number line) {
   return failure;
 }
 
+void RethrowAtLogLine(core::Number line) {
+  core::ProgramFault fault = core::CurrentProgramFault();
+  if (!fault.error.logLine) fault.error.logLine = line;
+  throw fault;
+}
+
 core::Result<ScannedLog> ScanCallerLog(const store::UserList& users, const CallerLogToScan& log,
                                        ConferenceNumbers& labels, CallerLogSink& sink, ScanProgress& progress,
                                        const std::optional<std::string>& callGoingOn) {
@@ -220,15 +224,8 @@ core::Result<ScannedLog> ScanCallerLog(const store::UserList& users, const Calle
     if (at.callOpen()) scanned.callGoingOn = users[at.openUser].name;
     if (!EndCall(at)) return AtLogLine(sink.TakeFailure(), at.lineNumber);
     return scanned;
-  } catch (core::ProgramFault& fault) {
-    if (!fault.error.logLine) fault.error.logLine = at.lineNumber;
-    throw;
-  } catch (const std::bad_alloc&) {
-    throw core::ProgramFault{
-        {.errorNumber = platform::err::kOutOfMemory, .location = core::loc::kOutOfMemory, .logLine = at.lineNumber}};
-  } catch (const std::exception&) {
-    throw core::ProgramFault{
-        {.errorNumber = platform::err::kInternalError, .location = core::loc::kUnexpected, .logLine = at.lineNumber}};
+  } catch (...) {
+    RethrowAtLogLine(at.lineNumber);
   }
 }
 

@@ -49,4 +49,9 @@ core::Result<ScannedLog> ScanCallerLog(const store::UserList& users, const Calle
 // (one that names a line already keeps it); anything else as it is.
 core::Status AtLogLine(core::Status status, core::Number line);
 
+// Throws the exception being handled again as the program's fault
+// (core::ProgramFault) that names the caller-log line it came on, unless it
+// names one already. Only in a catch block.
+[[noreturn]] void RethrowAtLogLine(core::Number line);
+
 }  // namespace stats

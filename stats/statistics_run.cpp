@@ -298,10 +298,14 @@ core::Status OpenCallerLogFirst(platform::Host& host, const RunSettings& setting
   return {};
 }
 
-core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSettings& settings,
-                                             store::DataFolder& folder, store::RunNotes& notes, OpenedCallerLog& opened,
-                                             RunProgress& progress, ScanProgressMaker& scan,
-                                             const std::string& exportTitle) {
+namespace {
+
+// The run, which sets `linesScanned` once the scan has read the log.
+core::Result<core::RunOutcome> CountAndReport(platform::Host& host, const RunSettings& settings,
+                                              store::DataFolder& folder, store::RunNotes& notes,
+                                              OpenedCallerLog& opened, RunProgress& progress, ScanProgressMaker& scan,
+                                              const std::string& exportTitle,
+                                              std::optional<core::Number>& linesScanned) {
   store::FolderTables& held = folder.tables();
   store::FolderChange& change = folder.Change();
   Counting counting;
@@ -382,8 +386,7 @@ core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSett
   }
   if (!scanEnd.ok()) return scanEnd.status();
   const ScannedLog& scanned = *scanEnd;
-  // A failure after the scan names the last line it read, as one in it does.
-  auto failed = [&](core::Status status) { return AtLogLine(std::move(status), scanned.lines); };
+  linesScanned = scanned.lines;
   const std::uint64_t counted = counting.window.start + callerLog.Offset();
   callerLog.Close();
   // Not a caller log at all: the part counted before (with /I) is looked
@@ -399,25 +402,25 @@ core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSett
 
   core::Result<report::ReportNumbers> reported =
       WriteReports(host.clock(), held, notes, change, tables, progress, added ? &*added : nullptr);
-  if (!reported.ok()) return failed(reported.status());
+  if (!reported.ok()) return reported.status();
   store::SaveConferenceTotals(held.conferenceTotals, change);
   report::ReportNumbers& numbers = *reported;
   tables.PutInChange();
   if (countOnce)
     if (core::Status written = WritePositions(counting, counted, scanned, std::move(order), change, readCrc);
         !written.ok())
-      return failed(std::move(written));
+      return written;
   if (history) {
     if (core::Status finished = history->Finish(notes, counted, scanned.callGoingOn.has_value(), change, &readCrc);
         !finished.ok())
-      return failed(std::move(finished));
+      return finished;
     numbers.history = history->TakeRows();
   }
-  if (core::Status committed = folder.Commit(); !committed.ok()) return failed(std::move(committed));
+  if (core::Status committed = folder.Commit(); !committed.ok()) return committed;
 
   report::ExportContext context{exportTitle, added ? added->AddedTo(numbers) : report::RunAdditions{}};
   core::Result<core::RunOutcome> finished = FinishReports(host.files(), held, numbers, context, exports, progress);
-  if (!finished.ok()) return failed(finished.status());
+  if (!finished.ok()) return finished.status();
   // An export to standard output that fails once the screen is put away
   // names the line too.
   if (finished->standardOutput) finished->standardOutput->logLine = scanned.lines;
@@ -426,6 +429,27 @@ core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSett
     finished->lines.insert(finished->lines.begin(), {*counting.notice, core::EndStream::kOutput, false});
   finished->countedNothing = noCallerLine;
   return finished;
+}
+
+}  // namespace
+
+core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSettings& settings,
+                                             store::DataFolder& folder, store::RunNotes& notes, OpenedCallerLog& opened,
+                                             RunProgress& progress, ScanProgressMaker& scan,
+                                             const std::string& exportTitle) {
+  // What ends the run after the scan (a failure, or a fault of the program
+  // in the reports, the commit or the exports) names the last line the scan
+  // read, as what ends it in the scan names the line it came on.
+  std::optional<core::Number> linesScanned;
+  try {
+    core::Result<core::RunOutcome> outcome =
+        CountAndReport(host, settings, folder, notes, opened, progress, scan, exportTitle, linesScanned);
+    if (!outcome.ok() && linesScanned) return AtLogLine(outcome.status(), *linesScanned);
+    return outcome;
+  } catch (...) {
+    if (linesScanned) RethrowAtLogLine(*linesScanned);
+    throw;
+  }
 }
 
 }  // namespace stats

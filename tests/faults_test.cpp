@@ -126,6 +126,41 @@ TEST(Faults, AFailureOfTheProgramItselfIsTrappedAndLosesNothing) {
   }
 }
 
+// What ends the run after the scan, in the reports, the commit or the
+// exports, names the last line the scan read, whether it is a failure or a
+// fault of the program itself; one before the scan names none.
+TEST(Faults, WhatEndsTheRunAfterTheScanNamesTheLinesScanned) {
+  struct Case {
+    const char* tail;
+    FaultyFileSystem::Op op;
+    const char* file;
+    int error;
+    const char* entry;
+  } cases[] = {
+      {"/F=PCBOARD.DAT", FaultyFileSystem::Op::kWriteNew, "PELTRANO.RPT", 70, "Peltrano Error 70 at Program Line 410 "},
+      {"/F=PCBOARD.DAT", FaultyFileSystem::Op::kWriteNew, "PELTRANO.RPT", FaultyFileSystem::kThrows,
+       "Peltrano Error 51 at Program Line 990 "},
+      {"/F=PCBOARD.DAT", FaultyFileSystem::Op::kWriteNew, "PELTRANO.CNF", FaultyFileSystem::kThrows,
+       "Peltrano Error 51 at Program Line 990 "},
+      {"/F=PCBOARD.DAT --json=OUT.JSON", FaultyFileSystem::Op::kWriteNew, "OUT.JSON", FaultyFileSystem::kThrows,
+       "Peltrano Error 51 at Program Line 990 "},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.tail) + ": " + c.file;
+    Outcome outcome = RunWithFaults(
+        {c.tail, ""}, [&](FakeHost& host) { FaultyFileSystem::Install(host)->Fail(c.op, c.file, c.error); });
+    EXPECT_EQ(outcome.status, 1) << what;
+    EXPECT_NE(outcome.errorLog.find(c.entry), std::string::npos) << what << ": " << outcome.errorLog;
+    // The twenty calls of five lines each.
+    EXPECT_NE(outcome.errorLog.find("Choked at line 100 in CALLER\r\n"), std::string::npos)
+        << what << ": " << outcome.errorLog;
+  }
+  Outcome before = RunWithFaults({"/F=PCBOARD.DAT", ""}, [](FakeHost& host) {
+    FaultyFileSystem::Install(host)->Fail(FaultyFileSystem::Op::kOpenInput, "PELTRANO.LST", FaultyFileSystem::kThrows);
+  });
+  EXPECT_NE(before.errorLog.find("Choked at line 0 in CALLER\r\n"), std::string::npos) << before.errorLog;
+}
+
 // The disk fills up after every possible number of bytes of the run's
 // writes: whatever the program was writing at that moment, nothing is lost.
 TEST(Faults, ADiskThatFillsUpAtAnyByteLosesNothing) {

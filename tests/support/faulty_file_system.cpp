@@ -240,7 +240,10 @@ int FaultyFileSystem::WriteWithFaults(const std::string& path, std::unique_ptr<p
                                       const std::function<int(std::unique_ptr<platform::OutputStream>&)>& open) {
   operations.push_back("write " + BaseName(path));
   MaybeSignal(Op::kWriteNew, path);
-  if (const Fault* fault = FaultFor(Op::kWriteNew, path)) return fault->error;
+  if (const Fault* fault = FaultFor(Op::kWriteNew, path)) {
+    if (fault->error == kThrows) throw std::runtime_error("injected failure writing " + path);
+    return fault->error;
+  }
   std::unique_ptr<platform::OutputStream> inner;
   if (int error = open(inner)) return error;
   stream = std::make_unique<FaultyOutput>(std::move(inner), *this, path);

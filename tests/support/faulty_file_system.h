@@ -33,8 +33,8 @@ class FaultyFileSystem : public platform::FileSystem {
     std::size_t afterBytes;  // kRead/kWrite: bytes that succeed first; kReadAt: calls that do
   };
 
-  // kOpenInput only: the open throws, as a failure inside the program
-  // itself (a library's exception) would.
+  // kOpenInput and kWriteNew only: the open throws, as a failure inside the
+  // program itself (a library's exception) would.
   static constexpr int kThrows = -1;
 
   explicit FaultyFileSystem(std::unique_ptr<platform::FileSystem> inner);
