@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/export_refusal.h"
@@ -94,10 +95,13 @@ core::Result<RunPlan> PlanTheRun(platform::Host& host, stats::RunSettings& setti
   if (options.gnuHelp) return Ending(PrintAndEnd(host.output(), {}, kGnuHelp));
   if (options.version) return Ending(PrintAndEnd(host.output(), "peltrano " PELTRANO_VERSION "\n", kVersionLines));
   if (!options.pcbDatPath) return Ending(UsageLine());
-  settings.pcbDatPath = *options.pcbDatPath;
-  settings.incremental = options.incremental;
-  settings.menuMode = options.menu;
-  settings.exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath};
+  // What the command line says, for the ends below too (their lines go to
+  // standard error when an export goes to standard output); PCBOARD.DAT's
+  // part is added once it is read.
+  settings = {.pcbDatPath = *options.pcbDatPath,
+              .menuMode = options.menu,
+              .incremental = options.incremental,
+              .exports = {options.jsonPath, options.csvPath, options.htmlPath, options.csvHistoryPath}};
   if (options.menu && !host.display().Interactive())
     return Ending(core::EndWithLine(core::exit_status::kFailed, kMenuNeedsTerminal));
   if (options.menu) {
@@ -125,14 +129,18 @@ core::Result<RunPlan> PlanTheRun(platform::Host& host, stats::RunSettings& setti
           RefuseCommandLine(host, {std::string("--drive=") + drive.letter + "=" + drive.folder + " names no folder"}));
     host.drives().Place(drive.letter, files.AbsolutePath(drive.folder));
   }
-  std::optional<stats::PcbConfigFailure> unreadable = stats::ReadPcbConfig(host, settings);
+  std::variant<stats::PcbConfig, stats::PcbConfigFailure> read = stats::ReadPcbConfig(host, settings.pcbDatPath);
   // Its reads are tolerant, but not of a signal that cut one short.
   if (core::Status interrupted = core::Interruption(); !interrupted.ok()) return interrupted;
-  if (auto& failure = unreadable) {
+  if (const auto* failure = std::get_if<stats::PcbConfigFailure>(&read)) {
     core::RunOutcome outcome = core::EndWithLine(core::exit_status::kFailed, failure->line);
     outcome.AddHostLine(failure->hostLine);
     return Ending(std::move(outcome));
   }
+  stats::PcbConfig& config = std::get<stats::PcbConfig>(read);
+  settings.pcbDatFolder = std::move(config.pcbDatFolder);
+  settings.callerLogPath = std::move(config.callerLogPath);
+  settings.altLogLayout = config.altLogLayout;
   if (std::optional<core::Refusal> refusal = ExportRefusal(host, settings)) {
     settings.exports = {};
     return Ending(RefuseCommandLine(host, *refusal));
@@ -252,8 +260,10 @@ core::Result<core::RunOutcome> ReportOnly(Invocation& invocation, OpenedFolder& 
                              "There are no statistics to report in " + files.CurrentFolder() +
                                  ": it holds no PELTRANO.DAT, and nothing was written. Count first (a run "
                                  "without --report-only), or name the data folder (-C).");
-  menu::RunScreen screen(invocation.windows, invocation.settings, folder.held->tables().startDateFile.startDate);
-  return stats::ReportFromStoredCounts(invocation.host, invocation.settings, *folder.held, invocation.notes, screen,
+  const stats::RunSettings& settings = invocation.settings;
+  menu::RunScreen screen(invocation.windows, {settings.pcbDatPath, settings.callerLogPath},
+                         folder.held->tables().startDateFile.startDate);
+  return stats::ReportFromStoredCounts(invocation.host, settings, *folder.held, invocation.notes, screen,
                                        folder.exportTitle);
 }
 
@@ -280,7 +290,8 @@ core::Result<core::RunOutcome> RunFromTheFolder(Invocation& invocation, OpenedFo
     invocation.notes.NoteOnce(
         "Peltrano: no user is monitored in this folder (" + invocation.host.files().CurrentFolder() +
         "): PELTRANO.LST is missing or holds no name; enter names with /M, or run in the data folder (-C).");
-  menu::RunScreen screen(invocation.windows, settings, held.tables().startDateFile.startDate);
+  menu::RunScreen screen(invocation.windows, {settings.pcbDatPath, settings.callerLogPath},
+                         held.tables().startDateFile.startDate);
   core::Result<core::RunOutcome> ran = stats::RunStatistics(invocation.host, settings, held, invocation.notes,
                                                             folder.callerLog, screen, screen, folder.exportTitle);
   if (!ran.ok()) return ran;

@@ -2,6 +2,7 @@
 // the reference rules, then the whole start-up reading of the file.
 #include <cstdint>
 #include <string>
+#include <variant>
 
 #include "fuzz/fuzz_host.h"
 #include "platform/sequential_input.h"
@@ -28,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::Host host;
   fuzzsupport::InstallFuzzHost(host).Plant("PCBOARD.DAT", file);
-  stats::RunSettings settings;
-  settings.pcbDatPath = "PCBOARD.DAT";
   // Either the program ends with its message, or it goes on with a caller log.
-  if (!stats::ReadPcbConfig(host, settings) && settings.callerLogPath.empty()) Finding();
+  std::variant<stats::PcbConfig, stats::PcbConfigFailure> read = stats::ReadPcbConfig(host, "PCBOARD.DAT");
+  if (const auto* config = std::get_if<stats::PcbConfig>(&read); config && config->callerLogPath.empty()) Finding();
   return 0;
 }

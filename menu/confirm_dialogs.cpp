@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "menu/menu_actions.h"
-#include "menu/start_date_reset_screen.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
 #include "textui/attributes.h"
@@ -42,8 +41,7 @@ textui::WindowOptions Dialog(textui::WindowOptions window) {
 
 }  // namespace
 
-core::Status StartDateResetDialog(textui::WindowStack& windows, store::DataFolder& folder) {
-  platform::Host& host = *windows.host;
+core::Result<bool> StartDateResetDialog(textui::WindowStack& windows) {
   textui::OpenWindow(windows, Dialog({.top = 2, .left = 6, .height = 7, .width = 64}));
   textui::DrawTitle(windows, 1, "[ RESET Start Date and Stats ]");
   int row = 2;
@@ -51,16 +49,10 @@ core::Status StartDateResetDialog(textui::WindowStack& windows, store::DataFolde
   textui::OpenWindow(windows, Dialog({.top = 16, .left = 25, .height = 4, .width = 33}));
   textui::DrawTitle(windows, 2, "[ PROCEED? Please Confirm ]");
   core::Result<bool> yes = ChoseYes(windows);
-  if (!yes.ok()) return yes.status();
+  if (!yes.ok()) return yes;
   textui::CloseWindow(windows);
   textui::CloseWindow(windows);
-  if (*yes) {
-    // The date is typed on the status line, which may run over the screen.
-    ScreenOutsideStatusLine screen(host);
-    if (core::Status reset = ResetStartDateOnStatusLine(host, folder, true); !reset.ok()) return reset;
-    screen.Restore();
-  }
-  return {};
+  return *yes;
 }
 
 core::Result<bool> QuitDialog(textui::WindowStack& windows) {

@@ -77,7 +77,7 @@ core::Status PrintUserNames(platform::Host& host, const store::UserList& users, 
         !paused.ok())
       return paused;
   }
-  ShowStatusInfo(host.console(), settings, users);
+  ShowStatusInfo(host.console(), settings.pcbDatPath, settings.callerLogPath, users);
   return {};
 }
 

@@ -53,8 +53,9 @@ core::Status CommitUserList(const store::UserList& users, store::FolderHold& hol
   return hold.Commit();
 }
 
-void ShowStatusInfo(platform::Console& console, const stats::RunSettings& settings, const store::UserList& users) {
-  textui::ShowStatusInfo(console, settings.pcbDatPath, settings.callerLogPath, users.size());
+void ShowStatusInfo(platform::Console& console, const std::string& pcbDatPath, const std::string& callerLogPath,
+                    const store::UserList& users) {
+  textui::ShowStatusInfo(console, pcbDatPath, callerLogPath, users.size());
 }
 
 }  // namespace menu

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "menu/menu_actions.h"
+#include "menu/start_date_reset_screen.h"
 #include "menu/status_dialog.h"
 #include "textui/attributes.h"
 #include "textui/direct_video.h"
@@ -50,6 +51,17 @@ MenuStep QuitIfConfirmed(Session& session) {
   return *quit ? std::optional(MenuResult::kQuit) : kStay;
 }
 
+MenuStep ResetIfConfirmed(Session& session) {
+  core::Result<bool> reset = StartDateResetDialog(session.windows);
+  if (!reset.ok()) return reset.status();
+  if (!*reset) return kStay;
+  // The date is typed on the status line, which may run over the screen.
+  ScreenOutsideStatusLine screen(session.host);
+  if (core::Status done = ResetStartDateOnStatusLine(session.host, session.folder, true); !done.ok()) return done;
+  screen.Restore();
+  return kStay;
+}
+
 const MenuAction kDispatch[kItemCount] = {
     {1, [](Session& s) { return Stay(AddUserNames(s.host, s.folder)); }},
     {2, [](Session& s) { return Stay(ViewUserNames(s.windows, s.folder.tables().users)); }},
@@ -58,7 +70,7 @@ const MenuAction kDispatch[kItemCount] = {
     {1, [](Session& s) { return Stay(DropToDosShell(s.windows)); }},
     {5, [](Session& s) { return Stay(DeleteUserNameDialog(s.host, s.folder)); }},
     {6, [](Session&) { return MenuStep(std::optional(MenuResult::kRunNow)); }},
-    {7, [](Session& s) { return Stay(StartDateResetDialog(s.windows, s.folder)); }},
+    {7, ResetIfConfirmed},
     {8, QuitIfConfirmed},
 };
 
@@ -107,7 +119,8 @@ core::Status ShowNotDone(platform::Host& host) {
 core::Result<MenuResult> MenuLoop(Session& session, int startItem) {
   int barItem = startItem;
   for (;;) {
-    ShowStatusInfo(session.host.console(), session.settings, session.folder.tables().users);
+    ShowStatusInfo(session.host.console(), session.settings.pcbDatPath, session.settings.callerLogPath,
+                   session.folder.tables().users);
     core::Result<int> choice = textui::ChooseFromMenu(session.windows, {.items = kMenuItems, .start = barItem});
     if (!choice.ok()) return choice.status();
     if (*choice < 1 || *choice > kItemCount) continue;

@@ -30,8 +30,10 @@ core::Status PrintUserNames(platform::Host& host, const store::UserList& users,
 // drawn anew with the bar on item 1, as at the start of the menu. A shell
 // that cannot be started ends the program (location 520).
 core::Status DropToDosShell(textui::WindowStack& windows);
-core::Status DeleteUserNameDialog(platform::Host& host, store::DataFolder& folder);          // item 5
-core::Status StartDateResetDialog(textui::WindowStack& windows, store::DataFolder& folder);  // item 7
+core::Status DeleteUserNameDialog(platform::Host& host, store::DataFolder& folder);  // item 5
+// Item 7: the warning and its confirmation; true when the sysop chose to
+// reset, which the menu then does.
+core::Result<bool> StartDateResetDialog(textui::WindowStack& windows);
 // Item 8: true when the sysop confirmed and the exit screen is shown; on
 // "No." the menu goes on.
 core::Result<bool> QuitDialog(textui::WindowStack& windows);
@@ -60,6 +62,7 @@ core::Status CommitUserList(const store::UserList& users, store::FolderHold& hol
 core::Status ShowListSaved(platform::Host& host, const store::UserList& users);
 
 // The menu's status line: PCBOARD.DAT, the caller log, the positions.
-void ShowStatusInfo(platform::Console& console, const stats::RunSettings& settings, const store::UserList& users);
+void ShowStatusInfo(platform::Console& console, const std::string& pcbDatPath, const std::string& callerLogPath,
+                    const store::UserList& users);
 
 }  // namespace menu

@@ -38,7 +38,7 @@ constexpr StatusText kScanStatusTexts[] = {
 
 }  // namespace
 
-void DrawRunScreen(textui::WindowStack& windows, const stats::RunSettings& settings, const std::string& startDate) {
+void DrawRunScreen(textui::WindowStack& windows, const RunPaths& paths, const std::string& startDate) {
   platform::Host& host = *windows.host;
   textui::FillArea(host, 1, 1, 24, 80, 32, textui::ColourAttribute(Attr::kRunBackdrop));
   textui::OpenWindow(windows, {.top = 4,
@@ -52,8 +52,8 @@ void DrawRunScreen(textui::WindowStack& windows, const stats::RunSettings& setti
   // "v1.0" as on every screen, kept as it was first drawn whatever the
   // release; --version gives the package's version.
   textui::DrawTitle(windows, 1, "[ Peltrano v1.0 ]");
-  textui::PrintCentredInWindow(windows, 2, "Location of PCBoard.Dat = " + settings.pcbDatPath);
-  textui::PrintCentredInWindow(windows, 6, "Using " + settings.callerLogPath + " for input");
+  textui::PrintCentredInWindow(windows, 2, "Location of PCBoard.Dat = " + paths.pcbDat);
+  textui::PrintCentredInWindow(windows, 6, "Using " + paths.callerLog + " for input");
   textui::PrintCentredInWindow(windows, 8, "From " + startDate + " To " + host.clock().Today());
   host.display().Changed();
 }

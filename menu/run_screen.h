@@ -2,13 +2,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/video_buffer.h"
 #include "stats/run_progress.h"
-#include "stats/run_settings.h"
 #include "stats/scan_progress.h"
 #include "textui/status_line.h"
 #include "textui/status_row.h"
@@ -23,10 +23,17 @@ inline constexpr int kCallerNameColumn = 35;
 inline constexpr std::size_t kCallerNameBlanks = 24;
 inline constexpr std::size_t kCallerNameShown = textui::kStatusLastColumn - kCallerNameColumn + 1;
 
+// What the run window names: PCBOARD.DAT as /F= gave it, and the caller
+// log as PCBOARD.DAT names it.
+struct RunPaths {
+  std::string pcbDat;
+  std::string callerLog;
+};
+
 // The run screen: the blue background, the growing run window with its
 // title and the three texts (PCBOARD.DAT's path, the caller log's, the period
 // from `startDate` to today).
-void DrawRunScreen(textui::WindowStack& windows, const stats::RunSettings& settings, const std::string& startDate);
+void DrawRunScreen(textui::WindowStack& windows, const RunPaths& paths, const std::string& startDate);
 
 // The status line of the scan: "Reading line number", " User ", " User file".
 void ShowScanStatusLine(platform::Host& host);
@@ -71,9 +78,9 @@ void ShowReportedUserName(platform::Host& host, const std::string& name);
 class RunScreen : public stats::RunProgress, public stats::ScanProgressMaker {
  public:
   // `startDate` as the run counts from it, read when the run begins.
-  RunScreen(textui::WindowStack& windows, const stats::RunSettings& settings, const std::string& startDate)
-      : windows_(windows), settings_(settings), startDate_(startDate), host_(*windows.host) {}
-  void RunBegins() override { DrawRunScreen(windows_, settings_, startDate_); }
+  RunScreen(textui::WindowStack& windows, RunPaths paths, const std::string& startDate)
+      : windows_(windows), paths_(std::move(paths)), startDate_(startDate), host_(*windows.host) {}
+  void RunBegins() override { DrawRunScreen(windows_, paths_, startDate_); }
   void Notice(const std::string& notice) override;
   void ScanBegins() override { ShowScanStatusLine(host_); }
   void UserReportBegins() override;
@@ -91,7 +98,7 @@ class RunScreen : public stats::RunProgress, public stats::ScanProgressMaker {
   void ShowProgress(const char* text);
 
   textui::WindowStack& windows_;
-  const stats::RunSettings& settings_;
+  const RunPaths paths_;
   const std::string& startDate_;
   platform::Host& host_;
   std::optional<textui::StatusLineWriter> progressLine_;

@@ -33,19 +33,18 @@ std::string OpenFailureLine(platform::FileSystem& files, const std::string& dosN
   return line;
 }
 
-std::optional<PcbConfigFailure> ReadPcbConfig(platform::Host& host, RunSettings& settings) {
+std::variant<PcbConfig, PcbConfigFailure> ReadPcbConfig(platform::Host& host, const std::string& pcbDatPath) {
   // PCBoard may hold the file locked: its open and its reads are tolerant,
   // and a failed read simply leaves the item empty.
   platform::FileSystem& files = host.files();
   core::InputFile pcboard;
   const platform::DriveFolders& drives = host.drives();
-  if (core::Status opened = pcboard.Open(files, settings.pcbDatPath, core::loc::kPcbDatRead, {}, &drives);
-      opened.failed())
+  if (core::Status opened = pcboard.Open(files, pcbDatPath, core::loc::kPcbDatRead, {}, &drives); opened.failed())
     return PcbConfigFailure{
-        "ERROR:  Unable to Open " + settings.pcbDatPath + "!  Program aborted.",
-        OpenFailureLine(files, settings.pcbDatPath, opened.failure().path, opened.failure().errorNumber, {}, drives)};
-  std::string hostPath = core::ResolveForReading(files, settings.pcbDatPath, &drives).value_or(settings.pcbDatPath);
-  settings.pcbDatFolder = platform::FolderOf(hostPath);
+        "ERROR:  Unable to Open " + pcbDatPath + "!  Program aborted.",
+        OpenFailureLine(files, pcbDatPath, opened.failure().path, opened.failure().errorNumber, {}, drives)};
+  std::string hostPath = core::ResolveForReading(files, pcbDatPath, &drives).value_or(pcbDatPath);
+  PcbConfig config{.pcbDatFolder = platform::FolderOf(hostPath)};
 
   // How far the reads got, for the sysop when item 30 stays empty.
   int itemsRead = 0;
@@ -58,13 +57,13 @@ std::optional<PcbConfigFailure> ReadPcbConfig(platform::Host& host, RunSettings&
     return item;
   };
   for (int item = 1; item < kCallerLogItem; ++item) readItem();
-  settings.callerLogPath = readItem();
+  config.callerLogPath = readItem();
   for (int item = kCallerLogItem + 1; item < kLayoutItem; ++item) readItem();
-  settings.altLogLayout = readItem() == "-1";
-  if (settings.altLogLayout) settings.callerLogPath += readItem();
+  config.altLogLayout = readItem() == "-1";
+  if (config.altLogLayout) config.callerLogPath += readItem();
   pcboard.Close();
 
-  if (!settings.callerLogPath.empty()) return std::nullopt;
+  if (!config.callerLogPath.empty()) return config;
   PcbConfigFailure failure{"A file is locked.  Try again later.", {}};
   if (itemsRead >= kCallerLogItem)
     failure.hostLine =

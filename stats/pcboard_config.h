@@ -1,9 +1,8 @@
 #pragma once
-#include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/host.h"
-#include "stats/run_settings.h"
 
 namespace stats {
 
@@ -14,10 +13,16 @@ struct PcbConfigFailure {
   std::string hostLine;
 };
 
-// Reads PCBOARD.DAT (the settings' `pcbDatPath`) once, for the plan, and
-// sets `pcbDatFolder`, `callerLogPath` and `altLogLayout`. When the program
-// cannot go on, returns the lines that end it.
-std::optional<PcbConfigFailure> ReadPcbConfig(platform::Host& host, RunSettings& settings);
+// What PCBOARD.DAT tells the run (RunSettings' fields of the same names).
+struct PcbConfig {
+  std::string pcbDatFolder = {};  // the host folder PCBOARD.DAT is in
+  std::string callerLogPath = {};
+  bool altLogLayout = false;
+};
+
+// Reads PCBOARD.DAT at `pcbDatPath` (the /F= value) once, for the plan:
+// what it says, or the lines that end the program when it cannot go on.
+std::variant<PcbConfig, PcbConfigFailure> ReadPcbConfig(platform::Host& host, const std::string& pcbDatPath);
 
 // The line for standard error when a file named `dosName` cannot be opened
 // (error number `errorNumber`, host path `path` where it was found): a

@@ -29,15 +29,15 @@ struct ExportTargets {
 // builds it, reading PCBOARD.DAT once; from then on it is handed down as
 // const and nothing changes it.
 struct RunSettings {
-  std::string pcbDatPath;     // the /F= value
-  std::string pcbDatFolder;   // host folder of PCBOARD.DAT: drive-letter names are looked for from here up
-  std::string callerLogPath;  // item 30 of PCBOARD.DAT (and item 91 with the alternate layout)
+  std::string pcbDatPath = {};     // the /F= value
+  std::string pcbDatFolder = {};   // host folder of PCBOARD.DAT: drive-letter names are looked for from here up
+  std::string callerLogPath = {};  // item 30 of PCBOARD.DAT (and item 91 with the alternate layout)
   bool altLogLayout = false;
   bool menuMode = false;
   // /I as asked: count only what no earlier /I run counted. A folder that
   // holds PELTRANO.POS is counted so whatever it says (the run finds that).
   bool incremental = false;
-  ExportTargets exports;  // written after the report by every statistics run
+  ExportTargets exports = {};  // written after the report by every statistics run
 };
 
 }  // namespace stats

@@ -79,12 +79,12 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
   return std::optional<store::Positions>(std::move(*positions));
 }
 
-// The failure of measuring the caller log for /I.
-core::Failure UncountableLog(const RunSettings& settings, int error, const std::string& logPath) {
-  return {
-      error, core::loc::kCallerLogWindow,
-      "The caller log " + settings.callerLogPath + " cannot be counted with /I: " + platform::ErrorText(error) + ".",
-      logPath};
+// The failure of measuring the caller log (`callerLogName` as PCBOARD.DAT
+// names it) for /I.
+core::Failure UncountableLog(const std::string& callerLogName, int error, const std::string& logPath) {
+  return {error, core::loc::kCallerLogWindow,
+          "The caller log " + callerLogName + " cannot be counted with /I: " + platform::ErrorText(error) + ".",
+          logPath};
 }
 
 // What the run counts of the caller log: all of it, or with /I the part
@@ -107,17 +107,17 @@ struct Counting {
 // found under another path follows the log there, but for a copy's
 // original, which keeps its entry beside the copy's new one. What is worth
 // saying goes to the counting's notice or the run's notes.
-core::Status FindTheLogsEntry(platform::FileSystem& files, store::RunNotes& notes, const RunSettings& settings,
+core::Status FindTheLogsEntry(platform::FileSystem& files, store::RunNotes& notes, const std::string& callerLogName,
                               Counting& counting, const store::CallerLogPosition*& entry) {
   std::vector<KnownPart> known;
   for (const store::CallerLogPosition& log : counting.positions.logs) known.push_back(PartOf(log));
   Recognition recognition;
   if (int error = Recognize(files, *counting.log, counting.logName, known, recognition))
-    return UncountableLog(settings, error, counting.logPath);
+    return UncountableLog(callerLogName, error, counting.logPath);
   entry = recognition.way == Recognition::Way::kNone ? nullptr : &counting.positions.logs[recognition.entry];
   if (int error = PlanWindow(*counting.log, known, recognition, entry ? entry->lines : 0,
                              entry ? entry->openCaller : std::nullopt, counting.window))
-    return UncountableLog(settings, error, counting.logPath);
+    return UncountableLog(callerLogName, error, counting.logPath);
   if (!entry) return {};
   const std::string line = std::to_string(counting.window.linesBefore + 1);
   const bool goesOn = recognition.likeness != Likeness::kOther;
@@ -156,13 +156,14 @@ core::Status FindTheLogsEntry(platform::FileSystem& files, store::RunNotes& note
 // that could not be opened (PCBoard may hold it locked: the opening is
 // tolerant) stays unavailable, and so does one whose part cannot be opened.
 // What ends the run instead (the log cannot be measured for /I) is the
-// status. `countOnce`: the run counts with /I.
-core::Status OpenCallerLog(platform::FileSystem& files, store::RunNotes& notes, const RunSettings& settings,
+// status. `callerLogName`: the log as PCBOARD.DAT names it; `countOnce`:
+// the run counts with /I.
+core::Status OpenCallerLog(platform::FileSystem& files, store::RunNotes& notes, const std::string& callerLogName,
                            bool countOnce, OpenedCallerLog& opened, core::InputFile& callerLog, Counting& counting) {
   if (opened.unavailable) {
     // A log that is there but cannot be read cannot be measured for /I.
     if (countOnce && !opened.resolveError)
-      return UncountableLog(settings, opened.unavailable->errorNumber, opened.hostPath);
+      return UncountableLog(callerLogName, opened.unavailable->errorNumber, opened.hostPath);
     return {};
   }
   auto openPart = [&](std::uint64_t start, std::uint64_t end) {
@@ -181,7 +182,8 @@ core::Status OpenCallerLog(platform::FileSystem& files, store::RunNotes& notes, 
   }
   counting.logName = files.AbsolutePath(logPath);
   const store::CallerLogPosition* remembered = nullptr;
-  if (core::Status found = FindTheLogsEntry(files, notes, settings, counting, remembered); !found.ok()) return found;
+  if (core::Status found = FindTheLogsEntry(files, notes, callerLogName, counting, remembered); !found.ok())
+    return found;
   if (!openPart(counting.window.start, counting.window.end)) return {};
   if (counting.window.newLog) counting.notice = "New caller log: " + counting.logName + " is counted from its start.";
   if (remembered && !counting.window.newLog && !counting.window.cutShort) counting.continued = *remembered;
@@ -314,7 +316,8 @@ core::Result<core::RunOutcome> CountAndReport(platform::Host& host, const RunSet
   const bool countOnce = mode->once;
   progress.RunBegins();
   core::InputFile callerLog;
-  if (core::Status openedLog = OpenCallerLog(host.files(), notes, settings, countOnce, opened, callerLog, counting);
+  if (core::Status openedLog =
+          OpenCallerLog(host.files(), notes, settings.callerLogPath, countOnce, opened, callerLog, counting);
       !openedLog.ok())
     return openedLog;
   if (const std::optional<core::Failure>& failure = opened.unavailable) {

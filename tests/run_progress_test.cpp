@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/locations.h"
@@ -96,8 +97,13 @@ struct ReadyRun {
 };
 
 void MakeReady(testsupport::RunHost& host, ReadyRun& ready) {
-  ready.settings.pcbDatPath = "PCBOARD.DAT";
-  ASSERT_FALSE(stats::ReadPcbConfig(host.machine, ready.settings));
+  std::variant<stats::PcbConfig, stats::PcbConfigFailure> read = stats::ReadPcbConfig(host.machine, "PCBOARD.DAT");
+  const auto* config = std::get_if<stats::PcbConfig>(&read);
+  ASSERT_NE(config, nullptr);
+  ready.settings = {.pcbDatPath = "PCBOARD.DAT",
+                    .pcbDatFolder = config->pcbDatFolder,
+                    .callerLogPath = config->callerLogPath,
+                    .altLogLayout = config->altLogLayout};
   testsupport::ExpectOk(stats::OpenCallerLogFirst(host.machine, ready.settings, ready.callerLog));
   testsupport::ExpectOk(ready.folder->LoadTables(ready.notes, false, {}));
 }

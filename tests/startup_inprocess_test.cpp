@@ -1,6 +1,8 @@
 // What PCBOARD.DAT gives the run: the caller log and its layout.
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "stats/pcboard_config.h"
 #include "support/fake_host.h"
 #include "support/pcboard_dat.h"
@@ -9,13 +11,13 @@ namespace {
 
 using testsupport::PcboardDat;
 
-// The run's settings after reading the PCBOARD.DAT given.
-stats::RunSettings ReadConfig(testsupport::FakeHost& host, const std::string& pcboardDat) {
+// What the PCBOARD.DAT given tells the run.
+stats::PcbConfig ReadConfig(testsupport::FakeHost& host, const std::string& pcboardDat) {
   host.WriteFile("PCBOARD.DAT", pcboardDat);
-  stats::RunSettings settings;
-  settings.pcbDatPath = "PCBOARD.DAT";
-  EXPECT_EQ(stats::ReadPcbConfig(host, settings), std::nullopt);
-  return settings;
+  std::variant<stats::PcbConfig, stats::PcbConfigFailure> read = stats::ReadPcbConfig(host, "PCBOARD.DAT");
+  const auto* config = std::get_if<stats::PcbConfig>(&read);
+  EXPECT_NE(config, nullptr);
+  return config ? *config : stats::PcbConfig{};
 }
 
 TEST(PcbConfig, CallerLogFromLine30AndTheAlternateLayout) {
@@ -33,7 +35,7 @@ TEST(PcbConfig, CallerLogFromLine30AndTheAlternateLayout) {
   };
   for (const auto& c : cases) {
     testsupport::FakeHost host;
-    stats::RunSettings run = ReadConfig(host, PcboardDat({{30, "C:\\PCB\\CALLER"}, {90, c.line90}, {91, c.line91}}));
+    stats::PcbConfig run = ReadConfig(host, PcboardDat({{30, "C:\\PCB\\CALLER"}, {90, c.line90}, {91, c.line91}}));
     EXPECT_EQ(run.callerLogPath, c.callerLog) << c.what;
     EXPECT_EQ(run.altLogLayout, c.alternate) << c.what;
   }
@@ -50,7 +52,7 @@ TEST(PcbConfig, FiftyLinesAndACommaAmongTheFirst29) {
   };
   for (const auto& c : cases) {
     testsupport::FakeHost host;
-    stats::RunSettings run = ReadConfig(host, PcboardDat(c.lines, 50));
+    stats::PcbConfig run = ReadConfig(host, PcboardDat(c.lines, 50));
     EXPECT_EQ(run.callerLogPath, c.callerLog);
     EXPECT_FALSE(run.altLogLayout);
   }
@@ -59,7 +61,7 @@ TEST(PcbConfig, FiftyLinesAndACommaAmongTheFirst29) {
 TEST(PcbConfig, OverLongLinesAreReadIn255CharacterItems) {
   testsupport::FakeHost host;
   // Three items of 255, 255 and 90 characters.
-  stats::RunSettings run = ReadConfig(host, PcboardDat({{1, std::string(600, 'y')}, {28, "THIRTIETH"}}));
+  stats::PcbConfig run = ReadConfig(host, PcboardDat({{1, std::string(600, 'y')}, {28, "THIRTIETH"}}));
   EXPECT_EQ(run.callerLogPath, "THIRTIETH");
 }
 
