@@ -64,8 +64,8 @@ class LineNumberDisplay {
 // by a line end.
 void ShowCallerName(platform::Console& console, const std::string& name);
 
-// Whether the loaded user's statistics are to be written back, at row 23,
-// column 72: "OPEN  " or "CLOSED".
+// Whether a monitored call is going on, its caller's statistics open in
+// the run's tables, at row 23, column 72: "OPEN  " or "CLOSED".
 void ShowUserFileState(platform::Host& host, const char* text);
 // The same without catching up first (the scan's own drawing).
 void DrawUserFileState(platform::Console& console, const char* text);

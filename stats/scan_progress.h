@@ -55,9 +55,10 @@ class ScanProgress {
   // a view of one (a caller's name, to be shown later) copies it now. The
   // scan's reader hands out thousands of lines between two.
   virtual void LinesMoveOn() {}
-  // A monitored caller's statistics file is loaded ("OPEN  ").
+  // A monitored call begins: its caller's statistics are opened in the
+  // run's tables ("OPEN  ").
   virtual void UserFileOpened() = 0;
-  // The loaded statistics are written back ("CLOSED").
+  // The call has ended and its statistics are closed ("CLOSED").
   virtual void UserFileClosed() = 0;
   // The scan is over, however it ended: what the listener kept to show
   // later is shown now.

@@ -54,7 +54,10 @@ struct OpenedCallerLog {
 // The run tells its progress to `progress`, and the scan's to what `scan`
 // makes for it (the run screen both). The exports are headed by
 // `exportTitle` (UTF-8) and say what the run added to each count. A
-// failure that ends the program instead is the status.
+// failure that ends the program instead is the status; from the scan on,
+// it names the caller-log line for PELTRANO.ERR (the line it came on, or
+// after the scan the last line read), and so does a fault of the program
+// (core::ProgramFault) thrown from there.
 core::Result<core::RunOutcome> RunStatistics(platform::Host& host, const RunSettings& settings,
                                              store::DataFolder& folder, store::RunNotes& notes,
                                              OpenedCallerLog& callerLog, RunProgress& progress, ScanProgressMaker& scan,
