@@ -1,7 +1,8 @@
 // Item 1: the sysop adds names one after another. Each name is in
 // PELTRANO.LST before it is shown as assigned, so that neither a terminal
-// that goes away nor a signal at the next prompt loses it; the save with
-// its progress on the status line follows when the sysop has finished.
+// that goes away nor a signal at the next prompt loses it; when the sysop
+// has finished, the save's progress is shown on the status line, as when
+// the list was saved once at the dialogue's end.
 #include "menu/menu_actions.h"
 #include "menu/status_dialog.h"
 #include "platform/host.h"
