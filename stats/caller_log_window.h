@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/status.h"
 #include "platform/file_system.h"
 #include "stats/log_crc.h"
 #include "store/history_file.h"
@@ -63,8 +64,13 @@ struct PartChecks {
 // a run went on from): the CRC-32 is carried on from it, so that only the
 // bytes after it are read; `read`, when given, is the CRC-32 of what the
 // scan read, which spares reading those bytes again.
-int ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before, PartChecks& checks,
-                 const LogCrc* read = nullptr);
+//
+// Every function here that reads the log fails as the read did, at
+// `core::loc::kCallerLogWindow`, naming no file: its caller knows the log
+// by the name it shows, and says what the log was read for. A log shorter
+// than it just was fails as a read past its end (62).
+core::Result<PartChecks> ChecksOfPart(platform::OpenFile& log, std::uint64_t size, const KnownPart* before,
+                                      const LogCrc* read = nullptr);
 
 // Begins `crc` where the scan begins to read, at `start`: from the log's
 // first byte, or from the first of the parts `before` (those the checks
@@ -99,34 +105,36 @@ struct Recognition {
   Likeness likeness = Likeness::kOther;
   std::uint64_t size = 0;  // of the log now
 };
-int Recognize(platform::FileSystem& files, platform::OpenFile& log, const std::string& name,
-              const std::vector<KnownPart>& known, Recognition& recognition);
+core::Result<Recognition> Recognize(platform::FileSystem& files, platform::OpenFile& log, const std::string& name,
+                                    const std::vector<KnownPart>& known);
 
 // The window for a recognized log; `linesBefore` and `openCaller` are those
 // of its entry, used when it goes on.
-int PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known, const Recognition& recognition,
-               std::int64_t linesBefore, std::optional<std::string> openCaller, CountingWindow& window);
+core::Result<CountingWindow> PlanWindow(platform::OpenFile& log, const std::vector<KnownPart>& known,
+                                        const Recognition& recognition, std::int64_t linesBefore,
+                                        std::optional<std::string> openCaller);
 
 // `remembered` is null for a log no /I run has counted; otherwise it is
 // taken for the entry of this path.
-int PlanCountingWindow(platform::OpenFile& log, const store::CallerLogPosition* remembered, CountingWindow& window);
+core::Result<CountingWindow> PlanCountingWindow(platform::OpenFile& log, const store::CallerLogPosition* remembered);
 
 // The CRC-32 of the log's first kHeadCheckBytes, the head check of every
 // part of it of that size or more; none for a log shorter.
-int HeadCheckOf(platform::OpenFile& log, std::optional<std::uint32_t>& head);
+core::Result<std::optional<std::uint32_t>> HeadCheckOf(platform::OpenFile& log);
 
 // The entry for PELTRANO.POS once the bytes up to `counted` are counted
 // (its path is the caller's to set).
 // `continued` is the entry the counting went on from (null for a log
 // counted from its start): the CRC-32 of the whole counted part is carried
 // on from it, so only the new bytes are read for it.
-int PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted, std::int64_t lines,
-                          std::optional<std::string> openCaller, const store::CallerLogPosition* continued,
-                          store::CallerLogPosition& position, const LogCrc* read = nullptr);
+core::Result<store::CallerLogPosition> PositionAfterCounting(platform::OpenFile& log, std::uint64_t counted,
+                                                             std::int64_t lines, std::optional<std::string> openCaller,
+                                                             const store::CallerLogPosition* continued,
+                                                             const LogCrc* read = nullptr);
 
 // Whether `log` begins with exactly the part that `entry`
 // counted (its whole CRC-32, not only its first and last bytes): then it
 // is that log, moved. Never for an entry without that CRC.
-int IsCountedPartOf(platform::OpenFile& log, const store::CallerLogPosition& entry, bool& same);
+core::Result<bool> IsCountedPartOf(platform::OpenFile& log, const store::CallerLogPosition& entry);
 
 }  // namespace stats

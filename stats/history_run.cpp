@@ -60,13 +60,14 @@ core::Status RunHistory::Start(platform::Host& host, store::RunNotes& notes, Log
   logName_ = files.AbsolutePath(log_.hostPath);
   std::vector<KnownPart> known;
   for (const store::HistoryLog& noted : history_.logs()) known.push_back(PartOf(noted));
-  Recognition recognition;
-  CountingWindow window;
-  int error = Recognize(files, *log_.file, logName_, known, recognition);
+  core::Result<Recognition> recognized = Recognize(files, *log_.file, logName_, known);
+  if (!recognized.ok()) return LogChangedWhileRead(notes, recognized.status().failure());
+  const Recognition& recognition = *recognized;
   const store::HistoryLog* noted =
       recognition.way == Recognition::Way::kNone ? nullptr : &history_.logs()[recognition.entry];
-  if (!error) error = PlanWindow(*log_.file, known, recognition, 0, std::nullopt, window);
-  if (error) return LogChangedWhileRead(notes, error);
+  core::Result<CountingWindow> planned = PlanWindow(*log_.file, known, recognition, 0, std::nullopt);
+  if (!planned.ok()) return LogChangedWhileRead(notes, planned.status().failure());
+  const CountingWindow& window = *planned;
   if (noted && recognition.likeness == Likeness::kGoesOn) continued_ = *noted;
   // A run with /I that goes on with a call begun before it: the history
   // knows the call's month when it stopped where the run begins.
@@ -124,9 +125,9 @@ core::Status RunHistory::Finish(store::RunNotes& notes, std::uint64_t scannedEnd
   if (added >= recorder_->from()) {
     KnownPart before;
     if (continued_) before = PartOf(*continued_);
-    PartChecks checks;
-    if (int error = ChecksOfPart(*log_.file, added, continued_ ? &before : nullptr, checks, read))
-      return LogChangedWhileRead(notes, error);
+    core::Result<PartChecks> made = ChecksOfPart(*log_.file, added, continued_ ? &before : nullptr, read);
+    if (!made.ok()) return LogChangedWhileRead(notes, made.status().failure());
+    PartChecks& checks = *made;
     store::Month month = callGoingOn && added == scannedEnd ? recorder_->callMonth() : 0;
     history_.PutLog({logName_,
                      added,
@@ -149,23 +150,23 @@ core::Status RunHistory::Finish(store::RunNotes& notes, std::uint64_t scannedEnd
   return {};
 }
 
-core::Status RunHistory::LogChangedWhileRead(store::RunNotes& notes, int error) const {
+core::Status RunHistory::LogChangedWhileRead(store::RunNotes& notes, const core::Failure& read) const {
   // A read that fails fails the run: PELTRANO.POS, when there is one, must
   // not go on without the history.
-  if (error != platform::err::kInputPastEnd) return UnreadableForTheHistory(error);
+  if (read.errorNumber != platform::err::kInputPastEnd) return UnreadableForTheHistory(read);
   // The log was cut short in place while the run read it (a run with /I
   // then fails on its own checks): without a note of how far it was added,
   // none of it is, and the next run adds what the log then holds. (A log
   // removed or renamed away is read to its end: the run holds it open.)
   notes.NoteOnce("Peltrano: the caller log " + log_.shownAs + " changed while it was read (" +
-                 platform::ErrorText(error) + "); nothing was added to the history (PELTRANO.HST).");
+                 platform::ErrorText(read.errorNumber) + "); nothing was added to the history (PELTRANO.HST).");
   return {};
 }
 
-core::Status RunHistory::UnreadableForTheHistory(int error) const {
-  return core::Failure{error, core::loc::kCallerLogWindow,
+core::Status RunHistory::UnreadableForTheHistory(const core::Failure& read) const {
+  return core::Failure{read.errorNumber, core::loc::kCallerLogWindow,
                        "The caller log " + log_.shownAs + " cannot be read for the history (PELTRANO.HST): " +
-                           platform::ErrorText(error) + "; nothing was changed.",
+                           platform::ErrorText(read.errorNumber) + "; nothing was changed.",
                        log_.hostPath};
 }
 

@@ -82,8 +82,8 @@ class RunHistory {
   // A failed read of the log for the history: the failure that ends the
   // run, or for a log cut short while the run read it, a note (and nothing
   // added).
-  core::Status LogChangedWhileRead(store::RunNotes& notes, int error) const;
-  core::Status UnreadableForTheHistory(int error) const;
+  core::Status LogChangedWhileRead(store::RunNotes& notes, const core::Failure& read) const;
+  core::Status UnreadableForTheHistory(const core::Failure& read) const;
 
   store::History history_;
   bool usable_ = true;

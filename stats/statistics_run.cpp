@@ -56,8 +56,9 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
     return std::optional<store::Positions>();
   // A line at a time: the file is never held whole.
   store::PositionsReader reader;
-  std::optional<std::uint32_t> head;
-  if (opened.file && HeadCheckOf(*opened.file, head) == platform::err::kNone) reader = store::PositionsReader(head);
+  if (opened.file)
+    if (core::Result<std::optional<std::uint32_t>> head = HeadCheckOf(*opened.file); head.ok())
+      reader = store::PositionsReader(*head);
   bool tooLong = false;
   core::Status read = core::ReadOwnFileLines(
       change.files(), store::kPositionFileName, core::loc::kPositionsRead, store::kMaxOwnLineBytes,
@@ -80,11 +81,12 @@ core::Result<std::optional<store::Positions>> ReadPositions(const store::FolderC
 }
 
 // The failure of measuring the caller log (`callerLogName` as PCBOARD.DAT
-// names it) for /I.
-core::Failure UncountableLog(const std::string& callerLogName, int error, const std::string& logPath) {
-  return {error, core::loc::kCallerLogWindow,
-          "The caller log " + callerLogName + " cannot be counted with /I: " + platform::ErrorText(error) + ".",
-          logPath};
+// names it) for /I, said of the log: that of its read, or of its opening.
+core::Failure UncountableLog(const std::string& callerLogName, const core::Failure& read, const std::string& logPath) {
+  return {
+      read.errorNumber, core::loc::kCallerLogWindow,
+      "The caller log " + callerLogName + " cannot be counted with /I: " + platform::ErrorText(read.errorNumber) + ".",
+      logPath};
 }
 
 // What the run counts of the caller log: all of it, or with /I the part
@@ -111,13 +113,14 @@ core::Status FindTheLogsEntry(platform::FileSystem& files, store::RunNotes& note
                               Counting& counting, const store::CallerLogPosition*& entry) {
   std::vector<KnownPart> known;
   for (const store::CallerLogPosition& log : counting.positions.logs) known.push_back(PartOf(log));
-  Recognition recognition;
-  if (int error = Recognize(files, *counting.log, counting.logName, known, recognition))
-    return UncountableLog(callerLogName, error, counting.logPath);
+  core::Result<Recognition> recognized = Recognize(files, *counting.log, counting.logName, known);
+  if (!recognized.ok()) return UncountableLog(callerLogName, recognized.status().failure(), counting.logPath);
+  const Recognition& recognition = *recognized;
   entry = recognition.way == Recognition::Way::kNone ? nullptr : &counting.positions.logs[recognition.entry];
-  if (int error = PlanWindow(*counting.log, known, recognition, entry ? entry->lines : 0,
-                             entry ? entry->openCaller : std::nullopt, counting.window))
-    return UncountableLog(callerLogName, error, counting.logPath);
+  core::Result<CountingWindow> window =
+      PlanWindow(*counting.log, known, recognition, entry ? entry->lines : 0, entry ? entry->openCaller : std::nullopt);
+  if (!window.ok()) return UncountableLog(callerLogName, window.status().failure(), counting.logPath);
+  counting.window = std::move(*window);
   if (!entry) return {};
   const std::string line = std::to_string(counting.window.linesBefore + 1);
   const bool goesOn = recognition.likeness != Likeness::kOther;
@@ -162,8 +165,7 @@ core::Status OpenCallerLog(platform::FileSystem& files, store::RunNotes& notes, 
                            bool countOnce, OpenedCallerLog& opened, core::InputFile& callerLog, Counting& counting) {
   if (opened.unavailable) {
     // A log that is there but cannot be read cannot be measured for /I.
-    if (countOnce && !opened.resolveError)
-      return UncountableLog(callerLogName, opened.unavailable->errorNumber, opened.hostPath);
+    if (countOnce && !opened.resolveError) return UncountableLog(callerLogName, *opened.unavailable, opened.hostPath);
     return {};
   }
   auto openPart = [&](std::uint64_t start, std::uint64_t end) {
@@ -197,13 +199,16 @@ core::Status OpenCallerLog(platform::FileSystem& files, store::RunNotes& notes, 
 core::Status WritePositions(Counting& counting, std::uint64_t counted, const ScannedLog& scanned,
                             std::vector<std::string> order, store::FolderChange& change, const LogCrc& readCrc) {
   platform::FileSystem& files = change.files();
-  store::CallerLogPosition position;
   const store::CallerLogPosition* continued = counting.continued ? &*counting.continued : nullptr;
-  if (int error = PositionAfterCounting(*counting.log, counted, scanned.lines, scanned.callGoingOn, continued, position,
-                                        &readCrc))
-    return core::Failure{.errorNumber = error, .location = core::loc::kCallerLogWindow, .path = counting.logPath};
-  position.path = counting.logName;
-  counting.positions.Put(position);
+  core::Result<store::CallerLogPosition> position =
+      PositionAfterCounting(*counting.log, counted, scanned.lines, scanned.callGoingOn, continued, &readCrc);
+  if (!position.ok()) {
+    core::Failure unread = position.status().failure();
+    unread.path = counting.logPath;
+    return unread;
+  }
+  position->path = counting.logName;
+  counting.positions.Put(*position);
   counting.positions.conferenceOrder = std::move(order);
   std::unique_ptr<platform::OutputStream> out =
       change.StreamEarly(store::HostNameOf(files, store::kPositionFileName), core::loc::kCommit);

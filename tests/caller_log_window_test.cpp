@@ -38,8 +38,9 @@ std::shared_ptr<platform::OpenFile> Opened(platform::FileSystem& files, const st
 Reading ReadOnce(platform::FileSystem& files, const std::string& path,
                  std::optional<store::CallerLogPosition>& remembered) {
   std::shared_ptr<platform::OpenFile> log = Opened(files, path);
-  stats::CountingWindow window;
-  EXPECT_EQ(stats::PlanCountingWindow(*log, remembered ? &*remembered : nullptr, window), 0);
+  core::Result<stats::CountingWindow> planned = stats::PlanCountingWindow(*log, remembered ? &*remembered : nullptr);
+  EXPECT_TRUE(planned.ok());
+  const stats::CountingWindow window = planned.ok() ? *planned : stats::CountingWindow();
   std::unique_ptr<platform::InputStream> range;
   EXPECT_EQ(log->OpenRange(window.start, window.end, range), 0);
   platform::SequentialInput input(std::move(range));
@@ -53,9 +54,11 @@ Reading ReadOnce(platform::FileSystem& files, const std::string& path,
     ++lines;
   }
   reading.reached = window.start + input.Offset();
-  store::CallerLogPosition after;
   const store::CallerLogPosition* continued = remembered && !window.newLog ? &*remembered : nullptr;
-  EXPECT_EQ(stats::PositionAfterCounting(*log, reading.reached, lines, std::nullopt, continued, after), 0);
+  core::Result<store::CallerLogPosition> position =
+      stats::PositionAfterCounting(*log, reading.reached, lines, std::nullopt, continued);
+  EXPECT_TRUE(position.ok());
+  const store::CallerLogPosition after = position.ok() ? *position : store::CallerLogPosition();
   EXPECT_EQ(after.lines, window.linesBefore + static_cast<std::int64_t>(reading.lines.size()));
   remembered = after;
   return reading;
@@ -166,20 +169,21 @@ TEST(CallerLogWindow, AnOpenCallIsHandedToTheNextRunOfTheSameLogOnly) {
   testsupport::FakeHost host;
   platform::FileSystem& files = host.machine.files();
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n");
-  store::CallerLogPosition position;
-  ASSERT_EQ(stats::PositionAfterCounting(*Opened(files, "CALLER"), 18, 1, std::string("JOHN DOE"), nullptr, position),
-            0);
+  core::Result<store::CallerLogPosition> position =
+      stats::PositionAfterCounting(*Opened(files, "CALLER"), 18, 1, std::string("JOHN DOE"), nullptr);
+  ASSERT_TRUE(position.ok());
   host.WriteFile("CALLER", "JOHN DOE (10:00)\r\n      Message Left: RIME (#1)\r\n");
-  stats::CountingWindow window;
-  ASSERT_EQ(stats::PlanCountingWindow(*Opened(files, "CALLER"), &position, window), 0);
-  EXPECT_EQ(window.openCaller, std::optional<std::string>("JOHN DOE"));
-  EXPECT_EQ(window.start, 18u);
-  EXPECT_EQ(window.linesBefore, 1);
+  core::Result<stats::CountingWindow> window = stats::PlanCountingWindow(*Opened(files, "CALLER"), &*position);
+  ASSERT_TRUE(window.ok());
+  EXPECT_EQ(window->openCaller, std::optional<std::string>("JOHN DOE"));
+  EXPECT_EQ(window->start, 18u);
+  EXPECT_EQ(window->linesBefore, 1);
   host.WriteFile("CALLER", "MARY (11:00)\r\n      Message Left: RIME (#1)\r\n");
-  ASSERT_EQ(stats::PlanCountingWindow(*Opened(files, "CALLER"), &position, window), 0);
-  EXPECT_TRUE(window.newLog);
-  EXPECT_EQ(window.openCaller, std::nullopt);
-  EXPECT_EQ(window.start, 0u);
+  window = stats::PlanCountingWindow(*Opened(files, "CALLER"), &*position);
+  ASSERT_TRUE(window.ok());
+  EXPECT_TRUE(window->newLog);
+  EXPECT_EQ(window->openCaller, std::nullopt);
+  EXPECT_EQ(window->start, 0u);
 }
 
 }  // namespace
@@ -219,16 +223,16 @@ TEST(CallerLogWindow, TheWholeCountedPartIsWhatKnowsAMovedLog) {
   };
   for (const Case& c : cases) {
     host.WriteFile("MOVED", c.found);
-    bool same = !c.same;
-    EXPECT_EQ(stats::IsCountedPartOf(*Opened(files, "MOVED"), *inPieces, same), 0) << c.what;
-    EXPECT_EQ(same, c.same) << c.what;
+    core::Result<bool> same = stats::IsCountedPartOf(*Opened(files, "MOVED"), *inPieces);
+    ASSERT_TRUE(same.ok()) << c.what;
+    EXPECT_EQ(*same, c.same) << c.what;
   }
   store::CallerLogPosition formatOne = *inPieces;
   formatOne.wholeCheck.reset();
   host.WriteFile("MOVED", log);
-  bool same = true;
-  EXPECT_EQ(stats::IsCountedPartOf(*Opened(files, "MOVED"), formatOne, same), 0);
-  EXPECT_FALSE(same);
+  core::Result<bool> same = stats::IsCountedPartOf(*Opened(files, "MOVED"), formatOne);
+  ASSERT_TRUE(same.ok());
+  EXPECT_FALSE(*same);
 }
 
 }  // namespace
@@ -264,8 +268,9 @@ TEST(CallerLogWindow, ALogCutShortIsKnownByItsCheckpoints) {
   };
   for (const Case& c : cases) {
     host.WriteFile("CALLER", c.found);
-    stats::CountingWindow window;
-    ASSERT_EQ(stats::PlanCountingWindow(*Opened(files, "CALLER"), &*counted, window), 0) << c.what;
+    core::Result<stats::CountingWindow> planned = stats::PlanCountingWindow(*Opened(files, "CALLER"), &*counted);
+    ASSERT_TRUE(planned.ok()) << c.what;
+    const stats::CountingWindow& window = *planned;
     EXPECT_EQ(window.cutShort, c.piece) << c.what;
     EXPECT_EQ(window.newLog, !c.piece) << c.what;
     EXPECT_EQ(window.start, c.piece ? c.found.size() : 0u) << c.what;
@@ -315,7 +320,9 @@ TEST(CallerLogWindow, TheCrcTakenWhileReadingGivesTheChecksOfReadingAgain) {
   const std::string path = "CALLER";
   // What an earlier run left of its first `size` bytes.
   auto partOf = [&](std::uint64_t size, stats::PartChecks& checks) {
-    EXPECT_EQ(stats::ChecksOfPart(file, size, nullptr, checks), 0);
+    core::Result<stats::PartChecks> made = stats::ChecksOfPart(file, size, nullptr);
+    EXPECT_TRUE(made.ok());
+    if (made.ok()) checks = std::move(*made);
     return stats::KnownPart{
         &path, size, checks.headCheck, checks.tailCheck, checks.wholeCheck, &checks.checkpoints, checks.file};
   };
@@ -348,8 +355,9 @@ TEST(CallerLogWindow, TheCrcTakenWhileReadingGivesTheChecksOfReadingAgain) {
       scanFrom.push_back(*before);
       if (c.otherCrc) before->wholeCheck = *before->wholeCheck ^ 1;
     }
-    stats::PartChecks expected;
-    ASSERT_EQ(stats::ChecksOfPart(file, c.size, before ? &*before : nullptr, expected), 0) << c.what;
+    core::Result<stats::PartChecks> checkedAgain = stats::ChecksOfPart(file, c.size, before ? &*before : nullptr);
+    ASSERT_TRUE(checkedAgain.ok()) << c.what;
+    const stats::PartChecks& expected = *checkedAgain;
     stats::LogCrc crc;
     stats::BeginLogCrc(file, c.start, scanFrom, crc);
     std::unique_ptr<platform::InputStream> range;
@@ -358,8 +366,9 @@ TEST(CallerLogWindow, TheCrcTakenWhileReadingGivesTheChecksOfReadingAgain) {
     input.TellOfBytesRead(&crc);
     for (std::string line; !input.AtEnd();) ASSERT_EQ(input.ReadLine(line), 0);
     file.read = 0;
-    stats::PartChecks made;
-    ASSERT_EQ(stats::ChecksOfPart(file, c.size, before ? &*before : nullptr, made, &crc), 0) << c.what;
+    core::Result<stats::PartChecks> fromTheScan = stats::ChecksOfPart(file, c.size, before ? &*before : nullptr, &crc);
+    ASSERT_TRUE(fromTheScan.ok()) << c.what;
+    const stats::PartChecks& made = *fromTheScan;
     EXPECT_EQ(made.headCheck, expected.headCheck) << c.what;
     EXPECT_EQ(made.tailCheck, expected.tailCheck) << c.what;
     EXPECT_EQ(made.wholeCheck, expected.wholeCheck) << c.what;
