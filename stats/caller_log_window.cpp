@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/file_outcome.h"
 #include "core/files.h"
 #include "core/locations.h"
 #include "store/counted_part.h"
@@ -12,21 +11,18 @@ namespace {
 
 using platform::err::kNone;
 
-// The one place where a read of the log becomes a failure (see the header).
-core::Status ReadOutcome(int error) { return core::FileOutcome(error, core::loc::kCallerLogWindow, {}); }
-
 // The `size` bytes at `offset`, all of them: fewer is a log shorter than it
 // just was.
 core::Result<std::string> ReadExactly(platform::OpenFile& log, std::uint64_t offset, std::size_t size) {
   std::string bytes;
-  if (int error = log.ReadAt(offset, size, bytes)) return ReadOutcome(error);
-  if (bytes.size() != size) return ReadOutcome(platform::err::kInputPastEnd);
+  if (int error = log.ReadAt(offset, size, bytes)) return LogReadOutcome(error);
+  if (bytes.size() != size) return LogReadOutcome(platform::err::kInputPastEnd);
   return bytes;
 }
 
 core::Result<std::uint64_t> SizeOf(platform::OpenFile& log) {
   std::uint64_t size = 0;
-  if (int error = log.Size(size)) return ReadOutcome(error);
+  if (int error = log.Size(size)) return LogReadOutcome(error);
   return size;
 }
 
@@ -57,7 +53,7 @@ core::Result<std::uint64_t> EndOfLastLine(platform::OpenFile& log, std::uint64_t
   std::string bytes;
   while (upTo > from) {
     std::uint64_t begin = upTo - std::min(kPiece, upTo - from);
-    if (int error = log.ReadAt(begin, static_cast<std::size_t>(upTo - begin), bytes)) return ReadOutcome(error);
+    if (int error = log.ReadAt(begin, static_cast<std::size_t>(upTo - begin), bytes)) return LogReadOutcome(error);
     std::size_t at = bytes.find_last_of("\r\n");
     if (at != std::string::npos) return begin + at + 1;
     upTo = begin;
@@ -74,7 +70,7 @@ core::Result<bool> InsideCrLineEnd(platform::OpenFile& log, std::uint64_t start)
   std::string bytes;
   for (std::uint64_t upTo = start; upTo > 0;) {
     std::uint64_t begin = upTo - std::min(kPiece, upTo);
-    if (int error = log.ReadAt(begin, static_cast<std::size_t>(upTo - begin), bytes)) return ReadOutcome(error);
+    if (int error = log.ReadAt(begin, static_cast<std::size_t>(upTo - begin), bytes)) return LogReadOutcome(error);
     std::size_t at = bytes.find_last_not_of('\n');
     if (at != std::string::npos) return bytes[at] == '\r';
     upTo = begin;
@@ -90,7 +86,7 @@ core::Result<std::uint64_t> SkipRestOfLineEnd(platform::OpenFile& log, std::uint
   std::string bytes;
   while (*inside && start < size) {
     std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size - start, 4096));
-    if (int error = log.ReadAt(start, piece, bytes)) return ReadOutcome(error);
+    if (int error = log.ReadAt(start, piece, bytes)) return LogReadOutcome(error);
     std::size_t lineFeeds = std::min(bytes.find_first_not_of('\n'), bytes.size());
     start += lineFeeds;
     if (lineFeeds < piece || bytes.empty()) break;
@@ -125,7 +121,7 @@ core::Result<std::int64_t> CountLines(platform::OpenFile& log, std::uint64_t siz
     std::string_view line;
     // A signal that cut the reading short is its error number here, as
     // every read of the log's window has always given it.
-    if (int error = input.ReadLineInPlace(line)) return ReadOutcome(error);
+    if (int error = input.ReadLineInPlace(line)) return LogReadOutcome(error);
     ++read;
   }
   return read;
@@ -188,7 +184,7 @@ void BeginLogCrc(platform::OpenFile& log, std::uint64_t start, const std::vector
     crc.Begin(part.size, *part.wholeCheck);
     // Failing here, it is not begun: the part's checks read what they need
     // themselves, and fail as they always did.
-    if (crc.ReadOn(log, start) != kNone) crc = LogCrc();
+    if (!crc.ReadOn(log, start).ok()) crc = LogCrc();
     return;
   }
 }
@@ -221,14 +217,16 @@ core::Result<PartChecks> ChecksOfPart(platform::OpenFile& log, std::uint64_t siz
   }
   // What the scan read has its CRC-32 already, when it reached the bytes
   // the part goes on from with the CRC-32 that the part has there.
-  std::uint32_t readAtFrom = 0;
   if (read && read->Covers(from, size)) {
-    if (int error = read->CrcAt(log, from, readAtFrom)) return ReadOutcome(error);
-  }
-  if (read && read->Covers(from, size) && readAtFrom == made.wholeCheck) {
-    if (int error = read->CrcAt(log, size, made.wholeCheck)) return ReadOutcome(error);
-    read->AddCheckpoints(from, size, made.checkpoints);
-    return made;
+    core::Result<std::uint32_t> readAtFrom = read->CrcAt(log, from);
+    if (!readAtFrom.ok()) return readAtFrom.status();
+    if (*readAtFrom == made.wholeCheck) {
+      core::Result<std::uint32_t> readWhole = read->CrcAt(log, size);
+      if (!readWhole.ok()) return readWhole.status();
+      made.wholeCheck = *readWhole;
+      read->AddCheckpoints(from, size, made.checkpoints);
+      return made;
+    }
   }
   core::Result<std::uint32_t> whole = CrcOfRange(log, from, size, made.wholeCheck, &made.checkpoints);
   if (!whole.ok()) return whole.status();
@@ -332,7 +330,7 @@ core::Result<CountingWindow> PlanCountingWindow(platform::OpenFile& log, const s
 
 core::Result<std::optional<std::uint32_t>> HeadCheckOf(platform::OpenFile& log) {
   std::string bytes;
-  if (int error = log.ReadAt(0, kHeadCheckBytes, bytes)) return ReadOutcome(error);
+  if (int error = log.ReadAt(0, kHeadCheckBytes, bytes)) return LogReadOutcome(error);
   if (bytes.size() != kHeadCheckBytes) return std::optional<std::uint32_t>();
   return std::optional<std::uint32_t>(Crc32(bytes));
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/file_outcome.h"
+#include "core/locations.h"
 #include "store/counted_part.h"
 
 namespace stats {
@@ -13,19 +15,21 @@ namespace {
 constexpr std::uint64_t kMiB = store::kCheckpointBytes;
 
 // The CRC-32 `crc` of the first `from` bytes carried on up to `to`.
-int CarryOn(platform::OpenFile& log, std::uint64_t from, std::uint64_t to, std::uint32_t& crc) {
+core::Result<std::uint32_t> CarryOn(platform::OpenFile& log, std::uint64_t from, std::uint64_t to, std::uint32_t crc) {
   std::string bytes;
   for (std::uint64_t at = from; at < to;) {
     std::size_t size = static_cast<std::size_t>(std::min(to - at, kMiB));
-    if (int error = log.ReadAt(at, size, bytes)) return error;
-    if (bytes.size() != size) return platform::err::kInputPastEnd;
+    if (int error = log.ReadAt(at, size, bytes)) return LogReadOutcome(error);
+    if (bytes.size() != size) return LogReadOutcome(platform::err::kInputPastEnd);
     crc = CarriedCrc32(crc, bytes.data(), size);
     at += size;
   }
-  return platform::err::kNone;
+  return crc;
 }
 
 }  // namespace
+
+core::Status LogReadOutcome(int error) { return core::FileOutcome(error, core::loc::kCallerLogWindow, {}); }
 
 std::uint32_t CarriedCrc32(std::uint32_t crc, const char* bytes, std::size_t size) {
   // ISA-L's, which folds 64 bytes at a time with the processor's
@@ -40,15 +44,15 @@ void LogCrc::Begin(std::uint64_t start, std::uint32_t crc) {
   atWholeMiB_.clear();
 }
 
-int LogCrc::ReadOn(platform::OpenFile& log, std::uint64_t to) {
+core::Status LogCrc::ReadOn(platform::OpenFile& log, std::uint64_t to) {
   std::string bytes;
   while (end_ < to) {
     std::size_t size = static_cast<std::size_t>(std::min(to - end_, kMiB));
-    if (int error = log.ReadAt(end_, size, bytes)) return error;
-    if (bytes.size() != size) return platform::err::kInputPastEnd;
+    if (int error = log.ReadAt(end_, size, bytes)) return LogReadOutcome(error);
+    if (bytes.size() != size) return LogReadOutcome(platform::err::kInputPastEnd);
     Saw(bytes.data(), size);
   }
-  return platform::err::kNone;
+  return {};
 }
 
 void LogCrc::Saw(const char* bytes, std::size_t size) {
@@ -67,11 +71,8 @@ std::uint32_t LogCrc::AtWholeMiB(std::uint64_t at) const {
   return atWholeMiB_[static_cast<std::size_t>(at / kMiB - (start_ / kMiB + 1))];
 }
 
-int LogCrc::CrcAt(platform::OpenFile& log, std::uint64_t size, std::uint32_t& crc) const {
-  if (size == end_) {
-    crc = crc_;
-    return platform::err::kNone;
-  }
+core::Result<std::uint32_t> LogCrc::CrcAt(platform::OpenFile& log, std::uint64_t size) const {
+  if (size == end_) return crc_;
   // From the last point kept before it.
   std::uint64_t from = size / kMiB * kMiB;
   std::uint32_t carried = 0;
@@ -81,9 +82,7 @@ int LogCrc::CrcAt(platform::OpenFile& log, std::uint64_t size, std::uint32_t& cr
     from = start_;
     carried = startCrc_;
   }
-  if (int error = CarryOn(log, from, size, carried)) return error;
-  crc = carried;
-  return platform::err::kNone;
+  return CarryOn(log, from, size, carried);
 }
 
 void LogCrc::AddCheckpoints(std::uint64_t from, std::uint64_t size, std::vector<std::uint32_t>& checkpoints) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/status.h"
 #include "platform/file_system.h"
 #include "platform/sequential_input.h"
 
@@ -11,6 +12,11 @@ namespace stats {
 // The CRC-32 `crc` of the bytes before carried on over `size` more (the
 // CRC-32 of zlib and gzip; 0 before the first byte).
 std::uint32_t CarriedCrc32(std::uint32_t crc, const char* bytes, std::size_t size);
+
+// A read of the caller log for its window or the checks of its counted
+// part, as a failure: at `core::loc::kCallerLogWindow`, naming no file (its
+// caller knows the log by the name it shows); ok for 0.
+core::Status LogReadOutcome(int error);
 
 // The CRC-32 of a caller log's first bytes, carried on over the bytes the
 // scan reads as it reads them, while they are still in the processor's
@@ -24,7 +30,7 @@ class LogCrc : public platform::BytesSeen {
   // is `crc`.
   void Begin(std::uint64_t start, std::uint32_t crc);
   // Carried on over the bytes from where it stands up to `to`, read from `log`.
-  int ReadOn(platform::OpenFile& log, std::uint64_t to);
+  core::Status ReadOn(platform::OpenFile& log, std::uint64_t to);
   // The log's next bytes, in order.
   void Saw(const char* bytes, std::size_t size) override;
 
@@ -35,7 +41,7 @@ class LogCrc : public platform::BytesSeen {
     return begun_ && start_ <= from && from <= size && size <= end_;
   }
   // The CRC-32 of the log's first `size` bytes, which it covers.
-  int CrcAt(platform::OpenFile& log, std::uint64_t size, std::uint32_t& crc) const;
+  core::Result<std::uint32_t> CrcAt(platform::OpenFile& log, std::uint64_t size) const;
   // The checkpoints (store/counted_part.h) of the whole MiB after `from`
   // up to `size`, added to those of the first `from` bytes as the reading
   // of the bytes between would add them.
