@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "support/main_menu_texts.h"
 #include "textui/window_state.h"
 
 namespace {
@@ -44,16 +45,8 @@ TEST(MenuScreen, StippleMenuWindowItemsAndStatusLineCellForCell) {
   EXPECT_EQ(host.AttrAt(14, 71), 0);
   EXPECT_EQ(host.AttrAt(14, 11), kBackgroundAttr);
   // Items centred on (10 + 70) / 2, one a row from row 5.
-  const char* items[] = {"Enter a User Name into PELTRANO.LST",
-                         "View User Names in PELTRANO.LST",
-                         "Print all User Names to printer",
-                         "Drop to DOS Shell",
-                         "Delete a User Name from PELTRANO.LST",
-                         "Execute this program now",
-                         "Set the Start Date",
-                         "Quit this Program and go to DOS!"};
   for (int i = 0; i < 8; ++i) {
-    std::string item = items[i];
+    std::string item(testsupport::kMainMenuItems[static_cast<std::size_t>(i)]);
     int start = 40 - static_cast<int>(item.size()) / 2;
     EXPECT_EQ(menu.Text(5 + i, start, static_cast<int>(item.size())), item);
     EXPECT_EQ(host.CharAt(5 + i, start - 1), ' ');

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/fake_host.h"
+#include "support/main_menu_texts.h"
 #include "support/results.h"
 #include "textui/window_stack.h"
 #include "textui/window_state.h"
@@ -55,14 +56,7 @@ const WmenuCase kCases[] = {
     {"Alt+X acts as minus", 8, 3, {X(kAltX), C(13)}, 2},
 };
 
-const std::vector<std::string_view> kEightItems = {"Enter a User Name into PELTRANO.LST",
-                                                   "View User Names in PELTRANO.LST",
-                                                   "Print all User Names to printer",
-                                                   "Drop to DOS Shell",
-                                                   "Delete a User Name from PELTRANO.LST",
-                                                   "Execute this program now",
-                                                   "Set the Start Date",
-                                                   "Quit this Program and go to DOS!"};
+const std::vector<std::string_view> kEightItems(testsupport::kMainMenuItems.begin(), testsupport::kMainMenuItems.end());
 const std::vector<std::string_view> kYesNo = {"Yes", "No."};
 
 const std::vector<std::string_view>& OpenMenuWindow(textui::WindowStack& windows, int items) {
